@@ -1,0 +1,54 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "core/network.h"
+
+namespace rcplan {
+
+// A network whose call weights add up to 0: its layouts have no price.
+class ZeroCallWeightError : public std::runtime_error {
+public:
+    ZeroCallWeightError() : std::runtime_error("total call weight is 0") {}
+};
+
+// The cost of a layout: (sum of call_weight x vicinity + 10 x sum of the update
+// weights of reporting cells) / total_call_weight. The vicinity of a reporting
+// cell is 1 + the ordinary cells reachable from it through ordinary cells by the
+// six moves (r-1,c) (r+1,c) (r,c-1) (r,c+1) (r-1,c-1) (r+1,c-1); that of an
+// ordinary cell is the largest vicinity among the reporting cells it reaches that
+// way, 0 when there is none. A layout with no reporting cell pages the whole
+// network: every vicinity is cell_count.
+//
+// One object holds the work arrays of one thread and is reused between calls.
+// Every call counts one evaluation in the shared counter.
+class LayoutCost {
+public:
+    explicit LayoutCost(std::atomic<std::int64_t>& evaluation_count) : evaluation_count_(&evaluation_count) {}
+
+    // Prices the layout in the network's reporting flags.
+    double layout_cost(const Network& network);
+    // Prices the given layout (position order) on the network's weights.
+    double layout_cost(const Network& network, std::span<const std::int32_t> layout);
+    // Counts a second evaluation of a layout whose cost is already known.
+    void count_repeated_evaluation() noexcept { evaluation_count_->fetch_add(1, std::memory_order_relaxed); }
+
+    // The vicinity of every cell after the last call, position order.
+    std::span<const std::int32_t> vicinity_grid() const noexcept { return vicinity_; }
+
+private:
+    std::atomic<std::int64_t>* evaluation_count_;
+    std::vector<std::int32_t> vicinity_;
+    // further work arrays of the fast algorithm
+};
+
+// The literal definition, one flood fill per cell from a fresh copy of the grid in
+// column-major order: O(cells^2). Only for checking LayoutCost in tests and
+// benchmarks. Fills `vicinity` (position order) when given. Counts nothing.
+double reference_layout_cost(const Network& network, std::vector<std::int32_t>* vicinity = nullptr);
+
+} // namespace rcplan

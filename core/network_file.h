@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/network.h"
+#include "core/random_source.h"
+
+namespace rcplan {
+
+// Name of the file every random preparation writes, inside the result folder.
+inline constexpr std::string_view generated_network_file_name = "siec_wygenerowana.txt";
+
+// Largest network size a load accepts; a bigger file is refused before anything
+// is allocated.
+inline constexpr std::int32_t largest_loadable_size = 1000;
+
+// A load refused for a reason other than a value that does not convert.
+class NetworkLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The lines of a text, each without its line end (CR LF or LF). A last line end
+// does not start another line; an empty text has no lines.
+std::vector<std::string> text_lines(std::string_view text);
+
+// The network file text: three lines per cell in position order (reporting flag,
+// call weight, update weight), each ended by CR LF.
+std::string network_file_text(const Network& network);
+
+// The size a file of line_count lines gives: the root of (line_count / 3 rounded),
+// rounded, both halves to even.
+std::int32_t network_size_for_line_count(std::size_t line_count);
+
+// Loads a network from a network file's text. Throws ConversionError for a line
+// that does not convert (an empty line, or the empty text past the end of a short
+// file), NetworkLoadError for a size above largest_loadable_size. The caller's
+// state is never touched: on success it takes the returned network.
+struct LoadedNetwork {
+    Network network;                 // total_call_weight is not computed by a load
+    std::vector<std::string> lines;  // the file's lines, as the trace shows them
+};
+LoadedNetwork load_network_text(std::string_view text);
+
+// Reads a whole file; throws std::system_error naming the file when it cannot be read.
+std::string read_text_file(const std::filesystem::path& path);
+
+// Creates or overwrites a file with the given text; throws std::system_error
+// naming the file and the system's reason when it cannot be written.
+void write_text_file(const std::filesystem::path& path, std::string_view text);
+
+// Random preparation before a run. For a random network every cell, in position
+// order, gets reporting := 1 when a real draw is above 0.5 (else 0) and, when
+// generate_weights is set, call_weight := below(100) then update_weight :=
+// below(200); the grid is written to generated_file and generate_weights cleared.
+// A loaded network is left alone. In both cases total_call_weight is recomputed.
+void prepare_network(Network& network, RandomSource& random, bool& generate_weights, bool random_network,
+                     const std::filesystem::path& generated_file);
+
+} // namespace rcplan

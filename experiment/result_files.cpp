@@ -1,0 +1,98 @@
+#include "experiment/result_files.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include "core/network_file.h"
+#include "core/number_text.h"
+
+namespace rcplan {
+
+namespace {
+
+[[noreturn]] void throw_file_error(int error, std::string_view what, const std::filesystem::path& path)
+{
+    throw std::system_error(error ? error : EIO, std::generic_category(),
+                            std::string(what) + " '" + path.string() + "'");
+}
+
+std::string with_points(std::string text)
+{
+    for (char& c : text)
+        if (c == ',')
+            c = '.';
+    return text;
+}
+
+} // namespace
+
+void ensure_result_folder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error))
+        return;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        throw std::system_error(error, "cannot create folder '" + folder.string() + "'");
+}
+
+void write_range_file(const std::filesystem::path& folder, std::int32_t iteration_count)
+{
+    write_text_file(folder / range_file_name,
+                    "set xrange [1:" + std::to_string(iteration_count) + "];load \"polecenie1.txt\"\r\n");
+}
+
+std::string data_file_line(std::int32_t k, double minimum, double maximum, double average)
+{
+    return with_points(std::to_string(k) + " " + format_number(minimum) + " " + format_number(maximum) + " " +
+                       format_number(average));
+}
+
+DataFile::~DataFile()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+void DataFile::open(const std::filesystem::path& folder)
+{
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    path_ = folder / data_file_name;
+    file_ = std::fopen(path_.c_str(), "wb");
+    if (!file_)
+        throw_file_error(errno, "cannot create file", path_);
+}
+
+void DataFile::write_line(std::int32_t k, double minimum, double maximum, double average)
+{
+    if (!file_)
+        return;
+    const std::string line = data_file_line(k, minimum, maximum, average) + "\r\n";
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0)
+        throw_file_error(errno, "cannot write file", path_);
+}
+
+void DataFile::close()
+{
+    if (!file_)
+        return;
+    std::FILE* file = file_;
+    file_ = nullptr;
+    if (std::fclose(file) != 0)
+        throw_file_error(errno, "cannot write file", path_);
+}
+
+void write_best_layout(const std::filesystem::path& folder, std::string_view layout_text, double cost,
+                       char decimal_separator)
+{
+    std::string text(layout_text);
+    text += "\r\nKoszt optymalnego ukladu: ";
+    text += format_number(cost, decimal_separator);
+    text += "\r\n";
+    write_text_file(folder / best_layout_file_name, text);
+}
+
+} // namespace rcplan

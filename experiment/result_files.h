@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace rcplan {
+
+// The folder under the working directory that holds every result file; created
+// when missing.
+inline constexpr std::string_view result_folder_name = "Files";
+inline constexpr std::string_view range_file_name = "range.dat";
+inline constexpr std::string_view data_file_name = "eksperyment.dat";
+inline constexpr std::string_view best_layout_file_name = "optimum";
+
+// Creates `folder` when missing; throws std::system_error naming it otherwise.
+void ensure_result_folder(const std::filesystem::path& folder);
+
+// "set xrange [1:<iteration_count>];load \"polecenie1.txt\"" CR LF into range.dat.
+void write_range_file(const std::filesystem::path& folder, std::int32_t iteration_count);
+
+// "<k> <minimum> <maximum> <average>": costs in the default form with a point.
+std::string data_file_line(std::int32_t k, double minimum, double maximum, double average);
+
+// eksperyment.dat, open for the whole run. Closed on every path; the destructor
+// never throws. Write errors throw std::system_error naming the file.
+class DataFile {
+public:
+    DataFile() = default;
+    ~DataFile();
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+
+    // Creates the file empty (overwriting an earlier one) and keeps it open.
+    void open(const std::filesystem::path& folder);
+    bool is_open() const noexcept { return file_ != nullptr; }
+    void write_line(std::int32_t k, double minimum, double maximum, double average);
+    // Flushes and closes; throws when the last writes fail. Closing a closed file does nothing.
+    void close();
+
+private:
+    std::FILE* file_ = nullptr;
+    std::filesystem::path path_;
+};
+
+// optimum: the layout text, then "Koszt optymalnego ukladu: " and the cost in the
+// default form with the given separator; both lines end in CR LF.
+void write_best_layout(const std::filesystem::path& folder, std::string_view layout_text, double cost,
+                       char decimal_separator);
+
+} // namespace rcplan

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace rcplan {
+
+// The three series of the cost chart.
+enum class ChartSeries { min, max, average };
+
+// Everything a running method shows. The window implementation forwards these to
+// its own thread (keeping every line and point, coalescing what only needs its
+// latest value); the command line writes them to files; tests record them.
+// Called only from the thread the method runs on.
+class RunDisplay {
+public:
+    virtual ~RunDisplay() = default;
+
+    // Trace pane (Memo1) and cost pane (Memo2): lines are only ever appended.
+    virtual void trace(std::string_view line) = 0;
+    virtual void clear_trace() = 0;
+    virtual void cost_line(std::string_view line) = 0;
+    virtual void clear_costs() = 0;
+
+    // Cost chart: delete the first title line and append `line`; empty the three
+    // series; append one point to a series.
+    virtual void replace_chart_title(std::string_view line) = 0;
+    virtual void clear_chart() = 0;
+    virtual void add_chart_point(ChartSeries series, double x, double y) = 0;
+
+    // Network view (Form4): size it for the network and show it; draw a layout
+    // (position order, 1 = reporting cell); set its caption.
+    virtual void size_view_window(std::int32_t network_size) = 0;
+    virtual void show_layout(std::span<const std::int32_t> layout, std::int32_t network_size) = 0;
+    virtual void set_view_caption(std::string_view caption) = 0;
+
+    // Step counter Label5, the main window's repaint, and the chart button.
+    virtual void set_step_label(std::string_view text) = 0;
+    virtual void repaint() = 0;
+    virtual void enable_chart_button() = 0;
+
+    // Progress for a progress bar: `done` of `total` generations or steps.
+    virtual void progress(std::int32_t done, std::int32_t total) { (void)done; (void)total; }
+};
+
+} // namespace rcplan
