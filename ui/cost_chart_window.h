@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QChartView>
+#include <QLineSeries>
+#include <QList>
+#include <QPointF>
+#include <QPushButton>
+#include <QStringList>
+#include <QValueAxis>
+#include <QWidget>
+
+#include <array>
+
+#include "experiment/run_display.h"
+
+namespace rcplan {
+
+// The chart of minimum, maximum and average cost per generation or step, with the
+// series "min", "max" and "średnia", the axis titles "Generowanie" and "Koszt
+// wyszukania abonenta" and value labels hidden at start. Used by the cost chart
+// window and, with its own colours, by the history window.
+class CostChart : public QChartView {
+    Q_OBJECT
+public:
+    enum class Look { cost_chart, history_chart };
+
+    explicit CostChart(Look look, QWidget* parent = nullptr);
+
+    // Empties the three series.
+    void clear_series();
+    // Appends one point; points are handed to the chart in batches, once per event
+    // loop pass, so thousands of appends cost one redraw.
+    void add_point(ChartSeries series, double x, double y);
+    // Hands the points added so far to the chart now.
+    void flush();
+
+    // Deletes the first title line and appends `line`.
+    void replace_title_line(const QString& line);
+    QStringList title_lines() const { return title_lines_; }
+
+    void set_labels_visible(ChartSeries series, bool visible);
+    bool labels_visible(ChartSeries series) const;
+
+    // The series with every point added so far.
+    QLineSeries* series(ChartSeries series);
+
+private:
+    void schedule_flush();
+    void update_axes();
+
+    std::array<QLineSeries*, 3> series_{};
+    std::array<QList<QPointF>, 3> pending_{};
+    QValueAxis* axis_x_ = nullptr;
+    QValueAxis* axis_y_ = nullptr;
+    QStringList title_lines_{QStringLiteral(" ")};
+    bool flush_scheduled_ = false;
+    bool have_range_ = false;
+    double min_x_ = 0, max_x_ = 0, min_y_ = 0, max_y_ = 0;
+};
+
+// The cost chart window Form3 (caption "Wykres") of the last run, with the buttons
+// "Zamknij", "Wartosci min", "Wartosci max" and "Wartosci srednie". Window thread only.
+class TForm3 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm3(QWidget* parent = nullptr);
+
+    void clear_series() { Chart1->clear_series(); }
+    void add_point(ChartSeries series, double x, double y) { Chart1->add_point(series, x, y); }
+    void replace_title_line(const QString& line) { Chart1->replace_title_line(line); }
+
+    // The main window's "Wykres": every toggle flag true, then show. The labels'
+    // visibility is left as it is.
+    void open_from_main_window();
+
+    // True when the next press of the series' button shows its value labels.
+    bool marks_toggle(ChartSeries series) const;
+
+    CostChart* Chart1 = nullptr;
+    QPushButton* Button1 = nullptr;  // "Zamknij"
+    QPushButton* Button2 = nullptr;  // "Wartosci min"
+    QPushButton* Button3 = nullptr;  // "Wartosci max"
+    QPushButton* Button4 = nullptr;  // "Wartosci srednie"
+
+private:
+    void toggle_marks(ChartSeries series);
+
+    bool min_marks_toggle = false;
+    bool max_marks_toggle = false;
+    bool avg_marks_toggle = false;
+};
+
+} // namespace rcplan

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "experiment/eksperyment.h"
+#include "ui/cost_chart_window.h"
+
+namespace rcplan {
+
+// The history as a CSV text: a header row of the field names, then one row per
+// record with its text fields in record order (stats, the first field, is left to
+// the JSON form). Fields are quoted where needed; rows end in CR LF.
+std::string history_csv(const History& history);
+
+// The history as JSON: an array of records, each an object of its fields in record
+// order, "stats" an array of {generation, minimum, average, maximum}.
+std::string history_json(const History& history);
+
+// The history window Form5 ("Historia eksperymentów"): pages through the records
+// with "<<" and ">>", shows each record's fields and its chart, empties the history
+// with "Kasuj" and saves it with "Eksportuj". Reads the history only when a button
+// is pressed; window thread only.
+class TForm5 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm5(History& history, QWidget* parent = nullptr);
+
+    // End of every run: "<<" and ">>" enabled.
+    void enable_navigation();
+
+    // While a run is busy on its worker thread the history is being written: the
+    // navigation, "Kasuj" and "Eksportuj" are disabled meanwhile and restored after.
+    void set_run_active(bool active);
+
+    std::int32_t history_cursor() const { return history_cursor_; }
+    bool history_shown() const { return history_shown_; }
+
+    // Asks where to save the export; returns the CSV file name (the JSON file goes
+    // beside it with the extension .json), empty to cancel. By default a save dialog.
+    std::function<QString()> choose_export_file;
+    // Shows the outcome of an export; by default a message box.
+    std::function<void(const QString& message)> report_message;
+
+    // Writes the CSV file and the JSON file beside it; returns the message to show.
+    QString export_history(const QString& csv_file);
+
+    CostChart* Chart1 = nullptr;
+    QLineEdit* Edit1 = nullptr;   // method
+    QLineEdit* Edit2 = nullptr;   // population size
+    QLineEdit* Edit3 = nullptr;   // iteration count
+    QLineEdit* Edit4 = nullptr;   // network size
+    QLineEdit* Edit5 = nullptr;   // mutation probability
+    QLineEdit* Edit6 = nullptr;   // crossover probability
+    QLineEdit* Edit7 = nullptr;   // selection mode
+    QLineEdit* Edit8 = nullptr;   // selection method
+    QLineEdit* Edit9 = nullptr;   // best cost
+    QLineEdit* Edit10 = nullptr;  // generation of the best, red bold
+    QLineEdit* Edit11 = nullptr;  // elite size
+    QLineEdit* Edit12 = nullptr;  // neighbourhood size
+    QLineEdit* Edit13 = nullptr;  // initial set size
+    QLineEdit* Edit14 = nullptr;  // neighbourhood operator
+    QLineEdit* Edit15 = nullptr;  // tabu interval
+    QLineEdit* Edit16 = nullptr;  // elapsed time
+    QLineEdit* Edit17 = nullptr;  // evaluations
+    QLabel* Label18 = nullptr;    // record number
+    QPlainTextEdit* Memo1 = nullptr;  // best layout
+    QPushButton* Button1 = nullptr;   // "<<"
+    QPushButton* Button2 = nullptr;   // ">>"
+    QPushButton* Button3 = nullptr;   // "Kasuj"
+    QPushButton* Button4 = nullptr;   // "Eksportuj"
+
+private:
+    void previous_clicked();
+    void next_clicked();
+    void clear_clicked();
+    void export_clicked();
+    void show_history_record();
+    void clear_display();
+    void grey_fields(bool genetic_algorithm);
+    static void set_field_enabled(QLineEdit* field, bool enabled);
+
+    History& history_;
+    std::int32_t history_cursor_ = 0;
+    bool history_shown_ = false;
+    bool navigation_enabled_ = false;
+    bool run_active_ = false;
+};
+
+} // namespace rcplan
