@@ -40,6 +40,9 @@ public:
     virtual void repaint() = 0;
     virtual void enable_chart_button() = 0;
 
+    // False when nothing shows the trace: the method then builds no trace lines at all.
+    virtual bool wants_trace() const { return true; }
+
     // Progress for a progress bar: `done` of `total` generations or steps.
     virtual void progress(std::int32_t done, std::int32_t total) { (void)done; (void)total; }
 };
