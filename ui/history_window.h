@@ -89,6 +89,10 @@ private:
     void grey_fields(bool genetic_algorithm);
     static void set_field_enabled(QLineEdit* field, bool enabled);
 
+    // The background of a field that does not apply to the record's method: the
+    // colour of menus.
+    static inline const QColor field_menu_colour{240, 240, 240};
+
     History& history_;
     std::int32_t history_cursor_ = 0;
     bool history_shown_ = false;

@@ -25,6 +25,10 @@ QColor layout_background_colour();  // the tooltip background of the system pale
 // surface must already hold the background; it is not cleared here.
 void draw_layout(QImage& surface, std::span<const std::int32_t> states, std::int32_t network_size);
 
+// The client size that gives `window`, with the frame the window system adds
+// (known once it has been shown, none before), the outer size `outer`.
+QSize client_size_for_outer(const QWidget& window, PixelSize outer);
+
 // A retained picture filling its window's client area (Image1). It paints nothing
 // but its image, silver outside it.
 class LayoutSurface : public QWidget {
@@ -82,10 +86,15 @@ public:
 
     LayoutSurface* Image1 = nullptr;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void schedule_drawing();
     void draw_latest();
     void fit_to_picture();
+    // Resizes the client area so that the window with its frame has `outer` size.
+    void resize_outer(PixelSize outer);
 
     mutable std::mutex mutex_;
     std::vector<std::int32_t> pending_layout_;  // guarded by mutex_

@@ -1,0 +1,293 @@
+#include "ui/cost_chart_window.h"
+
+#include <QChart>
+#include <QHBoxLayout>
+#include <QLegend>
+#include <QLinearGradient>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rcplan {
+
+namespace {
+
+std::size_t index_of(ChartSeries series) { return static_cast<std::size_t>(series); }
+
+// The smallest of 1, 2 or 5 times a power of ten that splits `span` into at most
+// `parts` steps.
+double nice_step(double span, int parts)
+{
+    if (!(span > 0))
+        return 1;
+    const double raw = span / parts;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double factor : {1.0, 2.0, 5.0, 10.0})
+        if (factor * power >= raw)
+            return factor * power;
+    return 10 * power;
+}
+
+struct SeriesLook {
+    const char* title;
+    QColor line;
+    QColor label_text;
+    const char* label_font;  // empty: the chart's font
+};
+
+void set_axis_range(QValueAxis* axis, double low, double high, int parts, double smallest_step)
+{
+    if (!(high > low)) {
+        low -= 1;
+        high += 1;
+    }
+    axis->setRange(low, high);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(std::max(smallest_step, nice_step(high - low, parts)));
+}
+
+} // namespace
+
+CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
+{
+    const bool history = look == Look::history_chart;
+    auto* chart = new QChart();
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setBackgroundRoundness(0);
+
+    // Panel: silver under a left-to-right gradient.
+    QLinearGradient gradient(0, 0, 1, 0);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, history ? QColor(40, 126, 151) : QColor(0, 128, 255));
+    gradient.setColorAt(1, history ? QColor(254, 226, 226) : QColor(255, 255, 255));
+    chart->setBackgroundBrush(gradient);
+    chart->setBackgroundPen(Qt::NoPen);
+    // The back wall.
+    chart->setPlotAreaBackgroundBrush(QColor(192, 192, 192));
+    chart->setPlotAreaBackgroundVisible(true);
+
+    QFont title_font(QStringLiteral("Verdana"), 10, QFont::Bold);
+    chart->setTitleFont(title_font);
+    chart->setTitleBrush(QColor(0, 0, 255));
+    chart->setTitle(QStringLiteral(" "));
+
+    const SeriesLook looks[3] = {
+        {"min", QColor(255, 0, 0), QColor(0, 0, 0), ""},
+        {"max", history ? QColor(0, 128, 0) : QColor(0, 128, 0), QColor(255, 0, 0), "Arial"},
+        {"średnia", QColor(0, 0, 255), QColor(0, 255, 0), ""},
+    };
+    for (std::size_t k = 0; k < 3; ++k) {
+        auto* series = new QLineSeries(chart);
+        series->setName(QString::fromUtf8(looks[k].title));
+        QPen pen(looks[k].line);
+        pen.setWidth(1);
+        series->setPen(pen);
+        series->setPointsVisible(false);
+        series->setPointLabelsVisible(false);
+        series->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        series->setPointLabelsColor(looks[k].label_text);
+        series->setPointLabelsClipping(true);
+        if (*looks[k].label_font) {
+            QFont font(QString::fromLatin1(looks[k].label_font), 8);
+            series->setPointLabelsFont(font);
+        }
+        chart->addSeries(series);
+        series_[k] = series;
+    }
+
+    axis_x_ = new QValueAxis(chart);
+    axis_y_ = new QValueAxis(chart);
+    axis_x_->setTitleText(QStringLiteral("Generowanie"));
+    axis_y_->setTitleText(QStringLiteral("Koszt wyszukania abonenta"));
+    axis_x_->setLabelFormat(QStringLiteral("%.0f"));
+    axis_y_->setLabelFormat(QStringLiteral("%g"));
+    for (QValueAxis* axis : {axis_x_, axis_y_}) {
+        axis->setTickType(QValueAxis::TicksDynamic);
+        QFont font = axis->titleFont();
+        font.setPointSize(8);
+        axis->setTitleFont(font);
+        axis->setLabelsFont(font);
+    }
+    // The bottom and left walls of the shallow three-dimensional view, as thick axis lines.
+    axis_x_->setLinePen(QPen(QColor(255, 128, 255), 4));
+    axis_y_->setLinePen(QPen(QColor(0, 128, 192), 4));
+    chart->addAxis(axis_x_, Qt::AlignBottom);
+    chart->addAxis(axis_y_, Qt::AlignLeft);
+    for (QLineSeries* series : series_) {
+        series->attachAxis(axis_x_);
+        series->attachAxis(axis_y_);
+    }
+    set_axis_range(axis_x_, 0, 1, 10, 1);
+    set_axis_range(axis_y_, 0, 1, 8, 0);
+
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setBackgroundVisible(true);
+    chart->legend()->setBrush(QColor(255, 255, 255));
+    chart->legend()->setPen(QPen(Qt::black));
+    QFont legend_font = chart->legend()->font();
+    legend_font.setPointSize(8);
+    chart->legend()->setFont(legend_font);
+
+    setChart(chart);
+    setRenderHint(QPainter::Antialiasing, false);
+    // Zoom with the mouse: drag a rectangle; the right button zooms back out.
+    setRubberBand(QChartView::RectangleRubberBand);
+}
+
+void CostChart::clear_series()
+{
+    for (std::size_t k = 0; k < 3; ++k) {
+        pending_[k].clear();
+        series_[k]->clear();
+    }
+    have_range_ = false;
+    chart()->zoomReset();
+    set_axis_range(axis_x_, 0, 1, 10, 1);
+    set_axis_range(axis_y_, 0, 1, 8, 0);
+}
+
+void CostChart::add_point(ChartSeries series, double x, double y)
+{
+    pending_[index_of(series)].append(QPointF(x, y));
+    if (!have_range_) {
+        min_x_ = max_x_ = x;
+        min_y_ = max_y_ = y;
+        have_range_ = true;
+    } else {
+        min_x_ = std::min(min_x_, x);
+        max_x_ = std::max(max_x_, x);
+        min_y_ = std::min(min_y_, y);
+        max_y_ = std::max(max_y_, y);
+    }
+    schedule_flush();
+}
+
+void CostChart::schedule_flush()
+{
+    if (flush_scheduled_)
+        return;
+    flush_scheduled_ = true;
+    // One redraw per screen frame, however many points arrive meanwhile.
+    QTimer::singleShot(16, this, &CostChart::flush);
+}
+
+void CostChart::flush()
+{
+    flush_scheduled_ = false;
+    bool changed = false;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (pending_[k].isEmpty())
+            continue;
+        // One replace instead of many appends: the chart lays its points out once.
+        QList<QPointF> points = series_[k]->points();
+        points.append(pending_[k]);
+        pending_[k].clear();
+        series_[k]->replace(points);
+        changed = true;
+    }
+    if (changed)
+        update_axes();
+}
+
+void CostChart::update_axes()
+{
+    if (!have_range_)
+        return;
+    set_axis_range(axis_x_, min_x_, max_x_, 10, 1);
+    set_axis_range(axis_y_, min_y_, max_y_, 8, 0);
+}
+
+void CostChart::replace_title_line(const QString& line)
+{
+    if (!title_lines_.isEmpty())
+        title_lines_.removeFirst();
+    title_lines_.append(line);
+    QStringList escaped;
+    for (const QString& title : title_lines_)
+        escaped.append(title.toHtmlEscaped());
+    chart()->setTitle(escaped.join(QStringLiteral("<br>")));
+}
+
+void CostChart::set_labels_visible(ChartSeries series, bool visible)
+{
+    series_[index_of(series)]->setPointLabelsVisible(visible);
+}
+
+bool CostChart::labels_visible(ChartSeries series) const { return series_[index_of(series)]->pointLabelsVisible(); }
+
+QLineSeries* CostChart::series(ChartSeries series)
+{
+    flush();
+    return series_[index_of(series)];
+}
+
+TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Wykres"));
+    Chart1 = new CostChart(CostChart::Look::cost_chart, this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setFixedSize(521, 305);
+    Button1 = new QPushButton(QStringLiteral("Zamknij"), this);
+    Button2 = new QPushButton(QStringLiteral("Wartosci min"), this);
+    Button3 = new QPushButton(QStringLiteral("Wartosci max"), this);
+    Button4 = new QPushButton(QStringLiteral("Wartosci srednie"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button4->setObjectName(QStringLiteral("Button4"));
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addWidget(Button1);
+    buttons->addStretch(1);
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button3);
+    buttons->addWidget(Button4);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->setSpacing(4);
+    layout->addWidget(Chart1);
+    layout->addLayout(buttons);
+    // Sizes itself to its content.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
+    connect(Button2, &QPushButton::clicked, this, [this] { toggle_marks(ChartSeries::min); });
+    connect(Button3, &QPushButton::clicked, this, [this] { toggle_marks(ChartSeries::max); });
+    connect(Button4, &QPushButton::clicked, this, [this] { toggle_marks(ChartSeries::average); });
+    move(175, 132);
+}
+
+void TForm3::open_from_main_window()
+{
+    min_marks_toggle = true;
+    max_marks_toggle = true;
+    avg_marks_toggle = true;
+    Chart1->flush();
+    show();
+    raise();
+}
+
+bool TForm3::marks_toggle(ChartSeries series) const
+{
+    switch (series) {
+    case ChartSeries::min: return min_marks_toggle;
+    case ChartSeries::max: return max_marks_toggle;
+    case ChartSeries::average: return avg_marks_toggle;
+    }
+    return false;
+}
+
+void TForm3::toggle_marks(ChartSeries series)
+{
+    bool& toggle = series == ChartSeries::min ? min_marks_toggle
+                   : series == ChartSeries::max ? max_marks_toggle
+                                                : avg_marks_toggle;
+    // True: this press shows the labels; false: it hides them.
+    Chart1->set_labels_visible(series, toggle);
+    toggle = !toggle;
+}
+
+} // namespace rcplan

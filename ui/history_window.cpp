@@ -1,0 +1,422 @@
+#include "ui/history_window.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QMessageBox>
+#include <QTextOption>
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "core/number_text.h"
+
+namespace rcplan {
+
+namespace {
+
+// The text fields of a record in record order, with their names.
+std::vector<std::pair<const char*, const std::string*>> text_fields(const eksperyment& r)
+{
+    return {{"method", &r.method},
+            {"population_size", &r.population_size},
+            {"iteration_count", &r.iteration_count},
+            {"network_size", &r.network_size},
+            {"mutation_probability", &r.mutation_probability},
+            {"crossover_probability", &r.crossover_probability},
+            {"unused_8", &r.unused_8},
+            {"unused_9", &r.unused_9},
+            {"unused_10", &r.unused_10},
+            {"unused_11", &r.unused_11},
+            {"selection_mode", &r.selection_mode},
+            {"unused_13", &r.unused_13},
+            {"elite_size", &r.elite_size},
+            {"selection_method", &r.selection_method},
+            {"best_layout", &r.best_layout},
+            {"best_cost", &r.best_cost},
+            {"best_generation", &r.best_generation},
+            {"neighbourhood_size", &r.neighbourhood_size},
+            {"initial_set_size", &r.initial_set_size},
+            {"neighbourhood_operator", &r.neighbourhood_operator},
+            {"tabu_interval", &r.tabu_interval},
+            {"elapsed_time", &r.elapsed_time},
+            {"evaluations", &r.evaluations}};
+}
+
+std::string csv_field(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+void write_file(const QString& name, const std::string& text)
+{
+    const QByteArray path = QFile::encodeName(name);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.constData(), "wb"), &std::fclose);
+    if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
+        std::fflush(file.get()) != 0) {
+        const int error = errno ? errno : EIO;
+        throw std::runtime_error("Nie można zapisać pliku '" + std::string(path.constData()) +
+                                 "': " + std::strerror(error));
+    }
+}
+
+} // namespace
+
+std::string history_csv(const History& history)
+{
+    std::string text;
+    const eksperyment header_record;
+    bool first = true;
+    for (const auto& [name, value] : text_fields(header_record)) {
+        (void)value;
+        text += first ? "" : ",";
+        text += name;
+        first = false;
+    }
+    text += "\r\n";
+    for (const eksperyment& record : history) {
+        first = true;
+        for (const auto& [name, value] : text_fields(record)) {
+            (void)name;
+            text += first ? "" : ",";
+            text += csv_field(*value);
+            first = false;
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string history_json(const History& history)
+{
+    nlohmann::ordered_json records = nlohmann::ordered_json::array();
+    for (const eksperyment& record : history) {
+        nlohmann::ordered_json object;
+        nlohmann::ordered_json stats = nlohmann::ordered_json::array();
+        for (const HistoryPoint& point : record.stats)
+            stats.push_back({{"generation", point.generation},
+                             {"minimum", point.minimum},
+                             {"average", point.average},
+                             {"maximum", point.maximum}});
+        object["stats"] = std::move(stats);
+        for (const auto& [name, value] : text_fields(record))
+            object[name] = *value;
+        records.push_back(std::move(object));
+    }
+    return records.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window), history_(history)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Historia eksperymentów"));
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+    setFixedSize(579, 536);
+    move(106, 4);
+
+    Chart1 = new CostChart(CostChart::Look::history_chart, this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setGeometry(0, 0, 579, 313);
+
+    auto label = [this](const char* name, const char* text, int x, int y, int width) {
+        auto* l = new QLabel(QString::fromUtf8(text), this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(x, y, width, 21);
+        return l;
+    };
+    auto field = [this](const char* name, int x, int y, int width) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setGeometry(x, y, width, 21);
+        e->setReadOnly(true);
+        return e;
+    };
+    // Two columns of labelled fields under the chart.
+    constexpr int top = 318;
+    constexpr int row = 24;
+    constexpr int label_a = 4, field_a = 112, width_a = 116;
+    constexpr int label_b = 234, field_b = 358, width_b = 78;
+    label("Label1", "Rozwązanie:", label_a, top + 0 * row, 106);
+    Edit1 = field("Edit1", field_a, top + 0 * row, width_a);
+    label("Label3", "Ilosc wykonań:", label_a, top + 1 * row, 106);
+    Edit3 = field("Edit3", field_a, top + 1 * row, width_a);
+    label("Label4", "Wielkosc populacji:", label_a, top + 2 * row, 106);
+    Edit2 = field("Edit2", field_a, top + 2 * row, width_a);
+    label("Label2", "Rozmiar sieci:", label_a, top + 3 * row, 106);
+    Edit4 = field("Edit4", field_a, top + 3 * row, width_a);
+    label("Label8", "Metoda selekcji:", label_a, top + 4 * row, 106);
+    Edit8 = field("Edit8", field_a, top + 4 * row, width_a);
+    label("Label12", "Wielkosc elity:", label_a, top + 5 * row, 106);
+    Edit11 = field("Edit11", field_a, top + 5 * row, width_a);
+    label("Label5", "Prwdp. mutacji:", label_a, top + 6 * row, 106);
+    Edit5 = field("Edit5", field_a, top + 6 * row, width_a);
+    label("Label6", "Prwdp. krzyżowania:", label_a, top + 7 * row, 106);
+    Edit6 = field("Edit6", field_a, top + 7 * row, width_a);
+    label("Label19", "Czas wykonania:", label_a, top + 8 * row, 106);
+    Edit16 = field("Edit16", field_a, top + 8 * row, width_a);
+
+    label("Label7", "Selekcja:", label_b, top + 0 * row, 122);
+    Edit7 = field("Edit7", field_b, top + 0 * row, width_b);
+    label("Label9", "Optymalny koszt:", label_b, top + 1 * row, 122);
+    Edit9 = field("Edit9", field_b, top + 1 * row, width_b);
+    label("Label10", "Nr generacji z optimum:", label_b, top + 2 * row, 122);
+    Edit10 = field("Edit10", field_b, top + 2 * row, width_b);
+    label("Label13", "Rozmiar sąsiedztwa:", label_b, top + 3 * row, 122);
+    Edit12 = field("Edit12", field_b, top + 3 * row, width_b);
+    label("Label14", "Początkowa wlk. zbioru:", label_b, top + 4 * row, 122);
+    Edit13 = field("Edit13", field_b, top + 4 * row, width_b);
+    label("Label15", "Operator sąsiedztwa:", label_b, top + 5 * row, 122);
+    Edit14 = field("Edit14", field_b, top + 5 * row, width_b);
+    label("Label16", "Interwal czasowy:", label_b, top + 6 * row, 122);
+    Edit15 = field("Edit15", field_b, top + 6 * row, width_b);
+    label("Label20", "Ilosc wywolan f.celu:", label_b, top + 7 * row, 122);
+    Edit17 = field("Edit17", field_b, top + 7 * row, width_b);
+
+    // The generation of the best, the elapsed time and the evaluation count are
+    // the fields left editable.
+    Edit10->setReadOnly(false);
+    Edit16->setReadOnly(false);
+    Edit17->setReadOnly(false);
+    QPalette red = Edit10->palette();
+    red.setColor(QPalette::Text, QColor(255, 0, 0));
+    Edit10->setPalette(red);
+    QFont bold = Edit10->font();
+    bold.setBold(true);
+    Edit10->setFont(bold);
+
+    // Navigation, the record number, "Kasuj", "Eksportuj" and the best layout on the right.
+    constexpr int right = 444, right_width = 131;
+    Button1 = new QPushButton(QStringLiteral("<<"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(right, top, 63, 25);
+    Button2 = new QPushButton(QStringLiteral(">>"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(right + 68, top, 63, 25);
+    label("Label17", "Numer eksperymentu:", right, top + 28, right_width);
+    auto* Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(right, top + 48, right_width, 38);
+    Shape1->setFrameShape(QFrame::Box);
+    QPalette money_green = Shape1->palette();
+    money_green.setColor(QPalette::Window, QColor(192, 220, 192));
+    money_green.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    Shape1->setPalette(money_green);
+    Shape1->setAutoFillBackground(true);
+    Label18 = new QLabel(Shape1);
+    Label18->setObjectName(QStringLiteral("Label18"));
+    Label18->setGeometry(1, 1, right_width - 2, 36);
+    Label18->setAlignment(Qt::AlignCenter);
+    QFont number = Label18->font();
+    number.setPointSize(18);
+    number.setBold(true);
+    Label18->setFont(number);
+    QPalette blue = Label18->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    Label18->setPalette(blue);
+
+    Button3 = new QPushButton(QStringLiteral("Kasuj"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setGeometry(right, top + 92, 63, 25);
+    Button4 = new QPushButton(QStringLiteral("Eksportuj"), this);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    Button4->setGeometry(right + 68, top + 92, 63, 25);
+    label("Label11", "Optymalny uklad sieci:", right, top + 121, right_width);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(right, top + 142, right_width, 536 - 4 - (top + 142));
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setWordWrapMode(QTextOption::WrapAnywhere);
+
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm5::previous_clicked);
+    connect(Button2, &QPushButton::clicked, this, &TForm5::next_clicked);
+    connect(Button3, &QPushButton::clicked, this, &TForm5::clear_clicked);
+    connect(Button4, &QPushButton::clicked, this, &TForm5::export_clicked);
+
+    choose_export_file = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Eksportuj historię"),
+                                            QStringLiteral("historia.csv"),
+                                            QStringLiteral("Pliki CSV (*.csv);;Wszystkie pliki (*)"));
+    };
+    report_message = [this](const QString& message) {
+        QMessageBox::information(this, QStringLiteral("Eksportuj"), message);
+    };
+}
+
+void TForm5::enable_navigation()
+{
+    navigation_enabled_ = true;
+    if (!run_active_) {
+        Button1->setEnabled(true);
+        Button2->setEnabled(true);
+    }
+}
+
+void TForm5::set_run_active(bool active)
+{
+    run_active_ = active;
+    Button1->setEnabled(!active && navigation_enabled_);
+    Button2->setEnabled(!active && navigation_enabled_);
+    Button3->setEnabled(!active);
+    Button4->setEnabled(!active);
+}
+
+void TForm5::previous_clicked()
+{
+    if (history_cursor_ > 0)
+        --history_cursor_;
+    Label18->setText(QString::number(history_cursor_ + 1));
+    history_shown_ = true;
+    clear_display();
+    show_history_record();
+}
+
+void TForm5::next_clicked()
+{
+    if (history_cursor_ != 0 || history_shown_) {
+        if (history_cursor_ < static_cast<std::int32_t>(history_.size()) - 1)
+            ++history_cursor_;
+        Label18->setText(QString::number(history_cursor_ + 1));
+        clear_display();
+        show_history_record();
+    } else {
+        Label18->setText(QStringLiteral("1"));
+        show_history_record();
+        history_shown_ = true;
+    }
+}
+
+void TForm5::clear_clicked()
+{
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+    navigation_enabled_ = false;
+    Chart1->clear_series();
+    history_.clear();
+    Label18->setText(QString());
+    history_cursor_ = 0;
+    for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12,
+                             Edit13, Edit14, Edit15, Edit16, Edit17})
+        field->clear();
+    Memo1->clear();
+    history_shown_ = false;
+}
+
+void TForm5::clear_display()
+{
+    Chart1->clear_series();
+    Memo1->clear();
+}
+
+void TForm5::show_history_record()
+{
+    if (history_cursor_ < 0 || history_cursor_ >= static_cast<std::int32_t>(history_.size()))
+        return;
+    const eksperyment& record = history_[static_cast<std::size_t>(history_cursor_)];
+
+    // As many points as the record's iteration count says (always the length of stats).
+    std::int32_t points = 0;
+    try {
+        points = parse_integer(record.iteration_count);
+    } catch (const ConversionError&) {
+        points = static_cast<std::int32_t>(record.stats.size());
+    }
+    points = std::clamp(points, 0, static_cast<std::int32_t>(record.stats.size()));
+    for (std::int32_t k = 0; k < points; ++k) {
+        const HistoryPoint& point = record.stats[static_cast<std::size_t>(k)];
+        const double x = point.generation + 1.0;
+        Chart1->add_point(ChartSeries::min, x, point.minimum);
+        Chart1->add_point(ChartSeries::max, x, point.maximum);
+        Chart1->add_point(ChartSeries::average, x, point.average);
+    }
+    Chart1->flush();
+
+    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
+    Edit1->setText(text(record.method));
+    grey_fields(record.method == "Algorytm genetyczny");
+    Edit2->setText(text(record.population_size));
+    Edit3->setText(text(record.iteration_count));
+    Edit4->setText(text(record.network_size));
+    Edit5->setText(text(record.mutation_probability));
+    Edit6->setText(text(record.crossover_probability));
+    Edit7->setText(text(record.selection_mode));
+    Edit8->setText(text(record.selection_method));
+    Edit9->setText(text(record.best_cost));
+    Edit10->setText(text(record.best_generation));
+    Edit11->setText(text(record.elite_size));
+    Edit12->setText(text(record.neighbourhood_size));
+    Edit13->setText(text(record.initial_set_size));
+    Edit14->setText(text(record.neighbourhood_operator));
+    Edit15->setText(text(record.tabu_interval));
+    Edit16->setText(text(record.elapsed_time));
+    Edit17->setText(text(record.evaluations));
+    Memo1->appendPlainText(text(record.best_layout));
+}
+
+void TForm5::set_field_enabled(QLineEdit* field, bool enabled)
+{
+    field->setEnabled(enabled);
+    QPalette palette = field->palette();
+    const QColor background = enabled ? QColor(255, 255, 255) : field_menu_colour;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, background);
+    field->setPalette(palette);
+}
+
+void TForm5::grey_fields(bool genetic_algorithm)
+{
+    for (QLineEdit* field : {Edit12, Edit13, Edit14, Edit15})
+        set_field_enabled(field, !genetic_algorithm);
+    for (QLineEdit* field : {Edit2, Edit8, Edit11, Edit5, Edit6, Edit7})
+        set_field_enabled(field, genetic_algorithm);
+}
+
+QString TForm5::export_history(const QString& csv_file)
+{
+    const QFileInfo info(csv_file);
+    QString json_file = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".json");
+    if (QFileInfo(json_file) == info)
+        json_file = csv_file + QStringLiteral(".json");
+    try {
+        write_file(csv_file, history_csv(history_));
+        write_file(json_file, history_json(history_));
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    }
+    return QStringLiteral("Zapisano eksperymenty (%1) do plików:\n%2\n%3")
+        .arg(history_.size())
+        .arg(QDir::toNativeSeparators(csv_file), QDir::toNativeSeparators(json_file));
+}
+
+void TForm5::export_clicked()
+{
+    if (!choose_export_file)
+        return;
+    const QString file = choose_export_file();
+    if (file.isEmpty())
+        return;
+    const QString message = export_history(file);
+    if (report_message)
+        report_message(message);
+}
+
+} // namespace rcplan

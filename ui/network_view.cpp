@@ -1,0 +1,207 @@
+#include "ui/network_view.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QScreen>
+#include <QToolTip>
+
+#include <algorithm>
+#include <utility>
+
+namespace rcplan {
+
+namespace {
+
+// Milliseconds between two drawings: one screen frame.
+int frame_interval_ms(const QWidget& widget)
+{
+    const QScreen* screen = widget.screen();
+    const double rate = screen ? screen->refreshRate() : 60.0;
+    return rate >= 1 ? std::max(1, static_cast<int>(1000.0 / rate)) : 16;
+}
+
+} // namespace
+
+QColor layout_background_colour() { return QToolTip::palette().color(QPalette::Inactive, QPalette::ToolTipBase); }
+
+void draw_layout(QImage& surface, std::span<const std::int32_t> states, std::int32_t network_size)
+{
+    if (network_size <= 0 || surface.isNull())
+        return;
+    const HexSteps steps = hex_steps(network_size);
+    const std::size_t cells = static_cast<std::size_t>(network_size) * network_size;
+    QPainter painter(&surface);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 0));  // the default pen: black, one pixel
+    const QBrush reporting{QColor(reporting_cell_colour)};
+    const QBrush ordinary{QColor(ordinary_cell_colour)};
+    bool brush_is_reporting = false;
+    painter.setBrush(ordinary);
+    QPoint points[7];
+    for (std::int32_t row = 0; row < network_size; ++row) {
+        for (std::int32_t column = 0; column < network_size; ++column) {
+            const std::size_t p = static_cast<std::size_t>(row) * network_size + column;
+            const bool is_reporting = p < cells && p < states.size() && states[p] == 1;
+            if (is_reporting != brush_is_reporting) {
+                painter.setBrush(is_reporting ? reporting : ordinary);
+                brush_is_reporting = is_reporting;
+            }
+            const HexPolygon polygon = hex_polygon(steps, row, column);
+            for (std::size_t k = 0; k < polygon.size(); ++k)
+                points[k] = QPoint(polygon[k].x, polygon[k].y);
+            painter.drawPolygon(points, 7);
+        }
+    }
+}
+
+QSize client_size_for_outer(const QWidget& window, PixelSize outer)
+{
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    return QSize(std::max(1, outer.width - frame.width()), std::max(1, outer.height - frame.height()));
+}
+
+LayoutSurface::LayoutSurface(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void LayoutSurface::reset_image(QSize size)
+{
+    image_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image_.fill(layout_background_colour());
+    update();
+}
+
+void LayoutSurface::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(layout_window_colour));
+    if (!image_.isNull())
+        painter.drawImage(0, 0, image_);
+}
+
+TForm4::TForm4(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Form4"));
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor(layout_window_colour));
+    setPalette(silver);
+    setAutoFillBackground(true);
+    Image1 = new LayoutSurface(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    frame_timer_.setSingleShot(true);
+    connect(&frame_timer_, &QTimer::timeout, this, &TForm4::draw_latest);
+    reset_to_design();
+}
+
+void TForm4::reset_to_design()
+{
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = false;
+        pending_layout_.clear();
+        pending_size_ = 0;
+        drawing_scheduled_ = false;  // a call still queued finds nothing to draw
+    }
+    frame_timer_.stop();
+    hide();
+    setWindowTitle(QStringLiteral("Network"));
+    auto_size_ = false;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize_outer(network_view_designed_size);
+    move(network_view_designed_position.x, network_view_designed_position.y);
+    Image1->image() = QImage();
+    Image1->update();
+}
+
+void TForm4::resize_outer(PixelSize outer)
+{
+    const QSize client = client_size_for_outer(*this, outer);
+    resize(client);
+    Image1->setGeometry(0, 0, client.width(), client.height());
+}
+
+void TForm4::size_view_window(std::int32_t network_size)
+{
+    show();
+    resize_outer(view_window_outer_size(network_size));
+    Image1->reset_image(Image1->size());
+}
+
+void TForm4::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Image1->setGeometry(0, 0, width(), height());
+}
+
+void TForm4::show_layout(std::vector<std::int32_t> layout, std::int32_t network_size)
+{
+    {
+        std::lock_guard lock(mutex_);
+        pending_layout_ = std::move(layout);
+        pending_size_ = network_size;
+        pending_ = true;
+        if (drawing_scheduled_)
+            return;
+        drawing_scheduled_ = true;
+    }
+    QMetaObject::invokeMethod(this, &TForm4::schedule_drawing, Qt::QueuedConnection);
+}
+
+void TForm4::schedule_drawing()
+{
+    const int interval = frame_interval_ms(*this);
+    if (!since_last_drawing_.isValid() || since_last_drawing_.elapsed() >= interval)
+        draw_latest();
+    else if (!frame_timer_.isActive())
+        frame_timer_.start(interval - static_cast<int>(since_last_drawing_.elapsed()));
+}
+
+void TForm4::draw_latest()
+{
+    std::int32_t size = 0;
+    {
+        std::lock_guard lock(mutex_);
+        drawing_scheduled_ = false;
+        if (!pending_)
+            return;
+        pending_ = false;
+        std::swap(drawn_layout_, pending_layout_);
+        size = pending_size_;
+    }
+    draw_layout(Image1->image(), drawn_layout_, size);
+    Image1->update();
+    since_last_drawing_.restart();
+    ++drawings_;
+}
+
+void TForm4::draw_pending_now()
+{
+    frame_timer_.stop();
+    draw_latest();
+}
+
+bool TForm4::has_pending_layout() const
+{
+    std::lock_guard lock(mutex_);
+    return pending_;
+}
+
+void TForm4::set_caption(const QString& caption) { setWindowTitle(caption); }
+
+void TForm4::enable_auto_size()
+{
+    auto_size_ = true;
+    fit_to_picture();
+}
+
+void TForm4::fit_to_picture()
+{
+    const QSize picture = Image1->image().isNull() ? size() : Image1->image().size();
+    setFixedSize(picture);
+    Image1->setGeometry(0, 0, picture.width(), picture.height());
+}
+
+} // namespace rcplan
