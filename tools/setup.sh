@@ -9,6 +9,11 @@ RCPLAN_PACKAGES=(
   xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
 )
 
+# What the libFuzzer targets need on top: clang and its runtime libraries
+# (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer). Installed only when
+# fuzzing is asked for.
+RCPLAN_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
+
 rcplan_install_packages() {
   local wanted=("$@") missing=() pkg
   for pkg in "${wanted[@]}"; do

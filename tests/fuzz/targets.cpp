@@ -1,0 +1,21 @@
+#include "tests/fuzz/fuzz_entries.h"
+
+namespace rcplan::fuzz {
+
+std::span<const Target> targets()
+{
+    static const Target all[] = {
+        {"network_file", network_file},
+        {"integer", integer},
+        {"floating_point", floating_point},
+#ifdef RCPLAN_FUZZ_BEST_LAYOUT_FILE
+        {"best_layout_file", best_layout_file},
+#endif
+#ifdef RCPLAN_FUZZ_RUN_OPTIONS
+        {"run_options", run_options},
+#endif
+    };
+    return all;
+}
+
+} // namespace rcplan::fuzz
