@@ -18,6 +18,7 @@ namespace rcplan::ga {
 // Throws std::system_error for a file that cannot be written (the record keeps the
 // fields written so far) and ZeroCallWeightError for a network that cannot be
 // priced (before the first evaluation, nothing appended to the history).
-void run_genetic_algorithm(RunContext& context, const GaParameters& parameters, GaTables& tables);
+// Returns true when every generation ran, false when the run was stopped.
+bool run_genetic_algorithm(RunContext& context, const GaParameters& parameters, GaTables& tables);
 
 } // namespace rcplan::ga

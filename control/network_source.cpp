@@ -1,0 +1,48 @@
+#include "control/network_source.h"
+
+#include <exception>
+#include <system_error>
+
+#include "core/network_file.h"
+#include "core/number_text.h"
+
+namespace rcplan {
+
+NetworkLoadResult load_network(Session& session, RunControls& controls, const std::filesystem::path& file)
+{
+    NetworkLoadResult result;
+    LoadedNetwork loaded;
+    try {
+        loaded = load_network_text(read_text_file(file));
+    } catch (const ConversionError& error) {
+        result.message = error.what();
+        return result;
+    } catch (const NetworkLoadError& error) {
+        result.message = error.what();
+        return result;
+    } catch (const std::system_error& error) {
+        result.message = error.what();
+        return result;
+    } catch (const std::bad_alloc&) {
+        result.message = "Plik '" + file.string() + "' jest za duży, by go wczytać.";
+        return result;
+    }
+    session.network = std::move(loaded.network);
+    session.network_size = session.network.size();
+    session.random_network = false;
+    controls.network_size_text = std::to_string(session.network_size);
+    controls.network_size_enabled = false;
+    controls.network_caption = std::string(network_caption_loaded);
+    result.lines = std::move(loaded.lines);
+    return result;
+}
+
+void clear_network(Session& session, RunControls& controls)
+{
+    session.random_network = true;
+    controls.network_size_enabled = true;
+    controls.network_size_text = " ";
+    controls.network_caption = std::string(network_caption_random);
+}
+
+} // namespace rcplan

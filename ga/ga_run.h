@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "experiment/run_context.h"
+#include "ga/ga_parameters.h"
+#include "ga/ga_tables.h"
+
+namespace rcplan::ga {
+
+// One run in progress: what every step of the generation loop works on.
+struct GaRun {
+    GaRun(RunContext& run_context, const GaParameters& run_parameters, GaTables& run_tables)
+        : context(run_context), parameters(run_parameters), tables(run_tables),
+          tracing(run_context.display.wants_trace())
+    {
+    }
+
+    RunContext& context;
+    const GaParameters& parameters;
+    GaTables& tables;
+    bool tracing;        // false: no trace line is built at all
+    std::string line;    // the trace line being built, reused
+
+    std::int32_t population_size() const noexcept { return parameters.population_size; }
+    std::int32_t cell_count() const noexcept { return parameters.cell_count(); }
+
+    // Row i of the sorted population: the population row named by cost entry i.
+    std::span<const std::int32_t> sorted_row(std::int32_t i) const noexcept
+    {
+        return tables.population.row(tables.cost_table[static_cast<std::size_t>(i)].index);
+    }
+
+    // Trace output; each call is a no-op without tracing.
+    void trace(std::string_view text);
+    // "Chromosom <number>:" and then the genes, with "       Total Cost=<cost>"
+    // after them when `cost` is given.
+    void trace_chromosome(std::int32_t number, std::span<const std::int32_t> genes);
+    void trace_chromosome(std::int32_t number, std::span<const std::int32_t> genes, double cost);
+};
+
+// Appends the layout text of `genes`: the decimal text of each value, no separators.
+void append_layout_text(std::string& out, std::span<const std::int32_t> genes);
+
+} // namespace rcplan::ga
