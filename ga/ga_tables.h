@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -97,6 +98,10 @@ struct GaTables {
     // Elite mode only.
     ExcludedCosts excluded_costs;
     std::int32_t non_elite_count = 0;
+
+    // Benchmarks: when set, the time spent pricing layouts is added to evaluation_time.
+    bool time_evaluations = false;
+    std::chrono::nanoseconds evaluation_time{0};
 
     // Sizes every table for a run; the population tables get the fixed capacity of rows.
     void resize(std::int32_t cell_count, std::int32_t iteration_count);

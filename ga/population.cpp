@@ -6,6 +6,22 @@
 
 namespace rcplan::ga {
 
+namespace {
+
+// Prices a layout, timing it for benchmarks when asked.
+template <typename Price>
+double timed(GaTables& tables, Price price)
+{
+    if (!tables.time_evaluations)
+        return price();
+    const auto start = std::chrono::steady_clock::now();
+    const double cost = price();
+    tables.evaluation_time += std::chrono::steady_clock::now() - start;
+    return cost;
+}
+
+} // namespace
+
 void generate_initial_population(GaRun& run)
 {
     RunContext& context = run.context;
@@ -15,7 +31,7 @@ void generate_initial_population(GaRun& run)
     for (std::int32_t k = 0; k < run.population_size(); ++k) {
         prepare_network(context.network, context.random, context.generate_weights, context.random_network,
                         generated_file);
-        const double cost = context.cost.layout_cost(context.network);
+        const double cost = timed(tables, [&] { return context.cost.layout_cost(context.network); });
         std::span<std::int32_t> row = tables.population.row(k);
         const auto cells = context.network.cells();
         std::transform(cells.begin(), cells.end(), row.begin(), [](const Cell& cell) { return cell.reporting; });
@@ -37,7 +53,7 @@ void evaluate_population(GaRun& run, std::int32_t generation)
     const std::int32_t size = run.population_size();
     for (std::int32_t k = 0; k < size; ++k) {
         const std::span<const std::int32_t> row = tables.population.row(k);
-        const double cost = context.cost.layout_cost(context.network, row);
+        const double cost = timed(tables, [&] { return context.cost.layout_cost(context.network, row); });
         if (cost < tables.run_best_cost) {
             tables.run_best_cost = cost;
             tables.run_best_layout.clear();

@@ -1,0 +1,110 @@
+#include "cli/bench_ga.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "cli/cli_presenter.h"
+#include "cli/run_runs.h"
+#include "control/run_command.h"
+
+namespace rcplan::cli {
+
+namespace {
+
+struct Timing {
+    double seconds = 0;
+    double evaluation_seconds = 0;
+    std::int64_t evaluations = 0;
+    std::uintmax_t trace_bytes = 0;
+    double peak_megabytes = 0;
+};
+
+double peak_megabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+std::optional<Timing> timed_run(const BenchGaOptions& options, const std::filesystem::path& workdir,
+                                const std::filesystem::path& trace_file)
+{
+    Session session;
+    session.start_directory = workdir;
+    session.ga.time_evaluations = true;
+    RunControls controls;
+    controls.iteration_text = std::to_string(options.generations);
+    controls.network_size_text = std::to_string(options.network_size);
+    controls.seed_text = "z ziarnem";
+    controls.population_text = std::to_string(options.population);
+    controls.elite_percent_text = "5";
+    controls.crossover_text = "0.8";
+    controls.mutation_text = "0.01";
+
+    CliPresenter presenter;
+    if (!trace_file.empty())
+        presenter.trace_pane.open(trace_file.string());
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<RunOutcome> outcome = run_command(session, controls, presenter, presenter);
+    presenter.trace_pane.close();
+    Timing timing;
+    timing.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!outcome || outcome->kind != RunOutcome::Kind::finished)
+        return std::nullopt;
+    timing.evaluation_seconds = std::chrono::duration<double>(session.ga.evaluation_time).count();
+    timing.evaluations = session.evaluation_count.load();
+    std::error_code error;
+    if (!trace_file.empty())
+        timing.trace_bytes = std::filesystem::file_size(trace_file, error);
+    timing.peak_megabytes = peak_megabytes();
+    return timing;
+}
+
+void print_row(const char* name, const Timing& timing)
+{
+    std::printf("%-26s %9.3f %12.3f %7.2f", name, timing.seconds, timing.evaluation_seconds,
+                timing.seconds / timing.evaluation_seconds);
+    if (timing.trace_bytes)
+        std::printf("   trace %.2f GB", static_cast<double>(timing.trace_bytes) / 1e9);
+    std::printf("   peak %.1f MB\n", timing.peak_megabytes);
+}
+
+} // namespace
+
+int bench_ga(const BenchGaOptions& options)
+{
+    std::error_code error;
+    std::filesystem::path workdir = options.workdir;
+    const bool own_workdir = workdir.empty();
+    if (own_workdir)
+        workdir = std::filesystem::temp_directory_path(error) / ("rcplan-bench-ga-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(workdir, error);
+
+    std::printf("rcplan bench ga: network %d x %d, population %d, %d generations\n", options.network_size,
+                options.network_size, options.population, options.generations);
+    std::printf("%-26s %9s %12s %7s\n", "", "run s", "evaluations s", "ratio");
+    const std::optional<Timing> plain = timed_run(options, workdir, {});
+    if (!plain) {
+        std::fprintf(stderr, "the run did not finish\n");
+        return exit_message;
+    }
+    print_row("whole run, no trace", *plain);
+    const std::filesystem::path trace_file = workdir / "trace.txt";
+    const std::optional<Timing> traced = timed_run(options, workdir, trace_file);
+    std::filesystem::remove(trace_file, error);
+    if (own_workdir)
+        std::filesystem::remove_all(workdir, error);
+    if (!traced) {
+        std::fprintf(stderr, "the traced run did not finish\n");
+        return exit_message;
+    }
+    print_row("whole run, trace to file", *traced);
+    std::printf("evaluations: %lld per run, %.1f us each\n", static_cast<long long>(plain->evaluations),
+                plain->evaluation_seconds * 1e6 / static_cast<double>(plain->evaluations));
+    return exit_success;
+}
+
+} // namespace rcplan::cli

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rcplan::cli {
+
+struct BenchGaOptions {
+    std::int32_t network_size = 100;
+    std::int32_t population = 100;
+    std::int32_t generations = 500;
+    std::string workdir;  // default: a fresh folder under the system's temporary folder
+};
+
+// `rcplan bench ga`: one seeded run without trace and one with the trace to a file,
+// each timed whole and for its evaluations alone, and the peak memory.
+int bench_ga(const BenchGaOptions& options);
+
+} // namespace rcplan::cli

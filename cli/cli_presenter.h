@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/pane_file.h"
+#include "cli/progress_bar.h"
+#include "control/run_window.h"
+#include "experiment/run_display.h"
+
+namespace rcplan::cli {
+
+// What the windows would show, headless: the trace pane and the cost pane go to
+// their files when asked for, every message box and dialog text to standard error
+// on its own line, progress to a bar. Everything else a window would draw is
+// dropped.
+class CliPresenter : public RunDisplay, public RunWindow {
+public:
+    PaneFile trace_pane;
+    PaneFile cost_pane;
+    std::optional<ProgressBar> progress_bar;
+    std::FILE* messages = stderr;
+    int message_count = 0;  // messages shown so far
+
+    // RunWindow
+    void message_box(std::string_view text) override { show_message(text); }
+    void conversion_dialog(std::string_view text) override { show_message(text); }
+    void set_elapsed_label(std::string_view, bool) override {}
+    void recreate_layout_windows() override {}
+    void set_optimum_button(bool) override {}
+    void set_chart_button(bool) override {}
+    void size_view_window(std::int32_t) override {}
+    void enable_history_buttons() override {}
+    void set_view_auto_size(bool) override {}
+
+    // RunDisplay and RunWindow
+    void trace(std::string_view line) override { trace_pane.append(line); }
+    void clear_trace() override { trace_pane.clear(); }
+    void cost_line(std::string_view line) override { cost_pane.append(line); }
+    void clear_costs() override { cost_pane.clear(); }
+    void replace_chart_title(std::string_view) override {}
+    void clear_chart() override {}
+    void add_chart_point(ChartSeries, double, double) override {}
+    void show_layout(std::span<const std::int32_t>, std::int32_t) override {}
+    void set_view_caption(std::string_view) override {}
+    void set_step_label(std::string_view) override {}
+    void repaint() override {}
+    void enable_chart_button() override {}
+    bool wants_trace() const override { return trace_pane.is_open(); }
+    void progress(std::int32_t done, std::int32_t total) override
+    {
+        if (progress_bar)
+            progress_bar->update(done, total);
+    }
+
+private:
+    void show_message(std::string_view text)
+    {
+        if (progress_bar)
+            progress_bar->finish();
+        std::fwrite(text.data(), 1, text.size(), messages);
+        std::fputc('\n', messages);
+        std::fflush(messages);
+        ++message_count;
+    }
+};
+
+} // namespace rcplan::cli

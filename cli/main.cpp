@@ -1,0 +1,69 @@
+#include <CLI/CLI.hpp>
+
+#include "cli/bench_ga.h"
+#include "cli/cost_commands.h"
+#include "cli/run_options.h"
+#include "cli/run_runs.h"
+
+// rcplan: the headless runner. Exit status 2 for a failed check, a file error or
+// a bad option; 130 when a run was stopped by SIGINT.
+int main(int argc, char** argv)
+{
+    using namespace rcplan::cli;
+    CLI::App app("rcplan: reporting-cell planning with a genetic algorithm or tabu search, headless");
+    app.require_subcommand(1);
+
+    RunOptions run_options;
+    CLI::App* run = app.add_subcommand("run", "one or more runs, with the checks, files and records of \"Uruchom\"");
+    add_run_options(*run, run_options);
+
+    std::string cost_file;
+    bool vicinity = false;
+    std::optional<std::string> cost_separator;
+    CLI::App* cost = app.add_subcommand("cost", "price the layout held in a network file");
+    cost->add_option("FILE", cost_file, "network file")->required();
+    cost->add_flag("--vicinity", vicinity, "print the vicinity grid first");
+    cost->add_option("--decimal-separator", cost_separator, ". or , (default: the locale's)");
+
+    CLI::App* bench = app.add_subcommand("bench", "reproducible timing");
+    bench->require_subcommand(1);
+    std::string bench_file;
+    int repeat = 200;
+    CLI::App* bench_cost_command = bench->add_subcommand("cost", "median time of pricing a network file's layout");
+    bench_cost_command->add_option("FILE", bench_file, "network file")->required();
+    bench_cost_command->add_option("--repeat", repeat, "evaluations (default 200)")->check(CLI::PositiveNumber);
+    BenchGaOptions ga_options;
+    CLI::App* bench_ga_command = bench->add_subcommand("ga", "a whole genetic algorithm run, with and without trace");
+    bench_ga_command->add_option("--size", ga_options.network_size, "network size (default 100)")
+        ->check(CLI::Range(4, 100));
+    bench_ga_command->add_option("--population", ga_options.population, "population (default 100)")
+        ->check(CLI::IsMember({10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    bench_ga_command->add_option("--generations", ga_options.generations, "generations (default 500)")
+        ->check(CLI::Range(1, 500));
+    bench_ga_command->add_option("--workdir", ga_options.workdir, "folder for the result and trace files");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int status = app.exit(error);
+        return status == 0 ? 0 : exit_message;
+    }
+
+    if (run->parsed())
+        return run_runs(run_options);
+    if (cost->parsed()) {
+        RunOptions separator_options;
+        separator_options.decimal_separator = cost_separator;
+        const std::optional<char> separator = decimal_separator(separator_options);
+        if (!separator) {
+            std::fprintf(stderr, "--decimal-separator: use . or ,\n");
+            return exit_message;
+        }
+        return price_network_file(cost_file, vicinity, *separator);
+    }
+    if (bench_cost_command->parsed())
+        return bench_cost(bench_file, repeat);
+    if (bench_ga_command->parsed())
+        return bench_ga(ga_options);
+    return exit_message;
+}

@@ -1,0 +1,151 @@
+#include "cli/run_options.h"
+
+#include <CLI/CLI.hpp>
+#include <clocale>
+#include <initializer_list>
+#include <utility>
+
+namespace rcplan::cli {
+
+namespace {
+
+using Choice = std::pair<std::string_view, std::string_view>;  // option word, list text
+
+// The list text for an option word; the list text itself is accepted too.
+std::optional<std::string> choose(std::string_view option, std::string_view value,
+                                  std::initializer_list<Choice> choices, std::string& text,
+                                  std::optional<std::string>& error)
+{
+    for (const Choice& choice : choices) {
+        if (value == choice.first || value == choice.second) {
+            text = std::string(choice.second);
+            return text;
+        }
+    }
+    std::string words;
+    for (const Choice& choice : choices)
+        words += (words.empty() ? "" : ", ") + std::string(choice.first);
+    error = "--" + std::string(option) + ": '" + std::string(value) + "' is not one of " + words;
+    return std::nullopt;
+}
+
+// A numeric list: one of its items from `first` to `last` by `step`, or empty.
+void list_item(std::string_view option, const std::string& value, int first, int last, int step,
+               std::string& text, std::optional<std::string>& error)
+{
+    if (error)
+        return;
+    if (value.empty()) {
+        text.clear();
+        return;
+    }
+    for (int item = first; step > 0 ? item <= last : item >= last; item += step) {
+        if (value == std::to_string(item)) {
+            text = value;
+            return;
+        }
+    }
+    error = "--" + std::string(option) + ": '" + value + "' is not an item of the list (" + std::to_string(first) +
+            " to " + std::to_string(last) + " by " + std::to_string(step < 0 ? -step : step) +
+            ", or empty for none)";
+}
+
+} // namespace
+
+void add_run_options(CLI::App& command, RunOptions& options)
+{
+    command.add_option("--method", options.method, "ga or tabu");
+    command.add_option("--iterations", options.iterations, "Edit4: generations or steps");
+    command.add_option("--network-size", options.network_size, "Edit3: network size");
+    command.add_option("--seed", options.seed, "fixed, continue or none");
+    command.add_option("--population", options.population, "ComboBox1: 100, 90, ... 10");
+    command.add_option("--selection", options.selection, "roulette, ranking or tournament");
+    command.add_option("--mode", options.mode, "standard or elite");
+    command.add_option("--elite-percent", options.elite_percent, "ComboBox3: 10 ... 0");
+    command.add_option("--elite-size", options.elite_size, "ComboBox2: 10 ... 1");
+    command.add_option("--pc", options.crossover, "Edit1: crossover probability (default 0.8)");
+    command.add_option("--pm", options.mutation, "Edit2: mutation probability (default 0.01)");
+    command.add_option("--operator", options.neighbourhood_operator, "single, pair or none");
+    command.add_option("--neighbourhood", options.neighbourhood, "whole, set or none");
+    command.add_option("--initial-set", options.initial_set, "ComboBox6: 3 ... 12");
+    command.add_option("--tabu-interval", options.tabu_interval, "ComboBox7: 2 ... 10");
+    command.add_option("--threads", options.threads, "tabu search evaluation threads (0: all cores)");
+    command.add_option("--network", options.network_file, "network file loaded before the first run");
+    command.add_option("--runs", options.runs, "runs in one session")->check(CLI::PositiveNumber);
+    command.add_option("--workdir", options.workdir, "working directory (result files in its Files)");
+    command.add_option("--decimal-separator", options.decimal_separator, ". or , (default: the locale's)");
+    command.add_option("--trace", options.trace_file, "trace pane to FILE, - for standard output");
+    command.add_option("--costs", options.costs_file, "cost pane to FILE, - for standard output");
+    command.add_option("--history", options.history_file, "all records as JSON to FILE");
+    command.add_flag("--json", options.json, "summary of the last run as JSON on standard output");
+    command.add_flag("--progress", options.progress, "progress bar on standard error");
+}
+
+std::optional<char> decimal_separator(const RunOptions& options)
+{
+    if (options.decimal_separator) {
+        if (*options.decimal_separator == "." || *options.decimal_separator == ",")
+            return (*options.decimal_separator)[0];
+        return std::nullopt;
+    }
+    char separator = '.';
+    if (const char* previous = std::setlocale(LC_NUMERIC, nullptr)) {
+        const std::string kept = previous;
+        if (std::setlocale(LC_NUMERIC, "")) {
+            const char* point = std::localeconv()->decimal_point;
+            if (point && *point == ',')
+                separator = ',';
+        }
+        std::setlocale(LC_NUMERIC, kept.c_str());
+    }
+    return separator;
+}
+
+std::optional<std::string> fill_run_controls(const RunOptions& options, char separator, RunControls& controls)
+{
+    std::optional<std::string> error;
+    std::string method;
+    choose("method", options.method, {{"ga", "ga"}, {"tabu", "tabu"}}, method, error);
+    if (error)
+        return error;
+    controls.tabu_search_checked = method == "tabu";
+
+    std::string selection;
+    if (!choose("selection", options.selection,
+                {{"roulette", "ruletkowa"}, {"ranking", "rankingowa"}, {"tournament", "turniejowa"}}, selection,
+                error))
+        return error;
+    controls.selection_method = selection == "rankingowa"    ? ga::SelectionMethod::ranking
+                                : selection == "turniejowa" ? ga::SelectionMethod::tournament
+                                                            : ga::SelectionMethod::roulette;
+    if (!choose("mode", options.mode, {{"standard", ga::standard_mode_text}, {"elite", ga::elite_mode_text}},
+                controls.selection_mode_caption, error))
+        return error;
+    if (!choose("seed", options.seed, {{"fixed", "z ziarnem"}, {"continue", "bez ziarna "}, {"none", ""}},
+                controls.seed_text, error))
+        return error;
+    if (!choose("operator", options.neighbourhood_operator,
+                {{"single", "1 komórka"}, {"pair", "2 komórki"}, {"none", ""}}, controls.operator_text, error))
+        return error;
+    if (!choose("neighbourhood", options.neighbourhood, {{"whole", "calosc"}, {"set", "zbior"}, {"none", ""}},
+                controls.neighbourhood_text, error))
+        return error;
+
+    list_item("population", options.population, 100, 10, -10, controls.population_text, error);
+    list_item("elite-size", options.elite_size, 10, 1, -1, controls.elite_size_text, error);
+    list_item("elite-percent", options.elite_percent, 10, 0, -1, controls.elite_percent_text, error);
+    list_item("initial-set", options.initial_set, 3, 12, 1, controls.initial_set_text, error);
+    list_item("tabu-interval", options.tabu_interval, 2, 10, 1, controls.tabu_interval_text, error);
+    if (error)
+        return error;
+
+    const std::string point(1, separator);
+    controls.iteration_text = options.iterations;
+    controls.network_size_text = options.network_size;
+    controls.crossover_text = options.crossover ? *options.crossover : "0" + point + "8";
+    controls.mutation_text = options.mutation ? *options.mutation : "0" + point + "01";
+    controls.tabu_threads = options.threads;
+    return std::nullopt;
+}
+
+} // namespace rcplan::cli

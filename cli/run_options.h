@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "control/run_controls.h"
+
+namespace CLI {
+class App;
+}
+
+namespace rcplan::cli {
+
+// The options of `rcplan run`: one text per input of the main window (an empty
+// text is a list with no item chosen), and what the command line adds.
+struct RunOptions {
+    std::string method = "ga";
+    std::string iterations = "100";
+    std::string network_size = "10";
+    std::string seed = "fixed";
+    std::string population = "50";
+    std::string selection = "roulette";
+    std::string mode = "standard";
+    std::string elite_percent = "5";
+    std::string elite_size = "5";
+    std::optional<std::string> crossover;  // default 0.8 in the chosen decimal form
+    std::optional<std::string> mutation;   // default 0.01
+    std::string neighbourhood_operator = "single";
+    std::string neighbourhood = "whole";
+    std::string initial_set = "5";
+    std::string tabu_interval = "5";
+    unsigned threads = 0;
+
+    std::string network_file;
+    int runs = 1;
+    std::string workdir;
+    std::optional<std::string> decimal_separator;
+    std::string trace_file;
+    std::string costs_file;
+    std::string history_file;
+    bool json = false;
+    bool progress = false;
+};
+
+void add_run_options(CLI::App& command, RunOptions& options);
+
+// The decimal separator: the option's, else the system locale's ('.' or ',').
+// Returns nothing for an option that is neither.
+std::optional<char> decimal_separator(const RunOptions& options);
+
+// Fills the window's inputs from the options; returns the message of an option
+// whose text no list of the window could show.
+std::optional<std::string> fill_run_controls(const RunOptions& options, char separator, RunControls& controls);
+
+} // namespace rcplan::cli

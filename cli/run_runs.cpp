@@ -1,0 +1,146 @@
+#include "cli/run_runs.h"
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include "cli/cli_presenter.h"
+#include "cli/records_json.h"
+#include "control/network_source.h"
+#include "control/run_command.h"
+
+namespace rcplan::cli {
+
+namespace {
+
+// The stop flag of the running session, for the SIGINT handler.
+std::atomic<bool>* interrupt_target = nullptr;
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void on_interrupt(int)
+{
+    interrupted = 1;
+    if (interrupt_target)
+        interrupt_target->store(true);
+}
+
+// SIGINT stops the run like "Zatrzymaj" while this lives.
+class InterruptGuard {
+public:
+    explicit InterruptGuard(std::atomic<bool>& stop_flag)
+    {
+        interrupted = 0;
+        interrupt_target = &stop_flag;
+        previous_ = std::signal(SIGINT, on_interrupt);
+    }
+    ~InterruptGuard()
+    {
+        std::signal(SIGINT, previous_);
+        interrupt_target = nullptr;
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    void (*previous_)(int) = SIG_DFL;
+};
+
+void write_json_file(const std::string& name, const nlohmann::ordered_json& json)
+{
+    std::ofstream out(name, std::ios::binary);
+    out << json.dump(2) << '\n';
+    out.close();
+    if (!out)
+        throw std::system_error(errno ? errno : EIO, std::generic_category(), "cannot write file '" + name + "'");
+}
+
+void print_error(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+} // namespace
+
+int run_runs(const RunOptions& options)
+{
+    const std::optional<char> separator = decimal_separator(options);
+    if (!separator) {
+        print_error("--decimal-separator: use . or ,");
+        return exit_message;
+    }
+    Session session;
+    session.decimal_separator = *separator;
+    RunControls controls;
+    if (const std::optional<std::string> error = fill_run_controls(options, *separator, controls)) {
+        print_error(*error);
+        return exit_message;
+    }
+
+    std::error_code error_code;
+    session.start_directory =
+        options.workdir.empty() ? std::filesystem::current_path(error_code) : std::filesystem::path(options.workdir);
+    std::filesystem::create_directories(session.start_directory, error_code);
+
+    CliPresenter presenter;
+    try {
+        if (!options.trace_file.empty())
+            presenter.trace_pane.open(options.trace_file);
+        if (!options.costs_file.empty())
+            presenter.cost_pane.open(options.costs_file);
+    } catch (const std::system_error& error) {
+        print_error(error.what());
+        return exit_message;
+    }
+    if (options.progress)
+        presenter.progress_bar.emplace();
+
+    int status = exit_success;
+    bool stopped = false;
+    try {
+        if (!options.network_file.empty()) {
+            const NetworkLoadResult loaded = load_network(session, controls, options.network_file);
+            if (loaded.message) {
+                print_error(*loaded.message);
+                return exit_message;
+            }
+            for (const std::string& line : loaded.lines)
+                presenter.trace(line);
+        }
+
+        InterruptGuard guard(session.stop_requested);
+        for (int run = 0; run < options.runs && !interrupted; ++run) {
+            if (presenter.progress_bar)
+                presenter.progress_bar->start("run " + std::to_string(run + 1) + "/" + std::to_string(options.runs));
+            const std::optional<PreparedRun> prepared = begin_run(session, controls, presenter);
+            if (!prepared) {
+                status = exit_message;
+                break;
+            }
+            if (interrupted)
+                session.stop_requested = true;  // a SIGINT during the checks
+            const RunOutcome outcome = execute_run(session, *prepared, presenter);
+            if (presenter.progress_bar)
+                presenter.progress_bar->finish();
+            const int messages_before = presenter.message_count;
+            finish_run(session, outcome, presenter);
+            stopped = outcome.kind == RunOutcome::Kind::stopped;
+            if (outcome.kind == RunOutcome::Kind::failed || presenter.message_count != messages_before) {
+                status = exit_message;
+                break;
+            }
+        }
+        presenter.trace_pane.close();
+        presenter.cost_pane.close();
+        if (!options.history_file.empty())
+            write_json_file(options.history_file, history_json(session.history));
+        if (options.json && status == exit_success && !session.history.empty())
+            std::cout << summary_json(session, stopped).dump(2) << std::endl;
+    } catch (const std::system_error& error) {
+        print_error(error.what());
+        return exit_message;
+    }
+    if (interrupted)
+        return exit_interrupted;
+    return status;
+}
+
+} // namespace rcplan::cli
