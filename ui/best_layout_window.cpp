@@ -10,12 +10,9 @@
 
 namespace rcplan {
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
+TForm2::TForm2(QWidget* parent) : LayoutWindow(parent)
 {
     setObjectName(QStringLiteral("Form2"));
-    setAutoFillBackground(true);
-    Image1 = new LayoutSurface(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
     report_error = [this](const QString& message) {
         QMessageBox::critical(parentWidget() ? parentWidget() : this, QGuiApplication::applicationDisplayName(),
                               message);
@@ -27,25 +24,17 @@ void TForm2::reset_to_design()
 {
     hide();
     setWindowTitle(QStringLiteral("Form2"));
-    auto_size_ = false;
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QSize client = client_size_for_outer(*this, best_layout_designed_size);
-    resize(client);
-    Image1->setGeometry(0, 0, client.width(), client.height());
     Image1->image() = QImage();
     Image1->update();
+    set_auto_size(false);
+    set_outer_size(best_layout_designed_size);
 }
 
 void TForm2::size_for(std::int32_t network_size)
 {
-    auto_size_ = false;
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QSize client = client_size_for_outer(*this, view_window_outer_size(network_size));
-    resize(client);
-    Image1->setGeometry(0, 0, client.width(), client.height());
-    Image1->reset_image(client);
+    set_auto_size(false);
+    set_outer_size(view_window_outer_size(network_size));
+    Image1->reset_image(Image1->size());
     if (isVisible())
         Image1->repaint();
 }
@@ -74,8 +63,7 @@ QString TForm2::show_optimum(const std::filesystem::path& result_folder, std::in
     }
     draw_layout(Image1->image(), states, network_size);
     Image1->update();
-    auto_size_ = true;
-    setFixedSize(Image1->image().size());
+    set_auto_size(true);
     show();
     raise();
     return {};

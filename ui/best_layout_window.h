@@ -14,7 +14,7 @@ namespace rcplan {
 // The best-layout window Form2 behind "Optimum": draws the layout of the result
 // folder's best-layout file with the network view's geometry, titled with the
 // file's cost line.
-class TForm2 : public QWidget {
+class TForm2 : public LayoutWindow {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
@@ -35,14 +35,8 @@ public:
     // replace it so that nothing blocks.
     std::function<void(const QString& message)> report_error;
 
-    const QImage& surface() const { return Image1->image(); }
-    bool auto_size() const { return auto_size_; }
-
-    LayoutSurface* Image1 = nullptr;
-
 private:
     void size_for(std::int32_t network_size);
-    bool auto_size_ = false;
 };
 
 } // namespace rcplan

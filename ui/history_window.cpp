@@ -394,7 +394,7 @@ QString TForm5::export_history(const QString& csv_file)
 {
     const QFileInfo info(csv_file);
     QString json_file = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".json");
-    if (QFileInfo(json_file) == info)
+    if (QFileInfo(json_file).absoluteFilePath() == info.absoluteFilePath())
         json_file = csv_file + QStringLiteral(".json");
     try {
         write_file(csv_file, history_csv(history_));

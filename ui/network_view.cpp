@@ -55,11 +55,17 @@ void draw_layout(QImage& surface, std::span<const std::int32_t> states, std::int
     }
 }
 
+namespace {
+
+// The client size that gives `window`, with the frame the window system adds (none
+// before it is known), the outer size `outer`.
 QSize client_size_for_outer(const QWidget& window, PixelSize outer)
 {
     const QSize frame = window.frameGeometry().size() - window.geometry().size();
     return QSize(std::max(1, outer.width - frame.width()), std::max(1, outer.height - frame.height()));
 }
+
+} // namespace
 
 LayoutSurface::LayoutSurface(QWidget* parent) : QWidget(parent)
 {
@@ -73,6 +79,19 @@ void LayoutSurface::reset_image(QSize size)
     update();
 }
 
+void LayoutSurface::fit_image(QSize size)
+{
+    if (image_.isNull() || image_.size() == size)
+        return;
+    QImage fitted(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    fitted.fill(layout_background_colour());
+    QPainter painter(&fitted);
+    painter.drawImage(0, 0, image_);
+    painter.end();
+    image_ = std::move(fitted);
+    update();
+}
+
 void LayoutSurface::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -81,15 +100,70 @@ void LayoutSurface::paintEvent(QPaintEvent*)
         painter.drawImage(0, 0, image_);
 }
 
-TForm4::TForm4(QWidget* parent) : QWidget(parent, Qt::Window)
+LayoutWindow::LayoutWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setAutoFillBackground(true);
+    Image1 = new LayoutSurface(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+}
+
+void LayoutWindow::set_outer_size(PixelSize outer)
+{
+    outer_ = outer;
+    fit();
+}
+
+void LayoutWindow::set_auto_size(bool on)
+{
+    auto_size_ = on;
+    fit();
+}
+
+void LayoutWindow::fit()
+{
+    fitted_frame_ = frameGeometry().size() - geometry().size();
+    const QSize client = client_size_for_outer(*this, outer_);
+    if (auto_size_) {
+        setFixedSize(client);
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(client);
+    }
+    Image1->setGeometry(0, 0, width(), height());
+    Image1->fit_image(client);
+}
+
+void LayoutWindow::fit_if_frame_changed()
+{
+    if (frameGeometry().size() - geometry().size() != fitted_frame_)
+        fit();
+}
+
+void LayoutWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fit_if_frame_changed();
+}
+
+void LayoutWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    fit_if_frame_changed();
+}
+
+void LayoutWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Image1->setGeometry(0, 0, width(), height());
+}
+
+TForm4::TForm4(QWidget* parent) : LayoutWindow(parent)
 {
     setObjectName(QStringLiteral("Form4"));
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor(layout_window_colour));
     setPalette(silver);
-    setAutoFillBackground(true);
-    Image1 = new LayoutSurface(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
     frame_timer_.setSingleShot(true);
     connect(&frame_timer_, &QTimer::timeout, this, &TForm4::draw_latest);
     reset_to_design();
@@ -107,33 +181,18 @@ void TForm4::reset_to_design()
     frame_timer_.stop();
     hide();
     setWindowTitle(QStringLiteral("Network"));
-    auto_size_ = false;
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    resize_outer(network_view_designed_size);
-    move(network_view_designed_position.x, network_view_designed_position.y);
     Image1->image() = QImage();
     Image1->update();
-}
-
-void TForm4::resize_outer(PixelSize outer)
-{
-    const QSize client = client_size_for_outer(*this, outer);
-    resize(client);
-    Image1->setGeometry(0, 0, client.width(), client.height());
+    set_auto_size(false);
+    set_outer_size(network_view_designed_size);
+    move(network_view_designed_position.x, network_view_designed_position.y);
 }
 
 void TForm4::size_view_window(std::int32_t network_size)
 {
     show();
-    resize_outer(view_window_outer_size(network_size));
+    set_outer_size(view_window_outer_size(network_size));
     Image1->reset_image(Image1->size());
-}
-
-void TForm4::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    Image1->setGeometry(0, 0, width(), height());
 }
 
 void TForm4::show_layout(std::vector<std::int32_t> layout, std::int32_t network_size)
@@ -190,18 +249,5 @@ bool TForm4::has_pending_layout() const
 }
 
 void TForm4::set_caption(const QString& caption) { setWindowTitle(caption); }
-
-void TForm4::enable_auto_size()
-{
-    auto_size_ = true;
-    fit_to_picture();
-}
-
-void TForm4::fit_to_picture()
-{
-    const QSize picture = Image1->image().isNull() ? size() : Image1->image().size();
-    setFixedSize(picture);
-    Image1->setGeometry(0, 0, picture.width(), picture.height());
-}
 
 } // namespace rcplan

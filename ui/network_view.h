@@ -25,10 +25,6 @@ QColor layout_background_colour();  // the tooltip background of the system pale
 // surface must already hold the background; it is not cleared here.
 void draw_layout(QImage& surface, std::span<const std::int32_t> states, std::int32_t network_size);
 
-// The client size that gives `window`, with the frame the window system adds
-// (known once it has been shown, none before), the outer size `outer`.
-QSize client_size_for_outer(const QWidget& window, PixelSize outer);
-
 // A retained picture filling its window's client area (Image1). It paints nothing
 // but its image, silver outside it.
 class LayoutSurface : public QWidget {
@@ -39,6 +35,9 @@ public:
     const QImage& image() const { return image_; }
     // A new picture of `size`, filled with the background colour.
     void reset_image(QSize size);
+    // Crops or extends (with the background colour) the picture to `size`; an empty
+    // picture stays empty.
+    void fit_image(QSize size);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,12 +46,45 @@ private:
     QImage image_;
 };
 
+// A window whose client area is one LayoutSurface and whose outer size, frame
+// included, is set by the layout geometry. The frame the window system adds is
+// known only once the window is shown, so the client area is fitted again when it
+// becomes known or changes.
+class LayoutWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit LayoutWindow(QWidget* parent = nullptr);
+
+    const QImage& surface() const { return Image1->image(); }
+    bool auto_size() const { return auto_size_; }
+
+    LayoutSurface* Image1 = nullptr;
+
+protected:
+    // The outer size to keep; the client area and the picture follow it.
+    void set_outer_size(PixelSize outer);
+    // Automatic sizing to the content: the window keeps the size of its picture.
+    void set_auto_size(bool on);
+
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit();
+    void fit_if_frame_changed();
+
+    PixelSize outer_{};
+    QSize fitted_frame_{-1, -1};
+    bool auto_size_ = false;
+};
+
 // The network view Form4 (caption "Network"). A run draws the layout of every
 // generation or step into it. show_layout only stores the latest layout; the
 // drawing happens on the window's thread, at most once per screen frame, from the
 // latest layout stored, so a fast run is never held up by drawing and intermediate
 // layouts are skipped.
-class TForm4 : public QWidget {
+class TForm4 : public LayoutWindow {
     Q_OBJECT
 public:
     explicit TForm4(QWidget* parent = nullptr);
@@ -74,27 +106,17 @@ public:
 
     // Automatic sizing to the content, switched on at the end of every run: the
     // window shrinks or grows to its picture and keeps that size.
-    void enable_auto_size();
-    bool auto_size() const { return auto_size_; }
+    void enable_auto_size() { set_auto_size(true); }
 
     // Draws the pending layout now, if any (for tests and the end of a run).
     void draw_pending_now();
     bool has_pending_layout() const;
 
-    const QImage& surface() const { return Image1->image(); }
     std::int64_t drawings() const { return drawings_; }
-
-    LayoutSurface* Image1 = nullptr;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void schedule_drawing();
     void draw_latest();
-    void fit_to_picture();
-    // Resizes the client area so that the window with its frame has `outer` size.
-    void resize_outer(PixelSize outer);
 
     mutable std::mutex mutex_;
     std::vector<std::int32_t> pending_layout_;  // guarded by mutex_
@@ -106,7 +128,6 @@ private:
     QTimer frame_timer_;
     QElapsedTimer since_last_drawing_;
     std::int64_t drawings_ = 0;
-    bool auto_size_ = false;
 };
 
 } // namespace rcplan

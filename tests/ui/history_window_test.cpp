@@ -1,0 +1,420 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ui/history_window.h"
+
+using namespace rcplan;
+
+namespace {
+
+eksperyment ga_record(int generations, const char* best_cost)
+{
+    eksperyment r;
+    for (int g = 0; g < generations; ++g)
+        r.stats.push_back({g, 50.0 - g * 0.01, 60.0 - g * 0.01, 70.0 - g * 0.01});
+    r.method = "Algorytm genetyczny";
+    r.population_size = "40";
+    r.iteration_count = std::to_string(generations);
+    r.network_size = "4";
+    r.mutation_probability = "0,05";
+    r.crossover_probability = "0,8";
+    r.selection_mode = "Z elitą";
+    r.elite_size = "10% populacji";
+    r.selection_method = "rankingowa";
+    r.best_layout = "0100001000010010";
+    r.best_cost = best_cost;
+    r.best_generation = "3";
+    r.elapsed_time = "00:00:01";
+    r.evaluations = "4000";
+    return r;
+}
+
+eksperyment tabu_record(int steps, bool improved)
+{
+    eksperyment r;
+    for (int s = 0; s < steps; ++s)
+        r.stats.push_back({s, 40.0 + s, 45.0 + s, 49.5 + s});
+    r.method = "Przeszukiwanie z Tabu";
+    r.iteration_count = std::to_string(steps);
+    r.network_size = "10";
+    r.neighbourhood_size = "zbior";
+    r.initial_set_size = "5";
+    r.neighbourhood_operator = "2 komórki";
+    r.tabu_interval = "3";
+    if (improved) {
+        r.best_layout = std::string(100, '1');
+        r.best_cost = "38,5";
+        r.best_generation = "2";
+    }
+    r.elapsed_time = "00:01:02";
+    r.evaluations = "123456";
+    return r;
+}
+
+QList<QLineEdit*> all_fields(TForm5& f)
+{
+    return {f.Edit1,  f.Edit2,  f.Edit3,  f.Edit4,  f.Edit5,  f.Edit6,  f.Edit7,  f.Edit8, f.Edit9,
+            f.Edit10, f.Edit11, f.Edit12, f.Edit13, f.Edit14, f.Edit15, f.Edit16, f.Edit17};
+}
+
+void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+} // namespace
+
+class HistoryWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void starts_with_navigation_disabled();
+    void one_record();
+    void three_records();
+    void previous_first_shows_the_first_record();
+    void fields_of_a_genetic_algorithm_record();
+    void fields_of_a_tabu_search_record();
+    void tabu_search_that_never_improved();
+    void greying_follows_the_method_data();
+    void greying_follows_the_method();
+    void chart_of_two_hundred_generations();
+    void kasuj_after_browsing();
+    void runs_appended_after_browsing();
+    void run_in_progress_locks_the_buttons();
+    void export_to_csv_and_json();
+};
+
+void HistoryWindowTest::starts_with_navigation_disabled()
+{
+    History history;
+    TForm5 form(history);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Historia eksperymentów"));
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.Button1->isEnabled());
+    QVERIFY(!form.Button2->isEnabled());
+    QVERIFY(form.Button3->isEnabled());
+    QCOMPARE(form.Button1->text(), QStringLiteral("<<"));
+    QCOMPARE(form.Button2->text(), QStringLiteral(">>"));
+    QCOMPARE(form.Button3->text(), QStringLiteral("Kasuj"));
+    QCOMPARE(form.Button4->text(), QStringLiteral("Eksportuj"));
+    QCOMPARE(form.Label18->text(), QString());
+    QCOMPARE(form.history_cursor(), 0);
+    QVERIFY(!form.history_shown());
+    // Only the generation of the best, the elapsed time and the evaluations can be typed in.
+    for (QLineEdit* field : all_fields(form)) {
+        const bool editable = field == form.Edit10 || field == form.Edit16 || field == form.Edit17;
+        QCOMPARE(field->isReadOnly(), !editable);
+    }
+    QVERIFY(form.Memo1->isReadOnly());
+    QCOMPARE(form.Edit10->palette().color(QPalette::Text), QColor(255, 0, 0));
+    QVERIFY(form.Edit10->font().bold());
+}
+
+void HistoryWindowTest::one_record()
+{
+    History history{ga_record(5, "41,5")};
+    TForm5 form(history);
+    form.enable_navigation();
+    QVERIFY(form.Button1->isEnabled() && form.Button2->isEnabled());
+    click(form.Button2);
+    QCOMPARE(form.Label18->text(), QStringLiteral("1"));
+    QCOMPARE(form.history_cursor(), 0);
+    QVERIFY(form.history_shown());
+    QCOMPARE(form.Edit9->text(), QStringLiteral("41,5"));
+    click(form.Button2);  // cannot pass the last record
+    QCOMPARE(form.Label18->text(), QStringLiteral("1"));
+    QCOMPARE(form.history_cursor(), 0);
+    QCOMPARE(form.Chart1->series(ChartSeries::min)->count(), 5);  // redrawn, not doubled
+    click(form.Button1);
+    QCOMPARE(form.Label18->text(), QStringLiteral("1"));
+    QCOMPARE(form.history_cursor(), 0);
+    QCOMPARE(form.Memo1->toPlainText(), QStringLiteral("0100001000010010"));
+}
+
+void HistoryWindowTest::three_records()
+{
+    History history{ga_record(3, "1"), tabu_record(4, true), ga_record(6, "3")};
+    TForm5 form(history);
+    form.enable_navigation();
+    const struct {
+        const char* label;
+        int cursor;
+        const char* cost;
+        int points;
+    } expected[] = {{"1", 0, "1", 3}, {"2", 1, "38,5", 4}, {"3", 2, "3", 6}, {"3", 2, "3", 6}};
+    for (const auto& e : expected) {
+        click(form.Button2);
+        QCOMPARE(form.Label18->text(), QString::fromLatin1(e.label));
+        QCOMPARE(form.history_cursor(), e.cursor);
+        QCOMPARE(form.Edit9->text(), QString::fromLatin1(e.cost));
+        QCOMPARE(form.Chart1->series(ChartSeries::average)->count(), e.points);
+    }
+    click(form.Button1);
+    QCOMPARE(form.Label18->text(), QStringLiteral("2"));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("Przeszukiwanie z Tabu"));
+    click(form.Button1);
+    click(form.Button1);  // stops at the first record
+    QCOMPARE(form.Label18->text(), QStringLiteral("1"));
+    QCOMPARE(form.history_cursor(), 0);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("Algorytm genetyczny"));
+}
+
+void HistoryWindowTest::previous_first_shows_the_first_record()
+{
+    History history{ga_record(3, "1"), ga_record(3, "2")};
+    TForm5 form(history);
+    form.enable_navigation();
+    click(form.Button1);
+    QCOMPARE(form.Label18->text(), QStringLiteral("1"));
+    QVERIFY(form.history_shown());
+    QCOMPARE(form.Edit9->text(), QStringLiteral("1"));
+    click(form.Button2);  // shown already: moves on
+    QCOMPARE(form.Label18->text(), QStringLiteral("2"));
+    QCOMPARE(form.Edit9->text(), QStringLiteral("2"));
+}
+
+void HistoryWindowTest::fields_of_a_genetic_algorithm_record()
+{
+    History history{ga_record(5, "41,5")};
+    TForm5 form(history);
+    form.enable_navigation();
+    click(form.Button2);
+    const QStringList texts = {QStringLiteral("Algorytm genetyczny"),
+                               QStringLiteral("40"),
+                               QStringLiteral("5"),
+                               QStringLiteral("4"),
+                               QStringLiteral("0,05"),
+                               QStringLiteral("0,8"),
+                               QStringLiteral("Z elitą"),
+                               QStringLiteral("rankingowa"),
+                               QStringLiteral("41,5"),
+                               QStringLiteral("3"),
+                               QStringLiteral("10% populacji"),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QStringLiteral("00:00:01"),
+                               QStringLiteral("4000")};
+    const QList<QLineEdit*> fields = all_fields(form);
+    for (qsizetype k = 0; k < fields.size(); ++k)
+        QCOMPARE(fields[k]->text(), texts[k]);
+    QCOMPARE(form.Memo1->toPlainText(), QStringLiteral("0100001000010010"));
+}
+
+void HistoryWindowTest::fields_of_a_tabu_search_record()
+{
+    History history{tabu_record(4, true)};
+    TForm5 form(history);
+    form.enable_navigation();
+    click(form.Button2);
+    const QStringList texts = {QStringLiteral("Przeszukiwanie z Tabu"),
+                               QString(),
+                               QStringLiteral("4"),
+                               QStringLiteral("10"),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QStringLiteral("38,5"),
+                               QStringLiteral("2"),
+                               QString(),
+                               QStringLiteral("zbior"),
+                               QStringLiteral("5"),
+                               QStringLiteral("2 komórki"),
+                               QStringLiteral("3"),
+                               QStringLiteral("00:01:02"),
+                               QStringLiteral("123456")};
+    const QList<QLineEdit*> fields = all_fields(form);
+    for (qsizetype k = 0; k < fields.size(); ++k)
+        QCOMPARE(fields[k]->text(), texts[k]);
+    QCOMPARE(form.Memo1->toPlainText(), QString(100, QLatin1Char('1')));
+    const QList<QPointF> minimum = form.Chart1->series(ChartSeries::min)->points();
+    const QList<QPointF> maximum = form.Chart1->series(ChartSeries::max)->points();
+    const QList<QPointF> average = form.Chart1->series(ChartSeries::average)->points();
+    QCOMPARE(minimum[1], QPointF(2, 41));
+    QCOMPARE(maximum[1], QPointF(2, 50.5));
+    QCOMPARE(average[1], QPointF(2, 46));
+}
+
+void HistoryWindowTest::tabu_search_that_never_improved()
+{
+    History history{tabu_record(4, false)};
+    TForm5 form(history);
+    form.enable_navigation();
+    click(form.Button2);
+    QCOMPARE(form.Edit9->text(), QString());
+    QCOMPARE(form.Edit10->text(), QString());
+    // One empty line.
+    QCOMPARE(form.Memo1->toPlainText(), QString());
+    QCOMPARE(form.Memo1->document()->blockCount(), 1);
+}
+
+void HistoryWindowTest::greying_follows_the_method_data()
+{
+    QTest::addColumn<bool>("genetic_algorithm_first");
+    QTest::newRow("genetic algorithm, then tabu search") << true;
+    QTest::newRow("tabu search, then genetic algorithm") << false;
+}
+
+void HistoryWindowTest::greying_follows_the_method()
+{
+    QFETCH(bool, genetic_algorithm_first);
+    History history;
+    if (genetic_algorithm_first) {
+        history = {ga_record(2, "1"), tabu_record(2, true)};
+    } else {
+        history = {tabu_record(2, true), ga_record(2, "1")};
+    }
+    TForm5 form(history);
+    form.enable_navigation();
+    const QList<QLineEdit*> ga_fields = {form.Edit2, form.Edit8, form.Edit11, form.Edit5, form.Edit6, form.Edit7};
+    const QList<QLineEdit*> tabu_fields = {form.Edit12, form.Edit13, form.Edit14, form.Edit15};
+    const QList<QLineEdit*> common = {form.Edit1, form.Edit3, form.Edit4, form.Edit9,
+                                      form.Edit10, form.Edit16, form.Edit17};
+    const QColor white(255, 255, 255);
+    for (int k = 0; k < 2; ++k) {
+        click(form.Button2);
+        const bool ga = (k == 0) == genetic_algorithm_first;
+        for (QLineEdit* field : ga_fields) {
+            QCOMPARE(field->isEnabled(), ga);
+            QCOMPARE(field->palette().color(QPalette::Base) == white, ga);
+        }
+        for (QLineEdit* field : tabu_fields) {
+            QCOMPARE(field->isEnabled(), !ga);
+            QCOMPARE(field->palette().color(QPalette::Base) == white, !ga);
+        }
+        for (QLineEdit* field : common)
+            QVERIFY(field->isEnabled());
+    }
+}
+
+void HistoryWindowTest::chart_of_two_hundred_generations()
+{
+    History history{ga_record(200, "1")};
+    TForm5 form(history);
+    form.enable_navigation();
+    click(form.Button2);
+    for (ChartSeries s : {ChartSeries::min, ChartSeries::max, ChartSeries::average}) {
+        const QList<QPointF> points = form.Chart1->series(s)->points();
+        QCOMPARE(points.size(), 200);
+        QCOMPARE(points.first().x(), 1.0);
+        QCOMPARE(points.last().x(), 200.0);
+    }
+    QCOMPARE(form.Chart1->series(ChartSeries::max)->points()[0].y(), 70.0);
+    // The history chart's title is never set.
+    QCOMPARE(form.Chart1->title_lines(), QStringList{QStringLiteral(" ")});
+}
+
+void HistoryWindowTest::kasuj_after_browsing()
+{
+    History history{ga_record(3, "1"), tabu_record(3, true)};
+    TForm5 form(history);
+    form.enable_navigation();
+    click(form.Button2);
+    click(form.Button2);
+    click(form.Button3);
+    QVERIFY(history.empty());
+    QVERIFY(!form.Button1->isEnabled());
+    QVERIFY(!form.Button2->isEnabled());
+    QVERIFY(form.Button3->isEnabled());
+    QCOMPARE(form.Label18->text(), QString());
+    QCOMPARE(form.history_cursor(), 0);
+    QVERIFY(!form.history_shown());
+    for (QLineEdit* field : all_fields(form))
+        QCOMPARE(field->text(), QString());
+    QCOMPARE(form.Memo1->toPlainText(), QString());
+    QCOMPARE(form.Memo1->document()->blockCount(), 1);
+    for (ChartSeries s : {ChartSeries::min, ChartSeries::max, ChartSeries::average})
+        QCOMPARE(form.Chart1->series(s)->count(), 0);
+    // The fields keep their look of the last record shown (a tabu search).
+    QVERIFY(!form.Edit2->isEnabled());
+    QVERIFY(form.Edit12->isEnabled());
+
+    // The next run ends: its record is number 1 again.
+    history.push_back(ga_record(2, "7"));
+    form.enable_navigation();
+    click(form.Button2);
+    QCOMPARE(form.Label18->text(), QStringLiteral("1"));
+    QCOMPARE(form.Edit9->text(), QStringLiteral("7"));
+}
+
+void HistoryWindowTest::runs_appended_after_browsing()
+{
+    History history{ga_record(3, "1")};
+    TForm5 form(history);
+    form.enable_navigation();
+    click(form.Button2);
+    history.push_back(ga_record(3, "2"));
+    form.enable_navigation();
+    // Neither the cursor nor the display moved.
+    QCOMPARE(form.Label18->text(), QStringLiteral("1"));
+    QCOMPARE(form.Edit9->text(), QStringLiteral("1"));
+    click(form.Button2);
+    QCOMPARE(form.Label18->text(), QStringLiteral("2"));
+    QCOMPARE(form.Edit9->text(), QStringLiteral("2"));
+}
+
+void HistoryWindowTest::run_in_progress_locks_the_buttons()
+{
+    History history{ga_record(3, "1")};
+    TForm5 form(history);
+    form.enable_navigation();
+    form.set_run_active(true);
+    for (QPushButton* button : {form.Button1, form.Button2, form.Button3, form.Button4})
+        QVERIFY(!button->isEnabled());
+    form.enable_navigation();  // the end steps come before the worker is reported done
+    QVERIFY(!form.Button1->isEnabled());
+    form.set_run_active(false);
+    for (QPushButton* button : {form.Button1, form.Button2, form.Button3, form.Button4})
+        QVERIFY(button->isEnabled());
+}
+
+void HistoryWindowTest::export_to_csv_and_json()
+{
+    History history{ga_record(2, "41,5"), tabu_record(1, false)};
+    TForm5 form(history);
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("historia.csv"));
+    QStringList messages;
+    form.choose_export_file = [&] { return csv; };
+    form.report_message = [&](const QString& message) { messages.append(message); };
+    click(form.Button4);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(QStringLiteral("Zapisano eksperymenty (2)")), qPrintable(messages[0]));
+
+    QFile csv_file(csv);
+    QVERIFY(csv_file.open(QIODevice::ReadOnly));
+    const QString csv_text = QString::fromUtf8(csv_file.readAll());
+    const QStringList rows = csv_text.split(QStringLiteral("\r\n"));
+    QCOMPARE(rows.size(), 4);  // header, two records, nothing after the last line end
+    QCOMPARE(rows[0],
+             QStringLiteral("method,population_size,iteration_count,network_size,mutation_probability,"
+                            "crossover_probability,unused_8,unused_9,unused_10,unused_11,selection_mode,"
+                            "unused_13,elite_size,selection_method,best_layout,best_cost,best_generation,"
+                            "neighbourhood_size,initial_set_size,neighbourhood_operator,tabu_interval,"
+                            "elapsed_time,evaluations"));
+    // Decimal commas are quoted.
+    QCOMPARE(rows[1], QStringLiteral("Algorytm genetyczny,40,2,4,\"0,05\",\"0,8\",,,,,Z elitą,,10% populacji,"
+                                     "rankingowa,0100001000010010,\"41,5\",3,,,,,00:00:01,4000"));
+    QCOMPARE(rows[2], QStringLiteral("Przeszukiwanie z Tabu,,1,10,,,,,,,,,,,,,,zbior,5,2 komórki,3,00:01:02,123456"));
+    QCOMPARE(rows[3], QString());
+
+    QFile json_file(dir.filePath(QStringLiteral("historia.json")));
+    QVERIFY(json_file.open(QIODevice::ReadOnly));
+    const std::string json = json_file.readAll().toStdString();
+    QCOMPARE(json, history_json(history));
+    QVERIFY(json.find("\"generation\": 1,\n        \"minimum\": 49.99,") != std::string::npos);
+    QVERIFY(json.find("\"method\": \"Przeszukiwanie z Tabu\"") != std::string::npos);
+
+    // Cancelled: nothing written, nothing reported.
+    form.choose_export_file = [] { return QString(); };
+    click(form.Button4);
+    QCOMPARE(messages.size(), 1);
+
+    // A folder that does not exist: the reason is reported.
+    form.choose_export_file = [&] { return dir.filePath(QStringLiteral("missing/historia.csv")); };
+    click(form.Button4);
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages[1].startsWith(QStringLiteral("Nie można zapisać pliku")), qPrintable(messages[1]));
+}
+
+QTEST_MAIN(HistoryWindowTest)
+#include "history_window_test.moc"
