@@ -1,0 +1,70 @@
+#include "ui/help_viewer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace rcplan {
+
+namespace {
+
+const QString help_relative = QStringLiteral("help/pomoc.html");
+
+} // namespace
+
+QStringList help_file_candidates(const QString& working_directory)
+{
+    QStringList candidates;
+    candidates << QDir(working_directory).filePath(help_relative);
+    QDir folder(QCoreApplication::applicationDirPath());
+    for (int up = 0; up <= 3; ++up) {
+        candidates << folder.filePath(help_relative);
+        if (!folder.cdUp())
+            break;
+    }
+#ifdef RCPLAN_SOURCE_DIR
+    candidates << QDir(QStringLiteral(RCPLAN_SOURCE_DIR)).filePath(help_relative);
+#endif
+    candidates.removeDuplicates();
+    return candidates;
+}
+
+QString find_help_file(const QString& working_directory)
+{
+    for (const QString& candidate : help_file_candidates(working_directory)) {
+        if (QFileInfo(candidate).isFile())
+            return QFileInfo(candidate).absoluteFilePath();
+    }
+    return {};
+}
+
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpViewer"));
+    setWindowTitle(QStringLiteral("Pomoc"));
+    resize(760, 620);
+    Browser = new QTextBrowser(this);
+    Browser->setObjectName(QStringLiteral("Browser"));
+    Browser->setOpenExternalLinks(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Browser);
+}
+
+bool HelpViewer::open(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile() || !info.isReadable())
+        return false;
+    Browser->setSearchPaths({info.absolutePath()});
+    Browser->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+    Browser->scrollToAnchor(QString());
+    Browser->moveCursor(QTextCursor::Start);
+    setWindowTitle(QStringLiteral("Pomoc - ") + (Browser->documentTitle().isEmpty() ? info.fileName()
+                                                                                       : Browser->documentTitle()));
+    return true;
+}
+
+} // namespace rcplan

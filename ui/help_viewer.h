@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextBrowser>
+#include <QWidget>
+
+namespace rcplan {
+
+// Where the help document help/pomoc.html is looked for, first match wins: under
+// the working directory, beside the program and up to three folders above it (the
+// build tree), and in the source tree the program was built from.
+QStringList help_file_candidates(const QString& working_directory);
+// The first candidate that exists, or an empty text.
+QString find_help_file(const QString& working_directory);
+
+// A window showing the help document, with its links followed inside it.
+class HelpViewer : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpViewer(QWidget* parent = nullptr);
+
+    // Shows `file` from its start; false when it cannot be read.
+    bool open(const QString& file);
+
+    QTextBrowser* Browser = nullptr;
+};
+
+} // namespace rcplan

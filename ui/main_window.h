@@ -1,0 +1,272 @@
+#pragma once
+
+#include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "control/run_command.h"
+#include "control/run_controls.h"
+#include "control/session.h"
+
+namespace rcplan {
+
+class HelpViewer;
+class QtRunDisplay;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+class TForm6;
+class TraceStore;
+class TraceView;
+
+// The colours of the main window, fixed values of the classic desktop palette.
+namespace colours {
+inline const QColor window{212, 208, 200};      // clInactiveBorder, the form
+inline const QColor menu{240, 240, 240};        // clMenu: an input that does not apply
+inline const QColor white{255, 255, 255};       // clWhite: an input the user may edit
+inline const QColor highlight_text{255, 255, 255};  // clHighlightText, ComboBox1 at start
+inline const QColor info_background{255, 255, 225};  // clInfoBk, the trace pane
+inline const QColor silver{192, 192, 192};
+inline const QColor navy{0, 0, 128};
+inline const QColor red{255, 0, 0};
+}  // namespace colours
+
+// The background colour an input shows (its base and button colour).
+QColor control_colour(const QWidget* control);
+
+// Every modal question the main window asks. The window program shows real
+// dialogs; tests put in answers and record the questions, so nothing blocks.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Caption `caption`, warning icon, one OK button.
+    virtual void warning(const QString& caption, const QString& text) = 0;
+    // Information dialog with an OK button: conversion errors.
+    virtual void information(const QString& text) = 0;
+    // Error report with an OK button: file errors, a failed load, missing help.
+    virtual void error(const QString& text) = 0;
+    // Question icon, Yes and No; true for Yes.
+    virtual bool question(const QString& caption, const QString& text) = 0;
+    // The file chosen in an open dialog starting in `folder`, or empty when cancelled.
+    virtual QString open_file(const QString& folder, const QString& filter) = 0;
+    // The file chosen in a save dialog, or empty when cancelled.
+    virtual QString save_file(const QString& folder, const QString& filter) = 0;
+};
+
+// Dialogs that ask the user.
+class WidgetDialogs : public Dialogs {
+public:
+    explicit WidgetDialogs(QWidget* parent) : parent_(parent) {}
+    void warning(const QString& caption, const QString& text) override;
+    void information(const QString& text) override;
+    void error(const QString& text) override;
+    bool question(const QString& caption, const QString& text) override;
+    QString open_file(const QString& folder, const QString& filter) override;
+    QString save_file(const QString& folder, const QString& filter) override;
+
+private:
+    QWidget* parent_;
+};
+
+// The other five windows, which the main window opens and feeds.
+struct AuxiliaryWindows {
+    TForm3* Form3 = nullptr;  // cost chart
+    TForm4* Form4 = nullptr;  // network view
+    TForm2* Form2 = nullptr;  // best layout
+    TForm5* Form5 = nullptr;  // experiment history
+    TForm6* Form6 = nullptr;  // author
+};
+
+// The main window Form1: every input of a run, the trace pane Memo1 and the cost
+// pane Memo2, the step counter and the elapsed time, the buttons that open the
+// other windows, and the menu that starts, stops and ends runs, switches the
+// method and opens the author window and the help. A run's checks run here on the
+// window thread; the method runs on a worker thread, meanwhile every input and
+// command that could change the run is disabled and "Zatrzymaj" (Esc) can stop it.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    TForm1(Session& session, TraceStore& trace, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Hands over the windows created after this one; called once, before use.
+    void attach(const AuxiliaryWindows& windows);
+    // Replaces the dialogs (tests answer them without blocking).
+    void set_dialogs(std::unique_ptr<Dialogs> dialogs);
+    Dialogs& dialogs() { return *dialogs_; }
+
+    // The inputs as a run reads them.
+    RunControls read_controls() const;
+    bool running() const { return worker_.joinable(); }
+    // Stops a busy run and waits for its worker (used before the program ends).
+    void stop_and_wait();
+
+    // Menu "Program"
+    QMenu* Program1 = nullptr;
+    QAction* Uruchom1 = nullptr;    // "Uruchom", Ctrl+R
+    QAction* Zatrzymaj1 = nullptr;  // "Zatrzymaj", Esc: ends a busy run after its current step
+    QAction* Exit1 = nullptr;       // "Wyjscie", Ctrl+W
+    // Menu "Rozwiązanie"
+    QMenu* Pomoc1 = nullptr;
+    QAction* Algorytm_gen = nullptr;  // "Algorytm genetyczny", Ctrl+A
+    QAction* tabu_search = nullptr;   // "Metoda Tabu Search", Ctrl+T
+    // Menu "Pomoc"
+    QMenu* Pomoc2 = nullptr;
+    QAction* Autor = nullptr;       // F2
+    QAction* Oprogramie = nullptr;  // "O programie", F1
+
+    QGroupBox* GroupBox1 = nullptr;  // "Dane wejsciowe"
+    QGroupBox* GroupBox2 = nullptr;  // "Siec"
+    QGroupBox* GroupBox3 = nullptr;  // "Ilosc elity"
+    QGroupBox* GroupBox4 = nullptr;  // "Tryb selekcji"
+    QGroupBox* GroupBox5 = nullptr;  // "Generator liczb"
+    QGroupBox* RadioGroup1 = nullptr;  // "Metoda selekcji", a frame only
+    QRadioButton* RadioButton1 = nullptr;  // "ruletkowa"
+    QRadioButton* RadioButton2 = nullptr;  // "rankingowa"
+    QRadioButton* RadioButton3 = nullptr;  // "turniejowa"
+
+    QLineEdit* Edit1 = nullptr;  // crossover probability
+    QLineEdit* Edit2 = nullptr;  // mutation probability
+    QLineEdit* Edit3 = nullptr;  // network size
+    QLineEdit* Edit4 = nullptr;  // generations or steps
+    QComboBox* ComboBox1 = nullptr;  // population size
+    QComboBox* ComboBox2 = nullptr;  // elite size
+    QComboBox* ComboBox3 = nullptr;  // elite percent
+    QComboBox* ComboBox4 = nullptr;  // neighbourhood operator
+    QComboBox* ComboBox5 = nullptr;  // neighbourhood size
+    QComboBox* ComboBox6 = nullptr;  // initial set size
+    QComboBox* ComboBox7 = nullptr;  // tabu interval
+    QComboBox* ComboBox8 = nullptr;  // seed
+
+    QPushButton* Button1 = nullptr;  // "Wykres"
+    QPushButton* Button2 = nullptr;  // "Wczytaj"
+    QPushButton* Button3 = nullptr;  // "Kasuj siec"
+    QPushButton* Button4 = nullptr;  // "Wybierz"
+    QPushButton* Button5 = nullptr;  // "Optimum"
+    QPushButton* Button6 = nullptr;  // "Historia"
+
+    QLabel* Label1 = nullptr;   // "% populacji"
+    QLabel* Label2 = nullptr;   // "Prawdopodobieństwo krzyżowania:"
+    QLabel* Label3 = nullptr;   // "Prawdopodobieństwo mutacji:"
+    QLabel* Label4 = nullptr;   // "Krok AG:" / "Krok TS:"
+    QLabel* Label5 = nullptr;   // step counter
+    QLabel* Label6 = nullptr;   // "Rozmiar sieci:"
+    QLabel* Label7 = nullptr;   // "Ilosc wykonan AG:" / "Ilosc wykonan TS:"
+    QLabel* Label8 = nullptr;   // "Wielkosc populacji:"
+    QLabel* Label9 = nullptr;   // "Parametry sieci:"
+    QLabel* Label10 = nullptr;  // network source
+    QLabel* Label11 = nullptr;  // title of the cost pane
+    QLabel* Label12 = nullptr;  // "Tryb:"
+    QLabel* Label13 = nullptr;  // selection mode
+    QLabel* Label14 = nullptr;  // "Wielkosc elity:"
+    QLabel* Label15 = nullptr;  // "chromosomów"
+    QLabel* Label16 = nullptr;  // "Operator sasiedztwa:"
+    QLabel* Label17 = nullptr;  // "Rozmiar sąsiedztwa:"
+    QLabel* Label18 = nullptr;  // "Początkowa"
+    QLabel* Label19 = nullptr;  // "wielkosc zbioru:"
+    QLabel* Label20 = nullptr;  // "Interwal czasowy:"
+    QLabel* Label21 = nullptr;  // elapsed time
+    QLabel* Label22 = nullptr;  // "Czas:"
+
+    TraceView* Memo1 = nullptr;       // the trace pane
+    QPlainTextEdit* Memo2 = nullptr;  // the cost pane
+
+    QStatusBar* StatusBar1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* StatusText = nullptr;
+
+    HelpViewer* help_viewer() const { return help_viewer_; }
+
+signals:
+    // A run handed to the worker has ended and its end steps are done.
+    void run_finished();
+    // The main window closed: the program ends.
+    void closed();
+
+public slots:
+    void Uruchom1Click();
+    void Zatrzymaj1Click();
+    void Exit1Click();
+    void Algorytm_genClick();
+    void tabu_searchClick();
+    void Button4Click();
+    void ComboBox5Change();
+    void Button2Click();  // "Wczytaj"
+    void Button3Click();  // "Kasuj siec"
+    void Button1Click();  // "Wykres"
+    void Button5Click();  // "Optimum"
+    void Button6Click();  // "Historia"
+    void AutorClick();
+    void OprogramieClick();
+    void save_trace();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class WindowSide;
+
+    void build_menu();
+    void build_controls();
+    void build_status_bar();
+    void set_running(bool running);
+    void run_ended(const RunOutcome& outcome);
+    void poll_run();
+    void update_progress(bool final);
+    void apply_network_controls(const RunControls& controls);
+    void show_error(const QString& text);
+
+    Session& session_;
+    TraceStore& trace_;
+    AuxiliaryWindows windows_;
+    std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<WindowSide> window_side_;
+    std::unique_ptr<QtRunDisplay> display_;
+    HelpViewer* help_viewer_ = nullptr;
+
+    std::thread worker_;
+    QTimer run_timer_;
+    QElapsedTimer run_clock_;
+    QString step_word_;
+    // Enabled states saved when a run starts and given back when it ends.
+    std::vector<std::pair<QObject*, bool>> locked_;
+    bool close_after_run_ = false;
+};
+
+// The program's six windows, created in their fixed order (Form1, Form3, Form4,
+// Form2, Form5, Form6), all hidden; the caller shows Form1. Destroying it stops a
+// busy run first.
+class ProgramWindows {
+public:
+    ProgramWindows(Session& session, TraceStore& trace);
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+    TForm1* Form1 = nullptr;
+    TForm3* Form3 = nullptr;
+    TForm4* Form4 = nullptr;
+    TForm2* Form2 = nullptr;
+    TForm5* Form5 = nullptr;
+    TForm6* Form6 = nullptr;
+};
+
+} // namespace rcplan

@@ -1,0 +1,468 @@
+#include "ui/trace_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <fcntl.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+namespace rcplan {
+
+namespace {
+
+constexpr std::size_t flush_size = std::size_t{1} << 20;       // buffer spilled at 1 MB
+constexpr std::uint64_t memory_only_limit = std::uint64_t{256} << 20;
+constexpr std::uint64_t limit_line_reserve = 256;                // room kept for the last line
+
+bool lives_in_memory(const std::filesystem::path& folder)
+{
+    struct statfs info {};
+    if (statfs(folder.c_str(), &info) != 0)
+        return false;
+    constexpr long tmpfs_magic = 0x01021994;
+    constexpr long ramfs_magic = static_cast<long>(0x858458f6);
+    return static_cast<long>(info.f_type) == tmpfs_magic || static_cast<long>(info.f_type) == ramfs_magic;
+}
+
+std::filesystem::path default_spill_folder()
+{
+    std::error_code error;
+    std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (!error && !lives_in_memory(temporary))
+        return temporary;
+    // A temporary folder in memory would hold gigabytes of trace in RAM: prefer the
+    // user's cache folder on disk.
+    std::filesystem::path cache;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        cache = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        cache = std::filesystem::path(home) / ".cache";
+    if (!cache.empty()) {
+        cache /= "rcplan";
+        std::filesystem::create_directories(cache, error);
+        if (!error && !lives_in_memory(cache))
+            return cache;
+    }
+    return temporary;
+}
+
+// An unnamed file in `folder`: created, then unlinked at once, so it disappears
+// with the process whatever way it ends.
+int open_spill_file(const std::filesystem::path& folder)
+{
+    if (folder.empty())
+        return -1;
+    std::string name = (folder / "rcplan-trace-XXXXXX").string();
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+        unlink(name.c_str());
+    return fd;
+}
+
+QFont trace_font(const QFont& base)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (base.pointSizeF() > 0)
+        font.setPointSizeF(base.pointSizeF());
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
+constexpr int text_margin = 3;
+
+} // namespace
+
+TraceStore::TraceStore(Limits limits, std::filesystem::path folder) : limits_(limits)
+{
+    fd_ = open_spill_file(folder.empty() ? default_spill_folder() : folder);
+    if (fd_ < 0)
+        limits_.max_bytes = std::min(limits_.max_bytes, memory_only_limit);
+    buffer_.reserve(flush_size + 64 * 1024);
+}
+
+TraceStore::~TraceStore()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+std::string TraceStore::limit_line(const Limits& limits)
+{
+    return "-----------Zapis sladu zatrzymany: osiagnieto limit " + std::to_string(limits.max_bytes >> 20) +
+           " MB lub " + std::to_string(limits.max_lines) + " wierszy; dalsze wiersze pominieto";
+}
+
+void TraceStore::append(std::string_view line)
+{
+    std::lock_guard lock(mutex_);
+    append_one(line);
+}
+
+void TraceStore::append_lines(const std::vector<std::string>& lines)
+{
+    std::lock_guard lock(mutex_);
+    for (const std::string& line : lines)
+        append_one(line);
+}
+
+void TraceStore::append_one(std::string_view text)
+{
+    // A text with line ends is several lines, as a text pane would show it.
+    while (true) {
+        if (stopped_)
+            return;
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const std::uint64_t total = file_size_ + buffer_.size();
+        if (offsets_.size() + 2 > limits_.max_lines ||
+            total + line.size() + 1 + limit_line_reserve > limits_.max_bytes) {
+            stop_with(limit_line(limits_));
+            return;
+        }
+        push_line(line);
+        if (end == std::string_view::npos || end + 1 == text.size())
+            return;
+        text.remove_prefix(end + 1);
+    }
+}
+
+void TraceStore::push_line(std::string_view line)
+{
+    offsets_.push_back(file_size_ + buffer_.size());
+    buffer_.append(line);
+    buffer_.push_back('\n');
+    if (line.size() > longest_line_.load(std::memory_order_relaxed))
+        longest_line_.store(line.size(), std::memory_order_relaxed);
+    line_count_.store(offsets_.size(), std::memory_order_release);
+    if (!stopped_ && fd_ >= 0 && buffer_.size() >= flush_size)
+        flush_buffer();
+}
+
+void TraceStore::stop_with(std::string_view last_line)
+{
+    stopped_ = true;
+    push_line(last_line);
+}
+
+void TraceStore::flush_buffer()
+{
+    std::size_t written = 0;
+    while (written < buffer_.size()) {
+        const ssize_t n = pwrite(fd_, buffer_.data() + written, buffer_.size() - written,
+                                 static_cast<off_t>(file_size_ + written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // Disk full or the like: what is written stays readable, the rest stays
+            // in memory, and nothing more is recorded.
+            file_size_ += written;
+            buffer_.erase(0, written);
+            stop_with(write_error_line);
+            return;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    file_size_ += written;
+    buffer_.clear();
+}
+
+void TraceStore::clear()
+{
+    std::lock_guard lock(mutex_);
+    offsets_.clear();
+    offsets_.shrink_to_fit();
+    buffer_.clear();
+    if (fd_ >= 0 && ftruncate(fd_, 0) != 0) {
+        // The old text stays on disk but is never read again; new text overwrites it.
+    }
+    file_size_ = 0;
+    stopped_ = false;
+    longest_line_.store(0, std::memory_order_relaxed);
+    line_count_.store(0, std::memory_order_release);
+    generation_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+std::uint64_t TraceStore::byte_count() const
+{
+    std::lock_guard lock(mutex_);
+    return file_size_ + buffer_.size();
+}
+
+bool TraceStore::stopped() const
+{
+    std::lock_guard lock(mutex_);
+    return stopped_;
+}
+
+std::uint64_t TraceStore::line_end(std::uint64_t index) const
+{
+    return index + 1 < offsets_.size() ? offsets_[index + 1] : file_size_ + buffer_.size();
+}
+
+void TraceStore::read_range(std::uint64_t begin, std::uint64_t end, std::string& out) const
+{
+    out.resize(end - begin);
+    std::uint64_t at = begin;
+    char* target = out.data();
+    while (at < end && at < file_size_) {
+        const std::uint64_t want = std::min(end, file_size_) - at;
+        const ssize_t n = pread(fd_, target, want, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            std::fill(target, out.data() + out.size(), '?');
+            return;
+        }
+        at += static_cast<std::uint64_t>(n);
+        target += n;
+    }
+    if (at < end)
+        std::copy_n(buffer_.data() + (at - file_size_), end - at, target);
+}
+
+std::string TraceStore::line(std::uint64_t index) const
+{
+    std::lock_guard lock(mutex_);
+    if (index >= offsets_.size())
+        return {};
+    std::string text;
+    read_range(offsets_[index], line_end(index) - 1, text);
+    return text;
+}
+
+std::vector<std::string> TraceStore::lines(std::uint64_t first, std::uint64_t count) const
+{
+    std::vector<std::string> result;
+    std::lock_guard lock(mutex_);
+    if (first >= offsets_.size() || count == 0)
+        return result;
+    const std::uint64_t last = std::min<std::uint64_t>(offsets_.size(), first + count);
+    std::string text;
+    const std::uint64_t base = offsets_[first];
+    read_range(base, line_end(last - 1), text);
+    result.reserve(last - first);
+    for (std::uint64_t i = first; i < last; ++i) {
+        const std::uint64_t begin = offsets_[i] - base;
+        const std::uint64_t end = line_end(i) - 1 - base;
+        result.emplace_back(text, begin, end - begin);
+    }
+    return result;
+}
+
+bool TraceStore::save(const std::filesystem::path& path, const std::function<bool(double)>& progress) const
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        throw std::system_error(errno, std::generic_category(), path.string());
+    std::uint64_t total = 0;
+    {
+        std::lock_guard lock(mutex_);
+        total = file_size_ + buffer_.size();
+    }
+    constexpr std::uint64_t chunk = std::uint64_t{4} << 20;
+    std::string text;
+    std::string converted;
+    bool cancelled = false;
+    int error = 0;
+    for (std::uint64_t at = 0; at < total; at += chunk) {
+        {
+            std::lock_guard lock(mutex_);
+            read_range(at, std::min(total, at + chunk), text);
+        }
+        converted.clear();
+        converted.reserve(text.size() + text.size() / 16);
+        for (const char c : text) {
+            if (c == '\n')
+                converted.push_back('\r');
+            converted.push_back(c);
+        }
+        if (std::fwrite(converted.data(), 1, converted.size(), file) != converted.size()) {
+            error = errno ? errno : EIO;
+            break;
+        }
+        if (progress && !progress(static_cast<double>(std::min(total, at + chunk)) / static_cast<double>(total))) {
+            cancelled = true;
+            break;
+        }
+    }
+    if (std::fclose(file) != 0 && !error && !cancelled)
+        error = errno ? errno : EIO;
+    if (cancelled || error) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    if (error)
+        throw std::system_error(error, std::generic_category(), path.string());
+    return !cancelled;
+}
+
+// ---------------------------------------------------------------------------
+
+TraceView::TraceView(TraceStore& store, QWidget* parent) : QAbstractScrollArea(parent), store_(store)
+{
+    setFont(trace_font(font()));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    verticalScrollBar()->setSingleStep(1);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TraceView::user_scrolled);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    poll_timer_.setInterval(33);
+    connect(&poll_timer_, &QTimer::timeout, this, &TraceView::refresh);
+    poll_timer_.start();
+}
+
+int TraceView::line_height() const
+{
+    return std::max(1, fontMetrics().lineSpacing());
+}
+
+int TraceView::visible_line_count() const
+{
+    return std::max(1, viewport()->height() / line_height());
+}
+
+std::uint64_t TraceView::first_visible_line() const
+{
+    return static_cast<std::uint64_t>(std::max(0, verticalScrollBar()->value()));
+}
+
+void TraceView::refresh()
+{
+    const std::uint64_t generation = store_.generation();
+    const std::uint64_t count = store_.line_count();
+    if (generation == shown_generation_ && count == shown_lines_)
+        return;
+    if (generation != shown_generation_) {
+        shown_generation_ = generation;
+        follow_ = true;
+    }
+    shown_lines_ = count;
+    update_scroll_bars();
+    viewport()->update();
+}
+
+void TraceView::update_scroll_bars()
+{
+    adjusting_ = true;
+    const std::uint64_t count = store_.line_count();
+    const std::uint64_t page = static_cast<std::uint64_t>(visible_line_count());
+    const std::uint64_t maximum = count > page ? count - page : 0;
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, static_cast<int>(std::min<std::uint64_t>(maximum, INT_MAX)));
+    vertical->setPageStep(static_cast<int>(page));
+    if (follow_)
+        vertical->setValue(vertical->maximum());
+
+    const int char_width = std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    const std::uint64_t text_width =
+        std::min<std::uint64_t>(store_.longest_line() * static_cast<std::uint64_t>(char_width), INT_MAX / 2);
+    QScrollBar* horizontal = horizontalScrollBar();
+    const int width = static_cast<int>(text_width) + 2 * text_margin;
+    horizontal->setRange(0, std::max(0, width - viewport()->width()));
+    horizontal->setPageStep(viewport()->width());
+    horizontal->setSingleStep(char_width * 4);
+    adjusting_ = false;
+}
+
+void TraceView::user_scrolled(int value)
+{
+    if (!adjusting_)
+        follow_ = value >= verticalScrollBar()->maximum();
+    viewport()->update();
+}
+
+void TraceView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::ToolTipBase));
+    painter.setPen(palette().color(QPalette::ToolTipText));
+    painter.setFont(font());
+    const QFontMetrics metrics = fontMetrics();
+    const int height = line_height();
+    const int rows = viewport()->height() / height + 1;
+    const std::vector<std::string> lines = store_.lines(first_visible_line(), static_cast<std::uint64_t>(rows));
+    const int char_width = std::max(1, metrics.horizontalAdvance(QLatin1Char('0')));
+    const int shift = horizontalScrollBar()->value();
+    // Only the characters in sight are laid out: a layout text of 10,000 digits
+    // costs no more than a short line.
+    const int first_char = std::max(0, (shift - text_margin) / char_width);
+    const int chars_in_sight = viewport()->width() / char_width + 2;
+    int y = metrics.ascent();
+    for (const std::string& line : lines) {
+        QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        if (first_char < text.size()) {
+            text = text.mid(first_char, chars_in_sight);
+            painter.drawText(text_margin - shift + first_char * char_width, y, text);
+        }
+        y += height;
+    }
+}
+
+void TraceView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    update_scroll_bars();
+}
+
+QString TraceView::visible_text() const
+{
+    const std::vector<std::string> lines =
+        store_.lines(first_visible_line(), static_cast<std::uint64_t>(visible_line_count()));
+    QStringList texts;
+    for (const std::string& line : lines)
+        texts << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    return texts.join(QLatin1Char('\n'));
+}
+
+void TraceView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* save = menu.addAction(QStringLiteral("Zapisz ślad do pliku tekstowego..."));
+    save->setEnabled(save_enabled_ && store_.line_count() > 0);
+    QAction* copy = menu.addAction(QStringLiteral("Kopiuj widoczne wiersze"));
+    copy->setEnabled(store_.line_count() > 0);
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == save)
+        emit save_requested();
+    else if (chosen == copy)
+        QApplication::clipboard()->setText(visible_text());
+}
+
+void TraceView::keyPressEvent(QKeyEvent* event)
+{
+    QScrollBar* vertical = verticalScrollBar();
+    if (event->key() == Qt::Key_Home) {
+        vertical->setValue(0);
+        return;
+    }
+    if (event->key() == Qt::Key_End) {
+        vertical->setValue(vertical->maximum());
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(visible_text());
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+} // namespace rcplan
