@@ -1,0 +1,326 @@
+// Bad input through the built `rcplan run`: every failed check of both branches,
+// bad options and bad network files. Each prints its messages, one a line, on
+// standard error and exits 2; the result files are changed exactly as far as the
+// run got (before the data file's step: nothing; after it: the new range file and
+// an empty data file) and nothing else.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/reliability/fixtures.h"
+#include "tests/reliability/process.h"
+
+#ifdef RCPLAN_BINARY
+
+namespace rcplan {
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+const fs::path rcplan_binary = RCPLAN_BINARY;
+
+const char* const old_range = "OLD RANGE\r\n";
+const char* const old_data = "OLD DATA\r\n";
+const char* const old_optimum = "OLD OPTIMUM\r\n";
+const char* const old_network = "OLD NETWORK\r\n";
+
+// A working folder whose Files already holds the files of an earlier run.
+void lay_out_earlier_results(const fs::path& work)
+{
+    fs::create_directories(work / "Files");
+    write_file(work / "Files/range.dat", old_range);
+    write_file(work / "Files/eksperyment.dat", old_data);
+    write_file(work / "Files/optimum", old_optimum);
+    write_file(work / "Files/siec_wygenerowana.txt", old_network);
+}
+
+std::string joined_lines(const std::vector<std::string>& messages)
+{
+    std::string text;
+    for (const std::string& message : messages)
+        text += message + "\n";
+    return text;
+}
+
+// How far a failed run got: before the data file's step nothing changes; after it
+// the range file is new and the data file empty.
+enum class Reached { nothing, data_file };
+
+struct CheckCase {
+    const char* name;
+    std::vector<std::string> arguments;  // after "run" and the small defaults below
+    std::vector<std::string> messages;
+    Reached reached;
+};
+
+// A small run unless a case says otherwise: 5 steps on a 5 x 5 network, population 10.
+std::vector<std::string> small_run(const fs::path& work, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> all{"run", "--workdir", work.string()};
+    const std::pair<const char*, const char*> defaults[] = {
+        {"--iterations", "5"}, {"--network-size", "5"}, {"--population", "10"}};
+    for (const auto& [option, value] : defaults) {
+        if (std::find(arguments.begin(), arguments.end(), option) == arguments.end()) {
+            all.emplace_back(option);
+            all.emplace_back(value);
+        }
+    }
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return all;
+}
+
+void expect_results_as_far_as(const fs::path& work, Reached reached, const std::string& iterations)
+{
+    if (reached == Reached::nothing) {
+        EXPECT_EQ(read_file(work / "Files/range.dat"), old_range);
+        EXPECT_EQ(read_file(work / "Files/eksperyment.dat"), old_data);
+    } else {
+        EXPECT_EQ(read_file(work / "Files/range.dat"), "set xrange [1:" + iterations + "];load \"polecenie1.txt\"\r\n");
+        EXPECT_EQ(read_file(work / "Files/eksperyment.dat"), "");
+    }
+    EXPECT_EQ(read_file(work / "Files/optimum"), old_optimum);
+    EXPECT_EQ(read_file(work / "Files/siec_wygenerowana.txt"), old_network);
+    EXPECT_EQ(snapshot(work / "Files").files.size(), 4u);
+}
+
+void run_check_cases(const std::vector<CheckCase>& cases)
+{
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder work;
+        lay_out_earlier_results(work.path());
+        const ProcessResult result = run_process(rcplan_binary, small_run(work.path(), c.arguments));
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.err, joined_lines(c.messages));
+        EXPECT_EQ(result.out, "");
+        std::string iterations = "5";
+        for (std::size_t i = 0; i + 1 < c.arguments.size(); ++i)
+            if (c.arguments[i] == "--iterations")
+                iterations = c.arguments[i + 1];
+        expect_results_as_far_as(work.path(), c.reached, iterations);
+    }
+}
+
+TEST(RcplanRun, EveryFailedCheckOfTheGeneticAlgorithm)
+{
+    const std::string pc_range = "Blędny zakres w Prawdopodobieństwo krzyżowania!!!";
+    const std::string pm_range = "Blędny zakres w Prawdopodobieństwo mutacji!!!";
+    const std::string size_range = "Blędny zakres w Rozmiar sieci!!!";
+    run_check_cases({
+        {"no seed setting", {"--seed", "none"}, {"Blędny parametr w Generator liczb!!!"}, Reached::nothing},
+        {"no population", {"--population", ""}, {"Blędny parametr w Wielkosc populacji!!!"}, Reached::nothing},
+        {"elite mode without elite size", {"--mode", "elite", "--elite-size", ""},
+         {"Blędny parametr w Wielkosc elity!!!"}, Reached::nothing},
+        {"standard mode without elite percent", {"--elite-percent", ""}, {"Blędny parametr w Ilosc elity!!!"},
+         Reached::nothing},
+        {"iterations not a number", {"--iterations", "abc"},
+         {"Blad konwersji w Ilosc wykonan AG! 'abc' is not a valid integer value", "Blędny zakres w Ilosc wykonan AG!!!"},
+         Reached::nothing},
+        {"iterations empty", {"--iterations", ""},
+         {"Blad konwersji w Ilosc wykonan AG! '' is not a valid integer value", "Blędny zakres w Ilosc wykonan AG!!!"},
+         Reached::nothing},
+        {"iterations beyond 32 bits", {"--iterations", "4294967297"},
+         {"Blad konwersji w Ilosc wykonan AG! '4294967297' is not a valid integer value",
+          "Blędny zakres w Ilosc wykonan AG!!!"},
+         Reached::nothing},
+        {"iterations 0", {"--iterations", "0"}, {"Blędny zakres w Ilosc wykonan AG!!!"}, Reached::nothing},
+        {"iterations 501", {"--iterations", "501"}, {"Blędny zakres w Ilosc wykonan AG!!!"}, Reached::nothing},
+        {"iterations negative", {"--iterations", "-1"}, {"Blędny zakres w Ilosc wykonan AG!!!"}, Reached::nothing},
+        {"network size 3", {"--network-size", "3"}, {size_range}, Reached::data_file},
+        {"network size 101", {"--network-size", "101"}, {size_range}, Reached::data_file},
+        {"network size empty", {"--network-size", ""},
+         {"Blad konwersji w Rozmiar sieci: '' is not a valid integer value", size_range}, Reached::data_file},
+        {"network size a blank", {"--network-size", " "},
+         {"Blad konwersji w Rozmiar sieci: ' ' is not a valid integer value", size_range}, Reached::data_file},
+        {"network size with a fraction", {"--network-size", "5.5"},
+         {"Blad konwersji w Rozmiar sieci: '5.5' is not a valid integer value", size_range}, Reached::data_file},
+        {"crossover 0", {"--pc", "0"}, {pc_range}, Reached::data_file},
+        {"crossover above 1", {"--pc", "1.0000001"}, {pc_range}, Reached::data_file},
+        {"crossover negative", {"--pc", "-0.5"}, {pc_range}, Reached::data_file},
+        {"crossover not a number", {"--pc", "abc"},
+         {"Blad konwersji w Prawdopodobieństwo krzyżowania: 'abc' is not a valid floating point value", pc_range},
+         Reached::data_file},
+        {"crossover with a comma under a point", {"--pc", "0,5"},
+         {"Blad konwersji w Prawdopodobieństwo krzyżowania: '0,5' is not a valid floating point value", pc_range},
+         Reached::data_file},
+        {"crossover with a point under a comma", {"--decimal-separator", ",", "--pc", "0.5", "--pm", "0,1"},
+         {"Blad konwersji w Prawdopodobieństwo krzyżowania: '0.5' is not a valid floating point value", pc_range},
+         Reached::data_file},
+        {"crossover overflowing", {"--pc", "1e999"},
+         {"Blad konwersji w Prawdopodobieństwo krzyżowania: '1e999' is not a valid floating point value", pc_range},
+         Reached::data_file},
+        {"mutation 0", {"--pm", "0"}, {pm_range}, Reached::data_file},
+        {"mutation above 1", {"--pm", "2"}, {pm_range}, Reached::data_file},
+        {"mutation empty", {"--pm", ""},
+         {"Blad konwersji w Prawdopodobieństwo mutacji: '' is not a valid floating point value", pm_range},
+         Reached::data_file},
+    });
+}
+
+TEST(RcplanRun, EveryFailedCheckOfTheTabuSearch)
+{
+    const std::vector<std::string> tabu{"--method", "tabu", "--threads", "1"};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> all = tabu;
+        all.insert(all.end(), extra.begin(), extra.end());
+        return all;
+    };
+    run_check_cases({
+        {"iterations not a number", with({"--iterations", "x"}),
+         {"Blad konwersji w Ilosc wykonan metody tabu! 'x' is not a valid integer value",
+          "Blędny zakres w Ilosc wykonan TS!!!"},
+         Reached::nothing},
+        {"iterations 0", with({"--iterations", "0"}), {"Blędny zakres w Ilosc wykonan TS!!!"}, Reached::nothing},
+        {"iterations 501", with({"--iterations", "501"}), {"Blędny zakres w Ilosc wykonan TS!!!"}, Reached::nothing},
+        {"network size 3", with({"--network-size", "3"}), {"Blędny zakres w Rozmiar sieci!!!"}, Reached::data_file},
+        {"network size not a number", with({"--network-size", "ten"}),
+         {"Blad konwersji w Rozmiar sieci: 'ten' is not a valid integer value", "Blędny zakres w Rozmiar sieci!!!"},
+         Reached::data_file},
+        {"no operator", with({"--operator", "none"}), {"Blędny parametr w Operator sąsiedztwa!!!"},
+         Reached::data_file},
+        {"no seed setting", with({"--seed", "none"}), {"Blędny parametr w Generator liczb!!!"}, Reached::data_file},
+        {"no neighbourhood size", with({"--neighbourhood", "none"}), {"Blędny parametr w Rozmiar sąsiedztwa!!!"},
+         Reached::data_file},
+        {"random set without initial size", with({"--neighbourhood", "set", "--initial-set", ""}),
+         {"Blędny parametr w Początkowa wielkosc zbioru!!!"}, Reached::data_file},
+        {"no tabu interval", with({"--tabu-interval", ""}), {"Blędny parametr w Interwal czasowy!!!"},
+         Reached::data_file},
+    });
+}
+
+TEST(RcplanRun, OptionsNoListCouldShowAreRefusedBeforeAnything)
+{
+    run_check_cases({
+        {"population not an item", {"--population", "33"},
+         {"--population: '33' is not an item of the list (100 to 10 by 10, or empty for none)"}, Reached::nothing},
+        {"population beyond the lists", {"--population", "1000"},
+         {"--population: '1000' is not an item of the list (100 to 10 by 10, or empty for none)"}, Reached::nothing},
+        {"elite size 0", {"--mode", "elite", "--elite-size", "0"},
+         {"--elite-size: '0' is not an item of the list (10 to 1 by 1, or empty for none)"}, Reached::nothing},
+        {"unknown method", {"--method", "annealing"}, {"--method: 'annealing' is not one of ga, tabu"},
+         Reached::nothing},
+        {"unknown decimal separator", {"--decimal-separator", ";"}, {"--decimal-separator: use . or ,"},
+         Reached::nothing},
+    });
+}
+
+// The checks an option of the other mode or method never reaches: those runs go
+// through and leave every result file.
+TEST(RcplanRun, ListsTheRunDoesNotReadAreNoError)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"elite mode with no elite percent", {"--mode", "elite", "--elite-size", "3", "--elite-percent", ""}},
+        {"standard mode with no elite size", {"--elite-size", ""}},
+        {"tabu search over the whole neighbourhood with no initial size",
+         {"--method", "tabu", "--threads", "1", "--initial-set", ""}},
+        {"tabu search with no population", {"--method", "tabu", "--threads", "1", "--population", ""}},
+        {"probabilities of exactly 1", {"--pc", "1", "--pm", "1"}},
+        {"one iteration", {"--iterations", "1"}},
+        {"network sizes 4 and a blank before", {"--network-size", " 4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder work;
+        lay_out_earlier_results(work.path());
+        const ProcessResult result = run_process(rcplan_binary, small_run(work.path(), c.arguments));
+        EXPECT_EQ(result.exit_status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_NE(read_file(work / "Files/optimum"), old_optimum);
+        EXPECT_NE(read_file(work / "Files/eksperyment.dat"), old_data);
+    }
+}
+
+struct NetworkCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> messages;  // empty: the run goes through
+    Reached reached;
+};
+
+TEST(RcplanRun, BadNetworkFilesGiveTheirMessageAndChangeNothing)
+{
+    const std::string four = network_text(4);
+    std::string zero_weights;
+    for (int p = 0; p < 16; ++p)
+        zero_weights += "1\r\n0\r\n5\r\n";
+    const std::string size_range = "Blędny zakres w Rozmiar sieci!!!";
+    const std::vector<NetworkCase> cases = {
+        {"empty", "", {size_range}, Reached::data_file},
+        {"short", four.substr(0, four.size() - 5), {"'' is not a valid integer value"}, Reached::nothing},
+        {"10 lines", four.substr(0, 26), {"'' is not a valid integer value"}, Reached::nothing},
+        {"a trailing blank", "1 \r\n" + four.substr(3), {"'1 ' is not a valid integer value"}, Reached::nothing},
+        {"a letter", four.substr(0, 3) + "7x\r\n" + four.substr(6), {"'7x' is not a valid integer value"},
+         Reached::nothing},
+        {"beyond 32 bits", four.substr(0, 3) + "9999999999\r\n" + four.substr(6),
+         {"'9999999999' is not a valid integer value"}, Reached::nothing},
+        {"size 1", network_text(1), {size_range}, Reached::data_file},
+        {"size 2", network_text(2), {size_range}, Reached::data_file},
+        {"size 3", network_text(3), {size_range}, Reached::data_file},
+        {"size 101", network_text(101), {size_range}, Reached::data_file},
+        {"size 1001", network_text(1001, "\n"),
+         {"Plik opisuje siec wieksza niz 1000 x 1000 komórek - siec nie zostala wczytana."}, Reached::nothing},
+        {"no call weight", zero_weights, {"Suma wag wywołań w sieci wynosi 0 - nie można obliczyć kosztu."},
+         Reached::data_file},
+    };
+    for (const char* method : {"ga", "tabu"}) {
+        for (const NetworkCase& c : cases) {
+            SCOPED_TRACE(std::string(method) + ": " + c.name);
+            TempFolder work;
+            lay_out_earlier_results(work.path());
+            write_file(work / "network.txt", c.text);
+            const ProcessResult result = run_process(
+                rcplan_binary, small_run(work.path(), {"--method", method, "--threads", "1", "--network",
+                                                       (work / "network.txt").string()}));
+            EXPECT_EQ(result.exit_status, 2);
+            EXPECT_EQ(result.err, joined_lines(c.messages));
+            expect_results_as_far_as(work.path(), c.reached, "5");
+        }
+    }
+}
+
+TEST(RcplanRun, GoodNetworkFilesWithEitherLineEndLoadAndRunWithTheirSize)
+{
+    for (const char* line_end : {"\r\n", "\n"}) {
+        for (const char* method : {"ga", "tabu"}) {
+            SCOPED_TRACE(std::string(method) + (line_end[0] == '\n' ? ", LF" : ", CR LF"));
+            TempFolder work;
+            lay_out_earlier_results(work.path());
+            write_file(work / "network.txt", network_text(4, line_end));
+            // The size option is what the disabled field would ignore.
+            const ProcessResult result = run_process(
+                rcplan_binary, small_run(work.path(), {"--method", method, "--threads", "1", "--network-size", "77",
+                                                       "--network", (work / "network.txt").string()}));
+            EXPECT_EQ(result.exit_status, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+            const auto optimum = lines_of(read_file(work / "Files/optimum"));
+            ASSERT_EQ(optimum.size(), 2u);
+            EXPECT_EQ(optimum[0].size(), 16u);
+            EXPECT_EQ(lines_of(read_file(work / "Files/eksperyment.dat")).size(), 5u);
+            // A loaded network is never written back as a generated one.
+            EXPECT_EQ(read_file(work / "Files/siec_wygenerowana.txt"), old_network);
+        }
+    }
+}
+
+TEST(RcplanRun, ANetworkFileThatCannotBeReadIsNamedWithTheReason)
+{
+    TempFolder work;
+    lay_out_earlier_results(work.path());
+    const fs::path missing = work / "missing.txt";
+    const ProcessResult result = run_process(rcplan_binary, small_run(work.path(), {"--network", missing.string()}));
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err, "cannot open file '" + missing.string() + "': No such file or directory\n");
+    expect_results_as_far_as(work.path(), Reached::nothing, "5");
+}
+
+} // namespace
+} // namespace rcplan
+
+#endif
