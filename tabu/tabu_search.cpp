@@ -113,7 +113,9 @@ public:
         start();
         for (std::int32_t s = 1; s <= parameters_.iteration_count; ++s) {
             if (context_.stop_requested.load() || !step(s)) {
+                // A stopped run keeps the statistics of the steps it completed.
                 trace(stopped_trace_line);
+                context_.history[record_index_].stats.resize(static_cast<std::size_t>(s - 1));
                 break;
             }
             display_.progress(s, parameters_.iteration_count);

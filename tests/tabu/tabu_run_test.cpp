@@ -440,7 +440,7 @@ TEST(TabuRun, StoppedRunEndsCleanly)
         const eksperyment& record = session.history[0];
         EXPECT_EQ(session.best_layout_file_text(),
                   record.best_layout + "\r\nKoszt optymalnego ukladu: " + record.best_cost + "\r\n");
-        EXPECT_EQ(record.stats.size(), 10u);
+        EXPECT_EQ(record.stats.size(), 2u);
         EXPECT_EQ(display.cost_lines.size(), 3u);
     }
 
@@ -454,6 +454,7 @@ TEST(TabuRun, StoppedRunEndsCleanly)
     EXPECT_EQ(session.data_file_text(), "");
     EXPECT_EQ(session.best_layout_file_text(), "0000000000000000\r\nKoszt optymalnego ukladu: 16\r\n");
     EXPECT_EQ(session.history.at(0).best_generation, "0");
+    EXPECT_TRUE(session.history.at(0).stats.empty());
     EXPECT_EQ(session.evaluation_count.load(), 1);
 }
 

@@ -1,0 +1,128 @@
+// Whole tabu search runs of 50 steps over the whole neighbourhood, without a
+// trace: single moves on a 30 x 30 network and pair moves on a 10 x 10 one, on one
+// thread and on more, up to every core. The runs are identical whatever the thread
+// count; only the time differs. Compare the real times for the speed-up:
+//
+//   tabu_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "core/layout_cost.h"
+#include "core/network.h"
+#include "core/random_source.h"
+#include "experiment/eksperyment.h"
+#include "experiment/result_files.h"
+#include "experiment/run_context.h"
+#include "experiment/run_display.h"
+#include "tabu/tabu_search.h"
+
+namespace {
+
+using namespace rcplan;
+
+// Shows nothing and asks for no trace, as a run with its trace switched off.
+class SilentDisplay : public RunDisplay {
+public:
+    void trace(std::string_view) override {}
+    void clear_trace() override {}
+    void cost_line(std::string_view) override {}
+    void clear_costs() override {}
+    void replace_chart_title(std::string_view) override {}
+    void clear_chart() override {}
+    void add_chart_point(ChartSeries, double, double) override {}
+    void size_view_window(std::int32_t) override {}
+    void show_layout(std::span<const std::int32_t>, std::int32_t) override {}
+    void set_view_caption(std::string_view) override {}
+    void set_step_label(std::string_view) override {}
+    void repaint() override {}
+    void enable_chart_button() override {}
+    bool wants_trace() const override { return false; }
+};
+
+// A network drawn like a random preparation (flags, call weights 0..99, update
+// weights 0..199), the same one every time.
+Network drawn_network(std::int32_t size)
+{
+    RandomSource random;
+    random.seed = 1;
+    Network network(size);
+    for (Cell& cell : network.cells()) {
+        cell.reporting = random.real() > 0.5 ? 1 : 0;
+        cell.call_weight = random.below(100);
+        cell.update_weight = random.below(200);
+    }
+    network.compute_total_call_weight();
+    return network;
+}
+
+void tabu_run(benchmark::State& state, std::int32_t network_size, const char* neighbourhood_operator)
+{
+    const auto threads = static_cast<unsigned>(state.range(0));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("rcplan_tabu_bench_" + std::to_string(::getpid())) / "Files";
+    std::filesystem::create_directories(folder);
+
+    const Network start = drawn_network(network_size);
+    Network network = start;
+    RandomSource random;
+    std::atomic<std::int64_t> evaluation_count{0};
+    LayoutCost cost(evaluation_count);
+    bool generate_weights = false;
+    DataFile data_file;
+    History history;
+    SilentDisplay display;
+    std::atomic<bool> stop_requested{false};
+    std::string elapsed_time;
+    RunContext context{network,  random,    evaluation_count, cost,           generate_weights, false,
+                       data_file, history,  display,          stop_requested, '.',              folder,
+                       elapsed_time};
+
+    TabuParameters parameters;
+    parameters.iteration_count = 50;
+    parameters.network_size = network_size;
+    parameters.cell_count = network_size * network_size;
+    parameters.neighbourhood_operator = neighbourhood_operator;
+    parameters.neighbourhood_size = "calosc";
+    parameters.initial_set_size = "0";
+    parameters.tabu_interval = 5;
+    parameters.threads = threads;
+
+    std::int64_t evaluations = 0;
+    for (auto _ : state) {
+        network = start;  // a loaded network: the same start layout every run
+        evaluation_count = 0;
+        history.clear();
+        data_file.open(folder);
+        run_tabu_search(context, parameters);
+        data_file.close();
+        evaluations += evaluation_count.load();
+    }
+    state.counters["threads"] = static_cast<double>(threads);
+    state.counters["evaluations/s"] = benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.parent_path(), ignored);
+}
+
+void thread_counts(benchmark::internal::Benchmark* benchmark)
+{
+    const auto cores = static_cast<std::int64_t>(std::max(1u, std::thread::hardware_concurrency()));
+    for (std::int64_t threads = 1; threads < cores; threads *= 2)
+        benchmark->Arg(threads);
+    benchmark->Arg(cores);
+}
+
+void BM_TabuSingleMovesWhole30(benchmark::State& state) { tabu_run(state, 30, "1 komórka"); }
+void BM_TabuPairMovesWhole10(benchmark::State& state) { tabu_run(state, 10, "2 komórki"); }
+
+BENCHMARK(BM_TabuSingleMovesWhole30)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabuPairMovesWhole10)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
