@@ -8,23 +8,22 @@ namespace rcplan::ga {
 
 void append_layout_text(std::string& out, std::span<const std::int32_t> genes)
 {
-    const std::size_t start = out.size();
-    out.resize(start + genes.size());
-    char* digits = out.data() + start;
-    std::size_t i = 0;
-    // Flags 0 and 1 take one character each; the loop stops at the first other value.
-    for (; i < genes.size(); ++i) {
-        const auto gene = static_cast<std::uint32_t>(genes[i]);
-        if (gene > 1)
-            break;
-        digits[i] = static_cast<char>('0' + gene);
-    }
-    if (i == genes.size())
+    // Flags 0 and 1 take one character each: a branch-free pass checks for that,
+    // another writes them. Any other value takes its decimal text.
+    bool flags_only = true;
+    for (const std::int32_t gene : genes)
+        flags_only &= static_cast<std::uint32_t>(gene) <= 1;
+    if (flags_only) {
+        const std::size_t start = out.size();
+        out.resize(start + genes.size());
+        char* digits = out.data() + start;
+        for (std::size_t i = 0; i < genes.size(); ++i)
+            digits[i] = static_cast<char>('0' + genes[i]);
         return;
-    out.resize(start + i);
+    }
     char buffer[16];
-    for (; i < genes.size(); ++i) {
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, genes[i]).ptr;
+    for (const std::int32_t gene : genes) {
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, gene).ptr;
         out.append(buffer, end);
     }
 }

@@ -1,6 +1,7 @@
 #include "ga/variation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ga/selection.h"
 
@@ -62,11 +63,49 @@ void mutation(GaRun& run)
 {
     RandomSource& random = run.context.random;
     const double probability = run.parameters.mutation_probability;
-    for (std::int32_t i = first_open_row(run.parameters); i < run.population_size() - 1; ++i) {
-        for (std::int32_t& gene : run.tables.population.row(i))
-            if (random.real() < probability)
-                gene = gene == 1 ? 0 : 1;
+    for (std::int32_t i = first_open_row(run.parameters); i < run.population_size() - 1; ++i)
+        mutate_genes(run.tables.population.row(i), random, probability);
+}
+
+void mutate_genes(std::span<std::int32_t> genes, RandomSource& random, double probability)
+{
+    // A real draw r = state / 2^32 is below p exactly when the state is below
+    // p * 2^32 (exact in a double), i.e. below its ceiling as an integer.
+    const auto threshold = static_cast<std::uint64_t>(std::ceil(probability * 4294967296.0));
+    const auto flip = [](std::int32_t& gene) { gene = gene == 1 ? 0 : 1; };
+
+    // The states of the next `lanes` draws are advanced `lanes` draws at a time
+    // (s' = A^lanes * s + C), so the chains of the generator run side by side;
+    // gene i still gets draw i.
+    constexpr std::size_t lanes = 8;
+    std::uint32_t multiplier[lanes + 1];
+    std::uint32_t increment[lanes + 1];
+    multiplier[0] = 1;
+    increment[0] = 0;
+    for (std::size_t k = 1; k <= lanes; ++k) {
+        multiplier[k] = multiplier[k - 1] * 134775813u;
+        increment[k] = increment[k - 1] * 134775813u + 1u;
     }
+    std::size_t i = 0;
+    if (genes.size() >= lanes) {
+        std::uint32_t state[lanes];
+        for (std::size_t k = 0; k < lanes; ++k)
+            state[k] = multiplier[k + 1] * random.seed + increment[k + 1];
+        for (;;) {
+            for (std::size_t k = 0; k < lanes; ++k)
+                if (state[k] < threshold)
+                    flip(genes[i + k]);
+            i += lanes;
+            if (genes.size() - i < lanes)
+                break;
+            for (std::size_t k = 0; k < lanes; ++k)
+                state[k] = multiplier[lanes] * state[k] + increment[lanes];
+        }
+        random.seed = state[lanes - 1];
+    }
+    for (; i < genes.size(); ++i)
+        if (random.advance() < threshold)
+            flip(genes[i]);
 }
 
 } // namespace rcplan::ga

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "core/random_source.h"
 
 #include "ga/ga_run.h"
 
@@ -21,6 +24,9 @@ void one_point_crossover(GaRun& run);
 // Rows first_open_row .. P-2: one real draw per gene in order; below
 // mutation_probability the gene flips (1 becomes 0, every other value 1).
 void mutation(GaRun& run);
+
+// One row's mutation: gene i takes the i-th next real draw of `random`.
+void mutate_genes(std::span<std::int32_t> genes, RandomSource& random, double probability);
 
 // "-----------Populacja po selekcji,krzyzowaniu i mutacji" and the new population.
 void trace_new_population(GaRun& run);

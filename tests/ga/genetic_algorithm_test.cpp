@@ -1,0 +1,304 @@
+#include "ga/genetic_algorithm.h"
+
+#include <gtest/gtest.h>
+
+#include "core/network_file.h"
+#include "core/number_text.h"
+#include "ga_fixture.h"
+#include "literal_ga.h"
+
+namespace rcplan::ga {
+namespace {
+
+using testing::GaFixture;
+using testing::run_literal_ga;
+using testing::weighted_network;
+
+GaParameters parameters_of(std::int32_t n, std::int32_t population, std::int32_t iterations, SelectionMode mode,
+                           SelectionMethod method)
+{
+    GaParameters p;
+    p.iteration_count = iterations;
+    p.network_size = n;
+    p.population_size = population;
+    p.selection_mode = mode;
+    p.selection_method = method;
+    p.elite_size = 3;
+    p.elite_size_text = "3";
+    p.elite_percent = 10;
+    p.elite_fraction = 0.10;
+    p.crossover_probability = 0.8;
+    p.mutation_probability = 0.05;
+    return p;
+}
+
+std::vector<std::string> data_lines(const std::filesystem::path& folder)
+{
+    std::vector<std::string> lines = text_lines(read_text_file(folder / "eksperyment.dat"));
+    return lines;
+}
+
+struct RunCase {
+    const char* name;
+    SelectionMode mode;
+    SelectionMethod method;
+    std::int32_t network_size;
+    std::int32_t population;
+    std::int32_t iterations;
+    bool loaded;  // a loaded network with flags other than 0 and 1
+    double crossover;
+    double mutation;
+    std::int32_t elite_percent;
+    std::int32_t elite_size;
+};
+
+// The optimised run against the step-by-step one: trace, cost lines, data file,
+// best of the run, evaluation count, random state and the network left behind.
+TEST(GeneticAlgorithm, MatchesTheStepByStepRun)
+{
+    const RunCase cases[] = {
+        {"standard roulette", SelectionMode::standard, SelectionMethod::roulette, 5, 10, 6, false, 0.8, 0.05, 5, 0},
+        {"standard ranking", SelectionMode::standard, SelectionMethod::ranking, 4, 20, 5, false, 0.7, 0.1, 10, 0},
+        {"standard tournament", SelectionMode::standard, SelectionMethod::tournament, 6, 10, 5, false, 1, 0.02, 3,
+         0},
+        {"elite roulette", SelectionMode::elite, SelectionMethod::roulette, 4, 10, 8, false, 0.9, 0.05, 0, 3},
+        {"elite ranking", SelectionMode::elite, SelectionMethod::ranking, 5, 20, 6, false, 0.6, 0.08, 0, 5},
+        {"elite tournament", SelectionMode::elite, SelectionMethod::tournament, 4, 10, 8, false, 0.9, 0.1, 0, 4},
+        {"elite of one", SelectionMode::elite, SelectionMethod::roulette, 4, 10, 3, false, 0.9, 0.1, 0, 1},
+        {"elite of all", SelectionMode::elite, SelectionMethod::tournament, 4, 10, 3, false, 0.9, 0.1, 0, 10},
+        {"odd population", SelectionMode::standard, SelectionMethod::roulette, 4, 5, 4, false, 1, 0.2, 0, 0},
+        {"everything protected", SelectionMode::standard, SelectionMethod::ranking, 4, 10, 3, false, 1, 1, 100, 0},
+        {"loaded flags", SelectionMode::standard, SelectionMethod::tournament, 4, 10, 4, true, 0.8, 0.05, 5, 0},
+        {"loaded flags elite", SelectionMode::elite, SelectionMethod::roulette, 4, 10, 4, true, 0.8, 0.05, 0, 3},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaParameters p = parameters_of(c.network_size, c.population, c.iterations, c.mode, c.method);
+        p.crossover_probability = c.crossover;
+        p.mutation_probability = c.mutation;
+        p.elite_percent = c.elite_percent;
+        p.elite_fraction = c.elite_percent / 100.0;
+        p.elite_size = c.elite_size;
+        p.elite_size_text = std::to_string(c.elite_size);
+
+        std::vector<std::int32_t> flags;
+        for (std::int32_t i = 0; i < p.cell_count(); ++i)
+            flags.push_back(i % 5 == 0 ? 1 : i % 7 == 3 ? 2 : i % 11 == 4 ? -3 : 0);
+        const Network start = c.loaded ? weighted_network(c.network_size, flags) : Network(c.network_size);
+
+        GaFixture f;
+        f.network = start;
+        f.random.seed = 1;
+        f.context.random_network = !c.loaded;
+        f.tables.resize(p.cell_count(), p.iteration_count);
+        f.data_file.open(f.folder.path());
+        ASSERT_TRUE(run_genetic_algorithm(f.context, p, f.tables));
+        f.data_file.close();
+
+        const auto expected = run_literal_ga(p, start, !c.loaded, 1, f.folder.path() / "literal.txt");
+        ASSERT_EQ(f.display.trace_lines.size(), expected.trace.size());
+        for (std::size_t i = 0; i < expected.trace.size(); ++i)
+            ASSERT_EQ(f.display.trace_lines[i], expected.trace[i]) << "trace line " << i;
+        EXPECT_EQ(f.display.cost_lines, expected.cost_lines);
+        EXPECT_EQ(data_lines(f.folder.path()), expected.data_lines);
+        EXPECT_EQ(f.tables.run_best_layout, expected.best_layout);
+        EXPECT_EQ(f.tables.run_best_cost, expected.best_cost);
+        EXPECT_EQ(f.tables.run_best_generation, expected.best_generation);
+        EXPECT_EQ(f.evaluation_count.load(), expected.evaluations);
+        EXPECT_EQ(f.evaluation_count.load(), std::int64_t{c.population} * (c.iterations + 1));
+        EXPECT_EQ(f.random.seed, expected.seed_after);
+        EXPECT_EQ(f.network.layout(), expected.network_flags_after);
+    }
+}
+
+// With a fixed seed a run is repeated exactly, trace included.
+TEST(GeneticAlgorithm, SameSeedSameRun)
+{
+    const GaParameters p = parameters_of(6, 20, 10, SelectionMode::standard, SelectionMethod::roulette);
+    auto run = [&](RecordingDisplay& out, std::string& best, std::uint32_t& seed) {
+        GaFixture f;
+        f.prepare(p);
+        run_genetic_algorithm(f.context, p, f.tables);
+        out.trace_lines = f.display.trace_lines;
+        out.cost_lines = f.display.cost_lines;
+        out.chart_points = f.display.chart_points;
+        best = f.history.back().best_layout;
+        seed = f.random.seed;
+    };
+    RecordingDisplay first, second;
+    std::string best_first, best_second;
+    std::uint32_t seed_first = 0, seed_second = 0;
+    run(first, best_first, seed_first);
+    run(second, best_second, seed_second);
+    EXPECT_EQ(first.trace_lines, second.trace_lines);
+    EXPECT_EQ(first.cost_lines, second.cost_lines);
+    EXPECT_EQ(first.chart_points, second.chart_points);
+    EXPECT_EQ(best_first, best_second);
+    EXPECT_EQ(seed_first, seed_second);
+}
+
+// Without a trace the run draws and prices exactly the same.
+TEST(GeneticAlgorithm, NoTraceSameRun)
+{
+    const GaParameters p = parameters_of(5, 10, 6, SelectionMode::elite, SelectionMethod::roulette);
+    GaFixture traced;
+    traced.prepare(p);
+    run_genetic_algorithm(traced.context, p, traced.tables);
+    GaFixture silent;
+    silent.display.trace_wanted = false;
+    silent.prepare(p);
+    run_genetic_algorithm(silent.context, p, silent.tables);
+    EXPECT_TRUE(silent.display.trace_lines.empty());
+    EXPECT_EQ(silent.display.cost_lines, traced.display.cost_lines);
+    EXPECT_EQ(silent.random.seed, traced.random.seed);
+    EXPECT_EQ(silent.history.back().best_layout, traced.history.back().best_layout);
+}
+
+TEST(GeneticAlgorithm, RecordOfStandardMode)
+{
+    GaParameters p = parameters_of(4, 10, 3, SelectionMode::standard, SelectionMethod::ranking);
+    p.elite_percent = 5;
+    p.elite_fraction = 0.05;
+    p.crossover_probability = 0.8;
+    p.mutation_probability = 0.01;
+    GaFixture f;
+    f.prepare(p);
+    int clock_calls = 0;
+    f.context.clock = [&] { return std::string(clock_calls++ == 0 ? "09:59:58" : "10:00:03"); };
+    run_genetic_algorithm(f.context, p, f.tables);
+
+    ASSERT_EQ(f.history.size(), 1u);
+    const eksperyment& r = f.history[0];
+    EXPECT_EQ(r.method, "Algorytm genetyczny");
+    EXPECT_EQ(r.population_size, "10");
+    EXPECT_EQ(r.iteration_count, "3");
+    EXPECT_EQ(r.network_size, "4");
+    EXPECT_EQ(r.mutation_probability, "0.01");
+    EXPECT_EQ(r.crossover_probability, "0.8");
+    EXPECT_EQ(r.selection_mode, "Z elitą");
+    EXPECT_EQ(r.elite_size, "5% populacji");
+    EXPECT_EQ(r.selection_method, "rankingowa");
+    EXPECT_EQ(r.best_layout, f.tables.run_best_layout);
+    EXPECT_EQ(r.best_cost, format_number(f.tables.run_best_cost));
+    EXPECT_EQ(r.best_generation, std::to_string(f.tables.run_best_generation + 1));
+    EXPECT_EQ(r.elapsed_time, "00:00:05");
+    EXPECT_EQ(f.elapsed_time, "00:00:05");
+    EXPECT_EQ(r.evaluations, "40");
+    EXPECT_TRUE(r.unused_8.empty() && r.unused_9.empty() && r.unused_10.empty() && r.unused_11.empty() &&
+                r.unused_13.empty());
+    EXPECT_TRUE(r.neighbourhood_size.empty() && r.initial_set_size.empty() && r.neighbourhood_operator.empty() &&
+                r.tabu_interval.empty());
+    ASSERT_EQ(r.stats.size(), 3u);
+    for (std::int32_t g = 0; g < 3; ++g) {
+        const auto& s = f.tables.generation_stats[static_cast<std::size_t>(g)];
+        EXPECT_EQ(r.stats[static_cast<std::size_t>(g)].generation, g);
+        EXPECT_EQ(r.stats[static_cast<std::size_t>(g)].minimum, s.minimum);
+        EXPECT_EQ(r.stats[static_cast<std::size_t>(g)].average, s.average);
+        EXPECT_EQ(r.stats[static_cast<std::size_t>(g)].maximum, s.maximum);
+    }
+    const std::string optimum = read_text_file(f.folder.path() / "optimum");
+    EXPECT_EQ(optimum, r.best_layout + "\r\nKoszt optymalnego ukladu: " + r.best_cost + "\r\n");
+}
+
+TEST(GeneticAlgorithm, RecordOfEliteModeWithDecimalComma)
+{
+    GaParameters p = parameters_of(4, 10, 2, SelectionMode::elite, SelectionMethod::tournament);
+    p.elite_size = 7;
+    p.elite_size_text = "7";
+    p.crossover_probability = 0.75;
+    p.mutation_probability = 0.125;
+    GaFixture f;
+    f.context.decimal_separator = ',';
+    f.prepare(p);
+    run_genetic_algorithm(f.context, p, f.tables);
+    const eksperyment& r = f.history.back();
+    EXPECT_EQ(r.selection_mode, "Selekcja z elity");
+    EXPECT_EQ(r.elite_size, "7 chromosomów");
+    EXPECT_EQ(r.selection_method, "turniejowa");
+    EXPECT_EQ(r.mutation_probability, "0,125");
+    EXPECT_EQ(r.crossover_probability, "0,75");
+    EXPECT_EQ(r.best_cost, format_number(f.tables.run_best_cost, ','));
+    EXPECT_EQ(f.tables.non_elite_count, 3);
+    EXPECT_EQ(f.tables.excluded_costs.values.size(), 6u);  // three per generation
+    // The cost pane and the best-layout file use the comma, the data file a point.
+    EXPECT_EQ(f.display.cost_lines.front().find('.'), std::string::npos);
+}
+
+// What the windows are told per generation, in order, and at the end.
+TEST(GeneticAlgorithm, DisplayPerGeneration)
+{
+    const GaParameters p = parameters_of(4, 10, 2, SelectionMode::standard, SelectionMethod::roulette);
+    GaFixture f;
+    f.prepare(p);
+    run_genetic_algorithm(f.context, p, f.tables);
+    const std::vector<std::string> calls = {
+        "set_view_caption", "set_step_label", "repaint", "show_layout",
+        "set_view_caption", "set_step_label", "repaint", "show_layout",
+        "set_step_label",   "enable_chart_button"};
+    EXPECT_EQ(f.display.calls, calls);
+    EXPECT_EQ(f.display.view_captions, (std::vector<std::string>{"Network4x4 Krok algorytmu: 1",
+                                                                 "Network4x4 Krok algorytmu: 2"}));
+    EXPECT_EQ(f.display.step_labels, (std::vector<std::string>{"0", "1", "2"}));
+    ASSERT_EQ(f.display.chart_points.size(), 6u);
+    const auto& s = f.tables.generation_stats;
+    EXPECT_EQ(f.display.chart_points[0], (RecordingDisplay::ChartPoint{ChartSeries::min, 1, s[0].minimum}));
+    EXPECT_EQ(f.display.chart_points[1], (RecordingDisplay::ChartPoint{ChartSeries::max, 1, s[0].maximum}));
+    EXPECT_EQ(f.display.chart_points[2], (RecordingDisplay::ChartPoint{ChartSeries::average, 1, s[0].average}));
+    EXPECT_EQ(f.display.chart_points[3].x, 2);
+    EXPECT_EQ(f.display.cost_lines[0], "Populacja nr:1:" + format_number(s[0].minimum));
+    EXPECT_EQ(f.display.trace_lines.front(), "-----------Genererowanie populacji poczatkowej");
+    EXPECT_EQ(f.display.trace_lines[21],
+              "--------------------------------------------Populacja nr: 1---------------------------------------");
+    EXPECT_EQ(f.display.progress_reports, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 2}, {2, 2}}));
+}
+
+// A stop between generations ends the run as a finished one: trace line, record
+// of the generations done, best layout written.
+TEST(GeneticAlgorithm, StopBetweenGenerations)
+{
+    const GaParameters p = parameters_of(4, 10, 50, SelectionMode::standard, SelectionMethod::roulette);
+    GaFixture f;
+    f.prepare(p);
+
+    struct StopAfterTwo : RecordingDisplay {
+        std::atomic<bool>* stop = nullptr;
+        void progress(std::int32_t done, std::int32_t total) override
+        {
+            RecordingDisplay::progress(done, total);
+            if (done == 2)
+                *stop = true;
+        }
+    } display;
+    display.stop = &f.stop_requested;
+    RunContext context = f.context;
+    RunContext stopping{f.network,         f.random,    f.evaluation_count, f.cost,
+                        f.generate_weights, true, f.data_file, f.history,
+                        display,            f.stop_requested, '.',        f.folder.path(),
+                        f.elapsed_time};
+    stopping.clock = context.clock;
+    EXPECT_FALSE(run_genetic_algorithm(stopping, p, f.tables));
+    EXPECT_EQ(display.trace_lines.back(), stopped_trace_line);
+    EXPECT_EQ(display.cost_lines.size(), 2u);
+    EXPECT_EQ(display.step_labels.back(), "2");
+    EXPECT_EQ(f.history.back().stats.size(), 2u);
+    EXPECT_EQ(f.history.back().iteration_count, "50");
+    EXPECT_EQ(f.history.back().evaluations, "30");
+    EXPECT_TRUE(std::filesystem::exists(f.folder.path() / "optimum"));
+}
+
+// A loaded network whose weights add up to 0 cannot be priced: the run stops
+// before its first evaluation and appends no record.
+TEST(GeneticAlgorithm, ZeroCallWeight)
+{
+    const GaParameters p = parameters_of(4, 10, 2, SelectionMode::standard, SelectionMethod::roulette);
+    GaFixture f;
+    f.network = Network(4);
+    f.context.random_network = false;
+    f.prepare(p);
+    EXPECT_THROW(run_genetic_algorithm(f.context, p, f.tables), ZeroCallWeightError);
+    EXPECT_TRUE(f.history.empty());
+    EXPECT_EQ(f.evaluation_count.load(), 0);
+}
+
+} // namespace
+} // namespace rcplan::ga
