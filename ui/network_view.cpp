@@ -25,34 +25,130 @@ int frame_interval_ms(const QWidget& widget)
 
 QColor layout_background_colour() { return QToolTip::palette().color(QPalette::Inactive, QPalette::ToolTipBase); }
 
+namespace {
+
+bool is_reporting(std::span<const std::int32_t> states, std::size_t p) { return p < states.size() && states[p] == 1; }
+
+void draw_polygon(QPainter& painter, const HexPolygon& polygon, QPoint offset)
+{
+    QPoint points[7];
+    for (std::size_t k = 0; k < polygon.size(); ++k)
+        points[k] = QPoint(polygon[k].x, polygon[k].y) + offset;
+    painter.drawPolygon(points, 7);
+}
+
+void set_default_pen(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 0));  // black, one pixel
+}
+
+// The pixels one hexagon covers, as horizontal runs relative to the polygon's origin
+// (the left end of its row, the top of its row), each either outline or fill.
+struct HexStamp {
+    struct Run {
+        std::int32_t dy;
+        std::int32_t dx;
+        std::int32_t length;
+        bool outline;
+    };
+    std::int32_t network_size = 0;
+    std::vector<Run> runs;
+};
+
+HexStamp make_stamp(std::int32_t network_size)
+{
+    const HexSteps steps = hex_steps(network_size);
+    // A margin of two pixels on every side catches whatever the pen puts outside.
+    constexpr int margin = 2;
+    QImage image(steps.column_step + 2 * margin + 1, steps.height + 2 * margin + 1, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        set_default_pen(painter);
+        painter.setBrush(QColor(255, 0, 0));
+        draw_polygon(painter, hex_polygon(steps, 0, 0), QPoint(margin, margin));
+    }
+    HexStamp stamp;
+    stamp.network_size = network_size;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int x = 0;
+        while (x < image.width()) {
+            if (qAlpha(line[x]) == 0) {
+                ++x;
+                continue;
+            }
+            const bool outline = qRed(line[x]) == 0;
+            int end = x + 1;
+            while (end < image.width() && qAlpha(line[end]) != 0 && (qRed(line[end]) == 0) == outline)
+                ++end;
+            stamp.runs.push_back({y - margin, x - margin, end - x, outline});
+            x = end;
+        }
+    }
+    return stamp;
+}
+
+} // namespace
+
 void draw_layout(QImage& surface, std::span<const std::int32_t> states, std::int32_t network_size)
 {
     if (network_size <= 0 || surface.isNull())
         return;
+    if (surface.format() != QImage::Format_RGB32 && surface.format() != QImage::Format_ARGB32 &&
+        surface.format() != QImage::Format_ARGB32_Premultiplied) {
+        draw_layout_polygons(surface, states, network_size);
+        return;
+    }
+    // Drawing happens on the window thread; the benchmark and the tests draw on theirs.
+    thread_local HexStamp stamp;
+    if (stamp.network_size != network_size)
+        stamp = make_stamp(network_size);
+
     const HexSteps steps = hex_steps(network_size);
-    const std::size_t cells = static_cast<std::size_t>(network_size) * network_size;
-    QPainter painter(&surface);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(Qt::black, 0));  // the default pen: black, one pixel
-    const QBrush reporting{QColor(reporting_cell_colour)};
-    const QBrush ordinary{QColor(ordinary_cell_colour)};
-    bool brush_is_reporting = false;
-    painter.setBrush(ordinary);
-    QPoint points[7];
+    const std::int32_t width = surface.width();
+    const std::int32_t height = surface.height();
+    const qsizetype stride = surface.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    QRgb* const bits = reinterpret_cast<QRgb*>(surface.bits());
+    const QRgb outline_colour = qRgb(0, 0, 0);
     for (std::int32_t row = 0; row < network_size; ++row) {
+        const std::int32_t y0 = row * steps.row_step;
+        const std::int32_t shift = row_shift(steps, row);
         for (std::int32_t column = 0; column < network_size; ++column) {
             const std::size_t p = static_cast<std::size_t>(row) * network_size + column;
-            const bool is_reporting = p < cells && p < states.size() && states[p] == 1;
-            if (is_reporting != brush_is_reporting) {
-                painter.setBrush(is_reporting ? reporting : ordinary);
-                brush_is_reporting = is_reporting;
+            const QRgb fill = is_reporting(states, p) ? reporting_cell_colour : ordinary_cell_colour;
+            const std::int32_t x0 = shift + column * steps.column_step;
+            for (const HexStamp::Run& run : stamp.runs) {
+                const std::int32_t y = y0 + run.dy;
+                if (y < 0 || y >= height)
+                    continue;
+                const std::int32_t begin = std::max(0, x0 + run.dx);
+                const std::int32_t end = std::min(width, x0 + run.dx + run.length);
+                if (begin >= end)
+                    continue;
+                std::fill(bits + y * stride + begin, bits + y * stride + end, run.outline ? outline_colour : fill);
             }
-            const HexPolygon polygon = hex_polygon(steps, row, column);
-            for (std::size_t k = 0; k < polygon.size(); ++k)
-                points[k] = QPoint(polygon[k].x, polygon[k].y);
-            painter.drawPolygon(points, 7);
         }
     }
+}
+
+void draw_layout_polygons(QImage& surface, std::span<const std::int32_t> states, std::int32_t network_size)
+{
+    if (network_size <= 0 || surface.isNull())
+        return;
+    const HexSteps steps = hex_steps(network_size);
+    QPainter painter(&surface);
+    set_default_pen(painter);
+    const QBrush reporting{QColor(reporting_cell_colour)};
+    const QBrush ordinary{QColor(ordinary_cell_colour)};
+    for (std::int32_t row = 0; row < network_size; ++row)
+        for (std::int32_t column = 0; column < network_size; ++column) {
+            const std::size_t p = static_cast<std::size_t>(row) * network_size + column;
+            painter.setBrush(is_reporting(states, p) ? reporting : ordinary);
+            draw_polygon(painter, hex_polygon(steps, row, column), QPoint());
+        }
 }
 
 namespace {

@@ -21,9 +21,17 @@ inline constexpr QRgb layout_window_colour = qRgb(192, 192, 192);   // silver, a
 QColor layout_background_colour();  // the tooltip background of the system palette
 
 // Draws `states` (position order, N x N values; 1 draws a reporting cell, any other
-// value an ordinary one) as outlined hexagons on `surface`, from the top left. The
-// surface must already hold the background; it is not cleared here.
+// value an ordinary one) as outlined hexagons on `surface`, from the top left, row
+// by row. The surface must already hold the background; it is not cleared here.
+// Every hexagon is the same shape moved by whole pixels, so the pixels one filled
+// and outlined polygon covers are worked out once per network size and then copied
+// into the picture cell by cell, in drawing order; the picture is the same as that
+// of draw_layout_polygons.
 void draw_layout(QImage& surface, std::span<const std::int32_t> states, std::int32_t network_size);
+
+// The same drawing done polygon by polygon with QPainter (black one-pixel pen, the
+// cell colour as brush); the reference the fast drawing is checked against.
+void draw_layout_polygons(QImage& surface, std::span<const std::int32_t> states, std::int32_t network_size);
 
 // A retained picture filling its window's client area (Image1). It paints nothing
 // but its image, silver outside it.

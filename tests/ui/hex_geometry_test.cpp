@@ -16,6 +16,8 @@ private slots:
     void grid_of_the_largest_network();
     void drawing_colours_and_outline();
     void uniform_layouts();
+    void fast_drawing_matches_polygons_data();
+    void fast_drawing_matches_polygons();
 };
 
 void HexGeometryTest::steps_data()
@@ -131,6 +133,35 @@ void HexGeometryTest::uniform_layouts()
         QVERIFY(fills > 0);
         QVERIFY(outline > 0);  // outlines are always drawn
     }
+}
+
+void HexGeometryTest::fast_drawing_matches_polygons_data()
+{
+    QTest::addColumn<int>("n");
+    for (int n : {4, 5, 7, 10, 13, 33, 80, 99, 100})
+        QTest::newRow(qPrintable(QStringLiteral("N %1").arg(n))) << n;
+}
+
+void HexGeometryTest::fast_drawing_matches_polygons()
+{
+    QFETCH(int, n);
+    std::vector<std::int32_t> states(static_cast<std::size_t>(n) * n);
+    std::uint32_t seed = 12345u + static_cast<std::uint32_t>(n);
+    for (std::int32_t& state : states) {
+        seed = seed * 134775813u + 1u;
+        state = static_cast<std::int32_t>(seed >> 29);  // 0 to 7: mostly ordinary, some reporting, some other digits
+    }
+    const PixelSize outer = view_window_outer_size(n);
+    QImage fast = background(QSize(outer.width, outer.height));
+    QImage reference = fast;
+    draw_layout(fast, states, n);
+    draw_layout_polygons(reference, states, n);
+    QCOMPARE(fast, reference);
+    // On a surface smaller than the grid the picture is the same, cut off.
+    const QSize small(outer.width / 2, outer.height / 3);
+    QImage clipped = background(small);
+    draw_layout(clipped, states, n);
+    QCOMPARE(clipped, fast.copy(QRect(QPoint(0, 0), small)));
 }
 
 QTEST_MAIN(HexGeometryTest)

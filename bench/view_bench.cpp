@@ -1,0 +1,133 @@
+// The network view: drawing one layout of 4, 10, 80 and 100 cells a side, the cost
+// of handing a layout to the view from the run thread, and a run of pricing work
+// on a 100 x 100 network with and without the view drawing its best layout every
+// generation (the counter "generations_per_s" of the two RunWithView cases compare).
+//
+//   view_bench --benchmark_min_time=0.2
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include <atomic>
+#include <cstdint>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "core/layout_cost.h"
+#include "core/network.h"
+#include "ui/network_view.h"
+
+namespace {
+
+std::vector<std::int32_t> random_layout(std::int32_t size, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::bernoulli_distribution reporting(0.3);
+    std::vector<std::int32_t> layout(static_cast<std::size_t>(size) * size);
+    for (std::int32_t& state : layout)
+        state = reporting(random) ? 1 : 0;
+    return layout;
+}
+
+void DrawLayout(benchmark::State& state)
+{
+    const auto size = static_cast<std::int32_t>(state.range(0));
+    const std::vector<std::int32_t> layout = random_layout(size, 7);
+    const rcplan::PixelSize outer = rcplan::view_window_outer_size(size);
+    QImage surface(outer.width, outer.height, QImage::Format_RGB32);
+    surface.fill(rcplan::layout_background_colour());
+    for (auto _ : state) {
+        rcplan::draw_layout(surface, layout, size);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * size * size);
+}
+BENCHMARK(DrawLayout)->Arg(4)->Arg(10)->Arg(80)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// What the run thread pays per layout it shows: the copy and the hand-over.
+void ShowLayoutCall(benchmark::State& state)
+{
+    rcplan::TForm4 view;
+    view.size_view_window(100);
+    const std::vector<std::int32_t> layout = random_layout(100, 11);
+    for (auto _ : state)
+        view.show_layout(layout, 100);
+    QApplication::processEvents();
+}
+BENCHMARK(ShowLayoutCall)->Unit(benchmark::kMicrosecond);
+
+// A run thread pricing `population` layouts of a 100 x 100 network per generation;
+// with the view it shows the generation's first layout, and the window thread draws
+// at most once per frame meanwhile.
+void RunWithView(benchmark::State& state)
+{
+    const bool with_view = state.range(0) != 0;
+    const std::int32_t size = 100;
+    const int population = static_cast<int>(state.range(1));
+    constexpr int generations = 200;
+    rcplan::Network network(size);
+    std::mt19937 random(3);
+    for (rcplan::Cell& cell : network.cells()) {
+        cell.call_weight = static_cast<std::int32_t>(random() % 100);
+        cell.update_weight = static_cast<std::int32_t>(random() % 200);
+    }
+    network.compute_total_call_weight();
+    std::vector<std::vector<std::int32_t>> layouts;
+    for (int k = 0; k < population; ++k)
+        layouts.push_back(random_layout(size, 100 + static_cast<std::uint32_t>(k)));
+
+    rcplan::TForm4 view;
+    view.size_view_window(size);
+    const std::int64_t drawings_before = view.drawings();
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        std::thread run([&] {
+            std::atomic<std::int64_t> evaluations{0};
+            rcplan::LayoutCost cost(evaluations);
+            double sum = 0;
+            for (int g = 0; g < generations; ++g) {
+                for (const auto& layout : layouts)
+                    sum += cost.layout_cost(network, layout);
+                if (with_view)
+                    view.show_layout(layouts[static_cast<std::size_t>(g) % layouts.size()], size);
+            }
+            benchmark::DoNotOptimize(sum);
+            done = true;
+        });
+        while (!done)
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+        run.join();
+    }
+    QApplication::processEvents();
+    state.counters["generations_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * generations, benchmark::Counter::kIsRate);
+    state.counters["drawings"] = static_cast<double>(view.drawings() - drawings_before);
+}
+BENCHMARK(RunWithView)
+    ->ArgNames({"view", "population"})
+    ->Args({0, 10})
+    ->Args({1, 10})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
