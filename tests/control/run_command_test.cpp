@@ -1,0 +1,352 @@
+#include "control/run_command.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "control/network_source.h"
+#include "control_fixture.h"
+#include "core/network_file.h"
+
+namespace rcplan {
+namespace {
+
+using control_testing::file_text;
+using control_testing::SessionFixture;
+using control_testing::small_ga_controls;
+using control_testing::small_tabu_controls;
+
+constexpr const char* no_file = "<missing>";
+
+struct CheckCase {
+    const char* name;
+    std::function<void(RunControls&)> change;
+    std::vector<std::string> messages;
+    std::uint32_t seed_after;   // the run starts from seed 41
+    const char* range_file;     // the range file after the failed run
+    bool data_file_emptied;     // the previous data file replaced by an empty one
+};
+
+// Every failed check of the genetic algorithm branch: its messages in order, the
+// seed policy already applied or not, and the result files it leaves.
+TEST(RunCommandChecks, GeneticAlgorithmBranch)
+{
+    const std::string range3 = "set xrange [1:3];load \"polecenie1.txt\"\r\n";
+    const CheckCase cases[] = {
+        {"seed list empty", [](RunControls& c) { c.seed_text = ""; }, {"Blędny parametr w Generator liczb!!!"}, 42,
+         no_file, false},
+        {"seed continues", [](RunControls& c) { c.seed_text = "bez ziarna "; c.population_text = ""; },
+         {"Blędny parametr w Wielkosc populacji!!!"}, 42, no_file, false},
+        {"population empty", [](RunControls& c) { c.population_text = ""; },
+         {"Blędny parametr w Wielkosc populacji!!!"}, 1, no_file, false},
+        {"elite size empty in elite mode",
+         [](RunControls& c) {
+             c.selection_mode_caption = "z elity";
+             c.elite_size_text = "";
+         },
+         {"Blędny parametr w Wielkosc elity!!!"}, 1, no_file, false},
+        {"elite percent empty", [](RunControls& c) { c.elite_percent_text = ""; },
+         {"Blędny parametr w Ilosc elity!!!"}, 1, no_file, false},
+        {"iterations do not convert", [](RunControls& c) { c.iteration_text = "abc"; },
+         {"dialog: Blad konwersji w Ilosc wykonan AG! 'abc' is not a valid integer value",
+          "Blędny zakres w Ilosc wykonan AG!!!"},
+         1, no_file, false},
+        {"iterations 0", [](RunControls& c) { c.iteration_text = "0"; }, {"Blędny zakres w Ilosc wykonan AG!!!"}, 1,
+         no_file, false},
+        {"iterations 501", [](RunControls& c) { c.iteration_text = "501"; },
+         {"Blędny zakres w Ilosc wykonan AG!!!"}, 1, no_file, false},
+        {"network size blank", [](RunControls& c) { c.network_size_text = " "; },
+         {"dialog: Blad konwersji w Rozmiar sieci: ' ' is not a valid integer value",
+          "Blędny zakres w Rozmiar sieci!!!"},
+         1, range3.c_str(), true},
+        {"network size 3", [](RunControls& c) { c.network_size_text = "3"; }, {"Blędny zakres w Rozmiar sieci!!!"},
+         1, range3.c_str(), true},
+        {"network size 101", [](RunControls& c) { c.network_size_text = "101"; },
+         {"Blędny zakres w Rozmiar sieci!!!"}, 1, range3.c_str(), true},
+        {"crossover does not convert", [](RunControls& c) { c.crossover_text = "0,5"; },
+         {"dialog: Blad konwersji w Prawdopodobieństwo krzyżowania: '0,5' is not a valid floating point value",
+          "Blędny zakres w Prawdopodobieństwo krzyżowania!!!"},
+         1, range3.c_str(), true},
+        {"crossover 0", [](RunControls& c) { c.crossover_text = "0"; },
+         {"Blędny zakres w Prawdopodobieństwo krzyżowania!!!"}, 1, range3.c_str(), true},
+        {"crossover above 1", [](RunControls& c) { c.crossover_text = "1.0001"; },
+         {"Blędny zakres w Prawdopodobieństwo krzyżowania!!!"}, 1, range3.c_str(), true},
+        {"mutation negative", [](RunControls& c) { c.mutation_text = "-0.1"; },
+         {"Blędny zakres w Prawdopodobieństwo mutacji!!!"}, 1, range3.c_str(), true},
+        {"mutation empty", [](RunControls& c) { c.mutation_text = ""; },
+         {"dialog: Blad konwersji w Prawdopodobieństwo mutacji: '' is not a valid floating point value",
+          "Blędny zakres w Prawdopodobieństwo mutacji!!!"},
+         1, range3.c_str(), true},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionFixture f;
+        f.session.random.seed = 41;
+        std::filesystem::create_directories(f.result(""));
+        write_text_file(f.result("eksperyment.dat"), "previous\r\n");
+        RunControls controls = small_ga_controls();
+        c.change(controls);
+        EXPECT_FALSE(begin_run(f.session, controls, f.window).has_value());
+        EXPECT_EQ(f.window.messages, c.messages);
+        EXPECT_EQ(f.session.random.seed, c.seed_after);
+        EXPECT_EQ(file_text(f.result("range.dat")), c.range_file);
+        EXPECT_EQ(file_text(f.result("eksperyment.dat")), c.data_file_emptied ? "" : "previous\r\n");
+        EXPECT_FALSE(f.session.data_file.is_open());
+        EXPECT_TRUE(f.session.history.empty());
+    }
+}
+
+TEST(RunCommandChecks, TabuSearchBranch)
+{
+    const std::string range3 = "set xrange [1:3];load \"polecenie1.txt\"\r\n";
+    const CheckCase cases[] = {
+        {"iterations do not convert", [](RunControls& c) { c.iteration_text = "x"; },
+         {"dialog: Blad konwersji w Ilosc wykonan metody tabu! 'x' is not a valid integer value",
+          "Blędny zakres w Ilosc wykonan TS!!!"},
+         41, no_file, false},
+        {"iterations 0", [](RunControls& c) { c.iteration_text = "0"; }, {"Blędny zakres w Ilosc wykonan TS!!!"},
+         41, no_file, false},
+        {"network size 3", [](RunControls& c) { c.network_size_text = "3"; }, {"Blędny zakres w Rozmiar sieci!!!"},
+         41, range3.c_str(), true},
+        {"operator empty", [](RunControls& c) { c.operator_text = ""; },
+         {"Blędny parametr w Operator sąsiedztwa!!!"}, 41, range3.c_str(), true},
+        {"seed list empty", [](RunControls& c) { c.seed_text = ""; }, {"Blędny parametr w Generator liczb!!!"}, 42,
+         range3.c_str(), true},
+        {"neighbourhood empty", [](RunControls& c) { c.neighbourhood_text = ""; },
+         {"Blędny parametr w Rozmiar sąsiedztwa!!!"}, 1, range3.c_str(), true},
+        {"initial set empty for a random set",
+         [](RunControls& c) {
+             c.neighbourhood_text = "zbior";
+             c.initial_set_text = "";
+         },
+         {"Blędny parametr w Początkowa wielkosc zbioru!!!"}, 1, range3.c_str(), true},
+        {"interval empty", [](RunControls& c) { c.tabu_interval_text = ""; },
+         {"Blędny parametr w Interwal czasowy!!!"}, 1, range3.c_str(), true},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionFixture f;
+        f.session.random.seed = 41;
+        std::filesystem::create_directories(f.result(""));
+        write_text_file(f.result("eksperyment.dat"), "previous\r\n");
+        RunControls controls = small_tabu_controls();
+        c.change(controls);
+        EXPECT_FALSE(begin_run(f.session, controls, f.window).has_value());
+        EXPECT_EQ(f.window.messages, c.messages);
+        EXPECT_EQ(f.session.random.seed, c.seed_after);
+        EXPECT_EQ(file_text(f.result("range.dat")), c.range_file);
+        EXPECT_EQ(file_text(f.result("eksperyment.dat")), c.data_file_emptied ? "" : "previous\r\n");
+    }
+}
+
+// Lists of the other mode or method are not read, so their being empty is no error.
+TEST(RunCommandChecks, ListsNotReadAreNoError)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RunControls&)> change;
+    };
+    const Case cases[] = {
+        {"elite size in standard mode", [](RunControls& c) { c.elite_size_text = ""; }},
+        {"elite percent in elite mode",
+         [](RunControls& c) {
+             c.selection_mode_caption = "z elity";
+             c.elite_percent_text = "";
+         }},
+        {"tabu lists in a genetic algorithm run",
+         [](RunControls& c) {
+             c.operator_text = "";
+             c.neighbourhood_text = "";
+             c.tabu_interval_text = "";
+         }},
+        {"initial set with the whole neighbourhood",
+         [](RunControls& c) {
+             c = small_tabu_controls();
+             c.initial_set_text = "";
+         }},
+        {"genetic algorithm lists in a tabu search run",
+         [](RunControls& c) {
+             c = small_tabu_controls();
+             c.population_text = "";
+             c.crossover_text = "";
+             c.mutation_text = "x";
+         }},
+        {"bounds", [](RunControls& c) {
+             c.iteration_text = "500";
+             c.network_size_text = "100";
+             c.crossover_text = "1";
+             c.mutation_text = "1E-300";
+         }},
+        {"lower bounds", [](RunControls& c) {
+             c.iteration_text = "1";
+             c.network_size_text = "4";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionFixture f;
+        RunControls controls = small_ga_controls();
+        c.change(controls);
+        EXPECT_TRUE(begin_run(f.session, controls, f.window).has_value());
+        EXPECT_TRUE(f.window.messages.empty());
+        EXPECT_TRUE(f.session.data_file.is_open());
+        f.session.data_file.close();
+    }
+}
+
+// After a successful run a conversion error keeps the old value, which is in range:
+// only the dialog is shown, and the run is abandoned all the same.
+TEST(RunCommandChecks, ConversionErrorWithAKeptValueAbandonsTheRun)
+{
+    SessionFixture f;
+    ASSERT_TRUE(run_command(f.session, small_ga_controls(), f.window, f.display).has_value());
+    f.window.messages.clear();
+    RunControls controls = small_ga_controls();
+    controls.network_size_text = "";
+    const std::size_t records = f.session.history.size();
+    EXPECT_FALSE(begin_run(f.session, controls, f.window).has_value());
+    EXPECT_EQ(f.window.messages,
+              (std::vector<std::string>{"dialog: Blad konwersji w Rozmiar sieci: '' is not a valid integer value"}));
+    EXPECT_EQ(f.session.network_size, 4);
+    EXPECT_EQ(file_text(f.result("eksperyment.dat")), "");
+    EXPECT_EQ(f.session.history.size(), records);
+}
+
+// What a run does before its checks, even when the first check fails.
+TEST(RunCommand, StartOfEveryRun)
+{
+    SessionFixture f;
+    f.session.evaluation_count = 77;
+    f.session.generate_weights = false;
+    RunControls controls = small_ga_controls();
+    controls.selection_mode_caption = "z elity";
+    controls.seed_text = "";
+    EXPECT_FALSE(begin_run(f.session, controls, f.window).has_value());
+    EXPECT_EQ(f.session.evaluation_count.load(), 0);
+    EXPECT_TRUE(f.session.generate_weights);
+    EXPECT_EQ(f.session.selection_mode, "z elity");
+    EXPECT_EQ(f.window.calls,
+              (std::vector<std::string>{"set_elapsed_label 00:00:00 hidden", "recreate_layout_windows", "optimum off",
+                                        "chart off", "title Wykres kosztów dla populacji", "message_box"}));
+}
+
+TEST(RunCommand, WholeGeneticAlgorithmRun)
+{
+    SessionFixture f;
+    const std::optional<RunOutcome> outcome = run_command(f.session, small_ga_controls(), f.window, f.display);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->kind, RunOutcome::Kind::finished);
+    EXPECT_TRUE(f.window.messages.empty());
+    const std::vector<std::string> calls = {
+        "set_elapsed_label 00:00:00 hidden", "recreate_layout_windows", "optimum off", "chart off",
+        "title Wykres kosztów dla populacji", "size_view_window 4", "chart off", "clear_chart", "clear_costs",
+        "clear_trace", "optimum on", "enable_history_buttons", "auto_size on",
+        "set_elapsed_label " + f.session.elapsed_time + " shown"};
+    EXPECT_EQ(f.window.calls, calls);
+    EXPECT_EQ(f.session.evaluation_count.load(), 40);
+    ASSERT_EQ(f.session.history.size(), 1u);
+    EXPECT_EQ(f.session.history[0].evaluations, "40");
+    EXPECT_EQ(f.session.history[0].elite_size, "5% populacji");
+    EXPECT_FALSE(f.session.data_file.is_open());
+    EXPECT_EQ(file_text(f.result("range.dat")), "set xrange [1:3];load \"polecenie1.txt\"\r\n");
+    const std::string data = file_text(f.result("eksperyment.dat"));
+    EXPECT_EQ(data.substr(0, 2), "1 ");
+    EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), 3);
+    EXPECT_NE(file_text(f.result("optimum")), no_file);
+    EXPECT_NE(file_text(f.result("siec_wygenerowana.txt")), no_file);
+    EXPECT_EQ(f.session.network.size(), 4);
+}
+
+// "bez ziarna " on the first run starts at 1 as "z ziarnem" does; the next run
+// continues from the state the first left, plus one.
+TEST(RunCommand, SeedPolicyAcrossRuns)
+{
+    SessionFixture fixed;
+    run_command(fixed.session, small_ga_controls(), fixed.window, fixed.display);
+    SessionFixture free;
+    RunControls controls = small_ga_controls();
+    controls.seed_text = "bez ziarna ";
+    run_command(free.session, controls, free.window, free.display);
+    EXPECT_EQ(free.display.trace_lines, fixed.display.trace_lines);
+    const std::uint32_t after_first = free.session.random.seed;
+    controls.seed_text = "";  // the failed check still moves the seed on
+    begin_run(free.session, controls, free.window);
+    EXPECT_EQ(free.session.random.seed, after_first + 1);
+
+    run_command(fixed.session, small_ga_controls(), fixed.window, fixed.display);
+    EXPECT_EQ(fixed.session.random.seed, after_first);  // fixed seed: the same run again
+}
+
+TEST(RunCommand, LoadedNetworkWithoutCallWeights)
+{
+    SessionFixture f;
+    Network network(4);
+    write_text_file(f.folder.path() / "zero.txt", network_file_text(network));
+    RunControls controls = small_ga_controls();
+    ASSERT_FALSE(load_network(f.session, controls, f.folder.path() / "zero.txt").message);
+    EXPECT_FALSE(begin_run(f.session, controls, f.window).has_value());
+    EXPECT_EQ(f.window.messages,
+              (std::vector<std::string>{"Suma wag wywołań w sieci wynosi 0 - nie można obliczyć kosztu."}));
+    EXPECT_EQ(file_text(f.result("eksperyment.dat")), "");
+    EXPECT_FALSE(f.session.data_file.is_open());
+    EXPECT_TRUE(f.session.history.empty());
+}
+
+// A result folder that cannot be made: the run ends with a message naming it.
+TEST(RunCommand, ResultFolderCannotBeCreated)
+{
+    SessionFixture f;
+    write_text_file(f.folder.path() / "Files", "not a folder");
+    EXPECT_FALSE(begin_run(f.session, small_ga_controls(), f.window).has_value());
+    ASSERT_EQ(f.window.messages.size(), 1u);
+    EXPECT_NE(f.window.messages[0].find("Files"), std::string::npos) << f.window.messages[0];
+}
+
+// The best-layout file cannot be written: the run ends cleanly with a message
+// naming the file, keeps its record with the statistics written, and the next run
+// goes on.
+TEST(RunCommand, BestLayoutFileCannotBeWritten)
+{
+    SessionFixture f;
+    std::filesystem::create_directories(f.result("optimum"));
+    const std::optional<RunOutcome> outcome = run_command(f.session, small_ga_controls(), f.window, f.display);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->kind, RunOutcome::Kind::failed);
+    ASSERT_EQ(f.window.messages.size(), 1u);
+    EXPECT_NE(f.window.messages[0].find("optimum"), std::string::npos) << f.window.messages[0];
+    EXPECT_EQ(f.window.calls.back(), "message_box");
+    EXPECT_FALSE(f.session.data_file.is_open());
+    EXPECT_EQ(std::count(f.window.calls.begin(), f.window.calls.end(), "optimum on"), 0);
+    ASSERT_EQ(f.session.history.size(), 1u);
+    EXPECT_EQ(f.session.history[0].stats.size(), 3u);
+    EXPECT_TRUE(f.session.history[0].method.empty());
+    const std::string data = file_text(f.result("eksperyment.dat"));
+    EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), 3);
+
+    std::filesystem::remove(f.result("optimum"));
+    EXPECT_EQ(run_command(f.session, small_ga_controls(), f.window, f.display)->kind, RunOutcome::Kind::finished);
+}
+
+// A stop requested while the worker runs ends the run as a finished one.
+TEST(RunCommand, StopRequested)
+{
+    SessionFixture f;
+    RunControls controls = small_ga_controls();
+    controls.iteration_text = "100";
+    std::optional<PreparedRun> run = begin_run(f.session, controls, f.window);
+    ASSERT_TRUE(run.has_value());
+    f.session.stop_requested = true;
+    const RunOutcome outcome = execute_run(f.session, *run, f.display);
+    EXPECT_EQ(outcome.kind, RunOutcome::Kind::stopped);
+    finish_run(f.session, outcome, f.window);
+    EXPECT_EQ(f.display.trace_lines.back(), stopped_trace_line);
+    EXPECT_EQ(f.window.calls.back(), "set_elapsed_label " + f.session.elapsed_time + " shown");
+    EXPECT_EQ(file_text(f.result("eksperyment.dat")), "");
+    EXPECT_EQ(f.session.history.back().stats.size(), 0u);
+    // The next run clears the request.
+    EXPECT_TRUE(begin_run(f.session, controls, f.window).has_value());
+    EXPECT_FALSE(f.session.stop_requested.load());
+    f.session.data_file.close();
+}
+
+} // namespace
+} // namespace rcplan
