@@ -1,0 +1,247 @@
+// Disk faults and interruption through the built rcplan: a result path in the
+// way, a full disk (a file-size limit), the working folder removed mid-run, and
+// SIGINT. Each run ends with a message naming the file and the reason (or, for
+// SIGINT, like a stopped run with status 130), keeps what was done, and the next
+// run in the same place works.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/number_text.h"
+#include "tests/reliability/fixtures.h"
+#include "tests/reliability/process.h"
+
+#ifdef RCPLAN_BINARY
+
+namespace rcplan {
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+const fs::path rcplan_binary = RCPLAN_BINARY;
+
+std::vector<std::string> run_arguments(const fs::path& work, std::vector<std::string> extra)
+{
+    std::vector<std::string> all{"run", "--workdir", work.string()};
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
+}
+
+std::size_t line_count(const fs::path& file)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(file, error))
+        return 0;
+    return lines_of(read_file(file)).size();
+}
+
+// Every line "<k> <min> <max> <average>" with k = 1, 2, ...
+void expect_complete_data_file(const fs::path& file, std::size_t lines_expected)
+{
+    const std::string text = read_file(file);
+    const auto lines = lines_of(text);
+    ASSERT_EQ(lines.size(), lines_expected);
+    EXPECT_TRUE(text.empty() || text.ends_with("\r\n"));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        const std::size_t first = lines[i].find(' ');
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_EQ(parse_integer(lines[i].substr(0, first)), static_cast<std::int32_t>(i + 1));
+        std::size_t at = first + 1;
+        for (int field = 0; field < 3; ++field) {
+            const std::size_t end = std::min(lines[i].find(' ', at), lines[i].size());
+            EXPECT_NO_THROW(parse_float(std::string_view(lines[i]).substr(at, end - at), '.'));
+            at = end + 1;
+        }
+        EXPECT_EQ(at, lines[i].size() + 1);
+    }
+}
+
+void expect_complete_best_layout(const fs::path& file, std::size_t cells)
+{
+    const auto lines = lines_of(read_file(file));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), cells);
+    EXPECT_EQ(lines[0].find_first_not_of("01"), std::string::npos);
+    ASSERT_TRUE(lines[1].starts_with("Koszt optymalnego ukladu: "));
+    EXPECT_NO_THROW(parse_float(std::string_view(lines[1]).substr(26), '.'));
+}
+
+// The next run in the same working folder goes through.
+void expect_next_run_works(const fs::path& work)
+{
+    SCOPED_TRACE("next run");
+    const ProcessResult next = run_process(
+        rcplan_binary, run_arguments(work, {"--iterations", "3", "--network-size", "4", "--population", "10"}));
+    EXPECT_EQ(next.exit_status, 0) << next.err;
+    EXPECT_EQ(next.err, "");
+    expect_complete_data_file(work / "Files/eksperyment.dat", 3);
+    expect_complete_best_layout(work / "Files/optimum", 16);
+}
+
+TEST(RcplanFaults, AResultPathInTheWayIsNamedWithTheReason)
+{
+    struct Case {
+        const char* name;
+        const char* obstacle;  // a file when it is "Files" or the working folder itself, else a folder
+        const char* message;   // % stands for the obstacle's path
+    };
+    const Case cases[] = {
+        {"working folder is a file", "", "cannot create folder '%/Files': Not a directory"},
+        {"result folder is a file", "Files", "cannot create folder '%': Not a directory"},
+        {"range file is a folder", "Files/range.dat", "cannot create file '%': Is a directory"},
+        {"data file is a folder", "Files/eksperyment.dat", "cannot create file '%': Is a directory"},
+        {"generated network is a folder", "Files/siec_wygenerowana.txt", "cannot create file '%': Is a directory"},
+        {"best layout is a folder", "Files/optimum", "cannot create file '%': Is a directory"},
+    };
+    for (const char* method : {"ga", "tabu"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(method) + ": " + c.name);
+            TempFolder folder;
+            const fs::path work = folder / "work";
+            const fs::path obstacle = std::string_view(c.obstacle).empty() ? work : work / c.obstacle;
+            const bool is_file = std::string_view(c.obstacle).empty() || std::string_view(c.obstacle) == "Files";
+            fs::create_directories(is_file ? obstacle.parent_path() : obstacle);
+            if (is_file)
+                write_file(obstacle, "in the way");
+            std::string message = c.message;
+            message.replace(message.find('%'), 1, obstacle.string());
+
+            const ProcessResult result = run_process(
+                rcplan_binary, run_arguments(work, {"--method", method, "--threads", "1", "--iterations", "4",
+                                                    "--network-size", "4", "--population", "10", "--history",
+                                                    (folder / "history.json").string()}));
+            EXPECT_EQ(result.exit_status, 2);
+            EXPECT_EQ(result.err, message + "\n");
+            if (is_file) {
+                EXPECT_EQ(read_file(obstacle), "in the way");
+            }
+            // What was done is kept in the history: a run that got past the checks
+            // has its record with a point per step.
+            const auto history = nlohmann::json::parse(read_file(folder / "history.json"));
+            const bool run_started = std::string_view(c.obstacle) == "Files/optimum";
+            ASSERT_EQ(history.size(), run_started ? 1u : 0u);
+            if (run_started) {
+                EXPECT_EQ(history[0]["stats"].size(), 4u);
+            }
+
+            fs::remove_all(obstacle);
+            expect_next_run_works(work);
+        }
+    }
+}
+
+TEST(RcplanFaults, AFullDiskIsNamedWithTheReasonAndTheNextRunWorks)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::uint64_t limit;
+        std::vector<std::string> files;  // the files named, in order, relative to the working folder
+    };
+    const Case cases[] = {
+        {"generated network", {"--network-size", "20"}, 1000, {"Files/siec_wygenerowana.txt"}},
+        {"data file", {"--iterations", "200"}, 4000, {"Files/eksperyment.dat"}},
+        {"trace file", {"--trace", "trace.txt"}, 4000, {"trace.txt"}},
+        {"history file", {"--iterations", "60", "--history", "history.json"}, 6000, {"history.json"}},
+    };
+    for (const char* method : {"ga", "tabu"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(method) + ": " + c.name);
+            TempFolder work;
+            std::vector<std::string> arguments = {"--method", method, "--threads", "1", "--population", "10"};
+            if (std::find(c.arguments.begin(), c.arguments.end(), "--network-size") == c.arguments.end())
+                arguments.insert(arguments.end(), {"--network-size", "10"});
+            if (std::find(c.arguments.begin(), c.arguments.end(), "--iterations") == c.arguments.end())
+                arguments.insert(arguments.end(), {"--iterations", "20"});
+            arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+
+            ProcessOptions options;
+            options.working_directory = work.path();
+            options.file_size_limit = c.limit;
+            const ProcessResult result = run_process(rcplan_binary, run_arguments(work.path(), arguments), options);
+            EXPECT_EQ(result.exit_status, 2);
+            std::string expected;
+            for (const std::string& file : c.files) {
+                const std::string name = file.starts_with("Files/") ? (work / file).string() : file;
+                expected += "cannot write file '" + name + "': File too large\n";
+            }
+            EXPECT_EQ(result.err, expected);
+            expect_next_run_works(work.path());
+        }
+    }
+}
+
+// Starts a long run and, once `lines` data lines are written, calls `act` once.
+ProcessResult long_run(const fs::path& work, const std::string& iterations, const std::vector<std::string>& extra,
+                       std::size_t lines, const std::function<void(pid_t)>& act)
+{
+    std::vector<std::string> arguments{"--iterations", iterations, "--network-size", "30", "--population", "100",
+                                       "--threads", "1"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    ProcessOptions options;
+    options.while_running = [&](pid_t pid, const std::string&) {
+        if (line_count(work / "Files/eksperyment.dat") < lines)
+            return false;
+        act(pid);
+        return true;
+    };
+    return run_process(rcplan_binary, run_arguments(work, arguments), options);
+}
+
+TEST(RcplanFaults, SigintEndsTheRunLikeAStopWithStatus130)
+{
+    for (const char* method : {"ga", "tabu"}) {
+        SCOPED_TRACE(method);
+        TempFolder folder;
+        const fs::path work = folder / "work";
+        const ProcessResult result =
+            long_run(work, "500", {"--method", method, "--history", (folder / "history.json").string(), "--json"}, 2,
+                     [](pid_t pid) { ::kill(pid, SIGINT); });
+        EXPECT_EQ(result.exit_status, 130) << result.err;
+        EXPECT_EQ(result.err, "");
+
+        const std::size_t steps = line_count(work / "Files/eksperyment.dat");
+        EXPECT_GE(steps, 2u);
+        EXPECT_LT(steps, 500u);
+        expect_complete_data_file(work / "Files/eksperyment.dat", steps);
+        expect_complete_best_layout(work / "Files/optimum", 900);
+        EXPECT_EQ(read_file(work / "Files/range.dat"), "set xrange [1:500];load \"polecenie1.txt\"\r\n");
+
+        const auto history = nlohmann::json::parse(read_file(folder / "history.json"));
+        ASSERT_EQ(history.size(), 1u);
+        EXPECT_GE(history[0]["stats"].size(), steps);
+        EXPECT_FALSE(history[0]["best_layout"].get<std::string>().empty());
+        const auto summary = nlohmann::json::parse(result.out);
+        EXPECT_EQ(summary["best_layout"].get<std::string>(), lines_of(read_file(work / "Files/optimum"))[0]);
+        expect_next_run_works(work);
+    }
+}
+
+TEST(RcplanFaults, TheWorkingFolderRemovedMidRunIsNamedAtTheNextFile)
+{
+    TempFolder folder;
+    const fs::path work = folder / "work";
+    const ProcessResult result = long_run(work, "200", {"--history", (folder / "history.json").string()}, 1,
+                                          [&](pid_t) { fs::remove_all(work); });
+    EXPECT_EQ(result.exit_status, 2);
+    // The data file stays open to the end; the best-layout file is the first one
+    // created after the folder went.
+    EXPECT_EQ(result.err, "cannot create file '" + (work / "Files/optimum").string() + "': No such file or directory\n");
+    // The record keeps every generation that was done.
+    const auto history = nlohmann::json::parse(read_file(folder / "history.json"));
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0]["stats"].size(), 200u);
+    EXPECT_GT(history[0]["stats"][199][1].get<double>(), 0);
+    expect_next_run_works(work);
+}
+
+} // namespace
+} // namespace rcplan
+
+#endif
