@@ -54,6 +54,8 @@ void list_item(std::string_view option, const std::string& value, int first, int
 
 void add_run_options(CLI::App& command, RunOptions& options)
 {
+    // An option given twice takes its last value, as a field typed over.
+    command.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     command.add_option("--method", options.method, "ga or tabu");
     command.add_option("--iterations", options.iterations, "Edit4: generations or steps");
     command.add_option("--network-size", options.network_size, "Edit3: network size");
