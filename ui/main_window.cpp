@@ -326,6 +326,9 @@ void TForm1::stop_and_wait()
 void TForm1::attach(const AuxiliaryWindows& windows)
 {
     windows_ = windows;
+    // The network view appears when a run starts; the keyboard stays with the main window.
+    if (windows_.Form4)
+        windows_.Form4->setAttribute(Qt::WA_ShowWithoutActivating);
     if (windows_.Form2)
         windows_.Form2->report_error = [this](const QString& message) { dialogs_->error(message); };
     display_ = std::make_unique<QtRunDisplay>(
@@ -381,8 +384,11 @@ void TForm1::build_menu()
 
     // The menu's shortcuts work wherever the focus is, as the menu of the
     // platform's own programs does (Ctrl+A in an edit field switches the method).
-    for (QAction* action : {Uruchom1, Zatrzymaj1, Exit1, Algorytm_gen, tabu_search, Autor, Oprogramie})
+    for (QAction* action : {Uruchom1, Exit1, Algorytm_gen, tabu_search, Autor, Oprogramie})
         action->setShortcutContext(Qt::WindowShortcut);
+    // Esc stops a run from whichever window of the program is active (the network
+    // view shows up in the middle of a run); modal dialogs keep their own Esc.
+    Zatrzymaj1->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 void TForm1::build_controls()
