@@ -1,0 +1,159 @@
+#include "experiment/result_files.h"
+
+#include <atomic>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+#include "experiment/eksperyment.h"
+#include "experiment/run_timing.h"
+
+namespace rcplan {
+namespace {
+
+class ResultFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static std::atomic<int> counter{0};
+        root_ = std::filesystem::temp_directory_path() /
+                ("rcplan-experiment-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        folder_ = root_ / "Files";
+        ensure_result_folder(folder_);
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(root_, error);
+    }
+    std::string text(std::string_view name) const
+    {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+
+    std::filesystem::path root_;
+    std::filesystem::path folder_;
+};
+
+TEST_F(ResultFolder, RangeFile)
+{
+    write_range_file(folder_, 250);
+    EXPECT_EQ(text("range.dat"), "set xrange [1:250];load \"polecenie1.txt\"\r\n");
+    write_range_file(folder_, 1);
+    EXPECT_EQ(text("range.dat"), "set xrange [1:1];load \"polecenie1.txt\"\r\n");
+}
+
+TEST(DataFileLine, FourFieldsWithPoints)
+{
+    struct Case {
+        std::int32_t k;
+        double minimum, maximum, average;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, 512.25, 900, 700.5, "1 512.25 900 700.5"},
+        {500, 1.0 / 3, 2, 1.5, "500 0.333333333333333 2 1.5"},
+        {7, 2.5e20, 1e-6, 0, "7 2.5E20 1E-6 0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(data_file_line(c.k, c.minimum, c.maximum, c.average), c.line);
+}
+
+TEST_F(ResultFolder, DataFileForTheRun)
+{
+    {
+        std::ofstream previous(folder_ / "eksperyment.dat");
+        previous << "old run\n";
+    }
+    DataFile data;
+    data.open(folder_);
+    EXPECT_TRUE(data.is_open());
+    EXPECT_EQ(text("eksperyment.dat"), "");  // created empty at once
+    data.write_line(1, 512.25, 900, 700.5);
+    data.write_line(2, 3, 4, 3.5);
+    data.close();
+    EXPECT_FALSE(data.is_open());
+    data.close();  // closing a closed file does nothing
+    EXPECT_EQ(text("eksperyment.dat"), "1 512.25 900 700.5\r\n2 3 4 3.5\r\n");
+}
+
+TEST_F(ResultFolder, FilesThatCannotBeWrittenNameThemselves)
+{
+    DataFile data;
+    try {
+        data.open(root_ / "missing");
+        FAIL() << "opened a file in a missing folder";
+    } catch (const std::system_error& error) {
+        EXPECT_NE(std::string(error.what()).find("eksperyment.dat"), std::string::npos) << error.what();
+    }
+    std::ofstream(root_ / "plain") << "x";
+    try {
+        ensure_result_folder(root_ / "plain");
+        FAIL() << "a file taken for a folder";
+    } catch (const std::system_error& error) {
+        EXPECT_NE(std::string(error.what()).find("plain"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(ResultFolder, BestLayoutFile)
+{
+    write_best_layout(folder_, "0110", 12.5, ',');
+    EXPECT_EQ(text("optimum"), "0110\r\nKoszt optymalnego ukladu: 12,5\r\n");
+    write_best_layout(folder_, "", 0, '.');  // a tabu search that never improved
+    EXPECT_EQ(text("optimum"), "\r\nKoszt optymalnego ukladu: 0\r\n");
+}
+
+TEST(ElapsedTime, Durations)
+{
+    struct Case {
+        const char* start;
+        const char* end;
+        const char* elapsed;
+    };
+    const Case cases[] = {
+        {"00:00:00", "01:02:05", "01:02:05"},  // 3725 s
+        {"12:00:00", "12:00:59", "00:00:59"},
+        {"12:00:00", "12:10:00", "00:10:00"},
+        {"12:34:56", "12:34:56", "00:00:00"},
+        {"09:59:58", "10:00:03", "00:00:05"},
+        {"23:59:58", "00:00:03", "00:00:05"},  // past midnight: modulo 24 hours
+        {"00:00:00", "23:59:59", "23:59:59"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(measure_elapsed_time(c.start, c.end), c.elapsed) << c.start << " " << c.end;
+}
+
+TEST(ElapsedTime, CurrentTimeText)
+{
+    const std::string now = current_time_text();
+    ASSERT_EQ(now.size(), 8u);
+    for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
+        EXPECT_TRUE(now[i] >= '0' && now[i] <= '9') << now;
+    EXPECT_EQ(now[2], ':');
+    EXPECT_EQ(now[5], ':');
+    EXPECT_LT(now, "24:00:00");
+}
+
+TEST(History, AppendRecord)
+{
+    History history;
+    eksperyment& first = append_record(history, 3);
+    first.method = "Algorytm genetyczny";
+    ASSERT_EQ(history.size(), 1u);
+    ASSERT_EQ(history[0].stats.size(), 3u);
+    EXPECT_EQ(history[0].stats[2].generation, 0);
+    EXPECT_EQ(history[0].stats[2].maximum, 0);
+    append_record(history, 0);
+    EXPECT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].method, "Algorytm genetyczny");
+    EXPECT_TRUE(history[1].stats.empty());
+    EXPECT_TRUE(history[1].method.empty());
+}
+
+} // namespace
+} // namespace rcplan
