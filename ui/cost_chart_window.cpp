@@ -1,5 +1,7 @@
 #include "ui/cost_chart_window.h"
 
+#include "ui/network_view.h"
+
 #include <QChart>
 #include <QHBoxLayout>
 #include <QLegend>
@@ -129,6 +131,7 @@ CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
     QFont legend_font = chart->legend()->font();
     legend_font.setPointSize(8);
     chart->legend()->setFont(legend_font);
+    chart->legend()->setMaximumHeight(80);
 
     setChart(chart);
     setRenderHint(QPainter::Antialiasing, false);
@@ -257,7 +260,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(Button2, &QPushButton::clicked, this, [this] { toggle_marks(ChartSeries::min); });
     connect(Button3, &QPushButton::clicked, this, [this] { toggle_marks(ChartSeries::max); });
     connect(Button4, &QPushButton::clicked, this, [this] { toggle_marks(ChartSeries::average); });
-    move(175, 132);
+    (new FramePlacement(*this))->place(QPoint(175, 132));
 }
 
 void TForm3::open_from_main_window()

@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QMessageBox>
 #include <QTextOption>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <utility>
 
 #include "core/number_text.h"
+#include "ui/network_view.h"
 
 namespace rcplan {
 
@@ -125,68 +128,76 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Historia eksperymentów"));
     QFont small = font();
-    small.setPointSize(8);
+    small.setPointSizeF(7.5);
     setFont(small);
     setFixedSize(579, 536);
-    move(106, 4);
+    (new FramePlacement(*this))->place(QPoint(106, 4));
 
     Chart1 = new CostChart(CostChart::Look::history_chart, this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setGeometry(0, 0, 579, 313);
 
-    auto label = [this](const char* name, const char* text, int x, int y, int width) {
-        auto* l = new QLabel(QString::fromUtf8(text), this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(x, y, width, 21);
-        return l;
+    // Two columns of labelled fields under the chart, each label column as wide as
+    // its longest label; the navigation and the best layout to their right.
+    struct Row {
+        const char* label_name;
+        const char* label;
+        QLineEdit** field;
+        const char* field_name;
     };
-    auto field = [this](const char* name, int x, int y, int width) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(x, y, width, 21);
-        e->setReadOnly(true);
-        return e;
+    const Row column_a[] = {
+        {"Label1", "Rozwązanie:", &Edit1, "Edit1"},
+        {"Label3", "Ilosc wykonań:", &Edit3, "Edit3"},
+        {"Label4", "Wielkosc populacji:", &Edit2, "Edit2"},
+        {"Label2", "Rozmiar sieci:", &Edit4, "Edit4"},
+        {"Label8", "Metoda selekcji:", &Edit8, "Edit8"},
+        {"Label12", "Wielkosc elity:", &Edit11, "Edit11"},
+        {"Label5", "Prwdp. mutacji:", &Edit5, "Edit5"},
+        {"Label6", "Prwdp. krzyżowania:", &Edit6, "Edit6"},
+        {"Label19", "Czas wykonania:", &Edit16, "Edit16"},
     };
-    // Two columns of labelled fields under the chart.
-    constexpr int top = 318;
-    constexpr int row = 24;
-    constexpr int label_a = 4, field_a = 112, width_a = 116;
-    constexpr int label_b = 234, field_b = 358, width_b = 78;
-    label("Label1", "Rozwązanie:", label_a, top + 0 * row, 106);
-    Edit1 = field("Edit1", field_a, top + 0 * row, width_a);
-    label("Label3", "Ilosc wykonań:", label_a, top + 1 * row, 106);
-    Edit3 = field("Edit3", field_a, top + 1 * row, width_a);
-    label("Label4", "Wielkosc populacji:", label_a, top + 2 * row, 106);
-    Edit2 = field("Edit2", field_a, top + 2 * row, width_a);
-    label("Label2", "Rozmiar sieci:", label_a, top + 3 * row, 106);
-    Edit4 = field("Edit4", field_a, top + 3 * row, width_a);
-    label("Label8", "Metoda selekcji:", label_a, top + 4 * row, 106);
-    Edit8 = field("Edit8", field_a, top + 4 * row, width_a);
-    label("Label12", "Wielkosc elity:", label_a, top + 5 * row, 106);
-    Edit11 = field("Edit11", field_a, top + 5 * row, width_a);
-    label("Label5", "Prwdp. mutacji:", label_a, top + 6 * row, 106);
-    Edit5 = field("Edit5", field_a, top + 6 * row, width_a);
-    label("Label6", "Prwdp. krzyżowania:", label_a, top + 7 * row, 106);
-    Edit6 = field("Edit6", field_a, top + 7 * row, width_a);
-    label("Label19", "Czas wykonania:", label_a, top + 8 * row, 106);
-    Edit16 = field("Edit16", field_a, top + 8 * row, width_a);
-
-    label("Label7", "Selekcja:", label_b, top + 0 * row, 122);
-    Edit7 = field("Edit7", field_b, top + 0 * row, width_b);
-    label("Label9", "Optymalny koszt:", label_b, top + 1 * row, 122);
-    Edit9 = field("Edit9", field_b, top + 1 * row, width_b);
-    label("Label10", "Nr generacji z optimum:", label_b, top + 2 * row, 122);
-    Edit10 = field("Edit10", field_b, top + 2 * row, width_b);
-    label("Label13", "Rozmiar sąsiedztwa:", label_b, top + 3 * row, 122);
-    Edit12 = field("Edit12", field_b, top + 3 * row, width_b);
-    label("Label14", "Początkowa wlk. zbioru:", label_b, top + 4 * row, 122);
-    Edit13 = field("Edit13", field_b, top + 4 * row, width_b);
-    label("Label15", "Operator sąsiedztwa:", label_b, top + 5 * row, 122);
-    Edit14 = field("Edit14", field_b, top + 5 * row, width_b);
-    label("Label16", "Interwal czasowy:", label_b, top + 6 * row, 122);
-    Edit15 = field("Edit15", field_b, top + 6 * row, width_b);
-    label("Label20", "Ilosc wywolan f.celu:", label_b, top + 7 * row, 122);
-    Edit17 = field("Edit17", field_b, top + 7 * row, width_b);
+    const Row column_b[] = {
+        {"Label7", "Selekcja:", &Edit7, "Edit7"},
+        {"Label9", "Optymalny koszt:", &Edit9, "Edit9"},
+        {"Label10", "Nr generacji z optimum:", &Edit10, "Edit10"},
+        {"Label13", "Rozmiar sąsiedztwa:", &Edit12, "Edit12"},
+        {"Label14", "Początkowa wlk. zbioru:", &Edit13, "Edit13"},
+        {"Label15", "Operator sąsiedztwa:", &Edit14, "Edit14"},
+        {"Label16", "Interwal czasowy:", &Edit15, "Edit15"},
+        {"Label20", "Ilosc wywolan f.celu:", &Edit17, "Edit17"},
+    };
+    const QFontMetrics metrics(small);
+    const auto label_width = [&metrics](const auto& rows) {
+        int widest = 0;
+        for (const Row& row : rows)
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(row.label)));
+        return widest + 6;
+    };
+    constexpr int top = 318, row_step = 24, field_height = 21;
+    const int field_a_width = metrics.horizontalAdvance(QStringLiteral("Przeszukiwanie z Tabu")) + 10;
+    const int field_b_width = metrics.horizontalAdvance(QStringLiteral("00,00000000000")) + 8;
+    const int label_a = 4;
+    const int field_a = label_a + label_width(column_a);
+    const int label_b = field_a + field_a_width + 4;
+    const int field_b = label_b + label_width(column_b);
+    const int right = field_b + field_b_width + 4;
+    const int right_width = 579 - 2 - right;
+    const auto place = [this](const auto& rows, int label_x, int field_x, int field_width) {
+        int y = top;
+        for (const Row& row : rows) {
+            auto* label = new QLabel(QString::fromUtf8(row.label), this);
+            label->setObjectName(QString::fromLatin1(row.label_name));
+            label->setGeometry(label_x, y, field_x - label_x, field_height);
+            auto* field = new QLineEdit(this);
+            field->setObjectName(QString::fromLatin1(row.field_name));
+            field->setGeometry(field_x, y, field_width, field_height);
+            field->setReadOnly(true);
+            *row.field = field;
+            y += row_step;
+        }
+    };
+    place(column_a, label_a, field_a, field_a_width);
+    place(column_b, label_b, field_b, field_b_width);
 
     // The generation of the best, the elapsed time and the evaluation count are
     // the fields left editable.
@@ -201,17 +212,25 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     Edit10->setFont(bold);
 
     // Navigation, the record number, "Kasuj", "Eksportuj" and the best layout on the right.
-    constexpr int right = 444, right_width = 131;
+    const int half = (right_width - 4) / 2;
+    QFont right_font = small;
+    right_font.setPointSizeF(7);
+    const auto right_label = [this, right, right_width, right_font](const char* name, const char* text, int y) {
+        auto* label = new QLabel(QString::fromUtf8(text), this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setFont(right_font);
+        label->setGeometry(right, y, right_width, 18);
+    };
     Button1 = new QPushButton(QStringLiteral("<<"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(right, top, 63, 25);
+    Button1->setGeometry(right, top, half, 25);
     Button2 = new QPushButton(QStringLiteral(">>"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(right + 68, top, 63, 25);
-    label("Label17", "Numer eksperymentu:", right, top + 28, right_width);
+    Button2->setGeometry(right + right_width - half, top, half, 25);
+    right_label("Label17", "Numer eksperymentu:", top + 28);
     auto* Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(right, top + 48, right_width, 38);
+    Shape1->setGeometry(right, top + 47, right_width, 38);
     Shape1->setFrameShape(QFrame::Box);
     QPalette money_green = Shape1->palette();
     money_green.setColor(QPalette::Window, QColor(192, 220, 192));
@@ -232,14 +251,14 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
 
     Button3 = new QPushButton(QStringLiteral("Kasuj"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setGeometry(right, top + 92, 63, 25);
+    Button3->setGeometry(right, top + 91, half, 25);
     Button4 = new QPushButton(QStringLiteral("Eksportuj"), this);
     Button4->setObjectName(QStringLiteral("Button4"));
-    Button4->setGeometry(right + 68, top + 92, 63, 25);
-    label("Label11", "Optymalny uklad sieci:", right, top + 121, right_width);
+    Button4->setGeometry(right + right_width - half, top + 91, half, 25);
+    right_label("Label11", "Optymalny uklad sieci:", top + 120);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(right, top + 142, right_width, 536 - 4 - (top + 142));
+    Memo1->setGeometry(right, top + 139, right_width, 536 - 4 - (top + 139));
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setWordWrapMode(QTextOption::WrapAnywhere);
@@ -351,24 +370,29 @@ void TForm5::show_history_record()
     Chart1->flush();
 
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
-    Edit1->setText(text(record.method));
+    // Every field shows the start of its text.
+    const auto set = [](QLineEdit* field, const QString& value) {
+        field->setText(value);
+        field->setCursorPosition(0);
+    };
+    set(Edit1, text(record.method));
     grey_fields(record.method == "Algorytm genetyczny");
-    Edit2->setText(text(record.population_size));
-    Edit3->setText(text(record.iteration_count));
-    Edit4->setText(text(record.network_size));
-    Edit5->setText(text(record.mutation_probability));
-    Edit6->setText(text(record.crossover_probability));
-    Edit7->setText(text(record.selection_mode));
-    Edit8->setText(text(record.selection_method));
-    Edit9->setText(text(record.best_cost));
-    Edit10->setText(text(record.best_generation));
-    Edit11->setText(text(record.elite_size));
-    Edit12->setText(text(record.neighbourhood_size));
-    Edit13->setText(text(record.initial_set_size));
-    Edit14->setText(text(record.neighbourhood_operator));
-    Edit15->setText(text(record.tabu_interval));
-    Edit16->setText(text(record.elapsed_time));
-    Edit17->setText(text(record.evaluations));
+    set(Edit2, text(record.population_size));
+    set(Edit3, text(record.iteration_count));
+    set(Edit4, text(record.network_size));
+    set(Edit5, text(record.mutation_probability));
+    set(Edit6, text(record.crossover_probability));
+    set(Edit7, text(record.selection_mode));
+    set(Edit8, text(record.selection_method));
+    set(Edit9, text(record.best_cost));
+    set(Edit10, text(record.best_generation));
+    set(Edit11, text(record.elite_size));
+    set(Edit12, text(record.neighbourhood_size));
+    set(Edit13, text(record.initial_set_size));
+    set(Edit14, text(record.neighbourhood_operator));
+    set(Edit15, text(record.tabu_interval));
+    set(Edit16, text(record.elapsed_time));
+    set(Edit17, text(record.evaluations));
     Memo1->appendPlainText(text(record.best_layout));
 }
 

@@ -163,6 +163,46 @@ QSize client_size_for_outer(const QWidget& window, PixelSize outer)
 
 } // namespace
 
+void when_frame_may_be_known(QObject* context, const std::function<void()>& check)
+{
+    // The window system tells the frame some time after the window is mapped, without
+    // an event to the window when the client area stays where it is.
+    for (int delay : {50, 250, 1000})
+        QTimer::singleShot(delay, context, check);
+}
+
+FramePlacement::FramePlacement(QWidget& window) : QObject(&window), window_(window)
+{
+    window.installEventFilter(this);
+}
+
+void FramePlacement::place(QPoint position)
+{
+    position_ = position;
+    placed_ = false;
+    window_.move(position);
+}
+
+bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &window_ && !placed_) {
+        if (event->type() == QEvent::Show)
+            when_frame_may_be_known(this, [this] { check(); });
+        if (event->type() == QEvent::Show || event->type() == QEvent::Move)
+            check();
+    }
+    return false;
+}
+
+void FramePlacement::check()
+{
+    if (placed_ || !window_.isVisible() || window_.frameGeometry() == window_.geometry())
+        return;
+    placed_ = true;
+    if (window_.frameGeometry().topLeft() != position_)
+        window_.move(position_);
+}
+
 LayoutSurface::LayoutSurface(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -240,6 +280,7 @@ void LayoutWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     fit_if_frame_changed();
+    when_frame_may_be_known(this, [this] { fit_if_frame_changed(); });
 }
 
 void LayoutWindow::moveEvent(QMoveEvent* event)
@@ -262,6 +303,7 @@ TForm4::TForm4(QWidget* parent) : LayoutWindow(parent)
     setPalette(silver);
     frame_timer_.setSingleShot(true);
     connect(&frame_timer_, &QTimer::timeout, this, &TForm4::draw_latest);
+    placement_ = new FramePlacement(*this);
     reset_to_design();
 }
 
@@ -281,7 +323,7 @@ void TForm4::reset_to_design()
     Image1->update();
     set_auto_size(false);
     set_outer_size(network_view_designed_size);
-    move(network_view_designed_position.x, network_view_designed_position.y);
+    placement_->place(QPoint(network_view_designed_position.x, network_view_designed_position.y));
 }
 
 void TForm4::size_view_window(std::int32_t network_size)

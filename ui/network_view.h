@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -32,6 +33,30 @@ void draw_layout(QImage& surface, std::span<const std::int32_t> states, std::int
 // The same drawing done polygon by polygon with QPainter (black one-pixel pen, the
 // cell colour as brush); the reference the fast drawing is checked against.
 void draw_layout_polygons(QImage& surface, std::span<const std::int32_t> states, std::int32_t network_size);
+
+// Calls `check` a few times over the second after a window is shown, while the
+// window system may still be telling the frame it adds.
+void when_frame_may_be_known(QObject* context, const std::function<void()>& check);
+
+// Places a top-level window with its frame at `position`. Before a window is first
+// shown the frame is not known and the window system may put the client area there
+// instead, so the position is applied again once the frame is known.
+class FramePlacement : public QObject {
+    Q_OBJECT
+public:
+    explicit FramePlacement(QWidget& window);
+    void place(QPoint position);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void check();
+
+    QWidget& window_;
+    QPoint position_;
+    bool placed_ = true;
+};
 
 // A retained picture filling its window's client area (Image1). It paints nothing
 // but its image, silver outside it.
@@ -136,6 +161,7 @@ private:
     QTimer frame_timer_;
     QElapsedTimer since_last_drawing_;
     std::int64_t drawings_ = 0;
+    FramePlacement* placement_ = nullptr;
 };
 
 } // namespace rcplan
