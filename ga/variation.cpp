@@ -1,13 +1,44 @@
 #include "ga/variation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "ga/selection.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace rcplan::ga {
 
 namespace {
+
+// k draws of the generator at once: state_k = multiplier * state + increment.
+struct RandomJump {
+    std::uint32_t multiplier = 1;
+    std::uint32_t increment = 0;
+
+    explicit RandomJump(std::size_t draws)
+    {
+        for (std::size_t k = 0; k < draws; ++k) {
+            multiplier *= 134775813u;
+            increment = increment * 134775813u + 1u;
+        }
+    }
+    std::uint32_t apply(std::uint32_t state) const noexcept { return multiplier * state + increment; }
+};
+
+#ifdef __SSE2__
+// The low 32 bits of the lane-wise products of four unsigned 32-bit lanes.
+__m128i multiply_lanes(__m128i a, __m128i b) noexcept
+{
+    const __m128i even = _mm_mul_epu32(a, b);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+#endif
 
 void trace_rows(GaRun& run, std::string_view header)
 {
@@ -69,42 +100,59 @@ void mutation(GaRun& run)
 
 void mutate_genes(std::span<std::int32_t> genes, RandomSource& random, double probability)
 {
+    const auto flip = [](std::int32_t& gene) { gene = gene == 1 ? 0 : 1; };
     // A real draw r = state / 2^32 is below p exactly when the state is below
     // p * 2^32 (exact in a double), i.e. below its ceiling as an integer.
     const auto threshold = static_cast<std::uint64_t>(std::ceil(probability * 4294967296.0));
-    const auto flip = [](std::int32_t& gene) { gene = gene == 1 ? 0 : 1; };
-
-    // The states of the next `lanes` draws are advanced `lanes` draws at a time
-    // (s' = A^lanes * s + C), so the chains of the generator run side by side;
-    // gene i still gets draw i.
-    constexpr std::size_t lanes = 8;
-    std::uint32_t multiplier[lanes + 1];
-    std::uint32_t increment[lanes + 1];
-    multiplier[0] = 1;
-    increment[0] = 0;
-    for (std::size_t k = 1; k <= lanes; ++k) {
-        multiplier[k] = multiplier[k - 1] * 134775813u;
-        increment[k] = increment[k - 1] * 134775813u + 1u;
+    if (threshold > 0xffffffffu) {
+        // Every draw is below 1: every gene flips, the generator still moves on.
+        for (std::int32_t& gene : genes)
+            flip(gene);
+        random.seed = RandomJump(genes.size()).apply(random.seed);
+        return;
     }
+    const auto limit = static_cast<std::uint32_t>(threshold);
+
+    // The states of the next 16 draws side by side, each lane advanced 16 draws at
+    // a time (s' = A^16 * s + C), so gene i still gets draw i while the lanes'
+    // chains run in parallel.
     std::size_t i = 0;
+#ifdef __SSE2__
+    constexpr std::size_t lanes = 16;
     if (genes.size() >= lanes) {
-        std::uint32_t state[lanes];
+        alignas(16) std::uint32_t first[lanes];
         for (std::size_t k = 0; k < lanes; ++k)
-            state[k] = multiplier[k + 1] * random.seed + increment[k + 1];
+            first[k] = RandomJump(k + 1).apply(random.seed);
+        __m128i state[4];
+        for (int v = 0; v < 4; ++v)
+            state[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(first + 4 * v));
+        const RandomJump jump(lanes);
+        const __m128i multiplier = _mm_set1_epi32(static_cast<int>(jump.multiplier));
+        const __m128i increment = _mm_set1_epi32(static_cast<int>(jump.increment));
+        // Unsigned state < limit, as a signed comparison of both moved by 2^31.
+        const __m128i bias = _mm_set1_epi32(static_cast<int>(0x80000000u));
+        const __m128i below = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(limit)), bias);
         for (;;) {
-            for (std::size_t k = 0; k < lanes; ++k)
-                if (state[k] < threshold)
-                    flip(genes[i + k]);
+            int hits = 0;
+            for (int v = 0; v < 4; ++v) {
+                const __m128i hit = _mm_cmplt_epi32(_mm_xor_si128(state[v], bias), below);
+                hits |= _mm_movemask_ps(_mm_castsi128_ps(hit)) << (4 * v);
+            }
+            while (hits != 0) {
+                flip(genes[i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)))]);
+                hits &= hits - 1;
+            }
             i += lanes;
             if (genes.size() - i < lanes)
                 break;
-            for (std::size_t k = 0; k < lanes; ++k)
-                state[k] = multiplier[lanes] * state[k] + increment[lanes];
+            for (int v = 0; v < 4; ++v)
+                state[v] = _mm_add_epi32(multiply_lanes(state[v], multiplier), increment);
         }
-        random.seed = state[lanes - 1];
+        random.seed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(state[3], 3)));
     }
+#endif
     for (; i < genes.size(); ++i)
-        if (random.advance() < threshold)
+        if (random.advance() < limit)
             flip(genes[i]);
 }
 
