@@ -45,9 +45,18 @@ void set_axis_range(QValueAxis* axis, double low, double high, int parts, double
         low -= 1;
         high += 1;
     }
-    axis->setRange(low, high);
+    // Range and interval change one after the other; neither may meet the other's
+    // old value, or the axis lays out thousands of ticks in between (seconds for a
+    // first point at cost 2000 after the start range 0 to 1).
+    const double step = std::max(smallest_step, nice_step(high - low, parts));
     axis->setTickAnchor(0);
-    axis->setTickInterval(std::max(smallest_step, nice_step(high - low, parts)));
+    if (step >= axis->tickInterval()) {
+        axis->setTickInterval(step);
+        axis->setRange(low, high);
+    } else {
+        axis->setRange(low, high);
+        axis->setTickInterval(step);
+    }
 }
 
 } // namespace
@@ -74,6 +83,7 @@ CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
     chart->setTitleFont(title_font);
     chart->setTitleBrush(QColor(0, 0, 255));
     chart->setTitle(QStringLiteral(" "));
+    chart->setLocalizeNumbers(true);  // value labels with the locale's decimal separator
 
     const SeriesLook looks[3] = {
         {"min", QColor(255, 0, 0), QColor(0, 0, 0), ""},
@@ -199,7 +209,9 @@ void CostChart::update_axes()
     if (!have_range_)
         return;
     set_axis_range(axis_x_, min_x_, max_x_, 10, 1);
-    set_axis_range(axis_y_, min_y_, max_y_, 8, 0);
+    // A little room below and above, so that no line runs along an axis wall.
+    const double room = (max_y_ - min_y_) * 0.03;
+    set_axis_range(axis_y_, min_y_ - room, max_y_ + room, 8, 0);
 }
 
 void CostChart::replace_title_line(const QString& line)
