@@ -108,15 +108,18 @@ std::string TraceStore::limit_line(const Limits& limits)
 
 void TraceStore::append(std::string_view line)
 {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     append_one(line);
+    flush_if_full(lock);
 }
 
 void TraceStore::append_lines(const std::vector<std::string>& lines)
 {
-    std::lock_guard lock(mutex_);
-    for (const std::string& line : lines)
+    std::unique_lock lock(mutex_);
+    for (const std::string& line : lines) {
         append_one(line);
+        flush_if_full(lock);
+    }
 }
 
 void TraceStore::append_one(std::string_view text)
@@ -129,7 +132,7 @@ void TraceStore::append_one(std::string_view text)
         std::string_view line = text.substr(0, end);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        const std::uint64_t total = file_size_ + buffer_.size();
+        const std::uint64_t total = text_size();
         if (offsets_.size() + 2 > limits_.max_lines ||
             total + line.size() + 1 + limit_line_reserve > limits_.max_bytes) {
             stop_with(limit_line(limits_));
@@ -144,14 +147,12 @@ void TraceStore::append_one(std::string_view text)
 
 void TraceStore::push_line(std::string_view line)
 {
-    offsets_.push_back(file_size_ + buffer_.size());
+    offsets_.push_back(text_size());
     buffer_.append(line);
     buffer_.push_back('\n');
     if (line.size() > longest_line_.load(std::memory_order_relaxed))
         longest_line_.store(line.size(), std::memory_order_relaxed);
     line_count_.store(offsets_.size(), std::memory_order_release);
-    if (!stopped_ && fd_ >= 0 && buffer_.size() >= flush_size)
-        flush_buffer();
 }
 
 void TraceStore::stop_with(std::string_view last_line)
@@ -160,31 +161,52 @@ void TraceStore::stop_with(std::string_view last_line)
     push_line(last_line);
 }
 
-void TraceStore::flush_buffer()
+void TraceStore::flush_if_full(std::unique_lock<std::mutex>& lock)
 {
+    if (stopped_ || fd_ < 0 || flushing_ || buffer_.size() < flush_size)
+        return;
+    // The full buffer is written without the lock: a disk that is slow to take it
+    // (the kernel throttles writers of much dirty data) holds up only the writer,
+    // never a reader painting lines. Readers find those bytes in `spilling_` meanwhile.
+    spilling_.swap(buffer_);
+    flushing_ = true;
+    const std::uint64_t at = file_size_;
+    lock.unlock();
     std::size_t written = 0;
-    while (written < buffer_.size()) {
-        const ssize_t n = pwrite(fd_, buffer_.data() + written, buffer_.size() - written,
-                                 static_cast<off_t>(file_size_ + written));
+    bool failed = false;
+    while (written < spilling_.size()) {
+        const ssize_t n = pwrite(fd_, spilling_.data() + written, spilling_.size() - written,
+                                 static_cast<off_t>(at + written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            // Disk full or the like: what is written stays readable, the rest stays
-            // in memory, and nothing more is recorded.
-            file_size_ += written;
-            buffer_.erase(0, written);
-            stop_with(write_error_line);
-            return;
+            failed = true;
+            break;
         }
         written += static_cast<std::size_t>(n);
     }
-    file_size_ += written;
-    buffer_.clear();
+    lock.lock();
+    flushing_ = false;
+    if (failed) {
+        // Disk full or the like: what is written stays readable, the rest stays in
+        // memory, and nothing more is recorded.
+        file_size_ = at + written;
+        spilling_.erase(0, written);
+        spilling_ += buffer_;
+        buffer_.swap(spilling_);
+        spilling_.clear();
+        stop_with(write_error_line);
+    } else {
+        file_size_ = at + written;
+        spilling_.clear();
+    }
+    flush_done_.notify_all();
 }
 
 void TraceStore::clear()
 {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    flush_done_.wait(lock, [this] { return !flushing_; });
     offsets_.clear();
     offsets_.shrink_to_fit();
     buffer_.clear();
@@ -201,7 +223,7 @@ void TraceStore::clear()
 std::uint64_t TraceStore::byte_count() const
 {
     std::lock_guard lock(mutex_);
-    return file_size_ + buffer_.size();
+    return text_size();
 }
 
 bool TraceStore::stopped() const
@@ -212,7 +234,7 @@ bool TraceStore::stopped() const
 
 std::uint64_t TraceStore::line_end(std::uint64_t index) const
 {
-    return index + 1 < offsets_.size() ? offsets_[index + 1] : file_size_ + buffer_.size();
+    return index + 1 < offsets_.size() ? offsets_[index + 1] : text_size();
 }
 
 void TraceStore::read_range(std::uint64_t begin, std::uint64_t end, std::string& out) const
@@ -232,8 +254,16 @@ void TraceStore::read_range(std::uint64_t begin, std::uint64_t end, std::string&
         at += static_cast<std::uint64_t>(n);
         target += n;
     }
+    // Then the part being spilled, then the buffer.
+    const std::uint64_t spilling_end = file_size_ + spilling_.size();
+    if (at < end && at < spilling_end) {
+        const std::uint64_t count = std::min(end, spilling_end) - at;
+        std::copy_n(spilling_.data() + (at - file_size_), count, target);
+        at += count;
+        target += count;
+    }
     if (at < end)
-        std::copy_n(buffer_.data() + (at - file_size_), end - at, target);
+        std::copy_n(buffer_.data() + (at - spilling_end), end - at, target);
 }
 
 std::string TraceStore::line(std::uint64_t index) const
@@ -273,7 +303,7 @@ bool TraceStore::save(const std::filesystem::path& path, const std::function<boo
     std::uint64_t total = 0;
     {
         std::lock_guard lock(mutex_);
-        total = file_size_ + buffer_.size();
+        total = text_size();
     }
     constexpr std::uint64_t chunk = std::uint64_t{4} << 20;
     std::string text;

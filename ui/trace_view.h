@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -74,7 +75,8 @@ private:
     void append_one(std::string_view line);     // mutex_ held
     void stop_with(std::string_view last_line);  // mutex_ held
     void push_line(std::string_view line);       // mutex_ held
-    void flush_buffer();                         // mutex_ held
+    void flush_if_full(std::unique_lock<std::mutex>& lock);
+    std::uint64_t text_size() const { return file_size_ + spilling_.size() + buffer_.size(); }  // mutex_ held
     void read_range(std::uint64_t begin, std::uint64_t end, std::string& out) const;  // mutex_ held
     std::uint64_t line_end(std::uint64_t index) const;                                 // mutex_ held
 
@@ -82,8 +84,11 @@ private:
     int fd_ = -1;
     mutable std::mutex mutex_;
     std::deque<std::uint64_t> offsets_;  // start of every line in the text
-    std::string buffer_;                 // the text from file_size_ on
+    std::string spilling_;               // the text from file_size_ on, being written
+    std::string buffer_;                 // the text after spilling_
     std::uint64_t file_size_ = 0;        // bytes already in the spill file
+    bool flushing_ = false;              // spilling_ is being written, without the lock
+    std::condition_variable flush_done_;
     bool stopped_ = false;
     std::atomic<std::uint64_t> line_count_{0};
     std::atomic<std::uint64_t> generation_{0};
