@@ -129,7 +129,7 @@ std::string read_text_file(const std::filesystem::path& path)
         for (std::size_t i = 0; i < got; ++i)
             lines += buffer[i] == '\n';
         // A network file that long is refused anyway; stop before memory runs out.
-        if (lines > largest_loadable_line_count() + 1)
+        if (lines > largest_loadable_line_count() + 1 || text.size() + got > largest_loadable_file_bytes)
             throw too_large_error();
         text.append(buffer, got);
         if (got < sizeof buffer) {

@@ -19,6 +19,11 @@ inline constexpr std::string_view generated_network_file_name = "siec_wygenerowa
 // is allocated.
 inline constexpr std::int32_t largest_loadable_size = 1000;
 
+// Largest file a load reads: every line of the largest loadable network with room
+// for leading blanks. A bigger file is refused before it fills memory.
+inline constexpr std::size_t largest_loadable_file_bytes = std::size_t{24} * 3 * largest_loadable_size *
+                                                          largest_loadable_size;
+
 // A load refused for a reason other than a value that does not convert.
 class NetworkLoadError : public std::runtime_error {
 public:
@@ -47,7 +52,8 @@ struct LoadedNetwork {
 };
 LoadedNetwork load_network_text(std::string_view text);
 
-// Reads a whole file; throws std::system_error naming the file when it cannot be read.
+// Reads a whole file; throws std::system_error naming the file when it cannot be
+// read, NetworkLoadError when it holds more lines or bytes than a loadable network.
 std::string read_text_file(const std::filesystem::path& path);
 
 // Creates or overwrites a file with the given text; throws std::system_error

@@ -59,6 +59,11 @@ std::vector<LoadCase> load_cases()
          std::nullopt, "'' is not a valid integer value"},
         {"size 1001", network_text(1001, "\n"), std::nullopt, too_large_message},
         {"a million empty lines", std::string(3'010'000, '\n'), std::nullopt, too_large_message},
+        // Two lines, so a size of 1, but too many bytes to hold them and their copies.
+        {"two huge lines", std::string(largest_loadable_file_bytes / 2, '7') + "\n" +
+                               std::string(largest_loadable_file_bytes / 2, '7'),
+         std::nullopt, too_large_message},
+        {"one huge line", std::string(largest_loadable_file_bytes + 1, ' '), std::nullopt, too_large_message},
         {"empty line inside", replace_line(four, 5, ""), std::nullopt, "'' is not a valid integer value"},
         {"leading blanks", replace_line(four, 1, "   42"), 4, "", Cell{1, 0, 42}},
         {"plus sign", replace_line(four, 1, "+42"), 4, "", Cell{1, 0, 42}},
