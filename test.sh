@@ -45,7 +45,10 @@ case $mode in
     ;;
   sanitize)
     rcplan_install_packages "${RCPLAN_PACKAGES[@]}"
-    rcplan_build build-sanitize -DRCPLAN_SANITIZE=ON -DRCPLAN_BUILD_GUI=OFF -DRCPLAN_BUILD_BENCHMARKS=OFF
+    # -O1 with line tables only: half the compile time of -O2 -g, still full stack
+    # traces; assertions stay on.
+    rcplan_build build-sanitize -DRCPLAN_SANITIZE=ON -DRCPLAN_BUILD_GUI=OFF -DRCPLAN_BUILD_BENCHMARKS=OFF \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
     # Every report ends the program with a failure; leaks count as failures too.
     export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
