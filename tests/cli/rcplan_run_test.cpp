@@ -260,7 +260,7 @@ TEST(RcplanCost, WorkedExample)
 {
     TemporaryFolder folder;
     Network network(4);
-    for (const auto [r, c] : {std::pair{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 3}, {2, 1}, {2, 2}, {3, 0}, {3, 1}})
+    for (const auto& [r, c] : {std::pair{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 3}, {2, 1}, {2, 2}, {3, 0}, {3, 1}})
         network.at(r, c).reporting = 1;
     for (Cell& cell : network.cells())
         cell.call_weight = 1;

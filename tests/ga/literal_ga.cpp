@@ -22,7 +22,7 @@ using Row = std::vector<std::int32_t>;
 struct Literal {
     GaParameters p;
     Network network;
-    bool random_network;
+    bool random_network = true;
     std::filesystem::path generated_file;
     RandomSource random;
     bool generate_weights = true;
@@ -333,7 +333,11 @@ struct Literal {
 LiteralGaResult run_literal_ga(const GaParameters& parameters, Network network, bool random_network,
                                std::uint32_t seed, const std::filesystem::path& generated_file)
 {
-    Literal literal{parameters, std::move(network), random_network, generated_file};
+    Literal literal;
+    literal.p = parameters;
+    literal.network = std::move(network);
+    literal.random_network = random_network;
+    literal.generated_file = generated_file;
     literal.random.seed = seed;
     literal.run();
     return std::move(literal.out);
