@@ -3,7 +3,7 @@
 // on a 100 x 100 network with and without the view drawing its best layout every
 // generation (the counter "generations_per_s" of the two RunWithView cases compare).
 //
-//   view_bench --benchmark_min_time=0.2
+//   view_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <random>
@@ -61,15 +62,16 @@ void ShowLayoutCall(benchmark::State& state)
 }
 BENCHMARK(ShowLayoutCall)->Unit(benchmark::kMicrosecond);
 
-// A run thread pricing `population` layouts of a 100 x 100 network per generation;
-// with the view it shows the generation's first layout, and the window thread draws
-// at most once per frame meanwhile.
+// A run thread pricing `population` layouts of a 100 x 100 network per generation
+// (1: a step of a tabu search over a small set, 10: a small population); with the
+// view it shows a layout every generation, and the window thread draws at most once
+// per frame meanwhile. Compare generations_per_s with and without the view.
 void RunWithView(benchmark::State& state)
 {
     const bool with_view = state.range(0) != 0;
     const std::int32_t size = 100;
     const int population = static_cast<int>(state.range(1));
-    constexpr int generations = 200;
+    const int generations = 3000 / population;  // the same work in every case
     rcplan::Network network(size);
     std::mt19937 random(3);
     for (rcplan::Cell& cell : network.cells()) {
@@ -104,16 +106,17 @@ void RunWithView(benchmark::State& state)
         run.join();
     }
     QApplication::processEvents();
-    state.counters["generations_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * generations, benchmark::Counter::kIsRate);
-    state.counters["drawings"] = static_cast<double>(view.drawings() - drawings_before);
+    state.counters["generations_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(generations), benchmark::Counter::kIsRate);
+    state.counters["drawings_per_run"] = static_cast<double>(view.drawings() - drawings_before) /
+                                         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(RunWithView)
     ->ArgNames({"view", "population"})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Args({0, 10})
     ->Args({1, 10})
-    ->Args({0, 100})
-    ->Args({1, 100})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
