@@ -1,6 +1,7 @@
 #include "cli/pane_file.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -8,60 +9,147 @@ namespace rcplan::cli {
 
 PaneFile::~PaneFile()
 {
-    if (file_ && !standard_output_)
-        std::fclose(file_);
-    else if (file_)
-        std::fflush(file_);
+    try {
+        close();
+    } catch (const std::exception&) {
+        // A destructor reports nothing; close() is where errors are seen.
+    }
 }
 
 void PaneFile::open(const std::string& name)
 {
     name_ = name;
     if (name == "-") {
-        file_ = stdout;
+        fd_ = STDOUT_FILENO;
         standard_output_ = true;
-        return;
+    } else {
+        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0)
+            throw std::system_error(errno, std::generic_category(), "cannot create file '" + name + "'");
     }
-    file_ = std::fopen(name.c_str(), "wb");
-    if (!file_)
-        throw std::system_error(errno, std::generic_category(), "cannot create file '" + name + "'");
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+    block_.reserve(block_size);
+    closing_ = false;
+    error_ = 0;
+    writer_ = std::thread([this] { writer_loop(); });
 }
 
-void PaneFile::fail() const
+void PaneFile::fail(int error) const
 {
-    throw std::system_error(errno ? errno : EIO, std::generic_category(), "cannot write file '" + name_ + "'");
+    throw std::system_error(error ? error : EIO, std::generic_category(), "cannot write file '" + name_ + "'");
+}
+
+void PaneFile::throw_if_failed()
+{
+    std::lock_guard lock(mutex_);
+    if (error_)
+        fail(error_);
 }
 
 void PaneFile::append(std::string_view line)
 {
-    if (!file_)
+    if (fd_ < 0)
         return;
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF)
-        fail();
+    block_.append(line);
+    block_.push_back('\n');
+    if (block_.size() >= block_size)
+        hand_over();
+}
+
+void PaneFile::hand_over()
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return queue_.size() < blocks_in_flight || error_; });
+    if (error_)
+        fail(error_);
+    std::string next;
+    next.reserve(block_size);
+    queue_.push_back(std::move(block_));
+    block_ = std::move(next);
+    changed_.notify_all();
+}
+
+void PaneFile::wait_until_written()
+{
+    if (!block_.empty())
+        hand_over();
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return (queue_.empty() && !writing_) || error_; });
+    if (error_)
+        fail(error_);
 }
 
 void PaneFile::clear()
 {
-    if (!file_ || standard_output_)
+    if (fd_ < 0)
         return;
-    if (std::fflush(file_) != 0 || ::ftruncate(fileno(file_), 0) != 0 || std::fseek(file_, 0, SEEK_SET) != 0)
-        fail();
+    if (standard_output_) {
+        throw_if_failed();
+        return;
+    }
+    // Lines not yet written belong to the emptied pane.
+    block_.clear();
+    {
+        std::unique_lock lock(mutex_);
+        queue_.clear();
+        changed_.wait(lock, [&] { return !writing_ || error_; });
+        if (error_)
+            fail(error_);
+    }
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
+        fail(errno);
 }
 
 void PaneFile::close()
 {
-    if (!file_)
+    if (fd_ < 0)
         return;
-    std::FILE* file = file_;
-    file_ = nullptr;
-    if (standard_output_) {
-        if (std::fflush(file) != 0)
-            fail();
-        return;
+    int error = 0;
+    try {
+        wait_until_written();
+    } catch (const std::system_error& failure) {
+        error = failure.code().value();
     }
-    if (std::fclose(file) != 0)
-        fail();
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    changed_.notify_all();
+    writer_.join();
+    const int fd = fd_;
+    fd_ = -1;
+    if (!standard_output_ && ::close(fd) != 0 && !error)
+        error = errno;
+    if (error)
+        fail(error);
+}
+
+void PaneFile::writer_loop()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return !queue_.empty() || closing_; });
+        if (queue_.empty())
+            return;
+        std::string block = std::move(queue_.front());
+        queue_.pop_front();
+        writing_ = true;
+        lock.unlock();
+        int error = 0;
+        for (std::size_t done = 0; done < block.size() && !error;) {
+            const ssize_t written = ::write(fd_, block.data() + done, block.size() - done);
+            if (written > 0)
+                done += static_cast<std::size_t>(written);
+            else if (written < 0 && errno != EINTR)
+                error = errno;
+            else if (written == 0)
+                error = EIO;
+        }
+        lock.lock();
+        writing_ = false;
+        if (error && !error_)
+            error_ = error;
+        changed_.notify_all();
+    }
 }
 
 } // namespace rcplan::cli

@@ -1,16 +1,24 @@
 #pragma once
 
-#include <cstdio>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace rcplan::cli {
 
 // A pane of the main window written to a file as its lines come: one line per
 // line of the pane, each ended by a line feed. Clearing the pane empties the file.
-// "-" is standard output, which a clearing cannot empty. Nothing is kept in memory
-// beyond the stream's buffer.
+// "-" is standard output, which a clearing cannot empty.
+//
+// Lines are gathered in blocks that a writer thread of its own hands to the
+// system, so the run goes on while the system copies them (a large run writes
+// gigabytes). At most a few blocks are held at a time: when the writer falls
+// behind, append waits for it.
 class PaneFile {
 public:
     PaneFile() = default;
@@ -20,19 +28,35 @@ public:
 
     // Creates the file empty ("-": standard output). Throws std::system_error naming it.
     void open(const std::string& name);
-    bool is_open() const noexcept { return file_ != nullptr; }
+    bool is_open() const noexcept { return fd_ >= 0; }
 
-    // Each throws std::system_error naming the file when it cannot be written.
+    // Each throws std::system_error naming the file once a write has failed.
     void append(std::string_view line);
     void clear();
     void close();
 
 private:
-    [[noreturn]] void fail() const;
+    static constexpr std::size_t block_size = std::size_t{4} << 20;
+    static constexpr std::size_t blocks_in_flight = 3;
 
-    std::FILE* file_ = nullptr;
+    void hand_over();        // the current block to the writer
+    void wait_until_written();
+    void throw_if_failed();
+    void writer_loop();
+    [[noreturn]] void fail(int error) const;
+
+    int fd_ = -1;
     bool standard_output_ = false;
     std::string name_;
+    std::string block_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> queue_;
+    bool writing_ = false;  // the writer holds a block
+    bool closing_ = false;
+    int error_ = 0;         // errno of the first failed write
+    std::thread writer_;
 };
 
 } // namespace rcplan::cli
