@@ -111,6 +111,63 @@ TEST(GeneticAlgorithm, MatchesTheStepByStepRun)
     }
 }
 
+// A run small enough to follow by hand. Seed 1 gives the real draws 0.0314,
+// 0.8610, 0.2026, then below(16) = 4, then for the sixteen genes of row 0
+// 0.672 0.319 0.162 0.372 0.426 0.082 0.475 0.071 0.841 0.060 0.293 0.917 0.368
+// 0.775 0.328 0.698: genes 5, 7 and 9 fall below 0.1.
+TEST(GeneticAlgorithm, HandWorkedRun)
+{
+    GaParameters p = parameters_of(4, 2, 1, SelectionMode::standard, SelectionMethod::roulette);
+    p.elite_percent = 0;
+    p.elite_fraction = 0;
+    p.crossover_probability = 0.5;
+    p.mutation_probability = 0.1;
+    GaFixture f;
+    f.network = Network(4);
+    for (Cell& cell : f.network.cells())
+        cell.call_weight = 1;
+    f.network[0].reporting = 1;
+    f.network[0].update_weight = 5;  // cost (16 x 16 + 10 x 5) / 16 = 19.125
+    f.context.random_network = false;
+    f.prepare(p);
+    f.data_file.open(f.folder.path());
+    ASSERT_TRUE(run_genetic_algorithm(f.context, p, f.tables));
+    f.data_file.close();
+
+    const std::string loaded = "1000000000000000";
+    const std::string priced = loaded + "       Total Cost=19.125";
+    const std::vector<std::string> trace = {
+        "-----------Genererowanie populacji poczatkowej",
+        "Chromosom 1:", priced, "Chromosom 2:", priced,
+        "--------------------------------------------Populacja nr: 1---------------------------------------",
+        "Chromosom 1:", priced, "Chromosom 2:", priced,
+        "-----------Sortowanie populacji:",
+        "Chromosom 1:", priced, "Chromosom 2:", priced,
+        "-----------Kolo ruletki:",
+        "Przedzial ruletki dla chromosomu nr1: 1",
+        "Przedzial ruletki dla chromosomu nr2: 1",
+        "-----------Populacja po selekcji:",
+        "Chromosom 1:", loaded, "Chromosom 2:", loaded,
+        "-----------Krzyżowanie:",
+        "Punkt krzyżowania dla chromosomów 1,2 :4",
+        "-----------Populacja po selekcji,krzyzowaniu i mutacji",
+        "Chromosom 1:", "1000010101000000", "Chromosom 2:", loaded,
+    };
+    EXPECT_EQ(f.display.trace_lines, trace);
+    EXPECT_EQ(f.display.cost_lines, std::vector<std::string>{"Populacja nr:1:19.125"});
+    EXPECT_EQ(read_text_file(f.folder.path() / "eksperyment.dat"), "1 19.125 19.125 19.125\r\n");
+    EXPECT_EQ(read_text_file(f.folder.path() / "optimum"),
+              loaded + "\r\nKoszt optymalnego ukladu: 19.125\r\n");
+    EXPECT_EQ(f.random.seed, 2996491197u);  // twenty draws from 1
+    EXPECT_EQ(f.evaluation_count.load(), 4);
+    EXPECT_EQ(f.history.back().best_generation, "1");
+    EXPECT_EQ(f.history.back().best_cost, "19.125");
+    // The network holds the last layout priced: row 2 of generation 1.
+    std::vector<std::int32_t> last(16, 0);
+    last[0] = 1;
+    EXPECT_EQ(f.network.layout(), last);
+}
+
 // With a fixed seed a run is repeated exactly, trace included.
 TEST(GeneticAlgorithm, SameSeedSameRun)
 {
