@@ -32,7 +32,10 @@ void run_options(std::string_view input);
 // byte (a text that holds one is named only up to there).
 std::string_view shown_message(std::string_view message);
 
-// Prints what was broken with the input's length and aborts.
+// The name of the input being replayed, which a failure names; empty under libFuzzer.
+void set_input_name(std::string name);
+
+// Prints what was broken with the input's length (and name) and aborts.
 [[noreturn]] void fuzz_failure(const char* what, std::string_view input);
 
 } // namespace rcplan::fuzz

@@ -7,12 +7,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/fuzz/fuzz_entries.h"
 
 namespace rcplan::fuzz {
+
+// Names a target in the test's parameter line.
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+
 namespace {
 
 const std::filesystem::path inputs_root = RCPLAN_FUZZ_INPUTS_DIR;
@@ -35,8 +40,6 @@ std::string contents(const std::filesystem::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
-
 class FuzzReplay : public testing::TestWithParam<Target> {};
 
 TEST_P(FuzzReplay, SeedsAndRegressionInputsKeepEveryPromise)
@@ -49,6 +52,7 @@ TEST_P(FuzzReplay, SeedsAndRegressionInputsKeepEveryPromise)
     all.insert(all.end(), regressions.begin(), regressions.end());
     for (const auto& file : all) {
         SCOPED_TRACE(file.string());
+        set_input_name(file.string());
         target.entry(contents(file));
     }
 }
