@@ -215,7 +215,7 @@ TEST(RcplanFaults, SigintEndsTheRunLikeAStopWithStatus130)
 
         const auto history = nlohmann::json::parse(read_file(folder / "history.json"));
         ASSERT_EQ(history.size(), 1u);
-        EXPECT_GE(history[0]["stats"].size(), steps);
+        EXPECT_EQ(history[0]["stats"].size(), steps);
         EXPECT_FALSE(history[0]["best_layout"].get<std::string>().empty());
         const auto summary = nlohmann::json::parse(result.out);
         EXPECT_EQ(summary["best_layout"].get<std::string>(), lines_of(read_file(work / "Files/optimum"))[0]);

@@ -298,7 +298,7 @@ TEST_F(RunFaults, ARunStoppedAfterAnyPhaseLeavesCompleteResultFiles)
             // The record holds a point for every step done.
             ASSERT_EQ(session.history.size(), 1u);
             const eksperyment& record = session.history[0];
-            ASSERT_GE(record.stats.size(), static_cast<std::size_t>(stop_at));
+            ASSERT_EQ(record.stats.size(), static_cast<std::size_t>(stop_at));
             for (std::int32_t g = 0; g < stop_at; ++g)
                 EXPECT_GT(record.stats[static_cast<std::size_t>(g)].minimum, 0) << g;
             EXPECT_FALSE(record.best_layout.empty());
