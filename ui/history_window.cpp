@@ -111,10 +111,7 @@ std::string history_json(const History& history)
         nlohmann::ordered_json object;
         nlohmann::ordered_json stats = nlohmann::ordered_json::array();
         for (const HistoryPoint& point : record.stats)
-            stats.push_back({{"generation", point.generation},
-                             {"minimum", point.minimum},
-                             {"average", point.average},
-                             {"maximum", point.maximum}});
+            stats.push_back({point.generation, point.minimum, point.average, point.maximum});
         object["stats"] = std::move(stats);
         for (const auto& [name, value] : text_fields(record))
             object[name] = *value;
@@ -192,6 +189,9 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
             field->setObjectName(QString::fromLatin1(row.field_name));
             field->setGeometry(field_x, y, field_width, field_height);
             field->setReadOnly(true);
+            // Tools that read the window by accessibility find each field by its label.
+            label->setBuddy(field);
+            field->setAccessibleName(QString::fromUtf8(row.label));
             *row.field = field;
             y += row_step;
         }
@@ -241,6 +241,7 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     Label18->setObjectName(QStringLiteral("Label18"));
     Label18->setGeometry(1, 1, right_width - 2, 36);
     Label18->setAlignment(Qt::AlignCenter);
+    Label18->setAccessibleName(QStringLiteral("Numer eksperymentu:"));
     QFont number = Label18->font();
     number.setPointSize(18);
     number.setBold(true);
@@ -260,6 +261,7 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(right, top + 139, right_width, 536 - 4 - (top + 139));
     Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(QStringLiteral("Optymalny uklad sieci:"));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setWordWrapMode(QTextOption::WrapAnywhere);
 

@@ -22,8 +22,9 @@ namespace rcplan {
 // the JSON form). Fields are quoted where needed; rows end in CR LF.
 std::string history_csv(const History& history);
 
-// The history as JSON: an array of records, each an object of its fields in record
-// order, "stats" an array of {generation, minimum, average, maximum}.
+// The history as JSON, in the form `rcplan run --history` writes: an array of
+// records, each an object of its fields in record order under their names, "stats"
+// an array of [generation, minimum, average, maximum].
 std::string history_json(const History& history);
 
 // The history window Form5 ("Historia eksperymentów"): pages through the records

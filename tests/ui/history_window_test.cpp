@@ -401,7 +401,7 @@ void HistoryWindowTest::export_to_csv_and_json()
     QVERIFY(json_file.open(QIODevice::ReadOnly));
     const std::string json = json_file.readAll().toStdString();
     QCOMPARE(json, history_json(history));
-    QVERIFY(json.find("\"generation\": 1,\n        \"minimum\": 49.99,") != std::string::npos);
+    QVERIFY(json.find("\"stats\": [\n      [\n        0,\n        50.0,\n        60.0,\n        70.0\n      ],\n      [\n        1,\n        49.99,") != std::string::npos);
     QVERIFY(json.find("\"method\": \"Przeszukiwanie z Tabu\"") != std::string::npos);
 
     // Cancelled: nothing written, nothing reported.
