@@ -2,6 +2,7 @@
 // of handing a layout to the view from the run thread, and a run of pricing work
 // on a 100 x 100 network with and without the view drawing its best layout every
 // generation (the counter "generations_per_s" of the two RunWithView cases compare).
+// The cost chart: drawing 500 points per series, and taking a run's points.
 //
 //   view_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +23,7 @@
 
 #include "core/layout_cost.h"
 #include "core/network.h"
+#include "ui/cost_chart_window.h"
 #include "ui/network_view.h"
 
 namespace {
@@ -119,6 +122,46 @@ BENCHMARK(RunWithView)
     ->Args({1, 10})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// The cost chart with 500 points per series: drawing it once (as a repaint does),
+// with the value labels hidden and with those of one series shown.
+void ChartFiveHundredPoints(benchmark::State& state)
+{
+    const bool labels = state.range(0) != 0;
+    rcplan::TForm3 form;
+    for (int g = 1; g <= 500; ++g) {
+        form.add_point(rcplan::ChartSeries::min, g, 30.0 + 20.0 / g);
+        form.add_point(rcplan::ChartSeries::max, g, 60.0 + (g % 7));
+        form.add_point(rcplan::ChartSeries::average, g, 45.0 + 10.0 / g);
+    }
+    form.Chart1->flush();
+    form.Chart1->set_labels_visible(rcplan::ChartSeries::max, labels);
+    QImage picture(form.Chart1->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&picture);
+        form.Chart1->render(&painter);
+    }
+}
+BENCHMARK(ChartFiveHundredPoints)->ArgName("labels")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A run's points arriving one generation at a time, handed to the chart once per
+// frame (every 16 generations here), up to 500 generations.
+void ChartPointsOfARun(benchmark::State& state)
+{
+    rcplan::TForm3 form;
+    for (auto _ : state) {
+        form.clear_series();
+        for (int g = 1; g <= 500; ++g) {
+            form.add_point(rcplan::ChartSeries::min, g, 30.0 + 20.0 / g);
+            form.add_point(rcplan::ChartSeries::max, g, 60.0 + (g % 7));
+            form.add_point(rcplan::ChartSeries::average, g, 45.0 + 10.0 / g);
+            if (g % 16 == 0)
+                form.Chart1->flush();
+        }
+        form.Chart1->flush();
+    }
+}
+BENCHMARK(ChartPointsOfARun)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

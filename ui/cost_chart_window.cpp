@@ -1,7 +1,5 @@
 #include "ui/cost_chart_window.h"
 
-#include "ui/network_view.h"
-
 #include <QChart>
 #include <QHBoxLayout>
 #include <QLegend>
@@ -11,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include "ui/network_view.h"
 
 namespace rcplan {
 
@@ -87,7 +87,7 @@ CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
 
     const SeriesLook looks[3] = {
         {"min", QColor(255, 0, 0), QColor(0, 0, 0), ""},
-        {"max", history ? QColor(0, 128, 0) : QColor(0, 128, 0), QColor(255, 0, 0), "Arial"},
+        {"max", QColor(0, 128, 0), QColor(255, 0, 0), "Arial"},
         {"średnia", QColor(0, 0, 255), QColor(0, 255, 0), ""},
     };
     for (std::size_t k = 0; k < 3; ++k) {
