@@ -1,5 +1,6 @@
 #include "cli/bench_ga.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -63,13 +64,16 @@ std::optional<Timing> timed_run(const BenchGaOptions& options, const std::filesy
     return timing;
 }
 
-void print_row(const char* name, const Timing& timing)
+void print_row(const char* name, double seconds, double ratio, const std::string& note)
 {
-    std::printf("%-26s %9.3f %12.3f %7.2f", name, timing.seconds, timing.evaluation_seconds,
-                timing.seconds / timing.evaluation_seconds);
-    if (timing.trace_bytes)
-        std::printf("   trace %.2f GB", static_cast<double>(timing.trace_bytes) / 1e9);
-    std::printf("   peak %.1f MB\n", timing.peak_megabytes);
+    std::printf("%-26s %9.3f %8.2f%s%s\n", name, seconds, ratio, note.empty() ? "" : "   ", note.c_str());
+}
+
+std::string format(const char* pattern, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    return buffer;
 }
 
 } // namespace
@@ -83,27 +87,27 @@ int bench_ga(const BenchGaOptions& options)
         workdir = std::filesystem::temp_directory_path(error) / ("rcplan-bench-ga-" + std::to_string(::getpid()));
     std::filesystem::create_directories(workdir, error);
 
-    std::printf("rcplan bench ga: network %d x %d, population %d, %d generations\n", options.network_size,
-                options.network_size, options.population, options.generations);
-    std::printf("%-26s %9s %12s %7s\n", "", "run s", "evaluations s", "ratio");
+    std::printf("rcplan bench ga: network %d x %d, population %d, %d generations, seed \"z ziarnem\"\n",
+                options.network_size, options.network_size, options.population, options.generations);
     const std::optional<Timing> plain = timed_run(options, workdir, {});
-    if (!plain) {
-        std::fprintf(stderr, "the run did not finish\n");
-        return exit_message;
-    }
-    print_row("whole run, no trace", *plain);
     const std::filesystem::path trace_file = workdir / "trace.txt";
-    const std::optional<Timing> traced = timed_run(options, workdir, trace_file);
+    const std::optional<Timing> traced = plain ? timed_run(options, workdir, trace_file) : std::nullopt;
     std::filesystem::remove(trace_file, error);
     if (own_workdir)
         std::filesystem::remove_all(workdir, error);
-    if (!traced) {
-        std::fprintf(stderr, "the traced run did not finish\n");
+    if (!plain || !traced) {
+        std::fprintf(stderr, "the run did not finish\n");
         return exit_message;
     }
-    print_row("whole run, trace to file", *traced);
-    std::printf("evaluations: %lld per run, %.1f us each\n", static_cast<long long>(plain->evaluations),
-                plain->evaluation_seconds * 1e6 / static_cast<double>(plain->evaluations));
+    std::printf("%-26s %9s %8s\n", "", "seconds", "ratio");
+    print_row("evaluations alone", plain->evaluation_seconds, 1.0,
+              std::to_string(plain->evaluations) + " evaluations, " +
+                  format("%.1f us each", plain->evaluation_seconds * 1e6 / static_cast<double>(plain->evaluations)));
+    print_row("whole run, no trace", plain->seconds, plain->seconds / plain->evaluation_seconds, "");
+    print_row("whole run, trace to file", traced->seconds, traced->seconds / traced->evaluation_seconds,
+              format("its evaluations %.3f s, ", traced->evaluation_seconds) +
+                  format("trace %.2f GB", static_cast<double>(traced->trace_bytes) / 1e9));
+    std::printf("%-26s %9.1f MB\n", "peak memory", std::max(plain->peak_megabytes, traced->peak_megabytes));
     return exit_success;
 }
 
