@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTextBrowser>
@@ -24,6 +25,7 @@ public:
     bool open(const QString& file);
 
     QTextBrowser* Browser = nullptr;
+    QPushButton* Button1 = nullptr;  // "Zamknij"
 };
 
 } // namespace rcplan

@@ -24,7 +24,6 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rcplan-gui"));
-    QApplication::setApplicationDisplayName(QStringLiteral("rcplan"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     QCommandLineParser parser;

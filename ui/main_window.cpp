@@ -518,6 +518,8 @@ void TForm1::build_controls()
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setGeometry(0, 328, 201, 89);
     Memo2->setReadOnly(true);
+    // One line per generation or step, as written; long ones scroll sideways.
+    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);

@@ -1,5 +1,6 @@
 #include "ui/qt_run_display.h"
 
+#include <QScrollBar>
 #include <QStringList>
 
 #include "ui/cost_chart_window.h"
@@ -115,6 +116,11 @@ void QtRunDisplay::reset_progress()
 
 void QtRunDisplay::apply_pending()
 {
+    if (targets_.costs) {
+        QScrollBar* bar = targets_.costs->verticalScrollBar();
+        if (bar->value() >= bar->maximum() - 2)
+            bar->setValue(bar->maximum());
+    }
     std::vector<Event> events;
     std::vector<std::int32_t> layout;
     std::int32_t layout_size = 0;
@@ -151,7 +157,13 @@ void QtRunDisplay::apply_pending()
     QStringList cost_lines;
     auto flush_cost_lines = [&] {
         if (!cost_lines.isEmpty() && targets_.costs) {
+            // The pane follows its last line unless the user has scrolled up. Its
+            // range grows a line or two late (lazy layout), hence the tolerance.
+            QScrollBar* bar = targets_.costs->verticalScrollBar();
+            const bool at_end = bar->value() >= bar->maximum() - 2;
             targets_.costs->appendPlainText(cost_lines.join(QLatin1Char('\n')));
+            if (at_end)
+                bar->setValue(bar->maximum());
         }
         cost_lines.clear();
     };
