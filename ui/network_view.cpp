@@ -1,6 +1,6 @@
 #include "ui/network_view.h"
 
-#include <QGuiApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
@@ -20,12 +20,6 @@ int frame_interval_ms(const QWidget& widget)
     const double rate = screen ? screen->refreshRate() : 60.0;
     return rate >= 1 ? std::max(1, static_cast<int>(1000.0 / rate)) : 16;
 }
-
-} // namespace
-
-QColor layout_background_colour() { return QToolTip::palette().color(QPalette::Inactive, QPalette::ToolTipBase); }
-
-namespace {
 
 bool is_reporting(std::span<const std::int32_t> states, std::size_t p) { return p < states.size() && states[p] == 1; }
 
@@ -91,7 +85,17 @@ HexStamp make_stamp(std::int32_t network_size)
     return stamp;
 }
 
+// The client size that gives `window`, with the frame the window system adds (none
+// before it is known), the outer size `outer`.
+QSize client_size_for_outer(const QWidget& window, PixelSize outer)
+{
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    return QSize(std::max(1, outer.width - frame.width()), std::max(1, outer.height - frame.height()));
+}
+
 } // namespace
+
+QColor layout_background_colour() { return QToolTip::palette().color(QPalette::Inactive, QPalette::ToolTipBase); }
 
 void draw_layout(QImage& surface, std::span<const std::int32_t> states, std::int32_t network_size)
 {
@@ -150,18 +154,6 @@ void draw_layout_polygons(QImage& surface, std::span<const std::int32_t> states,
             draw_polygon(painter, hex_polygon(steps, row, column), QPoint());
         }
 }
-
-namespace {
-
-// The client size that gives `window`, with the frame the window system adds (none
-// before it is known), the outer size `outer`.
-QSize client_size_for_outer(const QWidget& window, PixelSize outer)
-{
-    const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    return QSize(std::max(1, outer.width - frame.width()), std::max(1, outer.height - frame.height()));
-}
-
-} // namespace
 
 void when_frame_may_be_known(QObject* context, const std::function<void()>& check)
 {
@@ -253,6 +245,9 @@ void LayoutWindow::set_auto_size(bool on)
 {
     auto_size_ = on;
     fit();
+    // A window manager may frame a window of fixed size differently.
+    if (isVisible())
+        when_frame_may_be_known(this, [this] { fit_if_frame_changed(); });
 }
 
 void LayoutWindow::fit()
