@@ -18,9 +18,9 @@ constexpr std::chrono::microseconds spin_time{200};
 // Fewest neighbours worth handing to one more thread.
 constexpr std::size_t neighbours_per_thread = 8;
 
-// Chunks a thread takes at a time: small enough to share the work out evenly,
-// large enough to keep the shared counter cold.
-constexpr std::size_t chunks_per_thread = 16;
+// Neighbours a thread takes at a time: about a 64th of its share, so that the
+// threads finish a step within a few neighbours of each other.
+constexpr std::size_t chunks_per_thread = 64;
 constexpr std::size_t largest_chunk = 64;
 
 inline void cpu_relax() noexcept
