@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -85,12 +86,21 @@ HexStamp make_stamp(std::int32_t network_size)
     return stamp;
 }
 
-// The client size that gives `window`, with the frame the window system adds (none
-// before it is known), the outer size `outer`.
+// The frame the window system puts around a top-level window, none before it is
+// known. Asked of the platform window each time: a widget's own frame geometry is
+// kept from an earlier event and can be out of date.
+QMargins frame_margins(const QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+// The client size that gives `window` with its frame the outer size `outer`.
 QSize client_size_for_outer(const QWidget& window, PixelSize outer)
 {
-    const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    return QSize(std::max(1, outer.width - frame.width()), std::max(1, outer.height - frame.height()));
+    const QMargins frame = frame_margins(window);
+    return QSize(std::max(1, outer.width - frame.left() - frame.right()),
+                 std::max(1, outer.height - frame.top() - frame.bottom()));
 }
 
 } // namespace
@@ -188,10 +198,11 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
 
 void FramePlacement::check()
 {
-    if (placed_ || !window_.isVisible() || window_.frameGeometry() == window_.geometry())
+    const QMargins frame = frame_margins(window_);
+    if (placed_ || !window_.isVisible() || frame.isNull())
         return;
     placed_ = true;
-    if (window_.frameGeometry().topLeft() != position_)
+    if (window_.geometry().topLeft() - QPoint(frame.left(), frame.top()) != position_)
         window_.move(position_);
 }
 
@@ -252,7 +263,7 @@ void LayoutWindow::set_auto_size(bool on)
 
 void LayoutWindow::fit()
 {
-    fitted_frame_ = frameGeometry().size() - geometry().size();
+    fitted_frame_ = frame_margins(*this);
     const QSize client = client_size_for_outer(*this, outer_);
     if (auto_size_) {
         setFixedSize(client);
@@ -267,7 +278,7 @@ void LayoutWindow::fit()
 
 void LayoutWindow::fit_if_frame_changed()
 {
-    if (frameGeometry().size() - geometry().size() != fitted_frame_)
+    if (frame_margins(*this) != fitted_frame_)
         fit();
 }
 

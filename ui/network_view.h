@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMargins>
 #include <QTimer>
 #include <QWidget>
 
@@ -108,7 +109,7 @@ private:
     void fit_if_frame_changed();
 
     PixelSize outer_{};
-    QSize fitted_frame_{-1, -1};
+    QMargins fitted_frame_{-1, -1, -1, -1};
     bool auto_size_ = false;
 };
 
