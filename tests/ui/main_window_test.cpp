@@ -29,6 +29,7 @@ public:
     QStringList shown;
     bool answer_yes = false;
     QString file_to_open;
+    QString file_to_save;
     QString opened_in;
 
     void warning(const QString& caption, const QString& text) override
@@ -48,7 +49,11 @@ public:
         opened_in = folder;
         return file_to_open;
     }
-    QString save_file(const QString&, const QString&) override { return {}; }
+    QString save_file(const QString&, const QString&) override
+    {
+        shown << QStringLiteral("save||");
+        return file_to_save;
+    }
 };
 
 // One program: its working directory, session, trace and six windows.
@@ -194,6 +199,9 @@ private slots:
     void failedCheckShowsItsMessages_data();
     void failedCheckShowsItsMessages();
     void stopEndsTheRunCleanly();
+    void closingDuringARunStopsItFirst();
+    void resultFolderInTheWayIsReported();
+    void traceIsSavedToATextFile();
     void inputsAreLockedWhileARunIsBusy();
 
     void loadNetworkFillsTheTraceAndLocksTheSize();
@@ -774,6 +782,64 @@ void MainWindowTest::stopEndsTheRunCleanly()
     for (std::string line; std::getline(data, line);)
         ++data_lines;
     QCOMPARE(data_lines, done);
+}
+
+void MainWindowTest::closingDuringARunStopsItFirst()
+{
+    Program program;
+    program.show();
+    TForm1& f = *program.form();
+    program.fill_genetic_algorithm(QStringLiteral("500"));
+    program.set(QStringLiteral("Edit3"), QStringLiteral("30"));
+    program.set(QStringLiteral("ComboBox1"), QStringLiteral("100"));
+    QSignalSpy finished(&f, &TForm1::run_finished);
+    QSignalSpy closed(&f, &TForm1::closed);
+    QTest::keyClick(&f, Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(f.running());
+    f.close();
+    // The window waits for the worker to end the run after its current generation.
+    QVERIFY(f.isVisible());
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(finished.wait(30000));
+    QTRY_COMPARE(closed.count(), 1);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(program.session.history.size(), 1u);
+    QVERIFY(program.session.history[0].stats.size() < 500);
+}
+
+void MainWindowTest::resultFolderInTheWayIsReported()
+{
+    Program program;
+    program.show();
+    // A file named Files where the result folder belongs.
+    program.write_file(program.session.start_directory / "Files", "");
+    program.fill_genetic_algorithm();
+    QTest::keyClick(program.form(), Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(!program.form()->running());
+    QCOMPARE(program.dialogs->shown.size(), 1);
+    QVERIFY2(program.dialogs->shown[0].startsWith(QStringLiteral("warning|Exit|")), qPrintable(program.dialogs->shown[0]));
+    QVERIFY2(program.dialogs->shown[0].contains(QStringLiteral("Files")), qPrintable(program.dialogs->shown[0]));
+    QVERIFY(program.session.history.empty());
+}
+
+void MainWindowTest::traceIsSavedToATextFile()
+{
+    Program program;
+    program.show();
+    TForm1& f = *program.form();
+    program.fill_genetic_algorithm(QStringLiteral("1"));
+    QVERIFY(program.run_with_shortcut());
+    const QString file = program.folder.filePath(QStringLiteral("slad.txt"));
+    program.dialogs->file_to_save = file;
+    emit f.Memo1->save_requested();
+    QVERIFY(program.dialogs->shown.contains(QStringLiteral("save||")));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    QCOMPARE(static_cast<std::uint64_t>(text.count('\n')), program.trace->line_count());
+    QCOMPARE(text.count("\r\n"), text.count('\n'));
+    QVERIFY(text.startsWith(QByteArray::fromStdString(program.trace->line(0) + "\r\n")));
+    QVERIFY(f.StatusText->text().startsWith(QStringLiteral("Ślad zapisano do pliku ")));
 }
 
 void MainWindowTest::inputsAreLockedWhileARunIsBusy()

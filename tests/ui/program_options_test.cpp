@@ -1,0 +1,70 @@
+#include <QtTest>
+
+#include "ui/program_options.h"
+
+using rcplan::parse_program_options;
+using rcplan::ProgramOptions;
+
+class ProgramOptionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void options_data();
+    void options();
+    void wrongOptions_data();
+    void wrongOptions();
+};
+
+void ProgramOptionsTest::options_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("locale_point");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<qulonglong>("limit_mb");
+    QTest::newRow("locale comma") << QStringList{} << "," << "," << 4096ull;
+    QTest::newRow("locale point") << QStringList{} << "." << "." << 4096ull;
+    QTest::newRow("other locale marks give a point") << QStringList{} << "٫" << "." << 4096ull;
+    QTest::newRow("option overrides the locale") << QStringList{"--decimal-separator", ","} << "." << "," << 4096ull;
+    QTest::newRow("option with =") << QStringList{"--decimal-separator=."} << "," << "." << 4096ull;
+    QTest::newRow("trace limit") << QStringList{"--trace-limit", "64"} << "." << "." << 64ull;
+}
+
+void ProgramOptionsTest::options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, locale_point);
+    QFETCH(QString, separator);
+    QFETCH(qulonglong, limit_mb);
+    QString error;
+    const std::optional<ProgramOptions> options =
+        parse_program_options(QStringList{QStringLiteral("rcplan-gui")} + arguments, locale_point, error);
+    QVERIFY2(options, qPrintable(error));
+    QCOMPARE(QString(QLatin1Char(options->decimal_separator)), separator);
+    QCOMPARE(options->trace_limit_bytes, static_cast<std::uint64_t>(limit_mb) << 20);
+    QVERIFY(!options->show_help);
+}
+
+void ProgramOptionsTest::wrongOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("separator x") << QStringList{"--decimal-separator", "x"}
+                                 << "--decimal-separator takes . or , (not 'x')";
+    QTest::newRow("separator missing") << QStringList{"--decimal-separator"}
+                                       << "Missing value after '--decimal-separator'.";
+    QTest::newRow("limit 0") << QStringList{"--trace-limit", "0"}
+                             << "--trace-limit takes a positive number of megabytes (not '0')";
+    QTest::newRow("unknown") << QStringList{"--fast"} << "Unknown option 'fast'.";
+}
+
+void ProgramOptionsTest::wrongOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QString shown;
+    QVERIFY(!parse_program_options(QStringList{QStringLiteral("rcplan-gui")} + arguments, QStringLiteral("."), shown));
+    QCOMPARE(shown, error);
+}
+
+QTEST_GUILESS_MAIN(ProgramOptionsTest)
+#include "program_options_test.moc"

@@ -1,0 +1,71 @@
+#include "ui/program_options.h"
+
+#include <QCommandLineParser>
+
+namespace rcplan {
+
+namespace {
+
+const QString separator_name = QStringLiteral("decimal-separator");
+const QString limit_name = QStringLiteral("trace-limit");
+
+void add_options(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral("rcplan: rozmieszczanie komórek raportujących w sieci komórkowej"));
+    parser.addHelpOption();
+    parser.addOption({separator_name,
+                      QStringLiteral("Separator dziesiętny liczb: . lub , (domyślnie według ustawień regionalnych)."),
+                      QStringLiteral("znak")});
+    parser.addOption({limit_name,
+                      QStringLiteral("Największy rozmiar śladu w MB; po nim zapis śladu ustaje (domyślnie 4096)."),
+                      QStringLiteral("MB")});
+}
+
+} // namespace
+
+char decimal_separator_of(const QString& locale_decimal_point)
+{
+    return locale_decimal_point == QStringLiteral(",") ? ',' : '.';
+}
+
+std::optional<ProgramOptions> parse_program_options(const QStringList& arguments, const QString& locale_decimal_point,
+                                                    QString& error)
+{
+    QCommandLineParser parser;
+    add_options(parser);
+    if (!parser.parse(arguments)) {
+        error = parser.errorText();
+        return std::nullopt;
+    }
+    ProgramOptions options;
+    options.decimal_separator = decimal_separator_of(locale_decimal_point);
+    options.show_help = parser.isSet(QStringLiteral("help"));
+    if (parser.isSet(separator_name)) {
+        const QString value = parser.value(separator_name);
+        if (value != QStringLiteral(".") && value != QStringLiteral(",")) {
+            error = QStringLiteral("--decimal-separator takes . or , (not '%1')").arg(value);
+            return std::nullopt;
+        }
+        options.decimal_separator = value.front().toLatin1();
+    }
+    if (parser.isSet(limit_name)) {
+        bool ok = false;
+        const qulonglong megabytes = parser.value(limit_name).toULongLong(&ok);
+        if (!ok || megabytes == 0 || megabytes > (qulonglong{1} << 30)) {
+            error = QStringLiteral("--trace-limit takes a positive number of megabytes (not '%1')")
+                        .arg(parser.value(limit_name));
+            return std::nullopt;
+        }
+        options.trace_limit_bytes = static_cast<std::uint64_t>(megabytes) << 20;
+    }
+    return options;
+}
+
+QString program_options_help()
+{
+    QCommandLineParser parser;
+    add_options(parser);
+    return parser.helpText();
+}
+
+} // namespace rcplan
