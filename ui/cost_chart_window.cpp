@@ -114,7 +114,7 @@ CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
     axis_x_->setTitleText(QStringLiteral("Generowanie"));
     axis_y_->setTitleText(QStringLiteral("Koszt wyszukania abonenta"));
     axis_x_->setLabelFormat(QStringLiteral("%.0f"));
-    axis_y_->setLabelFormat(QStringLiteral("%g"));
+    axis_y_->setLabelFormat(QStringLiteral("%.6g"));
     for (QValueAxis* axis : {axis_x_, axis_y_}) {
         axis->setTickType(QValueAxis::TicksDynamic);
         QFont font = axis->titleFont();
