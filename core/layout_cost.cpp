@@ -25,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/layout_cost.h"
@@ -138,7 +139,8 @@ inline void fill_run(std::int32_t* cells, std::int32_t size, std::int32_t begin,
                      std::int32_t value)
 {
     if (begin + length + 7 < size) {
-        for (std::int32_t i = 0; i < length; i += 8)
+        fill_eight(cells + begin, value);
+        for (std::int32_t i = 8; i < length; i += 8)
             fill_eight(cells + begin + i, value);
     } else {
         std::fill_n(cells + begin, length, value);
@@ -163,6 +165,16 @@ std::int64_t weighted_ones(const Word* bits, std::size_t words, const Word* plan
         total += ones << b;
     }
     return total;
+}
+
+// f(std::integral_constant<int, 0>{}) ... f(std::integral_constant<int, count - 1>{}),
+// written out: the compiler does not unroll these short loops by itself.
+template <int count, typename F>
+inline void for_each_index(F&& f)
+{
+    [&]<int... i>(std::integer_sequence<int, i...>) {
+        (f(std::integral_constant<int, i>{}), ...);
+    }(std::make_integer_sequence<int, count>{});
 }
 
 template <typename T>
@@ -193,6 +205,7 @@ public:
         vicinity_.resize(at(cells_));
         run_at_ = vicinity_.data();
         read_cells();
+        find_runs();
         if (reporting_count_ == 0) {
             // Nobody ever reported: a call pages the whole network.
             std::fill(vicinity_.begin(), vicinity_.end(), cells_);
@@ -201,7 +214,6 @@ public:
                 paging += cell.call_weight;
             return finish(paging * cells_);
         }
-        find_runs();
         label_components();
         find_diagonal_steps();
         find_groups();
@@ -233,43 +245,35 @@ private:
             read_cells([](std::int32_t, const Cell& cell) { return cell.reporting; });
     }
 
-    // Bit rows of the ordinary cells and row prefix sums of the call weights.
+    // Bit rows of the ordinary cells and, per row, the sums of the call weights
+    // from each column to the end of the row. Every row is read from its end
+    // so that a word collects its 64 columns with one shift per cell.
     template <typename Flag>
     void read_cells(Flag flag)
     {
         w_.ordinary_rows.assign(at(n_ + 2) * row_words_, 0);
-        grow(w_.call_prefix, at(cells_ + n_));
+        grow(w_.call_suffix, at(cells_ + n_));
         const Cell* cells = network_.cells().data();
         const std::int32_t n = n_;
-        std::int32_t ordinary_count = 0;
         Word* bits = w_.ordinary_rows.data() + row_words_;
-        std::int64_t* prefix = w_.call_prefix.data();
-        for (std::int32_t r = 0; r < n; ++r, bits += row_words_) {
+        std::int64_t* suffix = w_.call_suffix.data();
+        for (std::int32_t r = 0; r < n; ++r, bits += row_words_, suffix += n + 1) {
             std::int64_t calls = 0;
-            *prefix++ = 0;
+            suffix[n] = 0;
             const std::int32_t base = r * n;
-            // 64 columns at a time into a register, then into the row one bit up.
-            Word carry = 0;
-            for (std::int32_t c0 = 0; c0 < n; c0 += 64) {
-                const std::int32_t c1 = std::min(n, c0 + 64);
-                Word word = 0;
-                for (std::int32_t c = c0; c < c1; ++c) {
+            for (std::int32_t c0 = (n - 1) / 64 * 64; c0 >= 0; c0 -= 64) {
+                Word word = 0;  // bit c - c0 for column c
+                for (std::int32_t c = std::min(n, c0 + 64) - 1; c >= c0; --c) {
                     const Cell& cell = cells[base + c];
-                    const Word ordinary = flag(base + c, cell) != 1 ? 1 : 0;
-                    word = (word >> 1) | (ordinary << 63);
-                    ordinary_count += static_cast<std::int32_t>(ordinary);
+                    word = (word << 1) | (flag(base + c, cell) != 1 ? 1 : 0);
                     calls += cell.call_weight;
-                    *prefix++ = calls;
+                    suffix[c] = calls;
                 }
-                if (c1 - c0 < 64)
-                    word >>= 64 - (c1 - c0);
-                bits[at(c0) >> 6] = (word << 1) | carry;
-                carry = word >> 63;
+                // Into the row one bit up: column c is bit c + 1.
+                bits[at(c0) >> 6] |= word << 1;
+                bits[(at(c0) >> 6) + 1] |= word >> 63;
             }
-            if (n % 64 == 0)
-                bits[at(n) >> 6] = carry;  // the last column of a full word
         }
-        reporting_count_ = cells_ - ordinary_count;
     }
 
     // ----- components -----
@@ -286,6 +290,7 @@ private:
         std::int32_t* length = w_.run_length.data();
         std::int32_t* parent = w_.run_parent.data();
         std::int32_t runs = 0;
+        std::int32_t ordinary = 0;
         for (std::int32_t r = 0; r < n_; ++r) {
             const Word* above = row(r);
             const Word* bits = row(r + 1);
@@ -313,6 +318,7 @@ private:
                     length[runs] = stop - j;
                     parent[runs] = runs;
                     fill_run(run_at_, cells_, base + j, stop - j, runs);
+                    ordinary += stop - j;
                     ++runs;
                 }
             }
@@ -335,6 +341,7 @@ private:
             }
         }
         run_count_ = runs;
+        reporting_count_ = cells_ - ordinary;
     }
 
     std::int32_t find(std::int32_t x)
@@ -835,10 +842,10 @@ private:
             reporting_at[k] = p;
             reporting_vicinity[k] = vicinity;
             ++k;
-            for (int a = 0; a < slots; ++a) {
+            for_each_index<slots>([&](auto a) {
                 const std::int32_t into = groups[a] & arcs.backward[a];
                 largest[into] = std::max(largest[into], vicinity);
-            }
+            });
         }
     };
 
@@ -869,8 +876,7 @@ private:
                                                              auto slot_count) mutable {
             constexpr int slots = decltype(slot_count)::value;
             std::int32_t f[4] = {0, 0, 0, 0};
-            for (int a = 0; a < slots; ++a)
-                f[a] = g[a] & arcs.forward[a];
+            for_each_index<slots>([&](auto a) { f[a] = g[a] & arcs.forward[a]; });
             // Groups that step nowhere are numbered below all others.
             const std::int32_t top = std::max(std::max(f[0], f[1]), std::max(f[2], f[3]));
             // Bitwise logic throughout: branches on these mispredict.
@@ -880,14 +886,21 @@ private:
             const unsigned repeated[4] = {0u, unsigned{f[1] == f[0]}, unsigned{f[2] == f[0]} | unsigned{f[2] == f[1]},
                                           unsigned{f[3] == f[0]} | unsigned{f[3] == f[1]} | unsigned{f[3] == f[2]}};
             std::int32_t reached = count[spreading];
-            unsigned joined = 1;
-            for (int a = 0; a < slots; ++a) {
-                const unsigned covered = static_cast<unsigned>(spreading_bits[at(f[a]) >> 6] >> (f[a] & 63)) & 1u;
-                reached += size[f[a]] & (static_cast<std::int32_t>(covered | repeated[a]) - 1);
-                joined &= covered | unsigned{f[a] <= sinks};
+            if (spreading == 0) {
+                // Only groups that step nowhere: their sizes, each once.
+                for_each_index<slots>([&](auto a) {
+                    reached += size[f[a]] & (static_cast<std::int32_t>(repeated[a]) - 1);
+                });
+            } else {
+                unsigned joined = 1;
+                for_each_index<slots>([&](auto a) {
+                    const unsigned covered = static_cast<unsigned>(spreading_bits[at(f[a]) >> 6] >> (f[a] & 63)) & 1u;
+                    reached += size[f[a]] & (static_cast<std::int32_t>(covered | repeated[a]) - 1);
+                    joined &= covered | unsigned{f[a] <= sinks};
+                });
+                if (joined == 0)
+                    reached = reached_cells(f);
             }
-            if (joined == 0)
-                reached = reached_cells(f);
             settle.template operator()<slots>(p, arcs, g, 1 + reached);
         });
     }
@@ -1016,25 +1029,29 @@ private:
     // update weights.
     void price_ordinary_cells()
     {
-        const std::int64_t* prefix = w_.call_prefix.data();
+        const std::int64_t* suffix = w_.call_suffix.data();
         const std::int32_t* largest = w_.largest.data();
         const std::int32_t* run_group = w_.run_group.data();
+        const std::int32_t* run_start = w_.run_start.data();
+        const std::int32_t* run_length = w_.run_length.data();
         std::int32_t* vicinity = vicinity_.data();
+        const std::int32_t n = n_;
+        const std::int32_t cells = cells_;
+        const std::int32_t runs = run_count_;
         std::int64_t paging = 0;
         std::int32_t k = 0;
-        for (std::int32_t r = 0; r < n_; ++r) {
-            const std::int64_t* row_prefix = prefix + at(r) * at(n_ + 1);
-            const std::int32_t row_end = (r + 1) * n_;
-            for (; k < run_count_ && w_.run_start[at(k)] < row_end; ++k) {
+        for (std::int32_t r = 0; r < n; ++r) {
+            const std::int64_t* row_suffix = suffix + at(r) * at(n + 1) - r * n;  // indexed by position
+            const std::int32_t row_end = (r + 1) * n;
+            for (; k < runs && run_start[k] < row_end; ++k) {
                 const std::int32_t value = largest[run_group[k]];
-                const std::int32_t begin = w_.run_start[at(k)];
-                const std::int32_t length = w_.run_length[at(k)];
-                const std::int32_t c = begin - r * n_;
-                paging += static_cast<std::int64_t>(value) * (row_prefix[c + length] - row_prefix[c]);
-                fill_run(vicinity, cells_, begin, length, value);
+                const std::int32_t begin = run_start[k];
+                const std::int32_t length = run_length[k];
+                paging += static_cast<std::int64_t>(value) * (row_suffix[begin] - row_suffix[begin + length]);
+                fill_run(vicinity, cells, begin, length, value);
             }
         }
-        const Cell* cells = network_.cells().data();
+        const Cell* cell = network_.cells().data();
         const std::int32_t* reporting_at = w_.reporting_at.data();
         const std::int32_t* reporting_vicinity = w_.reporting_vicinity.data();
         std::int64_t updates = 0;
@@ -1042,8 +1059,8 @@ private:
             const std::int32_t p = reporting_at[i];
             const std::int32_t value = reporting_vicinity[i];
             vicinity[p] = value;
-            paging += static_cast<std::int64_t>(value) * cells[p].call_weight;
-            updates += cells[p].update_weight;
+            paging += static_cast<std::int64_t>(value) * cell[p].call_weight;
+            updates += cell[p].update_weight;
         }
         paging_ = paging;
         update_sum_ = updates;

@@ -47,7 +47,7 @@ private:
     // allocates nothing once the arrays have grown to the network's size.
     struct Work {
         std::vector<std::uint64_t> ordinary_rows;  // bit rows with a zero border: bit c + 1 of row r + 1 is cell (r, c)
-        std::vector<std::int64_t> call_prefix;     // per row, the call weights of columns 0 .. c - 1
+        std::vector<std::int64_t> call_suffix;     // per row, the call weights of columns c .. n - 1
         std::vector<std::int32_t> run_start;       // a run: a row's maximal stretch of ordinary cells
         std::vector<std::int32_t> run_length;
         std::vector<std::int32_t> run_parent;      // union-find over runs
