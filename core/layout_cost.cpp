@@ -279,7 +279,8 @@ private:
     // ----- components -----
 
     // Runs of every row, joined with the runs they touch in the row above. The
-    // run of every ordinary cell goes into run_at_.
+    // run of every ordinary cell goes into run_at_; the cells not in a run are
+    // the reporting cells, which are counted here.
     void find_runs()
     {
         const std::size_t most_runs = at(cells_ / 2 + n_ + 2);
@@ -646,14 +647,18 @@ private:
     {
         const std::int32_t last = std::min(hi, group_count_);
         std::int32_t length_count[33] = {};
-        for (std::int32_t s = lo; s < last; ++s)
-            ++length_count[std::bit_width(static_cast<std::uint32_t>(w_.group_size[at(s)]))];
+        int widest = 0;
+        for (std::int32_t s = lo; s < last; ++s) {
+            const int width = std::bit_width(static_cast<std::uint32_t>(w_.group_size[at(s)]));
+            ++length_count[width];
+            widest = std::max(widest, width);
+        }
         std::int32_t above = last - lo;
         std::size_t best_cost = SIZE_MAX;
         int planes = 0;
-        for (int b = 0; b <= 32; ++b) {
+        for (int b = 0; b <= widest; ++b) {
             above -= length_count[b];
-            const std::size_t cost = at(b) * (slice_words_ + 1) / 2 + at(above) * 2;
+            const std::size_t cost = at(b) * (slice_words_ + 1) * 2 + at(above) * 6;
             if (cost < best_cost) {
                 best_cost = cost;
                 planes = b;
