@@ -193,7 +193,7 @@ bool WidgetDialogs::question(const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent_);
     box.setObjectName(QStringLiteral("QuestionBox"));
-    box.setDefaultButton(QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);  // the first button, as the platform's question boxes have it
     return box.exec() == QMessageBox::Yes;
 }
 
