@@ -309,15 +309,32 @@ TEST(RcplanRun, GoodNetworkFilesWithEitherLineEndLoadAndRunWithTheirSize)
     }
 }
 
-TEST(RcplanRun, ANetworkFileThatCannotBeReadIsNamedWithTheReason)
+TEST(RcplanRun, ANetworkFileThatCannotBeReadOrNeverEndsIsRefused)
 {
-    TempFolder work;
-    lay_out_earlier_results(work.path());
-    const fs::path missing = work / "missing.txt";
-    const ProcessResult result = run_process(rcplan_binary, small_run(work.path(), {"--network", missing.string()}));
-    EXPECT_EQ(result.exit_status, 2);
-    EXPECT_EQ(result.err, "cannot open file '" + missing.string() + "': No such file or directory\n");
-    expect_results_as_far_as(work.path(), Reached::nothing, "5");
+    struct Case {
+        const char* name;
+        fs::path file;  // relative: under the working folder
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing", "missing.txt", "cannot open file '%': No such file or directory"},
+        {"a folder", "Files", "cannot read file '%': Is a directory"},
+        // Endless text without a line end: refused once it outgrows any network file.
+        {"endless", "/dev/zero", "Plik opisuje siec wieksza niz 1000 x 1000 komórek - siec nie zostala wczytana."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder work;
+        lay_out_earlier_results(work.path());
+        const fs::path file = c.file.is_absolute() ? c.file : work.path() / c.file;
+        std::string message = c.message;
+        if (const std::size_t at = message.find('%'); at != std::string::npos)
+            message.replace(at, 1, file.string());
+        const ProcessResult result = run_process(rcplan_binary, small_run(work.path(), {"--network", file.string()}));
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.err, message + "\n");
+        expect_results_as_far_as(work.path(), Reached::nothing, "5");
+    }
 }
 
 } // namespace
