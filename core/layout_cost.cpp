@@ -121,6 +121,18 @@ constexpr std::array<std::uint32_t, 256> spread_table = make_spread_table();
 
 inline std::size_t at(std::int32_t i) { return static_cast<std::size_t>(i); }
 
+// The 16 bits of two bytes, the first one low.
+inline std::uint32_t two_bytes(const std::uint8_t* at)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint16_t both;
+        std::memcpy(&both, at, sizeof both);
+        return both;
+    } else {
+        return at[0] | std::uint32_t{at[1]} << 8;
+    }
+}
+
 inline bool bit_at(const Word* bits, std::int32_t i)
 {
     return (bits[at(i) >> 6] >> (static_cast<unsigned>(i) & 63u) & 1u) != 0;
@@ -261,14 +273,23 @@ private:
             std::int64_t calls = 0;
             suffix[n] = 0;
             const std::int32_t base = r * n;
+            const auto take = [&](Word& word, std::int32_t c) {
+                const Cell& cell = cells[base + c];
+                word = (word << 1) | (flag(base + c, cell) != 1 ? 1 : 0);
+                calls += cell.call_weight;
+                suffix[c] = calls;
+            };
             for (std::int32_t c0 = (n - 1) / 64 * 64; c0 >= 0; c0 -= 64) {
                 Word word = 0;  // bit c - c0 for column c
-                for (std::int32_t c = std::min(n, c0 + 64) - 1; c >= c0; --c) {
-                    const Cell& cell = cells[base + c];
-                    word = (word << 1) | (flag(base + c, cell) != 1 ? 1 : 0);
-                    calls += cell.call_weight;
-                    suffix[c] = calls;
+                std::int32_t c = std::min(n, c0 + 64) - 1;
+                for (; c - 3 >= c0; c -= 4) {
+                    take(word, c);
+                    take(word, c - 1);
+                    take(word, c - 2);
+                    take(word, c - 3);
                 }
+                for (; c >= c0; --c)
+                    take(word, c);
                 // Into the row one bit up: column c is bit c + 1.
                 bits[at(c0) >> 6] |= word << 1;
                 bits[(at(c0) >> 6) + 1] |= word >> 63;
@@ -794,9 +815,7 @@ private:
                     const std::int32_t j = static_cast<std::int32_t>(w * 64) + std::countr_zero(reporting);
                     reporting &= reporting - 1;
                     const std::size_t first_bit = 3 * at(j - 1);
-                    const std::uint32_t window =
-                        stream[first_bit >> 3] | std::uint32_t{stream[(first_bit >> 3) + 1]} << 8;
-                    const std::size_t pattern = (window >> (first_bit & 7)) & 511u;
+                    const std::size_t pattern = (two_bytes(stream + (first_bit >> 3)) >> (first_bit & 7)) & 511u;
                     const Arcs& arcs = arc_table[pattern];
                     const std::int32_t* step = steps + pattern * 4;
                     const std::ptrdiff_t p = row_start + j;

@@ -30,9 +30,11 @@ class LayoutCost {
 public:
     explicit LayoutCost(std::atomic<std::int64_t>& evaluation_count) : evaluation_count_(&evaluation_count) {}
 
-    // Prices the layout in the network's reporting flags.
+    // Prices the layout in the network's reporting flags. Throws
+    // ZeroCallWeightError, counting nothing, when total_call_weight is 0.
     double layout_cost(const Network& network);
-    // Prices the given layout (position order) on the network's weights.
+    // Prices the given layout (position order) on the network's weights. Throws
+    // std::invalid_argument, counting nothing, when it does not have cell_count values.
     double layout_cost(const Network& network, std::span<const std::int32_t> layout);
     // Counts a second evaluation of a layout whose cost is already known.
     void count_repeated_evaluation() noexcept { evaluation_count_->fetch_add(1, std::memory_order_relaxed); }
@@ -67,7 +69,7 @@ private:
         std::vector<std::int32_t> group_edge_start;
         std::vector<std::int32_t> group_edges;
         std::vector<std::int32_t> group_mark;
-        std::vector<std::uint64_t> reach;          // per group, the groups it reaches, as bits
+        std::vector<std::uint64_t> reach;          // per group that steps on, the groups it reaches, as bits
         std::vector<std::uint64_t> size_planes;    // bit b of every small group's size
         std::vector<std::int32_t> large_groups;    // groups too large for the planes
         std::vector<std::uint64_t> union_bits;
