@@ -1,6 +1,8 @@
 #include "ui/author_window.h"
 
 #include <QPixmap>
+#include <QTimer>
+#include <QWindow>
 
 // The picture and the icon are compiled into the library; naming their
 // initialiser here keeps them in every program that shows this window.
@@ -37,9 +39,10 @@ TForm6::TForm6(QWidget* parent) : QWidget(parent, Qt::Window)
     rcplan_init_resources();
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Autor"));
-    // Outer size 320 x 218 with the usual frame and title bar.
+    // Outer size 320 x 218: the client area takes what the frame leaves, once the
+    // window system has told the frame (see showEvent).
     move(261, 165);
-    setFixedSize(312, 184);
+    setFixedSize(outer_size);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(166, 202, 240));  // sky blue
@@ -61,6 +64,23 @@ TForm6::TForm6(QWidget* parent) : QWidget(parent, Qt::Window)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(160, 128, 89, 25);
     connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void TForm6::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fit_to_frame();
+    // A window manager frames the window a moment after it is mapped.
+    QTimer::singleShot(100, this, &TForm6::fit_to_frame);
+}
+
+void TForm6::fit_to_frame()
+{
+    const QWindow* handle = windowHandle();
+    if (!handle)
+        return;
+    const QMargins frame = handle->frameMargins();
+    setFixedSize(outer_size.width() - frame.left() - frame.right(), outer_size.height() - frame.top() - frame.bottom());
 }
 
 } // namespace rcplan

@@ -21,6 +21,14 @@ public:
     QLabel* Label2 = nullptr;    // "Eryk Wardomir"
     QLabel* Label3 = nullptr;    // "student V roku informatyki"
     QPushButton* Button1 = nullptr;  // "Zamknij"
+
+    static constexpr QSize outer_size{320, 218};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fit_to_frame();
 };
 
 } // namespace rcplan

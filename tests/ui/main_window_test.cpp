@@ -1001,6 +1001,7 @@ void MainWindowTest::authorWindowOpensAndCloses()
     QTest::keyClick(&f, Qt::Key_F2);
     QVERIFY(author->isVisible());
     QCOMPARE(author->pos(), QPoint(261, 165));
+    QCOMPARE(author->frameGeometry().size(), QSize(320, 218));  // no frame offscreen
     QCOMPARE(author->Label1->text(), QStringLiteral("Program wykonal:"));
     QCOMPARE(author->Label2->text(), QStringLiteral("Eryk Wardomir"));
     QCOMPARE(author->Label3->text(), QStringLiteral("student V roku informatyki"));
