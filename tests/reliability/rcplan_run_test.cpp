@@ -285,14 +285,37 @@ TEST(RcplanRun, BadNetworkFilesGiveTheirMessageAndChangeNothing)
     }
 }
 
-TEST(RcplanRun, GoodNetworkFilesWithEitherLineEndLoadAndRunWithTheirSize)
+// Replaces the value lines of every cell: flag, call weight, update weight.
+std::string network_of(const std::string& flag, const std::string& call, const std::string& update, int cells = 16)
 {
-    for (const char* line_end : {"\r\n", "\n"}) {
-        for (const char* method : {"ga", "tabu"}) {
-            SCOPED_TRACE(std::string(method) + (line_end[0] == '\n' ? ", LF" : ", CR LF"));
+    std::string text;
+    for (int p = 0; p < cells; ++p)
+        text += (p % 2 ? "0" : flag) + "\r\n" + call + "\r\n" + update + "\r\n";
+    return text;
+}
+
+TEST(RcplanRun, OddButValidNetworkFilesLoadAndRunWithTheirSize)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"CR LF", network_text(4)},
+        {"LF", network_text(4, "\n")},
+        {"no line end after the last value", network_text(4, "\n").substr(0, network_text(4, "\n").size() - 1)},
+        {"longer than the size needs", network_text(4) + "7\r\n8\r\n9\r\n"},
+        {"blanks and signs", network_of("  1", "+5", " -0")},
+        {"largest and smallest 32-bit values", network_of("1", "2147483647", "-2147483648")},
+        {"negative call weights", network_of("1", "-3", "4")},
+        {"flags other than 0 and 1", network_of("7", "3", "4")},
+    };
+    for (const char* method : {"ga", "tabu"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(method) + ": " + c.name);
             TempFolder work;
             lay_out_earlier_results(work.path());
-            write_file(work / "network.txt", network_text(4, line_end));
+            write_file(work / "network.txt", c.text);
             // The size option is what the disabled field would ignore.
             const ProcessResult result = run_process(
                 rcplan_binary, small_run(work.path(), {"--method", method, "--threads", "1", "--network-size", "77",
@@ -301,8 +324,12 @@ TEST(RcplanRun, GoodNetworkFilesWithEitherLineEndLoadAndRunWithTheirSize)
             EXPECT_EQ(result.err, "");
             const auto optimum = lines_of(read_file(work / "Files/optimum"));
             ASSERT_EQ(optimum.size(), 2u);
-            EXPECT_EQ(optimum[0].size(), 16u);
-            EXPECT_EQ(lines_of(read_file(work / "Files/eksperyment.dat")).size(), 5u);
+            EXPECT_EQ(optimum[1].find("Koszt optymalnego ukladu: "), 0u);
+            const auto data = lines_of(read_file(work / "Files/eksperyment.dat"));
+            ASSERT_EQ(data.size(), 5u);
+            EXPECT_EQ(data[0].find("1 "), 0u);
+            EXPECT_EQ(data[0].find("nan"), std::string::npos);
+            EXPECT_EQ(data[0].find("INF"), std::string::npos);
             // A loaded network is never written back as a generated one.
             EXPECT_EQ(read_file(work / "Files/siec_wygenerowana.txt"), old_network);
         }
