@@ -900,7 +900,7 @@ void TForm1::AutorClick()
 void TForm1::OprogramieClick()
 {
     const QString working = QString::fromStdString(session_.start_directory.string());
-    const QString file = find_help_file(working);
+    const QString file = locate_help ? locate_help() : find_help_file(working);
     if (file.isEmpty()) {
         show_error(QStringLiteral("Nie znaleziono pliku pomocy help/pomoc.html.\nSzukano w:\n") +
                    help_file_candidates(working).join(QLatin1Char('\n')));

@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -193,6 +194,9 @@ public:
     QLabel* StatusText = nullptr;
 
     HelpViewer* help_viewer() const { return help_viewer_; }
+    // Where "O programie" finds the help document: by default the first of
+    // help_file_candidates() that exists; empty when there is none.
+    std::function<QString()> locate_help;
 
 signals:
     // A run handed to the worker has ended and its end steps are done.

@@ -1036,6 +1036,16 @@ void MainWindowTest::helpOpensTheDocumentInTheViewer()
     QCOMPARE(f.help_viewer()->Browser->toPlainText(), QStringLiteral("lokalna pomoc"));
     QCOMPARE(find_help_file(program.folder.path()),
              QDir(program.folder.path()).filePath(QStringLiteral("help/pomoc.html")));
+
+    // No document anywhere: a clear message, and the program goes on.
+    f.help_viewer()->hide();
+    f.locate_help = [] { return QString(); };
+    QTest::keyClick(&f, Qt::Key_F1);
+    QCOMPARE(program.dialogs->shown.size(), 1);
+    QVERIFY(program.dialogs->shown[0].startsWith(
+        QStringLiteral("error||Nie znaleziono pliku pomocy help/pomoc.html.\nSzukano w:\n")));
+    QVERIFY(!f.help_viewer()->isVisible());
+    QVERIFY(f.isVisible() && f.Uruchom1->isEnabled());
 }
 
 void MainWindowTest::resultButtonsOpenTheirWindows()
