@@ -596,11 +596,6 @@ private:
         w_.group_edge_start[g] = kept;
     }
 
-    std::int32_t out_degree(std::int32_t s) const
-    {
-        return w_.group_edge_start[at(s) + 1] - w_.group_edge_start[at(s)];
-    }
-
     // ----- reach of the groups, in slices of group numbers [lo, hi) -----
     //
     // Only the groups that step somewhere have bit rows; row 0 is all zero and
