@@ -198,6 +198,7 @@ private slots:
     void decimalCommaIsAcceptedWhenItIsTheSeparator();
     void failedCheckShowsItsMessages_data();
     void failedCheckShowsItsMessages();
+    void stopEndsTheRunCleanly_data();
     void stopEndsTheRunCleanly();
     void closingDuringARunStopsItFirst();
     void resultFolderInTheWayIsReported();
@@ -750,14 +751,28 @@ void MainWindowTest::failedCheckShowsItsMessages()
     QVERIFY(program.session.history.empty());
 }
 
+void MainWindowTest::stopEndsTheRunCleanly_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("cost_lines_before_steps");  // the tabu search starts with its start cost
+    QTest::newRow("genetic algorithm") << "ga" << 0;
+    QTest::newRow("tabu search") << "tabu" << 1;
+}
+
 void MainWindowTest::stopEndsTheRunCleanly()
 {
+    QFETCH(QString, method);
+    QFETCH(int, cost_lines_before_steps);
     Program program;
     program.show();
     TForm1& f = *program.form();
-    program.fill_genetic_algorithm(QStringLiteral("500"));
+    if (method == QStringLiteral("ga")) {
+        program.fill_genetic_algorithm(QStringLiteral("500"));
+        program.set(QStringLiteral("ComboBox1"), QStringLiteral("100"));
+    } else {
+        program.fill_tabu_search(QStringLiteral("500"));
+    }
     program.set(QStringLiteral("Edit3"), QStringLiteral("30"));
-    program.set(QStringLiteral("ComboBox1"), QStringLiteral("100"));
     QSignalSpy finished(&f, &TForm1::run_finished);
     QTest::keyClick(&f, Qt::Key_R, Qt::ControlModifier);
     QVERIFY(f.running());
@@ -767,16 +782,16 @@ void MainWindowTest::stopEndsTheRunCleanly()
     QVERIFY(finished.wait(30000));
     const std::uint64_t lines = program.trace->line_count();
     QCOMPARE(QString::fromStdString(program.trace->line(lines - 1)), QString::fromUtf8(stopped_trace_line.data()));
-    const int done = f.Label5->text().toInt();
-    QVERIFY(done >= 1 && done < 500);
+    QCOMPARE(program.session.history.size(), 1u);
+    const auto done = static_cast<int>(program.session.history[0].stats.size());
+    QVERIFY2(done >= 1 && done < 500, qPrintable(QString::number(done)));
     QVERIFY(f.Button1->isEnabled() && f.Button5->isEnabled() && f.Button6->isEnabled());
     QVERIFY(f.Label21->isVisible());
-    QCOMPARE(program.session.history.size(), 1u);
-    QCOMPARE(program.session.history[0].stats.size(), static_cast<std::size_t>(done));
-    QCOMPARE(f.Memo2->toPlainText().split(QLatin1Char('\n')).size(), done);
+    QCOMPARE(f.Memo2->toPlainText().split(QLatin1Char('\n')).size(), cost_lines_before_steps + done);
     QVERIFY(f.StatusText->text().startsWith(QStringLiteral("Zatrzymano: ")));
     QVERIFY(f.Uruchom1->isEnabled());
-    // The data file is complete and closed: one line per generation run.
+    QVERIFY(std::filesystem::exists(program.session.result_folder() / "optimum"));
+    // The data file is complete and closed: one line per generation or step run.
     std::ifstream data(program.session.result_folder() / "eksperyment.dat");
     int data_lines = 0;
     for (std::string line; std::getline(data, line);)
