@@ -1,6 +1,8 @@
 #include "tabu/tabu_state.h"
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 #include <unordered_set>
 
 namespace rcplan::tabu {
@@ -132,14 +134,63 @@ void record_costs(TabuState& state, std::span<const double> costs)
     }
 }
 
+namespace {
+
+// Neighbourhoods smaller than this are sorted by comparison; larger ones by radix.
+constexpr std::size_t radix_sort_threshold = 256;
+
+// A key whose unsigned order is the order of decreasing improvement; 0 and -0
+// share one key, as they compare equal.
+std::uint64_t decreasing_key(double improvement) noexcept
+{
+    constexpr std::uint64_t sign = std::uint64_t{1} << 63;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(improvement == 0 ? 0.0 : improvement);
+    const std::uint64_t increasing = (bits & sign) ? ~bits : bits | sign;
+    return ~increasing;
+}
+
+struct KeyedEntry {
+    std::uint64_t key;
+    CostEntry entry;
+};
+
+// Least significant byte first: every pass is stable, so entries with equal keys
+// keep the order they had. A byte that all keys share takes no pass.
+void radix_sort(std::vector<KeyedEntry>& entries)
+{
+    std::vector<KeyedEntry> buffer(entries.size());
+    for (unsigned shift = 0; shift < 64; shift += 8) {
+        std::size_t counts[257] = {};
+        for (const KeyedEntry& e : entries)
+            ++counts[((e.key >> shift) & 0xffu) + 1];
+        if (std::find(std::begin(counts) + 1, std::end(counts), entries.size()) != std::end(counts))
+            continue;
+        for (std::size_t b = 1; b < 257; ++b)
+            counts[b] += counts[b - 1];
+        for (const KeyedEntry& e : entries)
+            buffer[counts[(e.key >> shift) & 0xffu]++] = e;
+        entries.swap(buffer);
+    }
+}
+
+} // namespace
+
 void sort_neighbourhood(TabuState& state)
 {
     const std::vector<double>& improvement = state.improvements;
-    std::stable_sort(state.neighbour_costs.begin(), state.neighbour_costs.end(),
-                     [&improvement](const CostEntry& a, const CostEntry& b) {
-                         return improvement[static_cast<std::size_t>(a.index)] >
-                                improvement[static_cast<std::size_t>(b.index)];
-                     });
+    std::vector<CostEntry>& costs = state.neighbour_costs;
+    if (costs.size() < radix_sort_threshold) {
+        std::stable_sort(costs.begin(), costs.end(), [&improvement](const CostEntry& a, const CostEntry& b) {
+            return improvement[static_cast<std::size_t>(a.index)] > improvement[static_cast<std::size_t>(b.index)];
+        });
+        return;
+    }
+    std::vector<KeyedEntry> keyed(costs.size());
+    for (std::size_t i = 0; i < costs.size(); ++i)
+        keyed[i] = {decreasing_key(improvement[static_cast<std::size_t>(costs[i].index)]), costs[i]};
+    radix_sort(keyed);
+    for (std::size_t i = 0; i < costs.size(); ++i)
+        costs[i] = keyed[i].entry;
 }
 
 std::int32_t choose_move(const TabuState& state) noexcept

@@ -181,6 +181,50 @@ TEST(SortNeighbourhood, DecreasingImprovementEqualOnesInConstructionOrder)
     }
 }
 
+TEST(SortNeighbourhood, LargeNeighbourhoodsInTheSameOrder)
+{
+    // Large neighbourhoods are sorted another way; the order must stay the same:
+    // decreasing improvement, equal improvements by construction index.
+    struct Case {
+        const char* name;
+        double current_cost;
+        std::int32_t size;
+        double (*cost)(std::int32_t k);
+    };
+    const Case cases[] = {
+        {"many ties", 20, 5000, [](std::int32_t k) { return 10 + (k * 7919 % 13) / 4.0; }},
+        {"both signs of improvement", 15, 4950, [](std::int32_t k) { return 10 + (k * 104729 % 1000) / 125.0; }},
+        // 2^53 minus costs below 1 rounds to a few values only
+        {"improvements rounded equal", 9007199254740992.0, 300, [](std::int32_t k) { return (k % 17) / 16.0; }},
+        {"zero improvements", 4, 1000, [](std::int32_t k) { return k % 3 == 0 ? 4.0 : 3.0 + k / 1000.0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TabuState state = started(NeighbourhoodKind::pair_moves, true, 200, c.size);
+        state.current_cost = c.current_cost;
+        std::vector<double> costs;
+        for (std::int32_t k = 0; k < c.size; ++k)
+            costs.push_back(c.cost(k));
+        record_costs(state, costs);
+        sort_neighbourhood(state);
+        ASSERT_EQ(state.neighbour_costs.size(), costs.size());
+        std::vector<bool> seen(costs.size(), false);
+        for (std::size_t i = 0; i < costs.size(); ++i) {
+            const CostEntry& entry = state.neighbour_costs[i];
+            const auto k = static_cast<std::size_t>(entry.index);
+            ASSERT_FALSE(seen[k]);
+            seen[k] = true;
+            EXPECT_EQ(entry.cost, costs[k]);
+            if (i == 0)
+                continue;
+            const CostEntry& before = state.neighbour_costs[i - 1];
+            const double a = state.improvements[static_cast<std::size_t>(before.index)];
+            const double b = state.improvements[k];
+            ASSERT_TRUE(a > b || (a == b && before.index < entry.index)) << "entry " << i;
+        }
+    }
+}
+
 TEST(ChooseMove, FirstEntryNotTabuOrCheaperThanTheCurrentLayout)
 {
     struct Case {
