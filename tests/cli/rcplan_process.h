@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/temporary_folder.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,18 +20,7 @@ struct ProcessResult {
 ProcessResult run_rcplan(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
                          const std::function<void(int pid)>& while_running = {});
 
-// A fresh temporary folder, removed with the object.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const noexcept { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TemporaryFolder = rcplan::testing::TemporaryFolder;
 
 std::string read_file(const std::filesystem::path& path);
 

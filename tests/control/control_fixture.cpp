@@ -7,20 +7,6 @@
 
 namespace rcplan::control_testing {
 
-TemporaryFolder::TemporaryFolder()
-{
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("rcplan-control-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-}
-
-TemporaryFolder::~TemporaryFolder()
-{
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-}
-
 RunControls small_ga_controls()
 {
     RunControls controls;

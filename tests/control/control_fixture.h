@@ -7,6 +7,7 @@
 #include "control/run_command.h"
 #include "control/session.h"
 #include "experiment/recording_display.h"
+#include "tests/support/temporary_folder.h"
 
 namespace rcplan::control_testing {
 
@@ -43,18 +44,7 @@ public:
     void set_view_auto_size(bool on) override { calls.push_back(on ? "auto_size on" : "auto_size off"); }
 };
 
-// A fresh temporary working directory, removed with the object.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const noexcept { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TemporaryFolder = rcplan::testing::TemporaryFolder;
 
 // The inputs of a small valid genetic algorithm run: network 4, 3 generations,
 // population 10, roulette, standard mode with 5 %, seed "z ziarnem".

@@ -5,20 +5,6 @@
 
 namespace rcplan::ga::testing {
 
-TemporaryFolder::TemporaryFolder()
-{
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("rcplan-ga-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-}
-
-TemporaryFolder::~TemporaryFolder()
-{
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-}
-
 Network weighted_network(std::int32_t size, const std::vector<std::int32_t>& flags)
 {
     Network network(size);

@@ -12,21 +12,11 @@
 #include "ga/ga_parameters.h"
 #include "ga/ga_run.h"
 #include "ga/ga_tables.h"
+#include "tests/support/temporary_folder.h"
 
 namespace rcplan::ga::testing {
 
-// A fresh temporary folder, removed with the object.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const noexcept { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TemporaryFolder = rcplan::testing::TemporaryFolder;
 
 // Everything a method needs, as the run command would hand it over.
 struct GaFixture {
