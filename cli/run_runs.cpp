@@ -123,6 +123,10 @@ int run_runs(const RunOptions& options)
             const int messages_before = presenter.message_count;
             finish_run(session, outcome, presenter);
             stopped = outcome.kind == RunOutcome::Kind::stopped;
+            // Written after every run, so a later failure or kill keeps the records
+            // so far and a path that cannot be written is named at once.
+            if (!options.history_file.empty())
+                write_json_file(options.history_file, history_json(session.history));
             if (outcome.kind == RunOutcome::Kind::failed || presenter.message_count != messages_before) {
                 status = exit_message;
                 break;

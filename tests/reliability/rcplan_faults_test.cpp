@@ -136,6 +136,24 @@ TEST(RcplanFaults, AResultPathInTheWayIsNamedWithTheReason)
     }
 }
 
+// The history file is written after every run: a path that cannot be written is
+// named after the first run, which has left its result files, and no later run starts.
+TEST(RcplanFaults, AHistoryPathInTheWayIsNamedAfterTheFirstRun)
+{
+    TempFolder folder;
+    const fs::path work = folder / "work";
+    const fs::path history = folder / "history.json";
+    fs::create_directories(history);
+    const ProcessResult result = run_process(
+        rcplan_binary, run_arguments(work, {"--runs", "3", "--iterations", "4", "--network-size", "4", "--population",
+                                            "10", "--history", history.string(), "--json"}));
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err, "cannot write file '" + history.string() + "': Is a directory\n");
+    EXPECT_EQ(result.out, "");
+    expect_complete_data_file(work / "Files/eksperyment.dat", 4);
+    expect_complete_best_layout(work / "Files/optimum", 16);
+}
+
 TEST(RcplanFaults, AFullDiskIsNamedWithTheReasonAndTheNextRunWorks)
 {
     struct Case {
