@@ -168,23 +168,37 @@ QColor control_colour(const QWidget* control)
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A message quotes the text it rejects, which may be a whole line of a file; a
+// box cannot lay out megabytes, so the middle of a very long message is left out.
+QString shown_text(const QString& text)
+{
+    constexpr qsizetype longest = 2000;
+    if (text.size() <= longest)
+        return text;
+    return text.left(longest - 200) + QStringLiteral(" \u2026 ") + text.right(200);
+}
+
+} // namespace
+
 void WidgetDialogs::warning(const QString& caption, const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent_);
+    QMessageBox box(QMessageBox::Warning, caption, shown_text(text), QMessageBox::Ok, parent_);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.exec();
 }
 
 void WidgetDialogs::information(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, program_title, text, QMessageBox::Ok, parent_);
+    QMessageBox box(QMessageBox::Information, program_title, shown_text(text), QMessageBox::Ok, parent_);
     box.setObjectName(QStringLiteral("InformationDialog"));
     box.exec();
 }
 
 void WidgetDialogs::error(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, program_title, text, QMessageBox::Ok, parent_);
+    QMessageBox box(QMessageBox::Critical, program_title, shown_text(text), QMessageBox::Ok, parent_);
     box.setObjectName(QStringLiteral("ErrorMessage"));
     box.exec();
 }
