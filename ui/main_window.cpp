@@ -180,27 +180,37 @@ QString shown_text(const QString& text)
     return text.left(longest - 200) + QStringLiteral(" \u2026 ") + text.right(200);
 }
 
+// Runs a modal dialog and gives the keyboard back to the window it belongs to.
+// Without a window manager nobody else does, and the next shortcut would be lost.
+int exec_and_refocus(QDialog& dialog, QWidget* parent)
+{
+    const int result = dialog.exec();
+    if (parent)
+        parent->window()->activateWindow();
+    return result;
+}
+
 } // namespace
 
 void WidgetDialogs::warning(const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, caption, shown_text(text), QMessageBox::Ok, parent_);
     box.setObjectName(QStringLiteral("MessageBox"));
-    box.exec();
+    exec_and_refocus(box, parent_);
 }
 
 void WidgetDialogs::information(const QString& text)
 {
     QMessageBox box(QMessageBox::Information, program_title, shown_text(text), QMessageBox::Ok, parent_);
     box.setObjectName(QStringLiteral("InformationDialog"));
-    box.exec();
+    exec_and_refocus(box, parent_);
 }
 
 void WidgetDialogs::error(const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, program_title, shown_text(text), QMessageBox::Ok, parent_);
     box.setObjectName(QStringLiteral("ErrorMessage"));
-    box.exec();
+    exec_and_refocus(box, parent_);
 }
 
 bool WidgetDialogs::question(const QString& caption, const QString& text)
@@ -208,7 +218,7 @@ bool WidgetDialogs::question(const QString& caption, const QString& text)
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent_);
     box.setObjectName(QStringLiteral("QuestionBox"));
     box.setDefaultButton(QMessageBox::Yes);  // the first button, as the platform's question boxes have it
-    return box.exec() == QMessageBox::Yes;
+    return exec_and_refocus(box, parent_) == QMessageBox::Yes;
 }
 
 QString WidgetDialogs::open_file(const QString& folder, const QString& filter)
@@ -217,7 +227,7 @@ QString WidgetDialogs::open_file(const QString& folder, const QString& filter)
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (exec_and_refocus(dialog, parent_) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
 }
@@ -228,7 +238,7 @@ QString WidgetDialogs::save_file(const QString& folder, const QString& filter)
     dialog.setObjectName(QStringLiteral("SaveTraceDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (exec_and_refocus(dialog, parent_) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
 }
