@@ -788,6 +788,9 @@ private:
         // of a cell is nine consecutive bits of it.
         const std::size_t row_bytes = (at(n) + 2 + 7) / 8;
         grow(w_.column_stream, 3 * row_bytes + 3);
+        grow(w_.isolated_at, at(reporting_count_));
+        std::int32_t* isolated = w_.isolated_at.data();
+        std::int32_t isolated_count = 0;
         std::uint8_t* stream = w_.column_stream.data();
         for (std::int32_t r = 0; r < n; ++r) {
             const Word* up = rows + at(r) * row_words;
@@ -804,11 +807,25 @@ private:
                 stream[3 * b + 2] = static_cast<std::uint8_t>(bits >> 16);
             }
             const std::int32_t row_start = r * n - 1;  // position of bit j is row_start + j
+            Word previous_near = 0;
             for (std::size_t w = 0; w < scan_words; ++w) {
                 Word reporting = ~mid[w] & valid_mask(w, n);
+                // Bit j of `touched`: an ordinary cell among the eight around cell j.
+                // A reporting cell without one (common in dense layouts) has no arc:
+                // its vicinity is 1 and nothing moves into it, so it is only listed.
+                const Word near = up[w] | mid[w] | down[w];
+                const Word next_near = up[w + 1] | mid[w + 1] | down[w + 1];
+                const Word touched =
+                    near | near << 1 | near >> 1 | previous_near >> 63 | next_near << 63;
+                previous_near = near;
                 while (reporting != 0) {
-                    const std::int32_t j = static_cast<std::int32_t>(w * 64) + std::countr_zero(reporting);
+                    const int bit = std::countr_zero(reporting);
+                    const std::int32_t j = static_cast<std::int32_t>(w * 64) + bit;
                     reporting &= reporting - 1;
+                    if ((touched >> bit & 1) == 0) {
+                        isolated[isolated_count++] = row_start + j;
+                        continue;
+                    }
                     const std::size_t first_bit = 3 * at(j - 1);
                     const std::size_t pattern = (two_bytes(stream + (first_bit >> 3)) >> (first_bit & 7)) & 511u;
                     const Arcs& arcs = arc_table[pattern];
@@ -831,6 +848,7 @@ private:
                 }
             }
         }
+        isolated_count_ = isolated_count;
     }
 
     // Bits 1 .. n of word w: the real cells of a padded row.
@@ -1074,11 +1092,18 @@ private:
         const std::int32_t* reporting_at = w_.reporting_at.data();
         const std::int32_t* reporting_vicinity = w_.reporting_vicinity.data();
         std::int64_t updates = 0;
-        for (std::size_t i = 0; i < at(reporting_count_); ++i) {
+        for (std::size_t i = 0; i < at(reporting_count_ - isolated_count_); ++i) {
             const std::int32_t p = reporting_at[i];
             const std::int32_t value = reporting_vicinity[i];
             vicinity[p] = value;
             paging += static_cast<std::int64_t>(value) * cell[p].call_weight;
+            updates += cell[p].update_weight;
+        }
+        const std::int32_t* isolated = w_.isolated_at.data();
+        for (std::size_t i = 0; i < at(isolated_count_); ++i) {
+            const std::int32_t p = isolated[i];
+            vicinity[p] = 1;
+            paging += cell[p].call_weight;
             updates += cell[p].update_weight;
         }
         paging_ = paging;
@@ -1098,6 +1123,7 @@ private:
     std::size_t scan_words_;  // the words that hold bits 0 .. n + 1
     std::int64_t update_sum_ = 0;
     std::int32_t reporting_count_ = 0;
+    std::int32_t isolated_count_ = 0;  // reporting cells with no ordinary cell around, listed apart
     std::int64_t paging_ = 0;
     std::int32_t run_count_ = 0;
     std::int32_t component_count_ = 0;

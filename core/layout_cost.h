@@ -77,6 +77,7 @@ private:
         std::vector<std::int32_t> largest;         // per group, the largest reporting vicinity it reaches
         std::vector<std::int32_t> reporting_at;    // the reporting cells and their vicinities
         std::vector<std::int32_t> reporting_vicinity;
+        std::vector<std::int32_t> isolated_at;        // reporting cells with only reporting cells around
         std::vector<std::int32_t> reporting_forward;  // the groups each moves into (only when reach is sliced)
         std::vector<std::uint8_t> column_stream;      // three rows interleaved column by column
         std::vector<std::int32_t> arc_steps;          // per neighbourhood pattern, the step to each arc

@@ -277,7 +277,7 @@ TEST(LayoutCostProperty, SameAsLiteralOnLargerGrids)
         double share;
     };
     const Case cases[] = {{30, 0.5}, {30, 0.3}, {45, 0.7}, {61, 0.5}, {62, 0.45}, {63, 0.55},
-                          {64, 0.6}, {65, 0.5}, {100, 0.5}, {100, 0.7}, {100, 0.9}};
+                          {64, 0.6}, {65, 0.5}, {100, 0.5}, {100, 0.7}, {100, 0.9}, {64, 0.97}, {100, 0.98}};
     std::mt19937 random(777);
     std::atomic<std::int64_t> count{0};
     LayoutCost cost(count);
@@ -291,17 +291,18 @@ TEST(LayoutCostProperty, SameAsLiteralOnLargerGrids)
 
 // So many components that their reach is taken in several slices: a checkerboard
 // (every ordinary cell alone, each stepping diagonally to the next column) with
-// a few cells changed.
+// a few cells changed, and below it rows of reporting cells only, which have no
+// ordinary cell around them.
 TEST(LayoutCostProperty, SameAsLiteralWhenReachIsSliced)
 {
     std::mt19937 random(4242);
-    const std::int32_t size = 140;
+    const std::int32_t size = 146;
     Network network(size);
     std::uniform_int_distribution<std::int32_t> weight(0, 99);
     for (std::int32_t r = 0; r < size; ++r)
         for (std::int32_t c = 0; c < size; ++c) {
             Cell& cell = network.at(r, c);
-            cell.reporting = (r + c) % 2 == 1 && random() % 50 != 0 ? 1 : 0;
+            cell.reporting = r >= size - 6 || ((r + c) % 2 == 1 && random() % 50 != 0) ? 1 : 0;
             cell.call_weight = weight(random);
             cell.update_weight = weight(random);
         }
