@@ -32,6 +32,8 @@ public:
     int repaints = 0;
     bool chart_button_enabled = false;
     bool trace_wanted = true;
+    // Once this many trace lines are kept it wants no more, as a full trace store.
+    std::size_t trace_limit = static_cast<std::size_t>(-1);
     std::vector<std::pair<std::int32_t, std::int32_t>> progress_reports;
 
     void trace(std::string_view line) override { trace_lines.emplace_back(line); }
@@ -87,7 +89,7 @@ public:
         chart_button_enabled = true;
         calls.emplace_back("enable_chart_button");
     }
-    bool wants_trace() const override { return trace_wanted; }
+    bool wants_trace() const override { return trace_wanted && trace_lines.size() < trace_limit; }
     void progress(std::int32_t done, std::int32_t total) override { progress_reports.emplace_back(done, total); }
 };
 

@@ -70,6 +70,8 @@ void run_generation(GaRun& run, eksperyment& record, std::int32_t g)
     RunDisplay& display = run.context.display;
     const std::int32_t k = g + 1;
     const std::int32_t n = run.parameters.network_size;
+    // A display whose trace is full stops wanting lines; then none is built.
+    run.tracing = display.wants_trace();
     if (run.tracing) {
         run.line.assign("--------------------------------------------Populacja nr: ");
         run.line += std::to_string(k);

@@ -173,6 +173,8 @@ private:
     // One step; false when it was stopped while pricing its neighbours.
     bool step(std::int32_t s)
     {
+        // A display whose trace is full stops wanting lines; then none is built.
+        trace_wanted_ = display_.wants_trace();
         trace("-----------Generowanie: " + std::to_string(s));
         display_.set_step_label(std::to_string(s));
         display_.repaint();
@@ -318,7 +320,7 @@ private:
     RunContext& context_;
     const TabuParameters& parameters_;
     RunDisplay& display_;
-    const bool trace_wanted_;
+    bool trace_wanted_;
     TabuState state_;
     std::vector<double> costs_;  // the step's costs in construction order
     total_minimum best_;

@@ -25,6 +25,11 @@ void QtRunDisplay::trace(std::string_view line)
     targets_.trace->append(line);
 }
 
+bool QtRunDisplay::wants_trace() const
+{
+    return !targets_.trace->stopped();
+}
+
 void QtRunDisplay::clear_trace()
 {
     targets_.trace->clear();

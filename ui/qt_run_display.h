@@ -54,6 +54,8 @@ public:
     void repaint() override {}
     void enable_chart_button() override;
     void progress(std::int32_t done, std::int32_t total) override;
+    // False once Memo1's store has reached its limit and records nothing more.
+    bool wants_trace() const override;
 
     // Window side.
     void apply_pending();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/network_file.h"
 #include "core/number_text.h"
 #include "ga_fixture.h"
@@ -209,6 +211,30 @@ TEST(GeneticAlgorithm, NoTraceSameRun)
     EXPECT_EQ(silent.display.cost_lines, traced.display.cost_lines);
     EXPECT_EQ(silent.random.seed, traced.random.seed);
     EXPECT_EQ(silent.history.back().best_layout, traced.history.back().best_layout);
+}
+
+// A display that stops wanting lines (its trace is full) gets none from the next
+// generation on; the run itself is the same.
+TEST(GeneticAlgorithm, TraceStopsAtTheGenerationAfterTheDisplayIsFull)
+{
+    const GaParameters p = parameters_of(4, 10, 4, SelectionMode::standard, SelectionMethod::roulette);
+    GaFixture traced;
+    traced.prepare(p);
+    run_genetic_algorithm(traced.context, p, traced.tables);
+    const std::vector<std::string>& all = traced.display.trace_lines;
+    const auto second = std::find(all.begin(), all.end(),
+                                  "--------------------------------------------Populacja nr: 2"
+                                  "---------------------------------------");
+    ASSERT_NE(second, all.end());
+    const std::size_t first_generation_end = static_cast<std::size_t>(second - all.begin());
+
+    GaFixture limited;
+    limited.display.trace_limit = first_generation_end;
+    limited.prepare(p);
+    run_genetic_algorithm(limited.context, p, limited.tables);
+    EXPECT_EQ(limited.display.trace_lines, std::vector<std::string>(all.begin(), second));
+    EXPECT_EQ(limited.display.cost_lines, traced.display.cost_lines);
+    EXPECT_EQ(limited.random.seed, traced.random.seed);
 }
 
 TEST(GeneticAlgorithm, RecordOfStandardMode)

@@ -382,6 +382,25 @@ TEST(TabuRun, OneThreadAndManyThreadsGiveTheSameRun)
     }
 }
 
+// A display that stops wanting lines (its trace is full) gets none from the next
+// step on; the run itself is the same.
+TEST(TabuRun, TraceStopsAtTheStepAfterTheDisplayIsFull)
+{
+    const RunCase& c = run_cases[0];
+    const RunResult full = run_with_threads(c, 1, true);
+    const auto second = std::find(full.trace.begin(), full.trace.end(), "-----------Generowanie: 2");
+    ASSERT_NE(second, full.trace.end());
+
+    TabuSession session("trace_limit");
+    session.random.seed = 1;
+    session.plain_display.trace_limit = static_cast<std::size_t>(second - full.trace.begin());
+    session.run(tabu_parameters(c.iterations, c.network_size, c.neighbourhood_operator, c.neighbourhood_size,
+                                c.initial_set_size, c.tenure, 1));
+    EXPECT_EQ(session.plain_display.trace_lines, Lines(full.trace.begin(), second));
+    EXPECT_EQ(session.plain_display.cost_lines, full.costs);
+    EXPECT_EQ(session.random.seed, full.seed_after);
+}
+
 TEST(TabuRun, LoadedFlagsOtherThanZeroAndOneStayUntilFlipped)
 {
     TabuSession session("odd_flags");

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "ui/qt_run_display.h"
 #include "ui/trace_view.h"
 
 using rcplan::TraceStore;
@@ -42,6 +43,7 @@ private slots:
     void storeClearStartsAnewAndChangesGeneration();
     void storeStopsAtByteLimitWithLastLine();
     void storeStopsAtLineLimitWithLastLine();
+    void displayWantsNoTraceOnceTheStoreIsFull();
     void storeWithoutFolderKeepsLinesInMemory();
     void storeSavesWithCrLf();
     void storeSaveCancelledRemovesFile();
@@ -154,6 +156,25 @@ void TraceViewTest::storeStopsAtByteLimitWithLastLine()
     QVERIFY(!store.stopped());
     store.append("again");
     QCOMPARE(store.line_count(), 1u);
+}
+
+// The run stops building trace lines once Memo1 would drop them, and a new run's
+// clearing makes it build them again.
+void TraceViewTest::displayWantsNoTraceOnceTheStoreIsFull()
+{
+    TraceStore::Limits limits;
+    limits.max_lines = 10;
+    TraceStore store(limits, folder());
+    rcplan::RunDisplayTargets targets;
+    targets.trace = &store;
+    rcplan::QtRunDisplay display(targets);
+    QVERIFY(display.wants_trace());
+    for (int i = 0; i < 20; ++i)
+        display.trace(numbered(i));
+    QVERIFY(store.stopped());
+    QVERIFY(!display.wants_trace());
+    display.clear_trace();
+    QVERIFY(display.wants_trace());
 }
 
 void TraceViewTest::storeStopsAtLineLimitWithLastLine()
