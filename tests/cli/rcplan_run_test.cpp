@@ -9,6 +9,7 @@
 #include "core/network_file.h"
 #include "experiment/recording_display.h"
 #include "rcplan_process.h"
+#include "tests/support/recording_window.h"
 
 namespace rcplan {
 namespace {
@@ -25,23 +26,6 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
-class SilentWindow : public RunWindow {
-public:
-    std::vector<std::string> messages;
-    void message_box(std::string_view text) override { messages.emplace_back(text); }
-    void conversion_dialog(std::string_view text) override { messages.emplace_back(text); }
-    void set_elapsed_label(std::string_view, bool) override {}
-    void recreate_layout_windows() override {}
-    void set_optimum_button(bool) override {}
-    void set_chart_button(bool) override {}
-    void replace_chart_title(std::string_view) override {}
-    void size_view_window(std::int32_t) override {}
-    void clear_chart() override {}
-    void clear_costs() override {}
-    void clear_trace() override {}
-    void enable_history_buttons() override {}
-    void set_view_auto_size(bool) override {}
-};
 
 const std::vector<std::string> small_run = {"run",          "--iterations", "4",       "--network-size", "5",
                                             "--population", "20",           "--trace", "trace.txt",      "--costs",
@@ -68,7 +52,7 @@ TEST(RcplanRun, SameAsTheRunCommand)
     controls.elite_size_text = "5";
     controls.crossover_text = "0.8";
     controls.mutation_text = "0.01";
-    SilentWindow window;
+    rcplan::testing::RecordingWindow window;
     RecordingDisplay display;
     ASSERT_TRUE(run_command(session, controls, window, display).has_value());
 

@@ -5,37 +5,11 @@
 
 #include "control/run_controls.h"
 #include "control/run_window.h"
+#include "tests/support/recording_window.h"
 
 namespace rcplan::testing_support {
 
-// A RunWindow that keeps the messages it is asked to show, in order: a message
-// box's text as it is, a conversion dialog's text after "dialog: ".
-class RecordingWindow : public RunWindow {
-public:
-    std::vector<std::string> messages;
-    bool optimum_enabled = false;
-    bool chart_enabled = false;
-    bool elapsed_visible = false;
-    std::string elapsed_text;
-
-    void message_box(std::string_view text) override { messages.emplace_back(text); }
-    void conversion_dialog(std::string_view text) override { messages.push_back("dialog: " + std::string(text)); }
-    void set_elapsed_label(std::string_view text, bool visible) override
-    {
-        elapsed_text = text;
-        elapsed_visible = visible;
-    }
-    void recreate_layout_windows() override {}
-    void set_optimum_button(bool enabled) override { optimum_enabled = enabled; }
-    void set_chart_button(bool enabled) override { chart_enabled = enabled; }
-    void replace_chart_title(std::string_view) override {}
-    void size_view_window(std::int32_t) override {}
-    void clear_chart() override {}
-    void clear_costs() override {}
-    void clear_trace() override {}
-    void enable_history_buttons() override {}
-    void set_view_auto_size(bool) override {}
-};
+using RecordingWindow = rcplan::testing::RecordingWindow;
 
 // The inputs of a small genetic algorithm run: network 6, 20 generations,
 // population 10, roulette, standard mode with 10 %, seed "z ziarnem".
