@@ -26,6 +26,29 @@ struct CheckCase {
     bool data_file_emptied;     // the previous data file replaced by an empty one
 };
 
+// Runs each case from seed 41 over a previous data file and checks that the run
+// is abandoned with the case's messages, seed and result files, and nothing kept.
+template <std::size_t count>
+void expect_failed_checks(const CheckCase (&cases)[count], const RunControls& valid)
+{
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionFixture f;
+        f.session.random.seed = 41;
+        std::filesystem::create_directories(f.result(""));
+        write_text_file(f.result("eksperyment.dat"), "previous\r\n");
+        RunControls controls = valid;
+        c.change(controls);
+        EXPECT_FALSE(begin_run(f.session, controls, f.window).has_value());
+        EXPECT_EQ(f.window.messages, c.messages);
+        EXPECT_EQ(f.session.random.seed, c.seed_after);
+        EXPECT_EQ(file_text(f.result("range.dat")), c.range_file);
+        EXPECT_EQ(file_text(f.result("eksperyment.dat")), c.data_file_emptied ? "" : "previous\r\n");
+        EXPECT_FALSE(f.session.data_file.is_open());
+        EXPECT_TRUE(f.session.history.empty());
+    }
+}
+
 // Every failed check of the genetic algorithm branch: its messages in order, the
 // seed policy already applied or not, and the result files it leaves.
 TEST(RunCommandChecks, GeneticAlgorithmBranch)
@@ -77,22 +100,7 @@ TEST(RunCommandChecks, GeneticAlgorithmBranch)
           "Blędny zakres w Prawdopodobieństwo mutacji!!!"},
          1, range3.c_str(), true},
     };
-    for (const CheckCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SessionFixture f;
-        f.session.random.seed = 41;
-        std::filesystem::create_directories(f.result(""));
-        write_text_file(f.result("eksperyment.dat"), "previous\r\n");
-        RunControls controls = small_ga_controls();
-        c.change(controls);
-        EXPECT_FALSE(begin_run(f.session, controls, f.window).has_value());
-        EXPECT_EQ(f.window.messages, c.messages);
-        EXPECT_EQ(f.session.random.seed, c.seed_after);
-        EXPECT_EQ(file_text(f.result("range.dat")), c.range_file);
-        EXPECT_EQ(file_text(f.result("eksperyment.dat")), c.data_file_emptied ? "" : "previous\r\n");
-        EXPECT_FALSE(f.session.data_file.is_open());
-        EXPECT_TRUE(f.session.history.empty());
-    }
+    expect_failed_checks(cases, small_ga_controls());
 }
 
 TEST(RunCommandChecks, TabuSearchBranch)
@@ -122,20 +130,7 @@ TEST(RunCommandChecks, TabuSearchBranch)
         {"interval empty", [](RunControls& c) { c.tabu_interval_text = ""; },
          {"Blędny parametr w Interwal czasowy!!!"}, 1, range3.c_str(), true},
     };
-    for (const CheckCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SessionFixture f;
-        f.session.random.seed = 41;
-        std::filesystem::create_directories(f.result(""));
-        write_text_file(f.result("eksperyment.dat"), "previous\r\n");
-        RunControls controls = small_tabu_controls();
-        c.change(controls);
-        EXPECT_FALSE(begin_run(f.session, controls, f.window).has_value());
-        EXPECT_EQ(f.window.messages, c.messages);
-        EXPECT_EQ(f.session.random.seed, c.seed_after);
-        EXPECT_EQ(file_text(f.result("range.dat")), c.range_file);
-        EXPECT_EQ(file_text(f.result("eksperyment.dat")), c.data_file_emptied ? "" : "previous\r\n");
-    }
+    expect_failed_checks(cases, small_tabu_controls());
 }
 
 // Lists of the other mode or method are not read, so their being empty is no error.
