@@ -39,6 +39,9 @@ struct GaRun {
     // after them when `cost` is given.
     void trace_chromosome(std::int32_t number, std::span<const std::int32_t> genes);
     void trace_chromosome(std::int32_t number, std::span<const std::int32_t> genes, double cost);
+
+private:
+    void start_chromosome_trace(std::int32_t number, std::span<const std::int32_t> genes);
 };
 
 // Appends the layout text of `genes`: the decimal text of each value, no separators.
