@@ -55,6 +55,8 @@ bool operator==(const Cell& a, const Cell& b) noexcept;
 // A layout written as the decimal text of each value, position 0 first, without
 // separators: "0110..." for a layout of flags 0 and 1.
 std::string layout_text(std::span<const std::int32_t> layout);
+// Appends the same text to `out`; flags 0 and 1 are written sixteen at a time.
+void append_layout_text(std::string& out, std::span<const std::int32_t> layout);
 std::string layout_text(const Network& network);
 
 } // namespace rcplan

@@ -44,7 +44,4 @@ private:
     void start_chromosome_trace(std::int32_t number, std::span<const std::int32_t> genes);
 };
 
-// Appends the layout text of `genes`: the decimal text of each value, no separators.
-void append_layout_text(std::string& out, std::span<const std::int32_t> genes);
-
 } // namespace rcplan::ga

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace rcplan {
 namespace {
@@ -38,6 +39,41 @@ TEST(Network, LayoutTextWritesEachValueInDecimal)
     EXPECT_EQ(layout_text(layout), "01102-3");
     Network network = numbered(2);
     EXPECT_EQ(layout_text(network), "0101");
+}
+
+// Flags 0 and 1 go sixteen at a time; a block with another value falls back to
+// decimal texts from there on.
+TEST(Network, LayoutTextAcrossBlocksOfSixteen)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> layout;
+        std::string text;
+    };
+    std::vector<std::int32_t> flags(37);
+    std::string flag_text;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        flags[i] = static_cast<std::int32_t>(i * 7 % 3 == 0);
+        flag_text += static_cast<char>('0' + flags[i]);
+    }
+    std::vector<std::int32_t> odd_in_second_block = flags;
+    odd_in_second_block[20] = 12;
+    std::string odd_text = flag_text.substr(0, 20) + "12" + flag_text.substr(21);
+    std::vector<std::int32_t> negative_last = flags;
+    negative_last.back() = -7;
+    const Case cases[] = {
+        {"flags only", flags, flag_text},
+        {"another value in the second block", odd_in_second_block, odd_text},
+        {"negative last value", negative_last, flag_text.substr(0, 36) + "-7"},
+        {"empty", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(layout_text(c.layout), c.text);
+        std::string appended = "x";
+        append_layout_text(appended, c.layout);
+        EXPECT_EQ(appended, "x" + c.text);
+    }
 }
 
 TEST(Network, TotalCallWeightIn64Bits)
