@@ -63,7 +63,7 @@ Network drawn_network(std::int32_t size)
     return network;
 }
 
-void tabu_run(benchmark::State& state, std::int32_t network_size, const char* neighbourhood_operator)
+void tabu_run(benchmark::State& state, std::int32_t network_size, tabu::NeighbourhoodKind neighbourhood_operator)
 {
     const auto threads = static_cast<unsigned>(state.range(0));
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
@@ -88,10 +88,8 @@ void tabu_run(benchmark::State& state, std::int32_t network_size, const char* ne
     TabuParameters parameters;
     parameters.iteration_count = 50;
     parameters.network_size = network_size;
-    parameters.cell_count = network_size * network_size;
     parameters.neighbourhood_operator = neighbourhood_operator;
-    parameters.neighbourhood_size = "calosc";
-    parameters.initial_set_size = "0";
+    parameters.neighbourhood_size = tabu::NeighbourhoodSize::whole;
     parameters.tabu_interval = 5;
     parameters.threads = threads;
 
@@ -119,8 +117,8 @@ void thread_counts(benchmark::internal::Benchmark* benchmark)
     benchmark->Arg(cores);
 }
 
-void BM_TabuSingleMovesWhole30(benchmark::State& state) { tabu_run(state, 30, "1 komórka"); }
-void BM_TabuPairMovesWhole10(benchmark::State& state) { tabu_run(state, 10, "2 komórki"); }
+void BM_TabuSingleMovesWhole30(benchmark::State& state) { tabu_run(state, 30, tabu::NeighbourhoodKind::single_moves); }
+void BM_TabuPairMovesWhole10(benchmark::State& state) { tabu_run(state, 10, tabu::NeighbourhoodKind::pair_moves); }
 
 BENCHMARK(BM_TabuSingleMovesWhole30)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabuPairMovesWhole10)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -49,7 +49,9 @@ std::optional<Timing> timed_run(const BenchGaOptions& options, const std::filesy
     if (!trace_file.empty())
         presenter.trace_pane.open(trace_file.string());
     const auto start = std::chrono::steady_clock::now();
-    const std::optional<RunOutcome> outcome = run_command(session, controls, presenter, presenter);
+    const RunResult result = run_command(session, controls, presenter, presenter);
+    presenter.show(result.messages);
+    const std::optional<RunOutcome>& outcome = result.outcome;
     presenter.trace_pane.close();
     Timing timing;
     timing.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -7,7 +7,7 @@
 
 #include "cli/pane_file.h"
 #include "cli/progress_bar.h"
-#include "control/run_window.h"
+#include "control/run_command.h"
 #include "experiment/run_display.h"
 
 namespace rcplan::cli {
@@ -22,20 +22,23 @@ public:
     PaneFile cost_pane;
     std::optional<ProgressBar> progress_bar;
     std::FILE* messages = stderr;
-    int message_count = 0;  // messages shown so far
+
+    // The run command's messages, in their order.
+    void show(const std::vector<RunMessage>& run_messages)
+    {
+        for (const RunMessage& message : run_messages)
+            show_message(message.text);
+    }
 
     // RunWindow
-    void message_box(std::string_view text) override { show_message(text); }
-    void conversion_dialog(std::string_view text) override { show_message(text); }
     void set_elapsed_label(std::string_view, bool) override {}
     void recreate_layout_windows() override {}
     void set_optimum_button(bool) override {}
     void set_chart_button(bool) override {}
-    void size_view_window(std::int32_t) override {}
     void enable_history_buttons() override {}
     void set_view_auto_size(bool) override {}
 
-    // RunDisplay and RunWindow
+    // RunDisplay
     void trace(std::string_view line) override { trace_pane.append(line); }
     void clear_trace() override { trace_pane.clear(); }
     void cost_line(std::string_view line) override { cost_pane.append(line); }
@@ -43,6 +46,7 @@ public:
     void replace_chart_title(std::string_view) override {}
     void clear_chart() override {}
     void add_chart_point(ChartSeries, double, double) override {}
+    void size_view_window(std::int32_t) override {}
     void show_layout(std::span<const std::int32_t>, std::int32_t) override {}
     void set_view_caption(std::string_view) override {}
     void set_step_label(std::string_view) override {}
@@ -63,7 +67,6 @@ private:
         std::fwrite(text.data(), 1, text.size(), messages);
         std::fputc('\n', messages);
         std::fflush(messages);
-        ++message_count;
     }
 };
 

@@ -110,24 +110,25 @@ int run_runs(const RunOptions& options)
         for (int run = 0; run < options.runs && !interrupted; ++run) {
             if (presenter.progress_bar)
                 presenter.progress_bar->start("run " + std::to_string(run + 1) + "/" + std::to_string(options.runs));
-            const std::optional<PreparedRun> prepared = begin_run(session, controls, presenter);
-            if (!prepared) {
+            const RunStart start = begin_run(session, controls, presenter, presenter);
+            presenter.show(start.messages);
+            if (!start.run) {
                 status = exit_message;
                 break;
             }
             if (interrupted)
                 session.stop_requested = true;  // a SIGINT during the checks
-            const RunOutcome outcome = execute_run(session, *prepared, presenter);
+            const RunOutcome outcome = execute_run(session, *start.run, presenter);
             if (presenter.progress_bar)
                 presenter.progress_bar->finish();
-            const int messages_before = presenter.message_count;
-            finish_run(session, outcome, presenter);
+            const std::vector<RunMessage> end_messages = finish_run(session, outcome, presenter);
+            presenter.show(end_messages);
             stopped = outcome.kind == RunOutcome::Kind::stopped;
             // Written after every run, so a later failure or kill keeps the records
             // so far and a path that cannot be written is named at once.
             if (!options.history_file.empty())
                 write_json_file(options.history_file, history_json(session.history));
-            if (outcome.kind == RunOutcome::Kind::failed || presenter.message_count != messages_before) {
+            if (outcome.kind == RunOutcome::Kind::failed || !end_messages.empty()) {
                 status = exit_message;
                 break;
             }

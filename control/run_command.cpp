@@ -13,14 +13,16 @@ namespace rcplan {
 namespace {
 
 // The checks of one run start: each returns false when the run is abandoned, after
-// showing its messages and closing the data file this run opened.
+// closing the data file this run opened; the messages to show are kept in order.
 class RunChecks {
 public:
-    RunChecks(Session& session, RunWindow& window) : session_(session), window_(window) {}
+    explicit RunChecks(Session& session) : session_(session) {}
+
+    std::vector<RunMessage> messages;
 
     bool fail(std::string_view message)
     {
-        window_.message_box(message);
+        messages.push_back({RunMessage::Box::warning, std::string(message)});
         close_data_file();
         return false;
     }
@@ -57,7 +59,7 @@ public:
             value = parse_integer(text);
         } catch (const ConversionError& error) {
             close_data_file();
-            window_.conversion_dialog(std::string(prefix) + error.what());
+            conversion_dialog(std::string(prefix) + error.what());
             converted = false;
         }
         if (value < lowest || value > highest)
@@ -74,7 +76,7 @@ public:
             value = parse_float(text, session_.decimal_separator);
         } catch (const ConversionError& error) {
             close_data_file();
-            window_.conversion_dialog(std::string(prefix) + error.what());
+            conversion_dialog(std::string(prefix) + error.what());
             converted = false;
         }
         if (!(value > 0) || value > 1)
@@ -82,9 +84,13 @@ public:
         return converted;
     }
 
+    // "z ziarnem" restarts the generator at session.fixed_seed; every other text
+    // moves it on by one.
     bool apply_seed_policy(std::string_view seed_text)
     {
         session_.random.apply_seed_policy(seed_text);
+        if (seed_text == RandomSource::fixed_seed_text)
+            session_.random.seed = session_.fixed_seed;
         session_.seed_mode = std::string(seed_text);
         if (seed_text.empty())
             return fail("Blędny parametr w Generator liczb!!!");
@@ -138,8 +144,9 @@ public:
     }
 
 private:
+    void conversion_dialog(std::string text) { messages.push_back({RunMessage::Box::information, std::move(text)}); }
+
     Session& session_;
-    RunWindow& window_;
 };
 
 void start_every_run(Session& session, const RunControls& controls, RunWindow& window)
@@ -155,119 +162,107 @@ void start_every_run(Session& session, const RunControls& controls, RunWindow& w
     session.stop_requested = false;
 }
 
-std::optional<PreparedRun> begin_genetic_algorithm(Session& session, const RunControls& controls, RunWindow& window)
+RunStart abandoned(RunChecks& checks) { return {std::move(checks.messages), std::nullopt}; }
+
+RunStart begin_genetic_algorithm(Session& session, const RunControls& controls, RunWindow& window,
+                                 RunDisplay& display)
 {
-    RunChecks checks(session, window);
+    RunChecks checks(session);
     const bool elite = session.selection_mode == ga::elite_mode_text;
 
-    window.replace_chart_title("Wykres kosztów dla populacji");
+    display.replace_chart_title("Wykres kosztów dla populacji");
     if (!checks.apply_seed_policy(controls.seed_text))
-        return std::nullopt;
+        return abandoned(checks);
     if (!checks.read_list_integer(controls.population_text, "Blędny parametr w Wielkosc populacji!!!",
                                   session.population_size))
-        return std::nullopt;
+        return abandoned(checks);
     if (elite) {
         if (!checks.read_list_integer(controls.elite_size_text, "Blędny parametr w Wielkosc elity!!!",
                                       session.elite_size))
-            return std::nullopt;
-        session.elite_size_text = controls.elite_size_text;
+            return abandoned(checks);
     } else {
         if (!checks.read_list_integer(controls.elite_percent_text, "Blędny parametr w Ilosc elity!!!",
                                       session.elite_percent))
-            return std::nullopt;
-        session.elite_fraction = session.elite_percent / 100.0;
+            return abandoned(checks);
     }
     if (!checks.read_edit_integer(controls.iteration_text, "Blad konwersji w Ilosc wykonan AG! ",
                                   session.iteration_count, 1, 500, "Blędny zakres w Ilosc wykonan AG!!!"))
-        return std::nullopt;
+        return abandoned(checks);
     if (!checks.open_result_files())
-        return std::nullopt;
+        return abandoned(checks);
     if (!checks.read_network_size(controls.network_size_text))
-        return std::nullopt;
+        return abandoned(checks);
     if (!checks.read_edit_probability(controls.crossover_text, "Blad konwersji w Prawdopodobieństwo krzyżowania: ",
                                       session.crossover_probability,
                                       "Blędny zakres w Prawdopodobieństwo krzyżowania!!!"))
-        return std::nullopt;
+        return abandoned(checks);
     if (!checks.read_edit_probability(controls.mutation_text, "Blad konwersji w Prawdopodobieństwo mutacji: ",
                                       session.mutation_probability, "Blędny zakres w Prawdopodobieństwo mutacji!!!"))
-        return std::nullopt;
+        return abandoned(checks);
     if (!checks.check_call_weights())
-        return std::nullopt;
+        return abandoned(checks);
     session.selection_method = controls.selection_method;
 
-    window.size_view_window(session.network_size);
-    session.cell_count = session.network_size * session.network_size;
-    session.network.resize(session.network_size);
-    session.ga.resize(session.cell_count, session.iteration_count);
+    display.size_view_window(session.network_size);
     window.set_chart_button(false);
-    window.clear_chart();
-    window.clear_costs();
-    window.clear_trace();
+    display.clear_chart();
+    display.clear_costs();
+    display.clear_trace();
 
     PreparedRun run;
     run.method = RunMethod::genetic_algorithm;
-    ga::GaParameters& parameters = run.ga;
-    parameters.iteration_count = session.iteration_count;
-    parameters.network_size = session.network_size;
-    parameters.population_size = session.population_size;
-    parameters.selection_mode = elite ? ga::SelectionMode::elite : ga::SelectionMode::standard;
-    parameters.selection_method = session.selection_method;
-    parameters.elite_size = session.elite_size;
-    parameters.elite_size_text = session.elite_size_text;
-    parameters.elite_percent = session.elite_percent;
-    parameters.elite_fraction = session.elite_fraction;
-    parameters.crossover_probability = session.crossover_probability;
-    parameters.mutation_probability = session.mutation_probability;
-    return run;
+    run.ga = ga_parameters(session);
+    return {{}, std::move(run)};
 }
 
-std::optional<PreparedRun> begin_tabu_search(Session& session, const RunControls& controls, RunWindow& window)
+RunStart begin_tabu_search(Session& session, const RunControls& controls)
 {
-    RunChecks checks(session, window);
+    RunChecks checks(session);
     if (!checks.read_edit_integer(controls.iteration_text, "Blad konwersji w Ilosc wykonan metody tabu! ",
                                   session.iteration_count, 1, 500, "Blędny zakres w Ilosc wykonan TS!!!"))
-        return std::nullopt;
+        return abandoned(checks);
     if (!checks.open_result_files())
-        return std::nullopt;
+        return abandoned(checks);
     if (!checks.read_network_size(controls.network_size_text))
-        return std::nullopt;
+        return abandoned(checks);
     if (!checks.read_list_text(controls.operator_text, "Blędny parametr w Operator sąsiedztwa!!!",
                                session.neighbourhood_operator))
-        return std::nullopt;
+        return abandoned(checks);
     if (!checks.apply_seed_policy(controls.seed_text))
-        return std::nullopt;
+        return abandoned(checks);
     if (!checks.read_list_text(controls.neighbourhood_text, "Blędny parametr w Rozmiar sąsiedztwa!!!",
                                session.neighbourhood_size))
-        return std::nullopt;
-    if (session.neighbourhood_size == "zbior" &&
-        !checks.read_list_text(controls.initial_set_text, "Blędny parametr w Początkowa wielkosc zbioru!!!",
-                               session.initial_set_size))
-        return std::nullopt;
+        return abandoned(checks);
+    if (session.neighbourhood_size == tabu::neighbourhood_size_text(tabu::NeighbourhoodSize::random_set) &&
+        !checks.read_list_integer(controls.initial_set_text, "Blędny parametr w Początkowa wielkosc zbioru!!!",
+                                  session.initial_set_size))
+        return abandoned(checks);
     if (!checks.read_list_integer(controls.tabu_interval_text, "Blędny parametr w Interwal czasowy!!!",
                                   session.tabu_interval))
-        return std::nullopt;
-
-    session.cell_count = session.network_size * session.network_size;
-    session.network.resize(session.network_size);
+        return abandoned(checks);
 
     PreparedRun run;
     run.method = RunMethod::tabu_search;
-    TabuParameters& parameters = run.tabu;
-    parameters.iteration_count = session.iteration_count;
-    parameters.network_size = session.network_size;
-    parameters.cell_count = session.cell_count;
-    parameters.neighbourhood_operator = session.neighbourhood_operator;
-    parameters.neighbourhood_size = session.neighbourhood_size;
-    parameters.initial_set_size = session.initial_set_size;
-    parameters.tabu_interval = session.tabu_interval;
-    parameters.threads = controls.tabu_threads;
-    if (const std::optional<std::string> refusal = neighbourhood_too_large(parameters)) {
+    run.tabu = tabu_parameters(session, controls.tabu_threads);
+    if (const std::optional<std::string> refusal = neighbourhood_too_large(run.tabu)) {
         checks.fail(*refusal);
-        return std::nullopt;
+        return abandoned(checks);
     }
     if (!checks.check_call_weights())
-        return std::nullopt;
-    return run;
+        return abandoned(checks);
+    return {{}, std::move(run)};
+}
+
+// The tables a run works on, sized for its network and its generations; a loaded
+// network keeps its cells.
+void size_tables(Session& session, const PreparedRun& run)
+{
+    const std::int32_t network_size =
+        run.method == RunMethod::genetic_algorithm ? run.ga.network_size : run.tabu.network_size;
+    session.cell_count = network_size * network_size;
+    session.network.resize(network_size);
+    if (run.method == RunMethod::genetic_algorithm)
+        session.ga.resize(session.cell_count, run.ga.iteration_count);
 }
 
 RunContext run_context(Session& session, RunDisplay& display)
@@ -277,20 +272,6 @@ RunContext run_context(Session& session, RunDisplay& display)
                       session.data_file,     session.history,          display,
                       session.stop_requested, session.decimal_separator, session.result_folder(),
                       session.elapsed_time};
-}
-
-bool execute_tabu_search(Session& session, const PreparedRun& run, RunContext& context)
-{
-    const std::size_t records_before = session.history.size();
-    const std::string start_text = context.clock();
-    run_tabu_search(context, run.tabu);
-    session.elapsed_time = measure_elapsed_time(start_text, context.clock());
-    if (session.history.size() > records_before) {
-        eksperyment& record = session.history.back();
-        record.elapsed_time = session.elapsed_time;
-        record.evaluations = std::to_string(session.evaluation_count.load());
-    }
-    return !session.stop_requested.load();
 }
 
 RunOutcome failed(Session& session, std::string message)
@@ -305,21 +286,64 @@ RunOutcome failed(Session& session, std::string message)
 
 } // namespace
 
-std::optional<PreparedRun> begin_run(Session& session, const RunControls& controls, RunWindow& window)
+ga::GaParameters ga_parameters(const Session& session)
+{
+    ga::GaParameters parameters;
+    parameters.iteration_count = session.iteration_count;
+    parameters.network_size = session.network_size;
+    parameters.population_size = session.population_size;
+    parameters.selection_mode =
+        session.selection_mode == ga::elite_mode_text ? ga::SelectionMode::elite : ga::SelectionMode::standard;
+    parameters.selection_method = session.selection_method;
+    parameters.elite_size = session.elite_size;
+    parameters.elite_percent = session.elite_percent;
+    parameters.crossover_probability = session.crossover_probability;
+    parameters.mutation_probability = session.mutation_probability;
+    return parameters;
+}
+
+TabuParameters tabu_parameters(const Session& session, unsigned threads)
+{
+    using tabu::NeighbourhoodKind;
+    using tabu::NeighbourhoodSize;
+    TabuParameters parameters;
+    parameters.iteration_count = session.iteration_count;
+    parameters.network_size = session.network_size;
+    // The lists offer only their items; any other text counts as the first item.
+    parameters.neighbourhood_operator =
+        session.neighbourhood_operator == tabu::neighbourhood_kind_text(NeighbourhoodKind::pair_moves)
+            ? NeighbourhoodKind::pair_moves
+            : NeighbourhoodKind::single_moves;
+    parameters.neighbourhood_size =
+        session.neighbourhood_size == tabu::neighbourhood_size_text(NeighbourhoodSize::random_set)
+            ? NeighbourhoodSize::random_set
+            : NeighbourhoodSize::whole;
+    parameters.initial_set_size = session.initial_set_size;
+    parameters.tabu_interval = session.tabu_interval;
+    parameters.threads = threads;
+    return parameters;
+}
+
+RunStart begin_run(Session& session, const RunControls& controls, RunWindow& window, RunDisplay& display)
 {
     start_every_run(session, controls, window);
     if (controls.tabu_search_checked)
-        return begin_tabu_search(session, controls, window);
-    return begin_genetic_algorithm(session, controls, window);
+        return begin_tabu_search(session, controls);
+    return begin_genetic_algorithm(session, controls, window, display);
 }
 
 RunOutcome execute_run(Session& session, const PreparedRun& run, RunDisplay& display)
 {
-    RunContext context = run_context(session, display);
     try {
-        const bool finished = run.method == RunMethod::genetic_algorithm
-                                  ? ga::run_genetic_algorithm(context, run.ga, session.ga)
-                                  : execute_tabu_search(session, run, context);
+        size_tables(session, run);
+        RunContext context = run_context(session, display);
+        bool finished = false;
+        if (run.method == RunMethod::genetic_algorithm) {
+            finished = ga::run_genetic_algorithm(context, run.ga, session.ga);
+        } else {
+            run_tabu_search(context, run.tabu);
+            finished = !session.stop_requested.load();
+        }
         return {finished ? RunOutcome::Kind::finished : RunOutcome::Kind::stopped, {}};
     } catch (const ZeroCallWeightError&) {
         return failed(session, std::string(zero_call_weight_message));
@@ -330,32 +354,30 @@ RunOutcome execute_run(Session& session, const PreparedRun& run, RunDisplay& dis
     }
 }
 
-void finish_run(Session& session, const RunOutcome& outcome, RunWindow& window)
+std::vector<RunMessage> finish_run(Session& session, const RunOutcome& outcome, RunWindow& window)
 {
-    if (outcome.kind == RunOutcome::Kind::failed) {
-        window.message_box(outcome.message);
-        return;
-    }
+    if (outcome.kind == RunOutcome::Kind::failed)
+        return {{RunMessage::Box::warning, outcome.message}};
+    std::vector<RunMessage> messages;
     window.set_optimum_button(true);
     window.enable_history_buttons();
     window.set_view_auto_size(true);
     try {
         session.data_file.close();
     } catch (const std::system_error& error) {
-        window.message_box(error.what());
+        messages.push_back({RunMessage::Box::warning, error.what()});
     }
     window.set_elapsed_label(session.elapsed_time, true);
+    return messages;
 }
 
-std::optional<RunOutcome> run_command(Session& session, const RunControls& controls, RunWindow& window,
-                                      RunDisplay& display)
+RunResult run_command(Session& session, const RunControls& controls, RunWindow& window, RunDisplay& display)
 {
-    const std::optional<PreparedRun> run = begin_run(session, controls, window);
-    if (!run)
-        return std::nullopt;
-    RunOutcome outcome = execute_run(session, *run, display);
-    finish_run(session, outcome, window);
-    return outcome;
+    RunStart start = begin_run(session, controls, window, display);
+    if (!start.run)
+        return {std::move(start.messages), std::nullopt};
+    RunOutcome outcome = execute_run(session, *start.run, display);
+    return {finish_run(session, outcome, window), std::move(outcome)};
 }
 
 } // namespace rcplan

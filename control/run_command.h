@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "control/run_controls.h"
 #include "control/run_window.h"
@@ -16,14 +18,22 @@ namespace rcplan {
 //
 //   1. begin_run, on the window thread: the start of every run and every check and
 //      read in its order, with the side effects that come before a failed check
-//      (seed policy, range file, empty data file). A failed check shows its
-//      messages through the window and returns nothing: the run is abandoned.
-//   2. execute_run, on a worker thread: the chosen method, talking only through
-//      RunDisplay and checking session.stop_requested between generations or steps.
+//      (seed policy, range file, empty data file). A failed check returns its
+//      messages and no run: the run is abandoned. The chart title, the network
+//      view and the panes that the genetic algorithm prepares before its checks
+//      and after them go through RunDisplay, which the window thread uses only
+//      while this phase runs.
+//   2. execute_run, on a worker thread: sizes the tables and runs the chosen
+//      method, talking only through RunDisplay and checking session.stop_requested
+//      between generations or steps.
 //   3. finish_run, on the window thread: the end of every run, and the message of
 //      a run that ended on an error.
 //
 // run_command runs all three in sequence on the calling thread (the command line).
+//
+// A caller without window texts (a sweep) builds the typed parameters itself,
+// asks neighbourhood_too_large about tabu ones, sets the seed and opens the data
+// file in the session, and hands a PreparedRun to execute_run.
 
 enum class RunMethod { genetic_algorithm, tabu_search };
 
@@ -32,6 +42,25 @@ struct PreparedRun {
     RunMethod method = RunMethod::genetic_algorithm;
     ga::GaParameters ga;
     TabuParameters tabu;
+};
+
+// A message the run command shows, in the order it is to be shown.
+struct RunMessage {
+    enum class Box {
+        warning,      // modal message box, caption "Exit", warning icon, one OK button
+        information,  // a text that does not convert: modal information dialog, OK button
+    };
+    Box box = Box::warning;
+    std::string text;
+
+    friend bool operator==(const RunMessage&, const RunMessage&) = default;
+};
+
+// What phase 1 ends with: the run to execute, or nothing and the messages of the
+// check that abandoned it.
+struct RunStart {
+    std::vector<RunMessage> messages;
+    std::optional<PreparedRun> run;
 };
 
 // How phase 2 ended.
@@ -49,8 +78,13 @@ struct RunOutcome {
 inline constexpr std::string_view zero_call_weight_message =
     "Suma wag wywołań w sieci wynosi 0 - nie można obliczyć kosztu.";
 
+// The typed parameters of a run from the session values that the checks of
+// phase 1 have read, each parameter converted once, here.
+ga::GaParameters ga_parameters(const Session& session);
+TabuParameters tabu_parameters(const Session& session, unsigned threads);
+
 // Phase 1. Clears session.stop_requested.
-std::optional<PreparedRun> begin_run(Session& session, const RunControls& controls, RunWindow& window);
+RunStart begin_run(Session& session, const RunControls& controls, RunWindow& window, RunDisplay& display);
 
 // Phase 2. Never throws for a file or pricing error: those come back as `failed`,
 // with the data file closed and the record (if appended) keeping what was written.
@@ -58,12 +92,16 @@ RunOutcome execute_run(Session& session, const PreparedRun& run, RunDisplay& dis
 
 // Phase 3. A finished or stopped run gets the end steps (result buttons, history
 // buttons, automatic sizing, data file closed, elapsed time shown); a failed one
-// gets its message box and keeps the result buttons disabled.
-void finish_run(Session& session, const RunOutcome& outcome, RunWindow& window);
+// keeps the result buttons disabled. Returns the messages to show: a failed run's,
+// or that of a data file that could not be closed.
+std::vector<RunMessage> finish_run(Session& session, const RunOutcome& outcome, RunWindow& window);
 
-// The three phases in sequence. Returns the outcome, or nothing when a check
-// abandoned the run.
-std::optional<RunOutcome> run_command(Session& session, const RunControls& controls, RunWindow& window,
-                                      RunDisplay& display);
+// The three phases in sequence: every message shown, in order, and the outcome,
+// or nothing when a check abandoned the run.
+struct RunResult {
+    std::vector<RunMessage> messages;
+    std::optional<RunOutcome> outcome;
+};
+RunResult run_command(Session& session, const RunControls& controls, RunWindow& window, RunDisplay& display);
 
 } // namespace rcplan

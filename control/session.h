@@ -30,18 +30,18 @@ struct Session {
     std::int32_t population_size = 0;
     std::string selection_mode{ga::standard_mode_text};  // copied from Label13 at every run start
     ga::SelectionMethod selection_method = ga::SelectionMethod::roulette;
-    std::int32_t elite_size = 0;
-    std::string elite_size_text;
-    std::int32_t elite_percent = 0;
-    double elite_fraction = 0;
+    std::int32_t elite_size = 0;     // elite mode
+    std::int32_t elite_percent = 0;  // standard mode; the protected share is elite_percent / 100
     double crossover_probability = 0;
     double mutation_probability = 0;
-    std::string neighbourhood_operator;
-    std::string neighbourhood_size;
-    std::string initial_set_size{"0"};  // a decimal text; read from the list only for "zbior"
+    std::string neighbourhood_operator;  // the list text
+    std::string neighbourhood_size;      // the list text
+    std::int32_t initial_set_size = 0;   // read from its list only for "zbior"
     std::int32_t tabu_interval = 0;
 
     RandomSource random;
+    // The state the seed policy "z ziarnem" restarts the generator at.
+    std::uint32_t fixed_seed = 1;
     Network network;
     std::atomic<std::int64_t> evaluation_count{0};
     LayoutCost cost{evaluation_count};  // the run thread's evaluator

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ public:
         double x;
         double y;
         friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const ChartPoint& point)
+        {
+            return out << '(' << static_cast<int>(point.series) << ", " << point.x << ", " << point.y << ')';
+        }
     };
 
     std::vector<std::string> trace_lines;

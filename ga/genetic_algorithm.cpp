@@ -112,13 +112,8 @@ void fill_record(GaRun& run, eksperyment& record)
     record.network_size = std::to_string(parameters.network_size);
     record.mutation_probability = format_number(parameters.mutation_probability, separator);
     record.crossover_probability = format_number(parameters.crossover_probability, separator);
-    if (parameters.selection_mode == SelectionMode::elite) {
-        record.selection_mode = "Selekcja z elity";
-        record.elite_size = parameters.elite_size_text + " chromosomów";
-    } else {
-        record.selection_mode = "Z elitą";
-        record.elite_size = std::to_string(parameters.elite_percent) + "% populacji";
-    }
+    record.selection_mode = std::string(selection_mode_record_text(parameters.selection_mode));
+    record.elite_size = elite_text(parameters);
     record.selection_method = std::string(selection_method_text(parameters.selection_method));
     record.best_generation = std::to_string(run.tables.run_best_generation + 1);
     record.best_layout = run.tables.run_best_layout;

@@ -30,7 +30,7 @@ std::int32_t pool_size(const GaRun& run) { return elite_mode(run) ? run.paramete
 
 std::int32_t first_chosen_row(const GaRun& run)
 {
-    return elite_mode(run) ? 0 : elite_count(run.population_size(), run.parameters.elite_fraction);
+    return elite_mode(run) ? 0 : elite_count(run.population_size(), run.parameters.elite_fraction());
 }
 
 std::span<const CostEntry> sorted_entries(const GaRun& run)

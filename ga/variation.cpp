@@ -55,7 +55,7 @@ std::int32_t first_open_row(const GaParameters& parameters)
 {
     if (parameters.selection_mode == SelectionMode::elite)
         return 0;
-    const std::int32_t protected_rows = elite_count(parameters.population_size, parameters.elite_fraction);
+    const std::int32_t protected_rows = elite_count(parameters.population_size, parameters.elite_fraction());
     return protected_rows % 2 == 0 ? protected_rows : protected_rows + 1;
 }
 

@@ -1,7 +1,6 @@
 #include "tabu/tabu_search.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 #include "core/network_file.h"
@@ -27,27 +26,14 @@ constexpr std::string_view initial_set_range_message = "Blędny zakres w Począt
 constexpr std::uint64_t bytes_per_neighbour =
     sizeof(PositionPair) + sizeof(double) + sizeof(CostEntry) + sizeof(double) + sizeof(CostEntry);
 
-bool random_set(const TabuParameters& parameters) { return parameters.neighbourhood_size == tabu::random_set_text; }
-
-// The initial set size as a whole number, or nothing when the text is none.
-std::optional<std::int64_t> initial_set_value(const TabuParameters& parameters)
-{
-    try {
-        return parse_integer(parameters.initial_set_size);
-    } catch (const ConversionError&) {
-        return std::nullopt;
-    }
-}
-
 // The largest set a run builds: the whole neighbourhood, or a random set that
 // grows by at most one per step after the first.
 std::int64_t largest_step_set(const TabuParameters& parameters)
 {
-    const std::int64_t whole =
-        tabu::largest_set_size(tabu::neighbourhood_kind(parameters.neighbourhood_operator), parameters.cell_count);
-    if (!random_set(parameters))
+    const std::int64_t whole = tabu::largest_set_size(parameters.neighbourhood_operator, parameters.cell_count());
+    if (!parameters.random_set())
         return whole;
-    const std::int64_t initial = std::max<std::int64_t>(initial_set_value(parameters).value_or(0), 0);
+    const std::int64_t initial = std::max<std::int64_t>(parameters.initial_set_size, 0);
     return std::min(whole, initial + std::max(parameters.iteration_count - 1, 0));
 }
 
@@ -110,6 +96,7 @@ public:
 
     void run()
     {
+        const std::string start_text = context_.clock();
         start();
         for (std::int32_t s = 1; s <= parameters_.iteration_count; ++s) {
             if (context_.stop_requested.load() || !step(s)) {
@@ -121,6 +108,10 @@ public:
             display_.progress(s, parameters_.iteration_count);
         }
         finish();
+        context_.elapsed_time = measure_elapsed_time(start_text, context_.clock());
+        eksperyment& record = context_.history[record_index_];
+        record.elapsed_time = context_.elapsed_time;
+        record.evaluations = std::to_string(context_.evaluation_count.load());
     }
 
 private:
@@ -136,10 +127,9 @@ private:
         state_.best_cost_so_far = state_.current_cost;
         display_.clear_chart();
 
-        const NeighbourhoodKind kind = tabu::neighbourhood_kind(parameters_.neighbourhood_operator);
-        const bool random = random_set(parameters_);
-        const std::int32_t initial_set_size = random ? parse_integer(parameters_.initial_set_size) : 0;
-        state_.start(kind, random, parameters_.cell_count, initial_set_size);
+        const bool random = parameters_.random_set();
+        state_.start(parameters_.neighbourhood_operator, random, parameters_.cell_count(),
+                     random ? parameters_.initial_set_size : 0);
         state_.current_layout = context_.network.layout();
         display_.clear_trace();
         display_.clear_costs();
@@ -156,9 +146,9 @@ private:
         record.method = method_name;
         record.iteration_count = std::to_string(parameters_.iteration_count);
         record.network_size = std::to_string(parameters_.network_size);
-        record.neighbourhood_size = parameters_.neighbourhood_size;
+        record.neighbourhood_size = std::string(tabu::neighbourhood_size_text(parameters_.neighbourhood_size));
         record.initial_set_size = std::to_string(state_.random_set ? state_.min_set_size : state_.max_set_size);
-        record.neighbourhood_operator = parameters_.neighbourhood_operator;
+        record.neighbourhood_operator = std::string(tabu::neighbourhood_kind_text(parameters_.neighbourhood_operator));
         record.tabu_interval = std::to_string(parameters_.tabu_interval);
 
         // Until a step finds a cheaper layout the start layout is the best one,
@@ -332,8 +322,8 @@ private:
 
 std::uint64_t neighbourhood_table_bytes(const TabuParameters& parameters)
 {
-    const auto cells = static_cast<std::uint64_t>(std::max(parameters.cell_count, 0));
-    const bool pairs = tabu::neighbourhood_kind(parameters.neighbourhood_operator) == NeighbourhoodKind::pair_moves;
+    const auto cells = static_cast<std::uint64_t>(std::max(parameters.cell_count(), 0));
+    const bool pairs = parameters.neighbourhood_operator == NeighbourhoodKind::pair_moves;
     const std::uint64_t counters = pairs ? cells * cells : cells;
     const auto neighbours = static_cast<std::uint64_t>(std::max<std::int64_t>(largest_step_set(parameters), 0));
     return counters * sizeof(std::int32_t) + neighbours * bytes_per_neighbour;
@@ -341,28 +331,24 @@ std::uint64_t neighbourhood_table_bytes(const TabuParameters& parameters)
 
 std::optional<std::string> neighbourhood_too_large(const TabuParameters& parameters)
 {
-    if (random_set(parameters)) {
-        const std::int64_t whole = tabu::largest_set_size(tabu::neighbourhood_kind(parameters.neighbourhood_operator),
-                                                          parameters.cell_count);
-        const std::optional<std::int64_t> initial = initial_set_value(parameters);
-        if (initial && (*initial < 1 || *initial > whole))
+    if (parameters.random_set()) {
+        const std::int64_t whole = tabu::largest_set_size(parameters.neighbourhood_operator, parameters.cell_count());
+        if (parameters.initial_set_size < 1 || parameters.initial_set_size > whole)
             return std::string(initial_set_range_message);
     }
     const std::uint64_t bytes = neighbourhood_table_bytes(parameters);
     if (bytes <= neighbourhood_table_limit)
         return std::nullopt;
-    return "Zbyt duże sąsiedztwo: \"" + parameters.neighbourhood_operator + "\" z \"" +
-           parameters.neighbourhood_size + "\" na sieci " + std::to_string(parameters.network_size) + " x " +
+    return "Zbyt duże sąsiedztwo: \"" + std::string(tabu::neighbourhood_kind_text(parameters.neighbourhood_operator)) +
+           "\" z \"" + std::string(tabu::neighbourhood_size_text(parameters.neighbourhood_size)) + "\" na sieci " + std::to_string(parameters.network_size) + " x " +
            std::to_string(parameters.network_size) + " to " + std::to_string(largest_step_set(parameters)) +
            " sąsiadów w kroku, a tablice przeszukiwania potrzebowałyby " + whole_mebibytes(bytes) +
            " pamięci (dopuszczalne " + whole_mebibytes(neighbourhood_table_limit) +
-           (random_set(parameters) ? "). Wybierz mniejszą sieć." : "). Wybierz \"zbior\" albo mniejszą sieć.");
+           (parameters.random_set() ? "). Wybierz mniejszą sieć." : "). Wybierz \"zbior\" albo mniejszą sieć.");
 }
 
 void run_tabu_search(RunContext& context, const TabuParameters& parameters)
 {
-    if (std::optional<std::string> refusal = neighbourhood_too_large(parameters))
-        throw std::invalid_argument(*refusal);
     TabuRun(context, parameters).run();
 }
 

@@ -5,26 +5,32 @@
 #include <string>
 
 #include "experiment/run_context.h"
+#include "tabu/tabu_state.h"
 
 namespace rcplan {
 
-// What the run command hands to the tabu search, read from the main window.
+// What the tabu search runs with: plain typed values. The run command builds them
+// from the checked inputs of the main window; anything else that runs the method
+// (a benchmark, a sweep) fills them directly and asks neighbourhood_too_large
+// before running. Requires 1 <= iteration_count, 4 <= network_size and
+// 1 <= tabu_interval.
 struct TabuParameters {
     std::int32_t iteration_count = 0;
     std::int32_t network_size = 0;
-    std::int32_t cell_count = 0;
-    std::string neighbourhood_operator;  // "1 komórka" or "2 komórki"
-    std::string neighbourhood_size;      // "calosc" or "zbior"
-    std::string initial_set_size;        // decimal text, used in "zbior" mode
+    tabu::NeighbourhoodKind neighbourhood_operator = tabu::NeighbourhoodKind::single_moves;
+    tabu::NeighbourhoodSize neighbourhood_size = tabu::NeighbourhoodSize::whole;
+    std::int32_t initial_set_size = 0;  // a random set's size in the first step; unused for the whole one
     std::int32_t tabu_interval = 0;
-    unsigned threads = 0;                // neighbour evaluation threads; 0 = all cores
+    unsigned threads = 0;               // neighbour evaluation threads; 0 = all cores
+
+    std::int32_t cell_count() const noexcept { return network_size * network_size; }
+    bool random_set() const noexcept { return neighbourhood_size == tabu::NeighbourhoodSize::random_set; }
 };
 
-// The message refusing a neighbourhood whose tables would not fit in memory, or
-// nothing when the run can go ahead. Checked by the run command after its checks.
-// Also refuses a random set ("zbior") whose initial size is a whole number below 1
-// or above the size of the whole neighbourhood, which could not be drawn. A text
-// that is no number at all is left to the run, which reports its conversion.
+// The message refusing parameters a run cannot go ahead with, or nothing: a
+// random set whose initial size is below 1 or above the size of the whole
+// neighbourhood, which could not be drawn, or a neighbourhood whose tables would
+// not fit in memory.
 std::optional<std::string> neighbourhood_too_large(const TabuParameters& parameters);
 
 // Most memory the tables of one run may take.
@@ -35,9 +41,11 @@ inline constexpr std::uint64_t neighbourhood_table_limit = std::uint64_t{1} << 3
 std::uint64_t neighbourhood_table_bytes(const TabuParameters& parameters);
 
 // One whole tabu search run: prepares the start layout, the chart and the panes,
-// appends the run's record to the history, runs iteration_count steps and writes
-// the best-layout file. Throws std::system_error for a file that cannot be
-// written, ZeroCallWeightError for a network that cannot be priced.
+// appends the run's record to the history, runs iteration_count steps, writes the
+// best-layout file and completes the record with the elapsed time and the
+// evaluation count. Requires parameters that neighbourhood_too_large accepts.
+// Throws std::system_error for a file that cannot be written,
+// ZeroCallWeightError for a network that cannot be priced.
 void run_tabu_search(RunContext& context, const TabuParameters& parameters);
 
 } // namespace rcplan

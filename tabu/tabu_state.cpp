@@ -7,10 +7,14 @@
 
 namespace rcplan::tabu {
 
-NeighbourhoodKind neighbourhood_kind(std::string_view neighbourhood_operator) noexcept
+std::string_view neighbourhood_kind_text(NeighbourhoodKind kind) noexcept
 {
-    return neighbourhood_operator == pair_operator_text ? NeighbourhoodKind::pair_moves
-                                                        : NeighbourhoodKind::single_moves;
+    return kind == NeighbourhoodKind::pair_moves ? "2 komórki" : "1 komórka";
+}
+
+std::string_view neighbourhood_size_text(NeighbourhoodSize size) noexcept
+{
+    return size == NeighbourhoodSize::random_set ? "zbior" : "calosc";
 }
 
 std::int64_t pair_count(std::int32_t cell_count) noexcept

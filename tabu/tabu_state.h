@@ -10,15 +10,17 @@
 
 namespace rcplan::tabu {
 
-// Texts of the neighbourhood settings that change what a run does.
-inline constexpr std::string_view pair_operator_text = "2 komórki";
-inline constexpr std::string_view random_set_text = "zbior";
-
-// Flipping one cell or an ordered pair of cells.
+// The neighbourhood operator: flipping one cell or an ordered pair of cells.
 enum class NeighbourhoodKind { single_moves, pair_moves };
 
-// "2 komórki" gives pair moves; every other text single moves.
-NeighbourhoodKind neighbourhood_kind(std::string_view neighbourhood_operator) noexcept;
+// The neighbourhood size: every move in every step, or a random set of moves
+// whose size adapts from step to step.
+enum class NeighbourhoodSize { whole, random_set };
+
+// The texts the main window's lists, the records and the messages show:
+// "1 komórka" and "2 komórki"; "calosc" and "zbior".
+std::string_view neighbourhood_kind_text(NeighbourhoodKind kind) noexcept;
+std::string_view neighbourhood_size_text(NeighbourhoodSize size) noexcept;
 
 // The cells a move flips. A single move uses only `first` (`second` is
 // no_position); a pair move flips two different cells, and (a, b) and (b, a) are

@@ -250,8 +250,6 @@ class TForm1::WindowSide : public RunWindow {
 public:
     explicit WindowSide(TForm1& form) : form_(form) {}
 
-    void message_box(std::string_view text) override { form_.dialogs_->warning(QStringLiteral("Exit"), to_qstring(text)); }
-    void conversion_dialog(std::string_view text) override { form_.dialogs_->information(to_qstring(text)); }
     void set_elapsed_label(std::string_view text, bool visible) override
     {
         form_.Label21->setText(to_qstring(text));
@@ -270,23 +268,6 @@ public:
     }
     void set_optimum_button(bool enabled) override { form_.Button5->setEnabled(enabled); }
     void set_chart_button(bool enabled) override { form_.Button1->setEnabled(enabled); }
-    void replace_chart_title(std::string_view line) override
-    {
-        if (form_.windows_.Form3)
-            form_.windows_.Form3->replace_title_line(to_qstring(line));
-    }
-    void size_view_window(std::int32_t network_size) override
-    {
-        if (form_.windows_.Form4)
-            form_.windows_.Form4->size_view_window(network_size);
-    }
-    void clear_chart() override
-    {
-        if (form_.windows_.Form3)
-            form_.windows_.Form3->clear_series();
-    }
-    void clear_costs() override { form_.Memo2->clear(); }
-    void clear_trace() override { form_.trace_.clear(); }
     void enable_history_buttons() override
     {
         if (form_.windows_.Form5)
@@ -710,15 +691,19 @@ void TForm1::Uruchom1Click()
     if (running() || !display_)
         return;
     const RunControls controls = read_controls();
-    std::optional<PreparedRun> prepared;
+    RunStart start;
     try {
-        prepared = begin_run(session_, controls, *window_side_);
+        start = begin_run(session_, controls, *window_side_, *display_);
     } catch (const std::exception& error) {
         show_error(to_qstring(error.what()));
         return;
     }
-    if (!prepared)
+    // The chart title, the view and the panes prepared before or after the checks.
+    display_->apply_pending();
+    show_run_messages(start.messages);
+    if (!start.run)
         return;
+    std::optional<PreparedRun>& prepared = start.run;
 
     step_word_ = prepared->method == RunMethod::genetic_algorithm ? QStringLiteral("Generacja") : QStringLiteral("Krok");
     display_->reset_progress();
@@ -733,6 +718,16 @@ void TForm1::Uruchom1Click()
         }
         QMetaObject::invokeMethod(this, [this, outcome] { run_ended(outcome); }, Qt::QueuedConnection);
     });
+}
+
+void TForm1::show_run_messages(const std::vector<RunMessage>& messages)
+{
+    for (const RunMessage& message : messages) {
+        if (message.box == RunMessage::Box::information)
+            dialogs_->information(to_qstring(message.text));
+        else
+            dialogs_->warning(QStringLiteral("Exit"), to_qstring(message.text));
+    }
 }
 
 void TForm1::Zatrzymaj1Click()
@@ -841,7 +836,7 @@ void TForm1::run_ended(const RunOutcome& outcome)
         break;
     }
     try {
-        finish_run(session_, outcome, *window_side_);
+        show_run_messages(finish_run(session_, outcome, *window_side_));
     } catch (const std::exception& error) {
         show_error(to_qstring(error.what()));
     }

@@ -233,6 +233,9 @@ private:
     void build_status_bar();
     void set_running(bool running);
     void run_ended(const RunOutcome& outcome);
+    // The run command's messages, in their order: warnings in the "Exit" box, conversions
+    // in the information dialog.
+    void show_run_messages(const std::vector<RunMessage>& messages);
     void poll_run();
     void update_progress(bool final);
     void apply_network_controls(const RunControls& controls);

@@ -54,7 +54,7 @@ TEST(RcplanRun, SameAsTheRunCommand)
     controls.mutation_text = "0.01";
     rcplan::testing::RecordingWindow window;
     RecordingDisplay display;
-    ASSERT_TRUE(run_command(session, controls, window, display).has_value());
+    ASSERT_TRUE(run_command(session, controls, window, display).outcome.has_value());
 
     EXPECT_EQ(read_file(cli.path() / "trace.txt"), joined(display.trace_lines));
     EXPECT_EQ(read_file(cli.path() / "costs.txt"), joined(display.cost_lines));

@@ -103,8 +103,9 @@ TEST(LoadNetwork, RunOnALoadedNetwork)
     controls.network_size_text = "9";
     ASSERT_FALSE(load_network(f.session, controls, f.folder.path() / "four.txt").message);
     EXPECT_EQ(controls.network_size_text, "4");
-    ASSERT_TRUE(run_command(f.session, controls, f.window, f.display).has_value());
-    EXPECT_TRUE(f.window.messages.empty());
+    const RunResult result = run_command(f.session, controls, f.window, f.display);
+    ASSERT_TRUE(result.outcome.has_value());
+    EXPECT_EQ(testing::message_texts(result.messages), std::vector<std::string>{});
     EXPECT_EQ(f.display.trace_lines[2].substr(0, 16), layout_text(network));
     for (std::int32_t p = 0; p < 16; ++p)
         EXPECT_EQ(f.session.network[p].call_weight, 1 + p);

@@ -14,6 +14,8 @@ using control_testing::file_text;
 using control_testing::SessionFixture;
 using control_testing::small_ga_controls;
 using control_testing::small_tabu_controls;
+using testing::message_texts;
+using Lines = std::vector<std::string>;
 
 constexpr const char* no_file = "<missing>";
 
@@ -39,8 +41,9 @@ void expect_failed_checks(const CheckCase (&cases)[count], const RunControls& va
         write_text_file(f.result("eksperyment.dat"), "previous\r\n");
         RunControls controls = valid;
         c.change(controls);
-        EXPECT_FALSE(begin_run(f.session, controls, f.window).has_value());
-        EXPECT_EQ(f.window.messages, c.messages);
+        const RunStart start = begin_run(f.session, controls, f.window, f.display);
+        EXPECT_FALSE(start.run.has_value());
+        EXPECT_EQ(message_texts(start.messages), c.messages);
         EXPECT_EQ(f.session.random.seed, c.seed_after);
         EXPECT_EQ(file_text(f.result("range.dat")), c.range_file);
         EXPECT_EQ(file_text(f.result("eksperyment.dat")), c.data_file_emptied ? "" : "previous\r\n");
@@ -181,8 +184,9 @@ TEST(RunCommandChecks, ListsNotReadAreNoError)
         SessionFixture f;
         RunControls controls = small_ga_controls();
         c.change(controls);
-        EXPECT_TRUE(begin_run(f.session, controls, f.window).has_value());
-        EXPECT_TRUE(f.window.messages.empty());
+        const RunStart start = begin_run(f.session, controls, f.window, f.display);
+        EXPECT_TRUE(start.run.has_value());
+        EXPECT_EQ(message_texts(start.messages), Lines{});
         EXPECT_TRUE(f.session.data_file.is_open());
         f.session.data_file.close();
     }
@@ -193,14 +197,14 @@ TEST(RunCommandChecks, ListsNotReadAreNoError)
 TEST(RunCommandChecks, ConversionErrorWithAKeptValueAbandonsTheRun)
 {
     SessionFixture f;
-    ASSERT_TRUE(run_command(f.session, small_ga_controls(), f.window, f.display).has_value());
-    f.window.messages.clear();
+    ASSERT_TRUE(run_command(f.session, small_ga_controls(), f.window, f.display).outcome.has_value());
     RunControls controls = small_ga_controls();
     controls.network_size_text = "";
     const std::size_t records = f.session.history.size();
-    EXPECT_FALSE(begin_run(f.session, controls, f.window).has_value());
-    EXPECT_EQ(f.window.messages,
-              (std::vector<std::string>{"dialog: Blad konwersji w Rozmiar sieci: '' is not a valid integer value"}));
+    const RunStart start = begin_run(f.session, controls, f.window, f.display);
+    EXPECT_FALSE(start.run.has_value());
+    EXPECT_EQ(start.messages, (std::vector<RunMessage>{{RunMessage::Box::information,
+                                                        "Blad konwersji w Rozmiar sieci: '' is not a valid integer value"}}));
     EXPECT_EQ(f.session.network_size, 4);
     EXPECT_EQ(file_text(f.result("eksperyment.dat")), "");
     EXPECT_EQ(f.session.history.size(), records);
@@ -215,28 +219,41 @@ TEST(RunCommand, StartOfEveryRun)
     RunControls controls = small_ga_controls();
     controls.selection_mode_caption = "z elity";
     controls.seed_text = "";
-    EXPECT_FALSE(begin_run(f.session, controls, f.window).has_value());
+    const RunStart start = begin_run(f.session, controls, f.window, f.display);
+    EXPECT_FALSE(start.run.has_value());
     EXPECT_EQ(f.session.evaluation_count.load(), 0);
     EXPECT_TRUE(f.session.generate_weights);
     EXPECT_EQ(f.session.selection_mode, "z elity");
     EXPECT_EQ(f.window.calls,
-              (std::vector<std::string>{"set_elapsed_label 00:00:00 hidden", "recreate_layout_windows", "optimum off",
-                                        "chart off", "title Wykres kosztów dla populacji", "message_box"}));
+              (Lines{"set_elapsed_label 00:00:00 hidden", "recreate_layout_windows", "optimum off", "chart off"}));
+    // The chart title is replaced before the first check.
+    EXPECT_EQ(f.display.calls, Lines{"replace_chart_title"});
+    EXPECT_EQ(f.display.chart_titles, Lines{"Wykres kosztów dla populacji"});
+    EXPECT_EQ(message_texts(start.messages), Lines{"Blędny parametr w Generator liczb!!!"});
 }
 
 TEST(RunCommand, WholeGeneticAlgorithmRun)
 {
     SessionFixture f;
-    const std::optional<RunOutcome> outcome = run_command(f.session, small_ga_controls(), f.window, f.display);
-    ASSERT_TRUE(outcome.has_value());
-    EXPECT_EQ(outcome->kind, RunOutcome::Kind::finished);
-    EXPECT_TRUE(f.window.messages.empty());
-    const std::vector<std::string> calls = {
-        "set_elapsed_label 00:00:00 hidden", "recreate_layout_windows", "optimum off", "chart off",
-        "title Wykres kosztów dla populacji", "size_view_window 4", "chart off", "clear_chart", "clear_costs",
-        "clear_trace", "optimum on", "enable_history_buttons", "auto_size on",
-        "set_elapsed_label " + f.session.elapsed_time + " shown"};
+    const RunResult result = run_command(f.session, small_ga_controls(), f.window, f.display);
+    ASSERT_TRUE(result.outcome.has_value());
+    EXPECT_EQ(result.outcome->kind, RunOutcome::Kind::finished);
+    EXPECT_EQ(message_texts(result.messages), Lines{});
+    const Lines calls = {"set_elapsed_label 00:00:00 hidden",
+                         "recreate_layout_windows",
+                         "optimum off",
+                         "chart off",
+                         "chart off",
+                         "optimum on",
+                         "enable_history_buttons",
+                         "auto_size on",
+                         "set_elapsed_label " + f.session.elapsed_time + " shown"};
     EXPECT_EQ(f.window.calls, calls);
+    // The run's display calls begin with what the checks prepare, before the method.
+    const Lines prepared(f.display.calls.begin(), f.display.calls.begin() + 5);
+    EXPECT_EQ(prepared, (Lines{"replace_chart_title", "size_view_window", "clear_chart", "clear_costs", "clear_trace"}));
+    EXPECT_EQ(f.display.chart_titles, Lines{"Wykres kosztów dla populacji"});
+    EXPECT_EQ(f.display.view_sizes, std::vector<std::int32_t>{4});
     EXPECT_EQ(f.session.evaluation_count.load(), 40);
     ASSERT_EQ(f.session.history.size(), 1u);
     EXPECT_EQ(f.session.history[0].evaluations, "40");
@@ -264,7 +281,7 @@ TEST(RunCommand, SeedPolicyAcrossRuns)
     EXPECT_EQ(free.display.trace_lines, fixed.display.trace_lines);
     const std::uint32_t after_first = free.session.random.seed;
     controls.seed_text = "";  // the failed check still moves the seed on
-    begin_run(free.session, controls, free.window);
+    begin_run(free.session, controls, free.window, free.display);
     EXPECT_EQ(free.session.random.seed, after_first + 1);
 
     run_command(fixed.session, small_ga_controls(), fixed.window, fixed.display);
@@ -278,9 +295,9 @@ TEST(RunCommand, LoadedNetworkWithoutCallWeights)
     write_text_file(f.folder.path() / "zero.txt", network_file_text(network));
     RunControls controls = small_ga_controls();
     ASSERT_FALSE(load_network(f.session, controls, f.folder.path() / "zero.txt").message);
-    EXPECT_FALSE(begin_run(f.session, controls, f.window).has_value());
-    EXPECT_EQ(f.window.messages,
-              (std::vector<std::string>{"Suma wag wywołań w sieci wynosi 0 - nie można obliczyć kosztu."}));
+    const RunStart start = begin_run(f.session, controls, f.window, f.display);
+    EXPECT_FALSE(start.run.has_value());
+    EXPECT_EQ(message_texts(start.messages), Lines{"Suma wag wywołań w sieci wynosi 0 - nie można obliczyć kosztu."});
     EXPECT_EQ(file_text(f.result("eksperyment.dat")), "");
     EXPECT_FALSE(f.session.data_file.is_open());
     EXPECT_TRUE(f.session.history.empty());
@@ -291,9 +308,11 @@ TEST(RunCommand, ResultFolderCannotBeCreated)
 {
     SessionFixture f;
     write_text_file(f.folder.path() / "Files", "not a folder");
-    EXPECT_FALSE(begin_run(f.session, small_ga_controls(), f.window).has_value());
-    ASSERT_EQ(f.window.messages.size(), 1u);
-    EXPECT_NE(f.window.messages[0].find("Files"), std::string::npos) << f.window.messages[0];
+    const RunStart start = begin_run(f.session, small_ga_controls(), f.window, f.display);
+    EXPECT_FALSE(start.run.has_value());
+    ASSERT_EQ(start.messages.size(), 1u);
+    EXPECT_EQ(start.messages[0].box, RunMessage::Box::warning);
+    EXPECT_NE(start.messages[0].text.find("Files"), std::string::npos) << start.messages[0].text;
 }
 
 // The best-layout file cannot be written: the run ends cleanly with a message
@@ -303,12 +322,13 @@ TEST(RunCommand, BestLayoutFileCannotBeWritten)
 {
     SessionFixture f;
     std::filesystem::create_directories(f.result("optimum"));
-    const std::optional<RunOutcome> outcome = run_command(f.session, small_ga_controls(), f.window, f.display);
-    ASSERT_TRUE(outcome.has_value());
-    EXPECT_EQ(outcome->kind, RunOutcome::Kind::failed);
-    ASSERT_EQ(f.window.messages.size(), 1u);
-    EXPECT_NE(f.window.messages[0].find("optimum"), std::string::npos) << f.window.messages[0];
-    EXPECT_EQ(f.window.calls.back(), "message_box");
+    const RunResult result = run_command(f.session, small_ga_controls(), f.window, f.display);
+    ASSERT_TRUE(result.outcome.has_value());
+    EXPECT_EQ(result.outcome->kind, RunOutcome::Kind::failed);
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(result.messages[0].text, result.outcome->message);
+    EXPECT_NE(result.messages[0].text.find("optimum"), std::string::npos) << result.messages[0].text;
+    EXPECT_EQ(f.window.calls.back(), "chart off");  // none of the end steps
     EXPECT_FALSE(f.session.data_file.is_open());
     EXPECT_EQ(std::count(f.window.calls.begin(), f.window.calls.end(), "optimum on"), 0);
     ASSERT_EQ(f.session.history.size(), 1u);
@@ -318,7 +338,8 @@ TEST(RunCommand, BestLayoutFileCannotBeWritten)
     EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), 3);
 
     std::filesystem::remove(f.result("optimum"));
-    EXPECT_EQ(run_command(f.session, small_ga_controls(), f.window, f.display)->kind, RunOutcome::Kind::finished);
+    EXPECT_EQ(run_command(f.session, small_ga_controls(), f.window, f.display).outcome->kind,
+              RunOutcome::Kind::finished);
 }
 
 // A stop requested while the worker runs ends the run as a finished one.
@@ -327,18 +348,18 @@ TEST(RunCommand, StopRequested)
     SessionFixture f;
     RunControls controls = small_ga_controls();
     controls.iteration_text = "100";
-    std::optional<PreparedRun> run = begin_run(f.session, controls, f.window);
-    ASSERT_TRUE(run.has_value());
+    const RunStart start = begin_run(f.session, controls, f.window, f.display);
+    ASSERT_TRUE(start.run.has_value());
     f.session.stop_requested = true;
-    const RunOutcome outcome = execute_run(f.session, *run, f.display);
+    const RunOutcome outcome = execute_run(f.session, *start.run, f.display);
     EXPECT_EQ(outcome.kind, RunOutcome::Kind::stopped);
-    finish_run(f.session, outcome, f.window);
+    EXPECT_EQ(message_texts(finish_run(f.session, outcome, f.window)), Lines{});
     EXPECT_EQ(f.display.trace_lines.back(), stopped_trace_line);
     EXPECT_EQ(f.window.calls.back(), "set_elapsed_label " + f.session.elapsed_time + " shown");
     EXPECT_EQ(file_text(f.result("eksperyment.dat")), "");
     EXPECT_EQ(f.session.history.back().stats.size(), 0u);
     // The next run clears the request.
-    EXPECT_TRUE(begin_run(f.session, controls, f.window).has_value());
+    EXPECT_TRUE(begin_run(f.session, controls, f.window, f.display).run.has_value());
     EXPECT_FALSE(f.session.stop_requested.load());
     f.session.data_file.close();
 }

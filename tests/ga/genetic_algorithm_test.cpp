@@ -26,9 +26,7 @@ GaParameters parameters_of(std::int32_t n, std::int32_t population, std::int32_t
     p.selection_mode = mode;
     p.selection_method = method;
     p.elite_size = 3;
-    p.elite_size_text = "3";
     p.elite_percent = 10;
-    p.elite_fraction = 0.10;
     p.crossover_probability = 0.8;
     p.mutation_probability = 0.05;
     return p;
@@ -79,9 +77,7 @@ TEST(GeneticAlgorithm, MatchesTheStepByStepRun)
         p.crossover_probability = c.crossover;
         p.mutation_probability = c.mutation;
         p.elite_percent = c.elite_percent;
-        p.elite_fraction = c.elite_percent / 100.0;
         p.elite_size = c.elite_size;
-        p.elite_size_text = std::to_string(c.elite_size);
 
         std::vector<std::int32_t> flags;
         for (std::int32_t i = 0; i < p.cell_count(); ++i)
@@ -121,7 +117,6 @@ TEST(GeneticAlgorithm, HandWorkedRun)
 {
     GaParameters p = parameters_of(4, 2, 1, SelectionMode::standard, SelectionMethod::roulette);
     p.elite_percent = 0;
-    p.elite_fraction = 0;
     p.crossover_probability = 0.5;
     p.mutation_probability = 0.1;
     GaFixture f;
@@ -241,7 +236,6 @@ TEST(GeneticAlgorithm, RecordOfStandardMode)
 {
     GaParameters p = parameters_of(4, 10, 3, SelectionMode::standard, SelectionMethod::ranking);
     p.elite_percent = 5;
-    p.elite_fraction = 0.05;
     p.crossover_probability = 0.8;
     p.mutation_probability = 0.01;
     GaFixture f;
@@ -287,7 +281,6 @@ TEST(GeneticAlgorithm, RecordOfEliteModeWithDecimalComma)
 {
     GaParameters p = parameters_of(4, 10, 2, SelectionMode::elite, SelectionMethod::tournament);
     p.elite_size = 7;
-    p.elite_size_text = "7";
     p.crossover_probability = 0.75;
     p.mutation_probability = 0.125;
     GaFixture f;

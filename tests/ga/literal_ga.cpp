@@ -100,7 +100,9 @@ struct Literal {
 
     int elite_count() const
     {
-        const long double exact = static_cast<long double>(n()) * static_cast<long double>(p.elite_fraction);
+        // The protected share is the double nearest to elite_percent / 100.
+        const double fraction = static_cast<double>(p.elite_percent) / 100.0;
+        const long double exact = static_cast<long double>(n()) * static_cast<long double>(fraction);
         return static_cast<int>(std::nearbyintl(exact));
     }
 

@@ -130,7 +130,6 @@ TEST(RouletteSelection, ProtectedRowsAreNotSpun)
     GaFixture f;
     GaParameters p;
     p.elite_percent = 50;
-    p.elite_fraction = 0.5;
     sorted_population(f, p, {1, 1, 1, 1}, {3, 2, 1, 0});
     const std::uint32_t seed = f.random.seed;
     GaRun run(f.context, p, f.tables);
@@ -148,7 +147,6 @@ TEST(RouletteSelection, EverythingProtectedDrawsNothing)
     GaFixture f;
     GaParameters p;
     p.elite_percent = 100;
-    p.elite_fraction = 1.0;
     sorted_population(f, p, {1, 2, 3}, {1, 2, 0});
     const std::uint32_t seed = f.random.seed;
     GaRun run(f.context, p, f.tables);

@@ -27,7 +27,6 @@ TEST(FirstOpenRow, EliteCountRoundedUpToEven)
         p.selection_mode = c.mode;
         p.population_size = c.population;
         p.elite_percent = c.percent;
-        p.elite_fraction = c.percent / 100.0;
         EXPECT_EQ(first_open_row(p), c.expected) << c.population << " " << c.percent;
     }
 }
@@ -48,8 +47,7 @@ TEST(Crossover, DrawOrderTraceAndTails)
 {
     GaFixture f;
     GaParameters p;
-    p.elite_percent = 5;
-    p.elite_fraction = 0.05;  // population 10: elite_count 1, first open row 2
+    p.elite_percent = 5;  // population 10: elite_count 1, first open row 2
     p.crossover_probability = 0.5;
     numbered_rows(f, p, 10, 3);
     RandomSource draws = f.random;
@@ -119,8 +117,7 @@ TEST(Mutation, OpenRowsOnly)
 {
     GaFixture f;
     GaParameters p;
-    p.elite_percent = 10;
-    p.elite_fraction = 0.1;  // population 10: one protected row, rows 0 and 1 kept
+    p.elite_percent = 10;  // population 10: one protected row, rows 0 and 1 kept
     p.mutation_probability = 1;
     numbered_rows(f, p, 10, 2);
     f.tables.population.row(5)[0] = 2;  // any value but 1 becomes 1

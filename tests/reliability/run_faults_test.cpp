@@ -82,9 +82,10 @@ protected:
 
     std::optional<RunOutcome> run(const RunControls& controls)
     {
-        window.messages.clear();
         display = RecordingDisplay();
-        return run_command(session, controls, window, display);
+        RunResult result = run_command(session, controls, window, display);
+        messages = rcplan::testing::message_texts(result.messages);
+        return result.outcome;
     }
 
     // A run in the same session after the fault is gone finishes with every file.
@@ -95,7 +96,7 @@ protected:
         const auto outcome = run(controls);
         ASSERT_TRUE(outcome);
         EXPECT_EQ(outcome->kind, RunOutcome::Kind::finished) << outcome->message;
-        EXPECT_TRUE(window.messages.empty());
+        EXPECT_EQ(messages, std::vector<std::string>{});
         EXPECT_EQ(session.history.size(), records + 1);
         EXPECT_FALSE(session.data_file.is_open());
         expect_data_file(files / "eksperyment.dat", 20);
@@ -108,6 +109,7 @@ protected:
     Session session;
     RecordingWindow window;
     RecordingDisplay display;
+    std::vector<std::string> messages;  // the last run's, as message_texts gives them
 };
 
 TEST_F(RunFaults, AFileInTheWayEndsTheRunWithItsNameAndReason)
@@ -144,7 +146,7 @@ TEST_F(RunFaults, AFileInTheWayEndsTheRunWithItsNameAndReason)
             const auto outcome = run(method.controls);
             std::string message = c.reason;
             message.replace(message.find('%'), 1, obstacle.string());
-            ASSERT_EQ(window.messages, std::vector<std::string>{message});
+            ASSERT_EQ(messages, std::vector<std::string>{message});
             EXPECT_FALSE(session.data_file.is_open());
             EXPECT_EQ(open_descriptor_count(), descriptors);
             EXPECT_FALSE(window.optimum_enabled);
@@ -217,7 +219,7 @@ TEST_F(RunFaults, AFullDiskEndsTheRunWithTheFileAndReasonKeepingWhatWasDone)
             ASSERT_TRUE(outcome);
             EXPECT_EQ(outcome->kind, RunOutcome::Kind::failed);
         }
-        EXPECT_EQ(window.messages, std::vector<std::string>{"cannot write file '" +
+        EXPECT_EQ(messages, std::vector<std::string>{"cannot write file '" +
                                                             (files / "siec_wygenerowana.txt").string() +
                                                             "': File too large"});
         EXPECT_FALSE(session.data_file.is_open());
@@ -236,7 +238,7 @@ TEST_F(RunFaults, AFullDiskEndsTheRunWithTheFileAndReasonKeepingWhatWasDone)
             ASSERT_TRUE(outcome);
             EXPECT_EQ(outcome->kind, RunOutcome::Kind::failed);
         }
-        EXPECT_EQ(window.messages,
+        EXPECT_EQ(messages,
                   std::vector<std::string>{"cannot write file '" + (files / "eksperyment.dat").string() +
                                            "': File too large"});
         EXPECT_FALSE(session.data_file.is_open());
@@ -279,16 +281,17 @@ TEST_F(RunFaults, ARunStoppedAfterAnyPhaseLeavesCompleteResultFiles)
             SCOPED_TRACE(std::string(method.name) + ", stopped after " + std::to_string(stop_at));
             session.history.clear();
             fs::remove_all(files);
-            const auto prepared = begin_run(session, method.controls, window);
-            ASSERT_TRUE(prepared);
+            const RunStart start = begin_run(session, method.controls, window, display);
+            ASSERT_TRUE(start.run);
             StoppingDisplay stopping(session.stop_requested, stop_at);
             if (stop_at == 0)
                 session.stop_requested = true;  // right after the checks, before the first step
-            const RunOutcome outcome = execute_run(session, *prepared, stopping);
-            finish_run(session, outcome, window);
+            const RunOutcome outcome = execute_run(session, *start.run, stopping);
+            const std::vector<std::string> end_messages =
+                rcplan::testing::message_texts(finish_run(session, outcome, window));
 
             EXPECT_EQ(outcome.kind, RunOutcome::Kind::stopped);
-            EXPECT_TRUE(window.messages.empty()) << window.messages.front();
+            EXPECT_EQ(end_messages, std::vector<std::string>{});
             EXPECT_TRUE(window.optimum_enabled);
             EXPECT_FALSE(session.data_file.is_open());
             expect_data_file(files / "eksperyment.dat", static_cast<std::size_t>(stop_at));

@@ -5,32 +5,30 @@
 #include <string_view>
 #include <vector>
 
-#include "control/run_window.h"
+#include "control/run_command.h"
 
 namespace rcplan::testing {
 
-// A RunWindow for tests. It logs every call in order and keeps the messages it is
-// asked to show (a message box's text as it is, a conversion dialog's after
-// "dialog: ") and the state of the buttons and the elapsed-time label.
+// The run command's messages as texts: a message box's as it is, a conversion
+// dialog's after "dialog: ".
+inline std::vector<std::string> message_texts(const std::vector<RunMessage>& messages)
+{
+    std::vector<std::string> texts;
+    for (const RunMessage& message : messages)
+        texts.push_back((message.box == RunMessage::Box::information ? "dialog: " : "") + message.text);
+    return texts;
+}
+
+// A RunWindow for tests. It logs every call in order and keeps the state of the
+// buttons and the elapsed-time label.
 class RecordingWindow : public RunWindow {
 public:
-    std::vector<std::string> messages;
     std::vector<std::string> calls;
     bool optimum_enabled = false;
     bool chart_enabled = false;
     bool elapsed_visible = false;
     std::string elapsed_text;
 
-    void message_box(std::string_view text) override
-    {
-        messages.emplace_back(text);
-        calls.push_back("message_box");
-    }
-    void conversion_dialog(std::string_view text) override
-    {
-        messages.push_back("dialog: " + std::string(text));
-        calls.push_back("conversion_dialog");
-    }
     void set_elapsed_label(std::string_view text, bool visible) override
     {
         elapsed_text = text;
@@ -48,11 +46,6 @@ public:
         chart_enabled = enabled;
         calls.push_back(enabled ? "chart on" : "chart off");
     }
-    void replace_chart_title(std::string_view line) override { calls.push_back("title " + std::string(line)); }
-    void size_view_window(std::int32_t n) override { calls.push_back("size_view_window " + std::to_string(n)); }
-    void clear_chart() override { calls.push_back("clear_chart"); }
-    void clear_costs() override { calls.push_back("clear_costs"); }
-    void clear_trace() override { calls.push_back("clear_trace"); }
     void enable_history_buttons() override { calls.push_back("enable_history_buttons"); }
     void set_view_auto_size(bool on) override { calls.push_back(on ? "auto_size on" : "auto_size off"); }
 };

@@ -30,6 +30,8 @@ void TabuSession::run(const TabuParameters& parameters)
     RunContext context{network,      random,        evaluation_count, cost,     generate_weights,
                        random_network, data_file,   history,          *display, stop_requested,
                        decimal_separator, folder,   elapsed_time};
+    if (clock)
+        context.clock = clock;
     run_tabu_search(context, parameters);
     data_file.close();
 }
@@ -38,14 +40,13 @@ std::string TabuSession::data_file_text() const { return read_text_file(folder /
 
 std::string TabuSession::best_layout_file_text() const { return read_text_file(folder / best_layout_file_name); }
 
-TabuParameters tabu_parameters(std::int32_t iterations, std::int32_t network_size, const std::string& neighbourhood_operator,
-                               const std::string& neighbourhood_size, const std::string& initial_set_size,
-                               std::int32_t tabu_interval, unsigned threads)
+TabuParameters tabu_parameters(std::int32_t iterations, std::int32_t network_size,
+                               tabu::NeighbourhoodKind neighbourhood_operator, tabu::NeighbourhoodSize neighbourhood_size,
+                               std::int32_t initial_set_size, std::int32_t tabu_interval, unsigned threads)
 {
     TabuParameters parameters;
     parameters.iteration_count = iterations;
     parameters.network_size = network_size;
-    parameters.cell_count = network_size * network_size;
     parameters.neighbourhood_operator = neighbourhood_operator;
     parameters.neighbourhood_size = neighbourhood_size;
     parameters.initial_set_size = initial_set_size;

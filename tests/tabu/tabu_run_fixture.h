@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct TabuSession {
     RecordingDisplay plain_display;
     RunDisplay* display = &plain_display;
     std::atomic<bool> stop_requested{false};
+    std::function<std::string()> clock;  // the time of day the run reads; the system's when empty
     char decimal_separator = '.';
     std::string elapsed_time;
 
@@ -49,9 +51,9 @@ struct TabuSession {
     std::string best_layout_file_text() const;
 };
 
-TabuParameters tabu_parameters(std::int32_t iterations, std::int32_t network_size, const std::string& neighbourhood_operator,
-                               const std::string& neighbourhood_size, const std::string& initial_set_size,
-                               std::int32_t tabu_interval, unsigned threads);
+TabuParameters tabu_parameters(std::int32_t iterations, std::int32_t network_size,
+                               tabu::NeighbourhoodKind neighbourhood_operator, tabu::NeighbourhoodSize neighbourhood_size,
+                               std::int32_t initial_set_size, std::int32_t tabu_interval, unsigned threads);
 
 // A loaded 4 x 4 network without reporting cells, every call weight 1 and the
 // given update weights in position order.

@@ -14,6 +14,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+constexpr tabu::NeighbourhoodKind single = tabu::NeighbourhoodKind::single_moves;
+constexpr tabu::NeighbourhoodKind pairs = tabu::NeighbourhoodKind::pair_moves;
+constexpr tabu::NeighbourhoodSize whole = tabu::NeighbourhoodSize::whole;
+constexpr tabu::NeighbourhoodSize set = tabu::NeighbourhoodSize::random_set;
+
 // Update weights of the hand-worked 4 x 4 network. With every call weight 1 the
 // start layout (no reporting cell) pages all 16 cells and costs 16; a single
 // reporting cell at k also gives every vicinity 16, so that neighbour costs
@@ -83,7 +88,7 @@ TEST(TabuRunHandWorked, SingleMovesWholeNeighbourhood)
         session.random_network = false;
         session.decimal_separator = ',';
         session.random.seed = 1;
-        session.run(tabu_parameters(8, 4, "1 komórka", "calosc", "", c.tenure, 1));
+        session.run(tabu_parameters(8, 4, single, whole, 0, c.tenure, 1));
         const RecordingDisplay& display = session.plain_display;
 
         EXPECT_EQ(display.cost_lines, c.cost_lines);
@@ -139,7 +144,7 @@ TEST(TabuRunHandWorked, PairMovesRandomSet)
     session.network = zero_layout_network(update_weights);
     session.random_network = false;
     session.random.seed = 1;
-    session.run(tabu_parameters(2, 4, "2 komórki", "zbior", "3", 5, 1));
+    session.run(tabu_parameters(2, 4, pairs, set, 3, 5, 1));
     const RecordingDisplay& display = session.plain_display;
 
     const std::string zero(16, '0');
@@ -207,7 +212,13 @@ TEST(TabuRun, RecordFieldsAndTheOrderOfDisplayCalls)
 {
     TabuSession session("record");
     session.random.seed = 1;
-    session.run(tabu_parameters(3, 5, "1 komórka", "calosc", "", 4, 2));
+    std::vector<std::string> times{"23:59:30", "00:00:35"};
+    session.clock = [&times] {
+        std::string time = times.front();
+        times.erase(times.begin());
+        return time;
+    };
+    session.run(tabu_parameters(3, 5, single, whole, 0, 4, 2));
     const RecordingDisplay& display = session.plain_display;
 
     ASSERT_EQ(session.history.size(), 1u);
@@ -219,10 +230,16 @@ TEST(TabuRun, RecordFieldsAndTheOrderOfDisplayCalls)
     EXPECT_EQ(record.initial_set_size, "25");
     EXPECT_EQ(record.neighbourhood_operator, "1 komórka");
     EXPECT_EQ(record.tabu_interval, "4");
+    // The run measures its own time, from before the start layout to after the
+    // best-layout file, and counts its evaluations: 1, and 2 for each of 3 x 25 neighbours.
+    EXPECT_EQ(record.elapsed_time, "00:01:05");
+    EXPECT_EQ(session.elapsed_time, "00:01:05");
+    EXPECT_TRUE(times.empty());
+    EXPECT_EQ(record.evaluations, "151");
+    EXPECT_EQ(session.evaluation_count.load(), 151);
     for (const std::string* field : {&record.population_size, &record.mutation_probability,
                                      &record.crossover_probability, &record.unused_8, &record.selection_mode,
-                                     &record.elite_size, &record.selection_method, &record.elapsed_time,
-                                     &record.evaluations})
+                                     &record.elite_size, &record.selection_method})
         EXPECT_EQ(*field, "");
 
     // The random preparation wrote the generated network file.
@@ -273,26 +290,26 @@ std::int64_t check_traced_costs(const Lines& trace, Network network)
 
 struct RunCase {
     const char* name;
-    const char* neighbourhood_operator;
-    const char* neighbourhood_size;
-    const char* initial_set_size;
+    tabu::NeighbourhoodKind neighbourhood_operator;
+    tabu::NeighbourhoodSize neighbourhood_size;
+    std::int32_t initial_set_size;
     std::int32_t tenure;
     std::int32_t network_size;
     std::int32_t iterations;
 };
 
 const RunCase run_cases[] = {
-    {"single whole", "1 komórka", "calosc", "", 2, 5, 12},
-    {"single set", "1 komórka", "zbior", "3", 10, 5, 40},
-    {"pair whole", "2 komórki", "calosc", "", 10, 4, 8},
-    {"pair set", "2 komórki", "zbior", "12", 2, 6, 30},
+    {"single whole", single, whole, 0, 2, 5, 12},
+    {"single set", single, set, 3, 10, 5, 40},
+    {"pair whole", pairs, whole, 0, 10, 4, 8},
+    {"pair set", pairs, set, 12, 2, 6, 30},
 };
 
 TEST(TabuRun, NeighbourCostsAndEvaluationCount)
 {
     for (const RunCase& c : run_cases) {
         SCOPED_TRACE(c.name);
-        TabuSession session(std::string("costs_") + c.neighbourhood_size + c.neighbourhood_operator[0]);
+        TabuSession session(std::string("costs_") + std::to_string(&c - run_cases));
         session.random.seed = 1;
         session.run(tabu_parameters(c.iterations, c.network_size, c.neighbourhood_operator, c.neighbourhood_size,
                                     c.initial_set_size, c.tenure, 3));
@@ -314,7 +331,7 @@ TEST(TabuRun, BestLayoutIsTheCheapestStepAndItsFile)
 {
     TabuSession session("best");
     session.random.seed = 5;
-    session.run(tabu_parameters(20, 6, "1 komórka", "zbior", "4", 3, 1));
+    session.run(tabu_parameters(20, 6, single, set, 4, 3, 1));
     const eksperyment& record = session.history.at(0);
     ASSERT_NE(record.best_generation, "0");
     const std::size_t best_step = std::stoul(record.best_generation);
@@ -346,6 +363,22 @@ struct RunResult {
     friend bool operator==(const RunResult&, const RunResult&) = default;
 };
 
+// Field by field, so that a difference shows which output it is in.
+void expect_same_run(const RunResult& actual, const RunResult& expected)
+{
+    EXPECT_EQ(actual.trace, expected.trace);
+    EXPECT_EQ(actual.costs, expected.costs);
+    EXPECT_EQ(actual.calls, expected.calls);
+    EXPECT_EQ(actual.points, expected.points);
+    EXPECT_EQ(actual.layouts, expected.layouts);
+    EXPECT_EQ(actual.data, expected.data);
+    EXPECT_EQ(actual.best, expected.best);
+    EXPECT_EQ(actual.record, expected.record);
+    EXPECT_EQ(actual.stats, expected.stats);
+    EXPECT_EQ(actual.evaluations, expected.evaluations);
+    EXPECT_EQ(actual.seed_after, expected.seed_after);
+}
+
 RunResult run_with_threads(const RunCase& c, unsigned threads, bool trace)
 {
     TabuSession session(std::string("threads_") + std::to_string(threads));
@@ -372,13 +405,13 @@ TEST(TabuRun, OneThreadAndManyThreadsGiveTheSameRun)
         EXPECT_FALSE(one.trace.empty());
         for (unsigned threads : {2u, 5u, 0u}) {
             SCOPED_TRACE(threads);
-            EXPECT_TRUE(run_with_threads(c, threads, true) == one);
+            expect_same_run(run_with_threads(c, threads, true), one);
         }
         // Without a trace the run is the same, only no trace line is built.
         RunResult untraced = run_with_threads(c, 4, false);
         EXPECT_TRUE(untraced.trace.empty());
         untraced.trace = one.trace;
-        EXPECT_TRUE(untraced == one);
+        expect_same_run(untraced, one);
     }
 }
 
@@ -411,7 +444,7 @@ TEST(TabuRun, LoadedFlagsOtherThanZeroAndOneStayUntilFlipped)
     for (unsigned threads : {1u, 4u}) {
         SCOPED_TRACE(threads);
         session.plain_display = RecordingDisplay();
-        session.run(tabu_parameters(1, 4, "1 komórka", "calosc", "", 2, threads));
+        session.run(tabu_parameters(1, 4, single, whole, 0, 2, threads));
         const Lines& trace = session.plain_display.trace_lines;
         EXPECT_EQ(trace[2], "0020000100000000");
         EXPECT_EQ(trace[4], "Sąsiad nr1: 1020000100000000");
@@ -446,7 +479,7 @@ TEST(TabuRun, StoppedRunEndsCleanly)
         StopAtStep display(session.stop_requested, "3");
         session.display = &display;
         session.random.seed = 1;
-        session.run(tabu_parameters(10, 5, "1 komórka", "calosc", "", 2, threads));
+        session.run(tabu_parameters(10, 5, single, whole, 0, 2, threads));
 
         EXPECT_EQ(display.trace_lines.back(), stopped_trace_line);
         const std::string data = session.data_file_text();
@@ -468,7 +501,7 @@ TEST(TabuRun, StoppedRunEndsCleanly)
     session.stop_requested = true;
     session.network = zero_layout_network(update_weights);
     session.random_network = false;
-    session.run(tabu_parameters(10, 4, "2 komórki", "zbior", "5", 2, 2));
+    session.run(tabu_parameters(10, 4, pairs, set, 5, 2, 2));
     EXPECT_EQ(session.plain_display.trace_lines, (Lines{std::string(stopped_trace_line)}));
     EXPECT_EQ(session.data_file_text(), "");
     EXPECT_EQ(session.best_layout_file_text(), "0000000000000000\r\nKoszt optymalnego ukladu: 16\r\n");
@@ -477,46 +510,33 @@ TEST(TabuRun, StoppedRunEndsCleanly)
     EXPECT_EQ(session.evaluation_count.load(), 1);
 }
 
-TEST(TabuRun, InitialSetThatIsNoNumberIsReportedAsAConversion)
-{
-    TabuSession session("bad_set");
-    session.random.seed = 1;
-    try {
-        session.run(tabu_parameters(3, 4, "1 komórka", "zbior", "abc", 2, 1));
-        FAIL() << "no error";
-    } catch (const ConversionError& error) {
-        EXPECT_STREQ(error.what(), "'abc' is not a valid integer value");
-    }
-    EXPECT_TRUE(session.history.empty());
-}
-
 TEST(NeighbourhoodTooLarge, RefusesTablesAboveOneGibibyteAndSetsThatCannotBeDrawn)
 {
     struct Case {
         const char* name;
         std::int32_t network_size;
-        const char* neighbourhood_operator;
-        const char* neighbourhood_size;
-        const char* initial_set_size;
+        tabu::NeighbourhoodKind neighbourhood_operator;
+        tabu::NeighbourhoodSize neighbourhood_size;
+        std::int32_t initial_set_size;
         std::optional<std::string> message;
     };
     const Case cases[] = {
         // 49995000 pairs of 56 bytes and 10^8 counters of 4 bytes: 3199720000 bytes
-        {"pairs, whole, 100", 100, "2 komórki", "calosc", "",
+        {"pairs, whole, 100", 100, pairs, whole, 0,
          "Zbyt duże sąsiedztwo: \"2 komórki\" z \"calosc\" na sieci 100 x 100 to 49995000 sąsiadów w kroku, a "
          "tablice przeszukiwania potrzebowałyby 3052 MiB pamięci (dopuszczalne 1024 MiB). Wybierz \"zbior\" albo "
          "mniejszą sieć."},
-        {"pairs, whole, 10", 10, "2 komórki", "calosc", "", std::nullopt},
-        {"pairs, whole, 70", 70, "2 komórki", "calosc", "", std::nullopt},
-        {"pairs, set, 100", 100, "2 komórki", "zbior", "12", std::nullopt},
-        {"singles, whole, 100", 100, "1 komórka", "calosc", "", std::nullopt},
-        {"set of the whole neighbourhood", 4, "1 komórka", "zbior", "16", std::nullopt},
-        {"set above the cells", 4, "1 komórka", "zbior", "17", "Blędny zakres w Początkowa wielkosc zbioru!!!"},
-        {"pair set of every pair", 4, "2 komórki", "zbior", "120", std::nullopt},
-        {"pair set above the pairs", 4, "2 komórki", "zbior", "121", "Blędny zakres w Początkowa wielkosc zbioru!!!"},
-        {"empty set", 4, "1 komórka", "zbior", "0", "Blędny zakres w Początkowa wielkosc zbioru!!!"},
-        {"no number: the run reports it", 4, "1 komórka", "zbior", "abc", std::nullopt},
-        {"whole neighbourhood ignores the set text", 4, "1 komórka", "calosc", "0", std::nullopt},
+        {"pairs, whole, 10", 10, pairs, whole, 0, std::nullopt},
+        {"pairs, whole, 70", 70, pairs, whole, 0, std::nullopt},
+        {"pairs, set, 100", 100, pairs, set, 12, std::nullopt},
+        {"singles, whole, 100", 100, single, whole, 0, std::nullopt},
+        {"set of the whole neighbourhood", 4, single, set, 16, std::nullopt},
+        {"set above the cells", 4, single, set, 17, "Blędny zakres w Początkowa wielkosc zbioru!!!"},
+        {"pair set of every pair", 4, pairs, set, 120, std::nullopt},
+        {"pair set above the pairs", 4, pairs, set, 121, "Blędny zakres w Początkowa wielkosc zbioru!!!"},
+        {"empty set", 4, single, set, 0, "Blędny zakres w Początkowa wielkosc zbioru!!!"},
+        {"negative set", 4, pairs, set, -1, "Blędny zakres w Początkowa wielkosc zbioru!!!"},
+        {"whole neighbourhood ignores the set text", 4, single, whole, 0, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -524,7 +544,7 @@ TEST(NeighbourhoodTooLarge, RefusesTablesAboveOneGibibyteAndSetsThatCannotBeDraw
                                                           c.neighbourhood_size, c.initial_set_size, 5, 0)),
                   c.message);
     }
-    EXPECT_EQ(neighbourhood_table_bytes(tabu_parameters(500, 100, "2 komórki", "calosc", "", 5, 0)), 3199720000u);
+    EXPECT_EQ(neighbourhood_table_bytes(tabu_parameters(500, 100, pairs, whole, 0, 5, 0)), 3199720000u);
 }
 
 } // namespace

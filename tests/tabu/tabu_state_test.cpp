@@ -20,14 +20,6 @@ TabuState started(NeighbourhoodKind kind, bool random_set, std::int32_t cells, s
     return state;
 }
 
-TEST(NeighbourhoodKind, OnlyTheExactPairTextGivesPairMoves)
-{
-    EXPECT_EQ(neighbourhood_kind("2 komórki"), NeighbourhoodKind::pair_moves);
-    EXPECT_EQ(neighbourhood_kind("1 komórka"), NeighbourhoodKind::single_moves);
-    EXPECT_EQ(neighbourhood_kind("2 komórki "), NeighbourhoodKind::single_moves);
-    EXPECT_EQ(neighbourhood_kind(""), NeighbourhoodKind::single_moves);
-}
-
 TEST(TabuStateStart, SizesMemoryAndSet)
 {
     struct Case {
