@@ -9,10 +9,12 @@ namespace rcplan {
 // The three series of the cost chart.
 enum class ChartSeries { min, max, average };
 
-// Everything a running method shows. The window implementation forwards these to
-// its own thread (keeping every line and point, coalescing what only needs its
-// latest value); the command line writes them to files; tests record them.
-// Called only from the thread the method runs on.
+// Everything a running method shows, and what the run command prepares for it
+// (the chart title, the network view, the emptied panes). The window
+// implementation forwards these to its own thread (keeping every line and point,
+// coalescing what only needs its latest value); the command line writes them to
+// files; tests record them. Called from one thread at a time: the window thread
+// while a run is begun, then only the thread the method runs on.
 class RunDisplay {
 public:
     virtual ~RunDisplay() = default;

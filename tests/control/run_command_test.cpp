@@ -130,10 +130,112 @@ TEST(RunCommandChecks, TabuSearchBranch)
              c.initial_set_text = "";
          },
          {"Blędny parametr w Początkowa wielkosc zbioru!!!"}, 1, range3.c_str(), true},
+        {"initial set that is no number",
+         [](RunControls& c) {
+             c.neighbourhood_text = "zbior";
+             c.initial_set_text = "abc";
+         },
+         {"'abc' is not a valid integer value"}, 1, range3.c_str(), true},
+        {"initial set above the neighbourhood",
+         [](RunControls& c) {
+             c.neighbourhood_text = "zbior";
+             c.initial_set_text = "17";
+         },
+         {"Blędny zakres w Początkowa wielkosc zbioru!!!"}, 1, range3.c_str(), true},
         {"interval empty", [](RunControls& c) { c.tabu_interval_text = ""; },
          {"Blędny parametr w Interwal czasowy!!!"}, 1, range3.c_str(), true},
     };
     expect_failed_checks(cases, small_tabu_controls());
+}
+
+// The run handed to the method carries the inputs as typed values.
+TEST(RunCommand, PreparedRunCarriesTypedParameters)
+{
+    {
+        SCOPED_TRACE("genetic algorithm, elite mode");
+        SessionFixture f;
+        RunControls controls = small_ga_controls();
+        controls.selection_mode_caption = "z elity";
+        controls.elite_size_text = "4";
+        controls.selection_method = ga::SelectionMethod::tournament;
+        const RunStart start = begin_run(f.session, controls, f.window, f.display);
+        ASSERT_TRUE(start.run.has_value());
+        EXPECT_EQ(start.run->method, RunMethod::genetic_algorithm);
+        const ga::GaParameters& p = start.run->ga;
+        EXPECT_EQ(p.iteration_count, 3);
+        EXPECT_EQ(p.network_size, 4);
+        EXPECT_EQ(p.population_size, 10);
+        EXPECT_EQ(p.selection_mode, ga::SelectionMode::elite);
+        EXPECT_EQ(p.selection_method, ga::SelectionMethod::tournament);
+        EXPECT_EQ(p.elite_size, 4);
+        EXPECT_EQ(p.crossover_probability, 0.8);
+        EXPECT_EQ(p.mutation_probability, 0.05);
+        EXPECT_EQ(ga::elite_text(p), "4 chromosomów");
+        f.session.data_file.close();
+    }
+    struct Case {
+        const char* name;
+        const char* operator_text;
+        const char* neighbourhood_text;
+        tabu::NeighbourhoodKind kind;
+        tabu::NeighbourhoodSize size;
+        std::int32_t initial_set_size;
+    };
+    const Case cases[] = {
+        {"pairs, random set", "2 komórki", "zbior", tabu::NeighbourhoodKind::pair_moves,
+         tabu::NeighbourhoodSize::random_set, 7},
+        // The initial set list is not read for the whole neighbourhood: the kept value stays.
+        {"single cells, whole", "1 komórka", "calosc", tabu::NeighbourhoodKind::single_moves,
+         tabu::NeighbourhoodSize::whole, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionFixture f;
+        RunControls controls = small_tabu_controls();
+        controls.operator_text = c.operator_text;
+        controls.neighbourhood_text = c.neighbourhood_text;
+        controls.initial_set_text = "7";
+        controls.tabu_interval_text = "6";
+        controls.tabu_threads = 3;
+        const RunStart start = begin_run(f.session, controls, f.window, f.display);
+        ASSERT_TRUE(start.run.has_value());
+        EXPECT_EQ(start.run->method, RunMethod::tabu_search);
+        const TabuParameters& p = start.run->tabu;
+        EXPECT_EQ(p.iteration_count, 3);
+        EXPECT_EQ(p.network_size, 4);
+        EXPECT_EQ(p.neighbourhood_operator, c.kind);
+        EXPECT_EQ(p.neighbourhood_size, c.size);
+        EXPECT_EQ(p.initial_set_size, c.initial_set_size);
+        EXPECT_EQ(p.tabu_interval, 6);
+        EXPECT_EQ(p.threads, 3u);
+        EXPECT_EQ(tabu::neighbourhood_kind_text(p.neighbourhood_operator), c.operator_text);
+        EXPECT_EQ(tabu::neighbourhood_size_text(p.neighbourhood_size), c.neighbourhood_text);
+        f.session.data_file.close();
+    }
+}
+
+// The tabu search's record is complete when the run command returns, with the
+// run's own elapsed time and evaluation count.
+TEST(RunCommand, WholeTabuSearchRunFillsItsRecord)
+{
+    SessionFixture f;
+    const RunResult result = run_command(f.session, small_tabu_controls(), f.window, f.display);
+    ASSERT_TRUE(result.outcome.has_value());
+    EXPECT_EQ(result.outcome->kind, RunOutcome::Kind::finished);
+    EXPECT_EQ(message_texts(result.messages), Lines{});
+    ASSERT_EQ(f.session.history.size(), 1u);
+    const eksperyment& record = f.session.history[0];
+    // 1 for the start layout, 2 for each of the 16 neighbours of 3 steps.
+    EXPECT_EQ(f.session.evaluation_count.load(), 97);
+    EXPECT_EQ(record.evaluations, "97");
+    EXPECT_EQ(record.elapsed_time.size(), 8u) << record.elapsed_time;  // "hh:mm:ss"
+    EXPECT_EQ(record.elapsed_time, f.session.elapsed_time);
+    EXPECT_EQ(f.window.calls.back(), "set_elapsed_label " + f.session.elapsed_time + " shown");
+    EXPECT_EQ(record.neighbourhood_operator, "1 komórka");
+    EXPECT_EQ(record.neighbourhood_size, "calosc");
+    // No window call for what the method prepares itself.
+    EXPECT_EQ(f.display.calls.front(), "replace_chart_title");
+    EXPECT_EQ(f.display.chart_titles, Lines{"Wykres kosztów dla generowan"});
 }
 
 // Lists of the other mode or method are not read, so their being empty is no error.
