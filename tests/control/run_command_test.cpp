@@ -1,5 +1,7 @@
 #include "control/run_command.h"
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -412,9 +414,9 @@ TEST(RunCommand, ResultFolderCannotBeCreated)
     write_text_file(f.folder.path() / "Files", "not a folder");
     const RunStart start = begin_run(f.session, small_ga_controls(), f.window, f.display);
     EXPECT_FALSE(start.run.has_value());
-    ASSERT_EQ(start.messages.size(), 1u);
-    EXPECT_EQ(start.messages[0].box, RunMessage::Box::warning);
-    EXPECT_NE(start.messages[0].text.find("Files"), std::string::npos) << start.messages[0].text;
+    const std::string folder = f.result("").parent_path().string();
+    EXPECT_EQ(start.messages, (std::vector<RunMessage>{{RunMessage::Box::warning, "cannot create folder '" + folder +
+                                                                                      "': " + std::strerror(ENOTDIR)}}));
 }
 
 // The best-layout file cannot be written: the run ends cleanly with a message
@@ -427,9 +429,9 @@ TEST(RunCommand, BestLayoutFileCannotBeWritten)
     const RunResult result = run_command(f.session, small_ga_controls(), f.window, f.display);
     ASSERT_TRUE(result.outcome.has_value());
     EXPECT_EQ(result.outcome->kind, RunOutcome::Kind::failed);
-    ASSERT_EQ(result.messages.size(), 1u);
-    EXPECT_EQ(result.messages[0].text, result.outcome->message);
-    EXPECT_NE(result.messages[0].text.find("optimum"), std::string::npos) << result.messages[0].text;
+    EXPECT_EQ(result.outcome->message,
+              "cannot create file '" + f.result("optimum").string() + "': " + std::strerror(EISDIR));
+    EXPECT_EQ(result.messages, (std::vector<RunMessage>{{RunMessage::Box::warning, result.outcome->message}}));
     EXPECT_EQ(f.window.calls.back(), "chart off");  // none of the end steps
     EXPECT_FALSE(f.session.data_file.is_open());
     EXPECT_EQ(std::count(f.window.calls.begin(), f.window.calls.end(), "optimum on"), 0);
