@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <clocale>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 namespace rcplan::cli {
@@ -60,6 +61,10 @@ void add_run_options(CLI::App& command, RunOptions& options)
     command.add_option("--iterations", options.iterations, "Edit4: generations or steps");
     command.add_option("--network-size", options.network_size, "Edit3: network size");
     command.add_option("--seed", options.seed, "fixed, continue or none");
+    command.add_option("--seed-value", options.seed_value,
+                       "S: the first run starts from seed S (0 to 4294967295; without it 1, as at program "
+                       "start); with --seed fixed every run restarts at S, with continue later runs go on from "
+                       "where the previous run left the generator");
     command.add_option("--population", options.population, "ComboBox1: 100, 90, ... 10");
     command.add_option("--selection", options.selection, "roulette, ranking or tournament");
     command.add_option("--mode", options.mode, "standard or elite");
@@ -150,6 +155,27 @@ std::optional<std::string> fill_run_controls(const RunOptions& options, char sep
     controls.mutation_text = options.mutation ? *options.mutation : "0" + point + "01";
     controls.tabu_threads = options.threads;
     return std::nullopt;
+}
+
+std::optional<std::uint32_t> seed_value(const RunOptions& options, std::optional<std::string>& error)
+{
+    if (!options.seed_value)
+        return std::nullopt;
+    const std::string& text = *options.seed_value;
+    std::uint64_t value = 0;
+    bool valid = !text.empty() && text.size() <= 10;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            valid = false;
+            break;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (!valid || value > std::numeric_limits<std::uint32_t>::max()) {
+        error = "--seed-value: '" + text + "' is not a decimal number from 0 to 4294967295";
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
 }
 
 } // namespace rcplan::cli

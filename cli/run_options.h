@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@ struct RunOptions {
     std::string iterations = "100";
     std::string network_size = "10";
     std::string seed = "fixed";
+    std::optional<std::string> seed_value;  // the seed the first run starts from, decimal
     std::string population = "50";
     std::string selection = "roulette";
     std::string mode = "standard";
@@ -51,5 +53,9 @@ std::optional<char> decimal_separator(const RunOptions& options);
 // Fills the window's inputs from the options; returns the message of an option
 // whose text no list of the window could show.
 std::optional<std::string> fill_run_controls(const RunOptions& options, char separator, RunControls& controls);
+
+// --seed-value as a 32-bit unsigned number; nothing when the option is not given.
+// Sets `error` for a text that is not a decimal number from 0 to 4294967295.
+std::optional<std::uint32_t> seed_value(const RunOptions& options, std::optional<std::string>& error);
 
 } // namespace rcplan::cli

@@ -74,6 +74,14 @@ int run_runs(const RunOptions& options)
         print_error(*error);
         return exit_message;
     }
+    std::optional<std::string> seed_error;
+    const std::optional<std::uint32_t> first_seed = seed_value(options, seed_error);
+    if (seed_error) {
+        print_error(*seed_error);
+        return exit_message;
+    }
+    if (first_seed)
+        start_seed_at(session, *first_seed);
 
     std::error_code error_code;
     session.start_directory =

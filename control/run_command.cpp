@@ -324,6 +324,13 @@ TabuParameters tabu_parameters(const Session& session, unsigned threads)
     return parameters;
 }
 
+void start_seed_at(Session& session, std::uint32_t seed)
+{
+    session.fixed_seed = seed;
+    // The policy of any other text moves the state on by one before the run draws.
+    session.random.seed = seed - 1u;
+}
+
 RunStart begin_run(Session& session, const RunControls& controls, RunWindow& window, RunDisplay& display)
 {
     start_every_run(session, controls, window);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,11 @@ inline constexpr std::string_view zero_call_weight_message =
 // phase 1 have read, each parameter converted once, here.
 ga::GaParameters ga_parameters(const Session& session);
 TabuParameters tabu_parameters(const Session& session, unsigned threads);
+
+// Makes the next run start from `seed`, whatever its seed text: "z ziarnem" then
+// restarts every run at `seed`, any other text continues from it as it continues
+// from the state a run leaves. Without it both start the program's first run at 1.
+void start_seed_at(Session& session, std::uint32_t seed);
 
 // Phase 1. Clears session.stop_requested.
 RunStart begin_run(Session& session, const RunControls& controls, RunWindow& window, RunDisplay& display);

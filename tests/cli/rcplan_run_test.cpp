@@ -130,6 +130,12 @@ TEST(RcplanRun, FailedChecks)
         {"not a seed word", {"--seed", "bogus"}, "--seed: 'bogus' is not one of fixed, continue, none\n"},
         {"not a list item", {"--population", "7"},
          "--population: '7' is not an item of the list (100 to 10 by 10, or empty for none)\n"},
+        {"seed value in hexadecimal", {"--seed-value", "0x10"},
+         "--seed-value: '0x10' is not a decimal number from 0 to 4294967295\n"},
+        {"seed value above 32 bits", {"--seed-value", "4294967296"},
+         "--seed-value: '4294967296' is not a decimal number from 0 to 4294967295\n"},
+        {"seed value negative", {"--seed-value", "-1"},
+         "--seed-value: '-1' is not a decimal number from 0 to 4294967295\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +168,71 @@ TEST(RcplanRun, SeveralRunsInOneSession)
     ASSERT_EQ(history.size(), 2u);
     // The second run continued the generator, so it is not the first one again.
     EXPECT_NE(history[0]["stats"], history[1]["stats"]);
+}
+
+// What one rcplan run leaves that depends on its draws.
+struct SeededRun {
+    std::string trace;
+    nlohmann::json summary;
+    nlohmann::json stats;  // of every run, in order
+};
+
+SeededRun seeded_run(const std::vector<std::string>& method, const std::vector<std::string>& seed)
+{
+    TemporaryFolder folder;
+    std::vector<std::string> arguments = {"run", "--iterations", "4", "--network-size", "5", "--trace", "trace.txt",
+                                          "--history", "h.json", "--json"};
+    arguments.insert(arguments.end(), method.begin(), method.end());
+    arguments.insert(arguments.end(), seed.begin(), seed.end());
+    const auto result = run_rcplan(arguments, folder.path());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    SeededRun run{read_file(folder.path() / "trace.txt"), nlohmann::json::parse(result.out), nlohmann::json::array()};
+    for (const auto& record : nlohmann::json::parse(read_file(folder.path() / "h.json")))
+        run.stats.push_back(record["stats"]);
+    run.summary.erase("elapsed_time");
+    return run;
+}
+
+// --seed-value S starts the first run from seed S, so a run with S replays: the
+// same S gives the same run, another S another one; 1 is the start without it.
+// With --seed fixed every run restarts at S, with continue the first run starts
+// at S and the next ones go on.
+TEST(RcplanRun, SeedValueReplaysARun)
+{
+    const std::vector<std::vector<std::string>> methods = {
+        {"--method", "ga", "--population", "10"},
+        {"--method", "tabu", "--operator", "pair", "--neighbourhood", "set", "--initial-set", "4"},
+    };
+    for (const auto& method : methods) {
+        SCOPED_TRACE(method[1]);
+        const SeededRun first = seeded_run(method, {"--seed-value", "2024"});
+        const SeededRun again = seeded_run(method, {"--seed-value", "2024"});
+        EXPECT_EQ(again.trace, first.trace);
+        EXPECT_EQ(again.summary, first.summary);
+        for (const char* key : {"best_cost", "best_layout", "best_generation", "evaluation_count"})
+            EXPECT_FALSE(first.summary[key].is_null()) << key;
+
+        const SeededRun other = seeded_run(method, {"--seed-value", "2025"});
+        EXPECT_NE(other.trace, first.trace);
+        EXPECT_NE(other.summary["best_layout"], first.summary["best_layout"]);
+
+        const SeededRun plain = seeded_run(method, {});
+        EXPECT_EQ(seeded_run(method, {"--seed-value", "1"}).trace, plain.trace);
+        EXPECT_NE(plain.trace, first.trace);
+
+        const SeededRun fixed = seeded_run(method, {"--runs", "2", "--seed", "fixed", "--seed-value", "2024"});
+        EXPECT_EQ(fixed.trace, first.trace);
+        EXPECT_EQ(fixed.summary, first.summary);
+        ASSERT_EQ(fixed.stats.size(), 2u);
+        EXPECT_EQ(fixed.stats[1], fixed.stats[0]);
+
+        const SeededRun continued =
+            seeded_run(method, {"--runs", "3", "--seed", "continue", "--seed-value", "2024"});
+        ASSERT_EQ(continued.stats.size(), 3u);
+        EXPECT_EQ(continued.stats[0], first.stats[0]);
+        EXPECT_NE(continued.stats[1], continued.stats[0]);
+        EXPECT_NE(continued.stats[2], continued.stats[1]);
+    }
 }
 
 // With --network the size field holds the loaded size, whatever --network-size says.

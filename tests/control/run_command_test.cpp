@@ -392,6 +392,39 @@ TEST(RunCommand, SeedPolicyAcrossRuns)
     EXPECT_EQ(fixed.session.random.seed, after_first);  // fixed seed: the same run again
 }
 
+// A run started at a chosen seed: "z ziarnem" restarts every run there, any other
+// text starts the first run there and continues; 0 comes after the largest state.
+TEST(RunCommand, StartSeedAt)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t seed;
+        const char* seed_text;
+    };
+    const Case cases[] = {
+        {"fixed", 2024, "z ziarnem"},
+        {"continued", 2024, "bez ziarna "},
+        {"continued from 0", 0, "bez ziarna "},
+        {"fixed at the largest", 4294967295u, "z ziarnem"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionFixture f;
+        start_seed_at(f.session, c.seed);
+        RunControls controls = small_ga_controls();
+        controls.seed_text = c.seed_text;
+        ASSERT_TRUE(begin_run(f.session, controls, f.window, f.display).run.has_value());
+        EXPECT_EQ(f.session.random.seed, c.seed);
+        f.session.data_file.close();
+
+        ASSERT_TRUE(run_command(f.session, controls, f.window, f.display).outcome.has_value());
+        const std::uint32_t after = f.session.random.seed;
+        ASSERT_TRUE(begin_run(f.session, controls, f.window, f.display).run.has_value());
+        EXPECT_EQ(f.session.random.seed, controls.seed_text == std::string("z ziarnem") ? c.seed : after + 1);
+        f.session.data_file.close();
+    }
+}
+
 TEST(RunCommand, LoadedNetworkWithoutCallWeights)
 {
     SessionFixture f;
