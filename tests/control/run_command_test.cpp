@@ -216,6 +216,54 @@ TEST(RunCommand, PreparedRunCarriesTypedParameters)
     }
 }
 
+// A run built from typed values alone, as a sweep builds it, is the run the same
+// inputs give from the window.
+TEST(RunCommand, TypedRunWithoutWindowTextsIsTheWindowsRun)
+{
+    PreparedRun ga_run;
+    ga_run.method = RunMethod::genetic_algorithm;
+    ga_run.ga.iteration_count = 3;
+    ga_run.ga.network_size = 4;
+    ga_run.ga.population_size = 10;
+    ga_run.ga.elite_percent = 5;
+    ga_run.ga.crossover_probability = 0.8;
+    ga_run.ga.mutation_probability = 0.05;
+    PreparedRun tabu_run;
+    tabu_run.method = RunMethod::tabu_search;
+    tabu_run.tabu.iteration_count = 3;
+    tabu_run.tabu.network_size = 4;
+    tabu_run.tabu.tabu_interval = 3;
+    ASSERT_EQ(neighbourhood_too_large(tabu_run.tabu), std::nullopt);
+
+    const std::pair<PreparedRun, RunControls> cases[] = {{ga_run, small_ga_controls()},
+                                                          {tabu_run, small_tabu_controls()}};
+    for (const auto& [typed, controls] : cases) {
+        SCOPED_TRACE(typed.method == RunMethod::genetic_algorithm ? "genetic algorithm" : "tabu search");
+        SessionFixture window_run;
+        ASSERT_TRUE(run_command(window_run.session, controls, window_run.window, window_run.display).outcome);
+
+        SessionFixture f;
+        f.session.random.seed = 1;
+        f.session.evaluation_count = 0;
+        f.session.generate_weights = true;
+        ensure_result_folder(f.session.result_folder());
+        const RunOutcome outcome = execute_run(f.session, typed, f.display);
+        EXPECT_EQ(outcome.kind, RunOutcome::Kind::finished) << outcome.message;
+        EXPECT_EQ(message_texts(finish_run(f.session, outcome, f.window)), Lines{});
+        EXPECT_EQ(f.display.trace_lines, window_run.display.trace_lines);
+        EXPECT_EQ(f.display.cost_lines, window_run.display.cost_lines);
+        ASSERT_EQ(f.session.history.size(), 1u);
+        const eksperyment& record = f.session.history[0];
+        const eksperyment& expected = window_run.session.history[0];
+        EXPECT_EQ(record.best_layout, expected.best_layout);
+        EXPECT_EQ(record.best_cost, expected.best_cost);
+        EXPECT_EQ(record.elite_size, expected.elite_size);
+        EXPECT_EQ(record.neighbourhood_operator, expected.neighbourhood_operator);
+        EXPECT_EQ(record.evaluations, expected.evaluations);
+        EXPECT_EQ(f.session.random.seed, window_run.session.random.seed);
+    }
+}
+
 // The tabu search's record is complete when the run command returns, with the
 // run's own elapsed time and evaluation count.
 TEST(RunCommand, WholeTabuSearchRunFillsItsRecord)
