@@ -261,10 +261,10 @@ TEST(GeneticAlgorithm, RecordOfStandardMode)
     EXPECT_EQ(r.elapsed_time, "00:00:05");
     EXPECT_EQ(f.elapsed_time, "00:00:05");
     EXPECT_EQ(r.evaluations, "40");
-    EXPECT_TRUE(r.unused_8.empty() && r.unused_9.empty() && r.unused_10.empty() && r.unused_11.empty() &&
-                r.unused_13.empty());
-    EXPECT_TRUE(r.neighbourhood_size.empty() && r.initial_set_size.empty() && r.neighbourhood_operator.empty() &&
-                r.tabu_interval.empty());
+    for (const std::string* field : {&r.unused_8, &r.unused_9, &r.unused_10, &r.unused_11, &r.unused_13,
+                                     &r.neighbourhood_size, &r.initial_set_size, &r.neighbourhood_operator,
+                                     &r.tabu_interval})
+        EXPECT_EQ(*field, "");
     ASSERT_EQ(r.stats.size(), 3u);
     for (std::int32_t g = 0; g < 3; ++g) {
         const auto& s = f.tables.generation_stats[static_cast<std::size_t>(g)];
