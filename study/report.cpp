@@ -1,0 +1,343 @@
+#include "study/report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "core/number_text.h"
+#include "study/statistics.h"
+
+namespace rcplan::study {
+
+namespace {
+
+struct Group {
+    std::string network;
+    std::string setting;
+    std::vector<const StoredRun*> runs;
+};
+
+// Groups in the order their first run was written.
+std::vector<Group> group_runs(const std::vector<StoredRun>& runs)
+{
+    std::vector<Group> groups;
+    for (const StoredRun& run : runs) {
+        auto found = std::find_if(groups.begin(), groups.end(), [&](const Group& group) {
+            return group.network == run.task.network_name && group.setting == run.task.setting_key;
+        });
+        if (found == groups.end()) {
+            groups.push_back({run.task.network_name, run.task.setting_key, {}});
+            found = groups.end() - 1;
+        }
+        found->runs.push_back(&run);
+    }
+    return groups;
+}
+
+std::vector<double> final_costs(const Group& group)
+{
+    std::vector<double> costs;
+    for (const StoredRun* run : group.runs)
+        costs.push_back(run->result.best_cost);
+    return costs;
+}
+
+std::string number(double value) { return format_number(value, '.'); }
+
+std::string optional_number(const std::optional<double>& value) { return value ? number(*value) : "-"; }
+
+std::string p_text(double p)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, p < 0.0001 ? "%.2e" : "%.4f", p);
+    return buffer;
+}
+
+std::string csv_field(const std::string& text)
+{
+    if (text.find_first_of(",\"\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// Best-so-far cost of a run once `evaluations` were made, or nothing before its first step.
+std::optional<double> best_so_far(const TaskResult& result, double evaluations)
+{
+    std::optional<double> best;
+    for (const CurvePoint& point : result.curve) {
+        if (static_cast<double>(point.evaluations) > evaluations)
+            break;
+        best = best ? std::min(*best, point.minimum) : point.minimum;
+    }
+    return best;
+}
+
+} // namespace
+
+std::optional<CurvePoint> first_reaching(const TaskResult& result, double target)
+{
+    for (const CurvePoint& point : result.curve)
+        if (point.minimum <= target)
+            return point;
+    if (result.best_cost <= target)  // reached between recorded steps (or no curve kept)
+        return CurvePoint{result.best_generation, result.best_cost, 0, 0, result.evaluations_to_best,
+                          result.seconds_to_best};
+    return std::nullopt;
+}
+
+Report make_report(const std::vector<StoredRun>& runs, const ReportOptions& options)
+{
+    Report report;
+    const std::vector<Group> groups = group_runs(runs);
+    std::map<std::string, double> best_in_store;
+    for (const StoredRun& run : runs) {
+        auto [entry, inserted] = best_in_store.emplace(run.task.network_name, run.result.best_cost);
+        if (!inserted)
+            entry->second = std::min(entry->second, run.result.best_cost);
+    }
+    for (const Group& group : groups) {
+        const std::vector<double> costs = final_costs(group);
+        const Summary summary = summarize(costs);
+        SettingRow row;
+        row.network = group.network;
+        row.setting = group.setting;
+        row.runs = summary.count;
+        row.best = summary.minimum;
+        row.mean = summary.mean;
+        row.standard_deviation = summary.standard_deviation;
+        row.median = summary.median;
+        row.worst = summary.maximum;
+        if (const auto given = options.network_targets.find(group.network); given != options.network_targets.end()) {
+            row.target = given->second;
+            row.target_kind = "given";
+        } else if (options.target) {
+            row.target = *options.target;
+            row.target_kind = "given";
+        } else {
+            row.target = best_in_store[group.network];
+            row.target_kind = "best in store";
+        }
+        double evaluations = 0;
+        double seconds = 0;
+        for (const StoredRun* run : group.runs) {
+            if (const std::optional<CurvePoint> reached = first_reaching(run->result, row.target)) {
+                ++row.hits;
+                evaluations += static_cast<double>(reached->evaluations);
+                seconds += reached->seconds;
+            }
+        }
+        row.hit_rate = row.runs ? static_cast<double>(row.hits) / static_cast<double>(row.runs) : 0;
+        if (row.hits) {
+            row.evaluations_to_target = evaluations / static_cast<double>(row.hits);
+            row.seconds_to_target = seconds / static_cast<double>(row.hits);
+        }
+        report.rows.push_back(row);
+    }
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        for (std::size_t j = i + 1; j < groups.size(); ++j) {
+            if (groups[i].network != groups[j].network)
+                continue;
+            const std::vector<double> first = final_costs(groups[i]);
+            const std::vector<double> second = final_costs(groups[j]);
+            const RankSumTest test = rank_sum_test(first, second);
+            Comparison comparison{groups[i].network, groups[i].setting, groups[j].setting, test.p_value, {}};
+            if (test.p_value < options.significance) {
+                // U of the first sample below its mean: the first has the lower costs.
+                const double middle = static_cast<double>(first.size() * second.size()) / 2;
+                comparison.better = test.u < middle ? groups[i].setting : groups[j].setting;
+            }
+            report.comparisons.push_back(comparison);
+        }
+    }
+    return report;
+}
+
+std::string report_markdown(const Report& report)
+{
+    std::string text;
+    std::string network;
+    for (const SettingRow& row : report.rows) {
+        if (row.network != network) {
+            network = row.network;
+            text += (text.empty() ? "" : "\n") + std::string("## ") + network + "\n\n";
+            text += "| setting | runs | best | mean | sd | median | worst | target | hit rate | "
+                    "evaluations to target | seconds to target |\n";
+            text += "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+        }
+        text += "| " + row.setting + " | " + std::to_string(row.runs) + " | " + number(row.best) + " | " +
+                number(row.mean) + " | " + number(row.standard_deviation) + " | " + number(row.median) + " | " +
+                number(row.worst) + " | " + number(row.target) + (row.target_kind == "given" ? "" : " (best)") +
+                " | " + std::to_string(row.hits) + "/" + std::to_string(row.runs) + " | " +
+                optional_number(row.evaluations_to_target) + " | " + optional_number(row.seconds_to_target) + " |\n";
+    }
+    std::string current;
+    for (const Comparison& comparison : report.comparisons) {
+        if (comparison.network != current) {
+            current = comparison.network;
+            text += "\n### " + current + ": rank-sum tests of the final costs\n\n";
+            text += "| first | second | p-value | better |\n|---|---|---:|---|\n";
+        }
+        text += "| " + comparison.first + " | " + comparison.second + " | " + p_text(comparison.p_value) + " | " +
+                (comparison.better.empty() ? "no difference" : comparison.better) + " |\n";
+    }
+    return text;
+}
+
+std::string report_csv(const Report& report)
+{
+    std::string text = "network,setting,runs,best,mean,sd,median,worst,target,target_kind,hits,hit_rate,"
+                       "evaluations_to_target,seconds_to_target\n";
+    for (const SettingRow& row : report.rows) {
+        text += csv_field(row.network) + "," + csv_field(row.setting) + "," + std::to_string(row.runs) + "," +
+                number(row.best) + "," + number(row.mean) + "," + number(row.standard_deviation) + "," +
+                number(row.median) + "," + number(row.worst) + "," + number(row.target) + "," + row.target_kind + "," +
+                std::to_string(row.hits) + "," + number(row.hit_rate) + "," +
+                (row.evaluations_to_target ? number(*row.evaluations_to_target) : "") + "," +
+                (row.seconds_to_target ? number(*row.seconds_to_target) : "") + "\n";
+    }
+    return text;
+}
+
+nlohmann::ordered_json report_json(const Report& report)
+{
+    nlohmann::ordered_json json;
+    json["rows"] = nlohmann::ordered_json::array();
+    for (const SettingRow& row : report.rows) {
+        nlohmann::ordered_json item;
+        item["network"] = row.network;
+        item["setting"] = row.setting;
+        item["runs"] = row.runs;
+        item["best"] = row.best;
+        item["mean"] = row.mean;
+        item["sd"] = row.standard_deviation;
+        item["median"] = row.median;
+        item["worst"] = row.worst;
+        item["target"] = row.target;
+        item["target_kind"] = row.target_kind;
+        item["hits"] = row.hits;
+        item["hit_rate"] = row.hit_rate;
+        item["evaluations_to_target"] = row.evaluations_to_target ? nlohmann::ordered_json(*row.evaluations_to_target)
+                                                                  : nlohmann::ordered_json(nullptr);
+        item["seconds_to_target"] =
+            row.seconds_to_target ? nlohmann::ordered_json(*row.seconds_to_target) : nlohmann::ordered_json(nullptr);
+        json["rows"].push_back(item);
+    }
+    json["comparisons"] = nlohmann::ordered_json::array();
+    for (const Comparison& comparison : report.comparisons) {
+        json["comparisons"].push_back({{"network", comparison.network},
+                                       {"first", comparison.first},
+                                       {"second", comparison.second},
+                                       {"p_value", comparison.p_value},
+                                       {"better", comparison.better}});
+    }
+    return json;
+}
+
+nlohmann::ordered_json plot_data(const std::vector<StoredRun>& runs, const Report& report, int grid_points)
+{
+    nlohmann::ordered_json plots = nlohmann::ordered_json::array();
+    const std::vector<Group> groups = group_runs(runs);
+    std::vector<std::string> networks;
+    for (const Group& group : groups)
+        if (std::find(networks.begin(), networks.end(), group.network) == networks.end())
+            networks.push_back(group.network);
+    for (const std::string& network : networks) {
+        double most_evaluations = 0;
+        for (const Group& group : groups)
+            if (group.network == network)
+                for (const StoredRun* run : group.runs)
+                    most_evaluations = std::max(most_evaluations, static_cast<double>(run->result.evaluations));
+        std::vector<double> grid;
+        for (int k = 0; k < grid_points; ++k)
+            grid.push_back(most_evaluations * (k + 1) / grid_points);
+        nlohmann::ordered_json plot;
+        plot["network"] = network;
+        plot["evaluations"] = grid;
+        plot["settings"] = nlohmann::ordered_json::array();
+        for (const Group& group : groups) {
+            if (group.network != network)
+                continue;
+            const auto row = std::find_if(report.rows.begin(), report.rows.end(), [&](const SettingRow& r) {
+                return r.network == network && r.setting == group.setting;
+            });
+            const double target = row != report.rows.end() ? row->target : std::numeric_limits<double>::lowest();
+            nlohmann::ordered_json entry;
+            entry["setting"] = group.setting;
+            entry["target"] = target;
+            entry["final_costs"] = final_costs(group);
+            std::vector<nlohmann::ordered_json> mean, lower, upper, reached;
+            for (const double evaluations : grid) {
+                std::vector<double> values;
+                std::size_t hits = 0;
+                for (const StoredRun* run : group.runs) {
+                    if (const std::optional<double> best = best_so_far(run->result, evaluations))
+                        values.push_back(*best);
+                    const std::optional<CurvePoint> first = first_reaching(run->result, target);
+                    if (first && static_cast<double>(first->evaluations) <= evaluations)
+                        ++hits;
+                }
+                if (values.empty()) {
+                    mean.emplace_back(nullptr);
+                    lower.emplace_back(nullptr);
+                    upper.emplace_back(nullptr);
+                } else {
+                    mean.emplace_back(summarize(values).mean);
+                    lower.emplace_back(quantile(values, 0.25));
+                    upper.emplace_back(quantile(values, 0.75));
+                }
+                reached.emplace_back(group.runs.empty() ? 0.0
+                                                        : static_cast<double>(hits) /
+                                                              static_cast<double>(group.runs.size()));
+            }
+            entry["mean_best"] = mean;
+            entry["lower_quartile"] = lower;
+            entry["upper_quartile"] = upper;
+            entry["reached_target"] = reached;
+            plot["settings"].push_back(entry);
+        }
+        plots.push_back(plot);
+    }
+    return plots;
+}
+
+nlohmann::ordered_json export_json(const std::vector<StoredRun>& runs)
+{
+    nlohmann::ordered_json tasks = nlohmann::ordered_json::array();
+    for (const StoredRun& run : runs) {
+        nlohmann::ordered_json task;
+        task["id"] = run.id;
+        task["study"] = run.study;
+        task["method"] = run.task.method;
+        task["setting"] = run.task.setting_key;
+        std::vector<std::string> options = run.task.arguments;
+        options.push_back("--network");
+        options.push_back(run.task.network_file);
+        options.push_back("--seed-value");
+        options.push_back(std::to_string(run.task.seed));
+        task["options"] = options;
+        task["network"] = run.task.network_name;
+        task["network_file"] = run.task.network_file;
+        task["network_hash"] = run.task.network_hash;
+        task["repetition"] = run.task.repetition;
+        task["seed_value"] = run.task.seed;
+        task["best_cost"] = run.result.best_cost;
+        task["best_layout"] = run.result.best_layout;
+        task["best_generation"] = run.result.best_generation;
+        task["evaluations"] = run.result.evaluations;
+        task["evaluations_to_best"] = run.result.evaluations_to_best;
+        task["seconds_to_best"] = run.result.seconds_to_best;
+        task["seconds"] = run.result.seconds;
+        task["stopped"] = run.result.stopped;
+        tasks.push_back(task);
+    }
+    return tasks;
+}
+
+} // namespace rcplan::study

@@ -1,0 +1,240 @@
+#include "study/store.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <nlohmann/json.hpp>
+
+namespace rcplan::study {
+
+namespace {
+
+constexpr const char* schema = R"sql(
+CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE studies (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    plan_text TEXT NOT NULL,
+    command_line TEXT NOT NULL,
+    program_version TEXT NOT NULL,
+    machine TEXT NOT NULL,
+    started TEXT NOT NULL);
+CREATE TABLE tasks (
+    id INTEGER PRIMARY KEY,
+    study_id INTEGER NOT NULL REFERENCES studies(id),
+    setting_key TEXT NOT NULL,
+    method TEXT NOT NULL,
+    arguments TEXT NOT NULL,
+    network_name TEXT NOT NULL,
+    network_hash TEXT NOT NULL,
+    network_file TEXT NOT NULL,
+    repetition INTEGER NOT NULL,
+    seed INTEGER NOT NULL,
+    UNIQUE (setting_key, network_hash, repetition, seed));
+CREATE TABLE results (
+    task_id INTEGER PRIMARY KEY REFERENCES tasks(id),
+    best_cost REAL NOT NULL,
+    best_layout TEXT NOT NULL,
+    best_generation INTEGER NOT NULL,
+    evaluations INTEGER NOT NULL,
+    evaluations_to_best INTEGER NOT NULL,
+    seconds_to_best REAL NOT NULL,
+    seconds REAL NOT NULL,
+    stopped INTEGER NOT NULL);
+CREATE TABLE curves (
+    task_id INTEGER NOT NULL REFERENCES tasks(id),
+    step INTEGER NOT NULL,
+    minimum REAL NOT NULL,
+    average REAL NOT NULL,
+    maximum REAL NOT NULL,
+    evaluations INTEGER NOT NULL,
+    seconds REAL NOT NULL,
+    PRIMARY KEY (task_id, step)) WITHOUT ROWID;
+)sql";
+
+std::string quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
+
+} // namespace
+
+TaskIdentity identity_of(const Task& task)
+{
+    return {task.setting_key, task.network_hash, task.repetition, task.seed};
+}
+
+Store::Store(const std::filesystem::path& file, bool create) : file_(file)
+{
+    std::error_code error;
+    const bool exists = std::filesystem::exists(file, error);
+    if (!exists && !create)
+        throw StoreError("store " + quoted(file) + " does not exist");
+    if (exists && !std::filesystem::is_regular_file(file, error))
+        throw StoreError("store " + quoted(file) + " is not a regular file");
+    try {
+        database_ = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        database_->setBusyTimeout(10000);
+        if (!database_->tableExists("meta")) {
+            if (database_->tableExists("tasks") || database_->tableExists("studies") ||
+                database_->execAndGet("SELECT count(*) FROM sqlite_master").getInt() != 0)
+                throw StoreError("store " + quoted(file) + " is an SQLite file of something else, not a study store");
+            database_->exec("PRAGMA journal_mode=WAL");
+            SQLite::Transaction transaction(*database_);
+            database_->exec(schema);
+            SQLite::Statement insert(*database_, "INSERT INTO meta VALUES ('schema_version', ?)");
+            insert.bind(1, std::to_string(store_schema_version));
+            insert.exec();
+            transaction.commit();
+        } else {
+            database_->exec("PRAGMA journal_mode=WAL");
+            SQLite::Statement query(*database_, "SELECT value FROM meta WHERE key = 'schema_version'");
+            if (!query.executeStep())
+                throw StoreError("store " + quoted(file) + " has no schema version");
+            const std::string version = query.getColumn(0).getString();
+            if (version != std::to_string(store_schema_version))
+                throw StoreError("store " + quoted(file) + " has schema version " + version +
+                                 "; this program reads version " + std::to_string(store_schema_version));
+        }
+        database_->exec("PRAGMA synchronous=NORMAL");
+    } catch (const SQLite::Exception& exception) {
+        throw StoreError("store " + quoted(file) + ": " + exception.what());
+    }
+}
+
+Store::~Store() = default;
+
+std::int64_t Store::begin_study(const StudyInfo& info)
+{
+    try {
+        SQLite::Statement insert(*database_,
+                                 "INSERT INTO studies (name, plan_text, command_line, program_version, machine, started)"
+                                 " VALUES (?, ?, ?, ?, ?, ?)");
+        insert.bind(1, info.name);
+        insert.bind(2, info.plan_text);
+        insert.bind(3, info.command_line);
+        insert.bind(4, info.program_version);
+        insert.bind(5, info.machine);
+        insert.bind(6, info.started);
+        insert.exec();
+        return database_->getLastInsertRowid();
+    } catch (const SQLite::Exception& exception) {
+        throw StoreError("store " + quoted(file_) + ": " + exception.what());
+    }
+}
+
+std::set<TaskIdentity> Store::finished() const
+{
+    std::set<TaskIdentity> identities;
+    SQLite::Statement query(*database_, "SELECT setting_key, network_hash, repetition, seed FROM tasks");
+    while (query.executeStep())
+        identities.emplace(query.getColumn(0).getString(), query.getColumn(1).getString(), query.getColumn(2).getInt(),
+                           static_cast<std::uint32_t>(query.getColumn(3).getInt64()));
+    return identities;
+}
+
+bool Store::add(std::int64_t study_id, const Task& task, const TaskResult& result)
+{
+    try {
+        SQLite::Transaction transaction(*database_);
+        SQLite::Statement insert(*database_,
+                                 "INSERT OR IGNORE INTO tasks (study_id, setting_key, method, arguments, network_name,"
+                                 " network_hash, network_file, repetition, seed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        insert.bind(1, study_id);
+        insert.bind(2, task.setting_key);
+        insert.bind(3, task.method);
+        insert.bind(4, nlohmann::json(task.arguments).dump());
+        insert.bind(5, task.network_name);
+        insert.bind(6, task.network_hash);
+        insert.bind(7, task.network_file);
+        insert.bind(8, task.repetition);
+        insert.bind(9, static_cast<std::int64_t>(task.seed));
+        if (insert.exec() == 0)
+            return false;
+        const std::int64_t task_id = database_->getLastInsertRowid();
+        SQLite::Statement result_row(*database_, "INSERT INTO results VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        result_row.bind(1, task_id);
+        result_row.bind(2, result.best_cost);
+        result_row.bind(3, result.best_layout);
+        result_row.bind(4, result.best_generation);
+        result_row.bind(5, result.evaluations);
+        result_row.bind(6, result.evaluations_to_best);
+        result_row.bind(7, result.seconds_to_best);
+        result_row.bind(8, result.seconds);
+        result_row.bind(9, result.stopped ? 1 : 0);
+        result_row.exec();
+        SQLite::Statement point(*database_, "INSERT INTO curves VALUES (?, ?, ?, ?, ?, ?, ?)");
+        for (const CurvePoint& p : result.curve) {
+            point.bind(1, task_id);
+            point.bind(2, p.step);
+            point.bind(3, p.minimum);
+            point.bind(4, p.average);
+            point.bind(5, p.maximum);
+            point.bind(6, p.evaluations);
+            point.bind(7, p.seconds);
+            point.exec();
+            point.reset();
+        }
+        transaction.commit();
+        return true;
+    } catch (const SQLite::Exception& exception) {
+        throw StoreError("store " + quoted(file_) + ": cannot write a result: " + exception.what());
+    }
+}
+
+std::vector<StoredRun> Store::runs(bool with_curves) const
+{
+    std::vector<StoredRun> runs;
+    SQLite::Statement query(*database_,
+                            "SELECT t.id, s.name, t.setting_key, t.method, t.arguments, t.network_name, t.network_hash,"
+                            " t.network_file, t.repetition, t.seed, r.best_cost, r.best_layout, r.best_generation,"
+                            " r.evaluations, r.evaluations_to_best, r.seconds_to_best, r.seconds, r.stopped"
+                            " FROM tasks t JOIN results r ON r.task_id = t.id JOIN studies s ON s.id = t.study_id"
+                            " ORDER BY t.id");
+    while (query.executeStep()) {
+        StoredRun run;
+        run.id = query.getColumn(0).getInt64();
+        run.study = query.getColumn(1).getString();
+        run.task.setting_key = query.getColumn(2).getString();
+        run.task.method = query.getColumn(3).getString();
+        run.task.arguments = nlohmann::json::parse(query.getColumn(4).getString()).get<std::vector<std::string>>();
+        run.task.network_name = query.getColumn(5).getString();
+        run.task.network_hash = query.getColumn(6).getString();
+        run.task.network_file = query.getColumn(7).getString();
+        run.task.repetition = query.getColumn(8).getInt();
+        run.task.seed = static_cast<std::uint32_t>(query.getColumn(9).getInt64());
+        run.result.best_cost = query.getColumn(10).getDouble();
+        run.result.best_layout = query.getColumn(11).getString();
+        run.result.best_generation = query.getColumn(12).getInt();
+        run.result.evaluations = query.getColumn(13).getInt64();
+        run.result.evaluations_to_best = query.getColumn(14).getInt64();
+        run.result.seconds_to_best = query.getColumn(15).getDouble();
+        run.result.seconds = query.getColumn(16).getDouble();
+        run.result.stopped = query.getColumn(17).getInt() != 0;
+        runs.push_back(std::move(run));
+    }
+    if (with_curves) {
+        SQLite::Statement curve(*database_,
+                                "SELECT step, minimum, average, maximum, evaluations, seconds FROM curves"
+                                " WHERE task_id = ? ORDER BY step");
+        for (StoredRun& run : runs) {
+            curve.bind(1, run.id);
+            while (curve.executeStep())
+                run.result.curve.push_back({curve.getColumn(0).getInt(), curve.getColumn(1).getDouble(),
+                                            curve.getColumn(2).getDouble(), curve.getColumn(3).getDouble(),
+                                            curve.getColumn(4).getInt64(), curve.getColumn(5).getDouble()});
+            curve.reset();
+        }
+    }
+    return runs;
+}
+
+std::vector<StudyInfo> Store::studies() const
+{
+    std::vector<StudyInfo> studies;
+    SQLite::Statement query(*database_,
+                            "SELECT name, plan_text, command_line, program_version, machine, started FROM studies"
+                            " ORDER BY id");
+    while (query.executeStep())
+        studies.push_back({query.getColumn(0).getString(), query.getColumn(1).getString(),
+                           query.getColumn(2).getString(), query.getColumn(3).getString(),
+                           query.getColumn(4).getString(), query.getColumn(5).getString()});
+    return studies;
+}
+
+} // namespace rcplan::study
