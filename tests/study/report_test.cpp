@@ -1,0 +1,97 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "study/report.h"
+
+namespace rcplan::study {
+namespace {
+
+using ::testing::HasSubstr;
+
+// A run whose best-so-far falls to `final_cost` at step `reach_step`, ten
+// evaluations and a tenth of a second a step.
+StoredRun run_of(const std::string& network, const std::string& setting, double final_cost, int reach_step)
+{
+    StoredRun run;
+    run.task.network_name = network;
+    run.task.setting_key = setting;
+    run.result.best_cost = final_cost;
+    run.result.evaluations = 50;
+    for (int step = 0; step < 5; ++step) {
+        const double minimum = step >= reach_step ? final_cost : final_cost + 1;
+        run.result.curve.push_back({step, minimum, minimum + 1, minimum + 2, 10 * (step + 1), 0.1 * (step + 1)});
+    }
+    return run;
+}
+
+TEST(Report, RowsPerNetworkAndSettingAgainstTheBestInTheStore)
+{
+    const std::vector<StoredRun> runs{
+        run_of("a", "method=ga", 10, 1), run_of("a", "method=ga", 12, 0), run_of("a", "method=tabu", 10, 3),
+        run_of("a", "method=tabu", 10, 4), run_of("b", "method=ga", 7, 0),
+    };
+    const Report report = make_report(runs, {});
+    ASSERT_EQ(report.rows.size(), 3u);
+    const SettingRow& ga = report.rows[0];
+    EXPECT_EQ(ga.network, "a");
+    EXPECT_EQ(ga.runs, 2u);
+    EXPECT_EQ(ga.best, 10);
+    EXPECT_EQ(ga.worst, 12);
+    EXPECT_EQ(ga.mean, 11);
+    EXPECT_EQ(ga.median, 11);
+    EXPECT_EQ(ga.target, 10);
+    EXPECT_EQ(ga.target_kind, "best in store");
+    EXPECT_EQ(ga.hits, 1u);
+    EXPECT_EQ(ga.hit_rate, 0.5);
+    EXPECT_EQ(*ga.evaluations_to_target, 20);  // reached at step 1
+    const SettingRow& tabu = report.rows[1];
+    EXPECT_EQ(tabu.hits, 2u);
+    EXPECT_EQ(*tabu.evaluations_to_target, 45);  // steps 3 and 4: 40 and 50
+    EXPECT_NEAR(*tabu.seconds_to_target, 0.45, 1e-12);
+    EXPECT_EQ(report.rows[2].network, "b");
+    ASSERT_EQ(report.comparisons.size(), 1u);  // only settings on the same network are compared
+    EXPECT_EQ(report.comparisons[0].first, "method=ga");
+}
+
+TEST(Report, GivenTargetsAndTheBetterSetting)
+{
+    std::vector<StoredRun> runs;
+    for (int k = 0; k < 10; ++k) {
+        runs.push_back(run_of("a", "low", 10 + 0.01 * k, 2));
+        runs.push_back(run_of("a", "high", 11 + 0.01 * k, 2));
+    }
+    ReportOptions options;
+    options.network_targets["a"] = 10.05;
+    const Report report = make_report(runs, options);
+    EXPECT_EQ(report.rows[0].target_kind, "given");
+    EXPECT_EQ(report.rows[0].hits, 6u);  // 10.00 .. 10.05
+    EXPECT_EQ(report.rows[1].hits, 0u);
+    EXPECT_FALSE(report.rows[1].evaluations_to_target);
+    ASSERT_EQ(report.comparisons.size(), 1u);
+    EXPECT_LT(report.comparisons[0].p_value, 0.001);
+    EXPECT_EQ(report.comparisons[0].better, "low");
+
+    const std::string markdown = report_markdown(report);
+    EXPECT_THAT(markdown, HasSubstr("## a\n"));
+    EXPECT_THAT(markdown, HasSubstr("| low | 10 | 10 | 10.045 |"));
+    EXPECT_THAT(markdown, HasSubstr("| 6/10 |"));
+    EXPECT_THAT(markdown, HasSubstr("| low | high |"));
+    const std::string csv = report_csv(report);
+    EXPECT_THAT(csv, HasSubstr("a,high,10,11,11.045,"));
+    EXPECT_EQ(report_json(report)["rows"][1]["evaluations_to_target"], nullptr);
+}
+
+TEST(PlotData, MeanBestSoFarAndRunLengthOnOneGrid)
+{
+    const std::vector<StoredRun> runs{run_of("a", "s", 10, 1), run_of("a", "s", 10, 3)};
+    const nlohmann::ordered_json plots = plot_data(runs, make_report(runs, {}), 5);
+    ASSERT_EQ(plots.size(), 1u);
+    EXPECT_EQ(plots[0]["evaluations"], (std::vector<double>{10, 20, 30, 40, 50}));
+    const auto& setting = plots[0]["settings"][0];
+    EXPECT_EQ(setting["mean_best"], (std::vector<double>{11, 10.5, 10.5, 10, 10}));
+    EXPECT_EQ(setting["reached_target"], (std::vector<double>{0, 0.5, 0.5, 1, 1}));
+    EXPECT_EQ(setting["final_costs"], (std::vector<double>{10, 10}));
+}
+
+} // namespace
+} // namespace rcplan::study

@@ -1,0 +1,118 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <filesystem>
+#include <fstream>
+
+#include "study/store.h"
+
+namespace rcplan::study {
+namespace {
+
+using ::testing::HasSubstr;
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("rcplan-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path folder_;
+};
+
+Task sample_task(std::int32_t repetition)
+{
+    Task task;
+    task.setting_key = "method=ga population=20";
+    task.method = "ga";
+    task.arguments = {"--method", "ga", "--population", "20"};
+    task.network_name = "net4";
+    task.network_hash = "00ff";
+    task.network_file = "examples/net4.txt";
+    task.repetition = repetition;
+    task.seed = 4000000000u + static_cast<std::uint32_t>(repetition);
+    return task;
+}
+
+TaskResult sample_result(double cost)
+{
+    TaskResult result;
+    result.best_cost = cost;
+    result.best_layout = "0110";
+    result.best_generation = 3;
+    result.evaluations = 80;
+    result.evaluations_to_best = 60;
+    result.seconds_to_best = 0.25;
+    result.seconds = 0.5;
+    result.curve = {{0, 14, 15, 16, 20, 0.1}, {1, 13.5, 14, 15, 40, 0.2}, {2, cost, 13, 14, 60, 0.25}};
+    return result;
+}
+
+TEST_F(StoreTest, ResultsSurviveReopeningAndATaskIsStoredOnce)
+{
+    const std::filesystem::path file = folder_ / "s.sqlite";
+    {
+        Store store(file);
+        const std::int64_t study = store.begin_study({"first", "plan", "rcplan study run", "0.1", "host", "now"});
+        EXPECT_TRUE(store.add(study, sample_task(0), sample_result(12.5)));
+        EXPECT_TRUE(store.add(study, sample_task(1), sample_result(12.75)));
+        EXPECT_FALSE(store.add(study, sample_task(0), sample_result(99)));
+    }
+    Store store(file, false);
+    EXPECT_EQ(store.finished(), (std::set<TaskIdentity>{identity_of(sample_task(0)), identity_of(sample_task(1))}));
+    const std::vector<StoredRun> runs = store.runs(true);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].study, "first");
+    EXPECT_EQ(runs[0].task.arguments, sample_task(0).arguments);
+    EXPECT_EQ(runs[0].task.seed, 4000000000u);
+    EXPECT_EQ(runs[0].result.best_cost, 12.5);
+    EXPECT_EQ(runs[1].result.best_cost, 12.75);
+    ASSERT_EQ(runs[1].result.curve.size(), 3u);
+    EXPECT_EQ(runs[1].result.curve[2].minimum, 12.75);
+    EXPECT_EQ(runs[1].result.curve[1].evaluations, 40);
+    EXPECT_EQ(store.studies().size(), 1u);
+}
+
+TEST_F(StoreTest, ForeignDamagedOrOtherVersionFilesAreRefused)
+{
+    const std::filesystem::path foreign = folder_ / "foreign.sqlite";
+    {
+        SQLite::Database database(foreign.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        database.exec("CREATE TABLE cities (name TEXT)");
+    }
+    const std::filesystem::path damaged = folder_ / "damaged.sqlite";
+    std::ofstream(damaged) << "this is not a database, only text long enough to look like a header........";
+    const std::filesystem::path newer = folder_ / "newer.sqlite";
+    {
+        Store store(newer);
+    }
+    {
+        SQLite::Database database(newer.string(), SQLite::OPEN_READWRITE);
+        database.exec("UPDATE meta SET value = '99' WHERE key = 'schema_version'");
+    }
+    const std::vector<std::pair<std::filesystem::path, std::string>> cases{
+        {foreign, "not a study store"},
+        {damaged, "damaged.sqlite"},
+        {newer, "has schema version 99; this program reads version 1"},
+        {folder_, "is not a regular file"},
+        {folder_ / "missing.sqlite", "does not exist"},
+    };
+    for (const auto& [file, message] : cases) {
+        try {
+            Store store(file, false);
+            ADD_FAILURE() << "opened " << file;
+        } catch (const StoreError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(message)) << file;
+        }
+    }
+}
+
+} // namespace
+} // namespace rcplan::study
