@@ -79,6 +79,36 @@ std::optional<double> best_so_far(const TaskResult& result, double evaluations)
     return best;
 }
 
+// Each setting's options that not every setting shares: what a legend must say.
+std::map<std::string, std::string> short_labels(const std::vector<std::string>& settings)
+{
+    auto words_of = [](const std::string& key) {
+        std::vector<std::string> words;
+        std::size_t start = 0;
+        while (start <= key.size()) {
+            const std::size_t end = std::min(key.find(' ', start), key.size());
+            if (end > start)
+                words.push_back(key.substr(start, end - start));
+            start = end + 1;
+        }
+        return words;
+    };
+    std::map<std::string, std::string> labels;
+    for (const std::string& setting : settings) {
+        std::string label;
+        for (const std::string& word : words_of(setting)) {
+            const bool shared = std::all_of(settings.begin(), settings.end(), [&](const std::string& other) {
+                const std::vector<std::string> words = words_of(other);
+                return std::find(words.begin(), words.end(), word) != words.end();
+            });
+            if (!shared)
+                label += (label.empty() ? "" : " ") + word;
+        }
+        labels[setting] = label.empty() ? setting : label;
+    }
+    return labels;
+}
+
 } // namespace
 
 std::optional<CurvePoint> first_reaching(const TaskResult& result, double target)
@@ -257,6 +287,11 @@ nlohmann::ordered_json plot_data(const std::vector<StoredRun>& runs, const Repor
         std::vector<double> grid;
         for (int k = 0; k < grid_points; ++k)
             grid.push_back(most_evaluations * (k + 1) / grid_points);
+        std::vector<std::string> settings;
+        for (const Group& group : groups)
+            if (group.network == network)
+                settings.push_back(group.setting);
+        std::map<std::string, std::string> labels = short_labels(settings);
         nlohmann::ordered_json plot;
         plot["network"] = network;
         plot["evaluations"] = grid;
@@ -271,7 +306,13 @@ nlohmann::ordered_json plot_data(const std::vector<StoredRun>& runs, const Repor
             nlohmann::ordered_json entry;
             entry["setting"] = group.setting;
             entry["target"] = target;
-            entry["final_costs"] = final_costs(group);
+            const std::vector<double> costs = final_costs(group);
+            entry["label"] = labels[group.setting];
+            entry["final_costs"] = costs;
+            entry["box"] = costs.empty() ? std::vector<double>{}
+                                         : std::vector<double>{quantile(costs, 0), quantile(costs, 0.25),
+                                                               quantile(costs, 0.5), quantile(costs, 0.75),
+                                                               quantile(costs, 1)};
             std::vector<nlohmann::ordered_json> mean, lower, upper, reached;
             for (const double evaluations : grid) {
                 std::vector<double> values;

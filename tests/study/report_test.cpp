@@ -91,6 +91,18 @@ TEST(PlotData, MeanBestSoFarAndRunLengthOnOneGrid)
     EXPECT_EQ(setting["mean_best"], (std::vector<double>{11, 10.5, 10.5, 10, 10}));
     EXPECT_EQ(setting["reached_target"], (std::vector<double>{0, 0.5, 0.5, 1, 1}));
     EXPECT_EQ(setting["final_costs"], (std::vector<double>{10, 10}));
+    EXPECT_EQ(setting["box"], (std::vector<double>{10, 10, 10, 10, 10}));
+}
+
+TEST(PlotData, LegendsNameOnlyWhatTellsSettingsApart)
+{
+    const std::vector<StoredRun> runs{run_of("a", "method=ga population=20 selection=roulette", 10, 1),
+                                      run_of("a", "method=ga population=20 selection=ranking", 10, 1),
+                                      run_of("b", "method=ga population=20 selection=ranking", 10, 1)};
+    const nlohmann::ordered_json plots = plot_data(runs, make_report(runs, {}), 5);
+    EXPECT_EQ(plots[0]["settings"][0]["label"], "selection=roulette");
+    EXPECT_EQ(plots[0]["settings"][1]["label"], "selection=ranking");
+    EXPECT_EQ(plots[1]["settings"][0]["label"], "method=ga population=20 selection=ranking");
 }
 
 } // namespace
