@@ -1,0 +1,267 @@
+#include "ui/report_plot/report_plot.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBoxPlotSeries>
+#include <QBoxSet>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QJsonObject>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QValueAxis>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace rcplan {
+
+namespace {
+
+constexpr int plot_width = 1000;
+constexpr int plot_height = 640;
+
+// Colours of the settings, one after the other, readable on the silver plot area.
+QColor setting_colour(int k)
+{
+    static const QColor colours[] = {QColor(200, 0, 0),   QColor(0, 0, 200),   QColor(0, 128, 0),
+                                     QColor(160, 0, 160), QColor(200, 110, 0), QColor(0, 130, 140),
+                                     QColor(90, 90, 90),  QColor(120, 60, 0)};
+    return colours[k % 8];
+}
+
+// The cost chart's looks: a gradient panel, a silver back wall, a bold blue title.
+QChart* new_chart(const QString& title)
+{
+    auto* chart = new QChart();
+    chart->setMargins(QMargins(8, 8, 8, 8));
+    chart->setBackgroundRoundness(0);
+    QLinearGradient gradient(0, 0, 1, 0);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, QColor(0, 128, 255));
+    gradient.setColorAt(1, QColor(255, 255, 255));
+    chart->setBackgroundBrush(gradient);
+    chart->setBackgroundPen(Qt::NoPen);
+    chart->setPlotAreaBackgroundBrush(QColor(192, 192, 192));
+    chart->setPlotAreaBackgroundVisible(true);
+    chart->setTitleFont(QFont(QStringLiteral("Verdana"), 11, QFont::Bold));
+    chart->setTitleBrush(QColor(0, 0, 255));
+    chart->setTitle(title);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    chart->legend()->setBackgroundVisible(true);
+    chart->legend()->setBrush(QColor(255, 255, 255, 200));
+    return chart;
+}
+
+QValueAxis* value_axis(const QString& title, double low, double high, const char* format, bool from_low = false)
+{
+    auto* axis = new QValueAxis();
+    axis->setTitleText(title);
+    if (!(high > low)) {
+        const double pad = std::max(std::abs(low) * 0.01, 0.5);
+        low -= pad;
+        high += pad;
+    }
+    const double pad = (high - low) * 0.04;
+    axis->setRange(from_low ? low : low - pad, high + pad);
+    // Ticks at round values: 1, 2 or 5 times a power of ten, about six of them.
+    const double raw = (high - low) / 6;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10 * power;
+    for (const double factor : {1.0, 2.0, 5.0})
+        if (factor * power >= raw) {
+            step = factor * power;
+            break;
+        }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(std::floor(low / step) * step);
+    axis->setTickInterval(step);
+    axis->setLabelFormat(QString::fromLatin1(format));
+    QFont font(QStringLiteral("DejaVu Sans"), 9);
+    axis->setLabelsFont(font);
+    font.setBold(true);
+    axis->setTitleFont(font);
+    axis->setGridLineColor(QColor(150, 150, 150));
+    return axis;
+}
+
+void save_chart(QChart* chart, const QString& base, QStringList& written)
+{
+    QChartView view(chart);
+    view.setRenderHint(QPainter::Antialiasing);
+    view.resize(plot_width, plot_height);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    const QString png = base + QStringLiteral(".png");
+    if (!view.grab().save(png, "PNG"))
+        throw std::runtime_error("cannot write file '" + png.toStdString() + "'");
+    written << png;
+
+    const QString svg = base + QStringLiteral(".svg");
+    QSvgGenerator generator;
+    generator.setFileName(svg);
+    generator.setSize(QSize(plot_width, plot_height));
+    generator.setViewBox(QRect(0, 0, plot_width, plot_height));
+    generator.setTitle(chart->title());
+    {
+        QPainter painter;
+        if (!painter.begin(&generator))
+            throw std::runtime_error("cannot write file '" + svg.toStdString() + "'");
+        view.render(&painter);
+    }
+    if (!QFileInfo(svg).exists())
+        throw std::runtime_error("cannot write file '" + svg.toStdString() + "'");
+    written << svg;
+}
+
+QString file_stem(QString network)
+{
+    for (QChar& c : network)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_'))
+            c = QLatin1Char('_');
+    return network;
+}
+
+void final_costs_plot(const QJsonObject& plot, const QString& base, QStringList& written)
+{
+    const QJsonArray settings = plot[QStringLiteral("settings")].toArray();
+    QChart* chart = new_chart(plot[QStringLiteral("network")].toString() + QStringLiteral(": final cost per setting"));
+    auto* series = new QBoxPlotSeries();
+    series->setName(QStringLiteral("final cost of each run"));
+    double low = HUGE_VAL;
+    double high = -HUGE_VAL;
+    QStringList categories;
+    for (int k = 0; k < settings.size(); ++k) {
+        const QJsonObject setting = settings[k].toObject();
+        const QJsonArray box = setting[QStringLiteral("box")].toArray();
+        const QString label = QString::number(k + 1);
+        categories << label;
+        if (box.size() != 5)
+            continue;
+        auto* set = new QBoxSet(box[0].toDouble(), box[1].toDouble(), box[2].toDouble(), box[3].toDouble(),
+                                box[4].toDouble(), label);
+        set->setBrush(setting_colour(k).lighter(160));
+        set->setPen(QPen(setting_colour(k), 1.5));
+        series->append(set);
+        low = std::min(low, box[0].toDouble());
+        high = std::max(high, box[4].toDouble());
+    }
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis();
+    x->setCategories(categories);
+    x->setTitleText(QStringLiteral("setting (numbers as in the legend of the other plots)"));
+    x->setTitleFont(QFont(QStringLiteral("DejaVu Sans"), 9, QFont::Bold));
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    QValueAxis* y = value_axis(QStringLiteral("final cost"), low, high, "%.6g");
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    chart->legend()->setVisible(false);
+    // The legend of a box plot names boxes, not settings: the settings are listed in
+    // the title's second line instead.
+    QString names;
+    for (int k = 0; k < settings.size(); ++k)
+        names += QStringLiteral("%1: %2   ").arg(k + 1).arg(settings[k].toObject()[QStringLiteral("label")].toString());
+    chart->setTitle(chart->title() + QStringLiteral("<br><span style=\"font-size:9pt; font-weight:normal; "
+                                                    "color:black\">") +
+                    names.toHtmlEscaped() + QStringLiteral("</span>"));
+    save_chart(chart, base + QStringLiteral("-final-costs"), written);
+}
+
+void curve_plot(const QJsonObject& plot, const QString& base, bool run_length, QStringList& written)
+{
+    const QJsonArray settings = plot[QStringLiteral("settings")].toArray();
+    const QJsonArray grid = plot[QStringLiteral("evaluations")].toArray();
+    const QString network = plot[QStringLiteral("network")].toString();
+    QChart* chart = new_chart(run_length ? network + QStringLiteral(": runs that reached the target")
+                                         : network + QStringLiteral(": mean best-so-far cost, quartile band"));
+    double low = HUGE_VAL;
+    double high = -HUGE_VAL;
+    std::vector<QAbstractSeries*> all;
+    for (int k = 0; k < settings.size(); ++k) {
+        const QJsonObject setting = settings[k].toObject();
+        const QString label = QStringLiteral("%1: %2").arg(k + 1).arg(setting[QStringLiteral("label")].toString());
+        const QColor colour = setting_colour(k);
+        if (run_length) {
+            auto* line = new QLineSeries();
+            line->setName(label);
+            line->setPen(QPen(colour, 2));
+            const QJsonArray reached = setting[QStringLiteral("reached_target")].toArray();
+            double previous = 0;
+            for (int i = 0; i < grid.size() && i < reached.size(); ++i) {
+                // Steps: the fraction holds until the next point of the grid.
+                line->append(grid[i].toDouble(), previous);
+                previous = reached[i].toDouble();
+                line->append(grid[i].toDouble(), previous);
+            }
+            chart->addSeries(line);
+            all.push_back(line);
+            continue;
+        }
+        const QJsonArray mean = setting[QStringLiteral("mean_best")].toArray();
+        const QJsonArray lower = setting[QStringLiteral("lower_quartile")].toArray();
+        const QJsonArray upper = setting[QStringLiteral("upper_quartile")].toArray();
+        auto* lower_line = new QLineSeries();
+        auto* upper_line = new QLineSeries();
+        auto* mean_line = new QLineSeries();
+        for (int i = 0; i < grid.size(); ++i) {
+            if (mean[i].isNull())
+                continue;
+            const double x = grid[i].toDouble();
+            lower_line->append(x, lower[i].toDouble());
+            upper_line->append(x, upper[i].toDouble());
+            mean_line->append(x, mean[i].toDouble());
+            low = std::min(low, lower[i].toDouble());
+            high = std::max(high, upper[i].toDouble());
+        }
+        auto* band = new QAreaSeries(upper_line, lower_line);
+        QColor fill = colour;
+        fill.setAlpha(50);
+        band->setBrush(fill);
+        band->setPen(Qt::NoPen);
+        chart->addSeries(band);
+        all.push_back(band);
+        mean_line->setName(label);
+        mean_line->setPen(QPen(colour, 2));
+        chart->addSeries(mean_line);
+        all.push_back(mean_line);
+        for (QLegendMarker* marker : chart->legend()->markers(band))
+            marker->setVisible(false);
+    }
+    const double most = grid.isEmpty() ? 1 : grid.last().toDouble();
+    QValueAxis* x = value_axis(QStringLiteral("evaluations"), 0, most, "%.0f", true);
+    QValueAxis* y = run_length ? value_axis(QStringLiteral("fraction of runs at the target"), 0, 1, "%.1f", true)
+                               : value_axis(QStringLiteral("best cost so far"), low, high, "%.6g");
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* series : all) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    save_chart(chart, base + (run_length ? QStringLiteral("-run-length") : QStringLiteral("-best-so-far")), written);
+}
+
+} // namespace
+
+QStringList draw_report_plots(const QJsonArray& plots, const QString& folder)
+{
+    QStringList written;
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("cannot create folder '" + folder.toStdString() + "'");
+    for (const QJsonValue& value : plots) {
+        const QJsonObject plot = value.toObject();
+        const QString base = QDir(folder).filePath(file_stem(plot[QStringLiteral("network")].toString()));
+        final_costs_plot(plot, base, written);
+        curve_plot(plot, base, false, written);
+        curve_plot(plot, base, true, written);
+    }
+    return written;
+}
+
+} // namespace rcplan
