@@ -4,6 +4,7 @@
 #include "cli/cost_commands.h"
 #include "cli/run_options.h"
 #include "cli/run_runs.h"
+#include "cli/study_command.h"
 
 // rcplan: the headless runner. Exit status 2 for a failed check, a file error or
 // a bad option; 130 when a run was stopped by SIGINT.
@@ -42,6 +43,11 @@ int main(int argc, char** argv)
         ->check(CLI::Range(1, 500));
     bench_ga_command->add_option("--workdir", ga_options.workdir, "folder for the result and trace files");
 
+    StudyOptions study_options;
+    const StudyCommands study = add_study_commands(app, study_options);
+    for (int k = 0; k < argc; ++k)
+        study_options.command_line += (k ? " " : "") + std::string(argv[k]);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -51,6 +57,12 @@ int main(int argc, char** argv)
 
     if (run->parsed())
         return run_runs(run_options);
+    if (study.run->parsed())
+        return study_run(study_options);
+    if (study.report->parsed())
+        return study_report(study_options);
+    if (study.exporter->parsed())
+        return study_export(study_options);
     if (cost->parsed()) {
         RunOptions separator_options;
         separator_options.decimal_separator = cost_separator;

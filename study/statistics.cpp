@@ -16,7 +16,10 @@ Summary summarize(std::span<const double> values)
     summary.minimum = *std::min_element(values.begin(), values.end());
     summary.maximum = *std::max_element(values.begin(), values.end());
     summary.mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
-    if (values.size() > 1) {
+    if (summary.minimum == summary.maximum) {
+        // Equal values: the sum's rounding must not show as a spread.
+        summary.mean = summary.minimum;
+    } else if (values.size() > 1) {
         double squares = 0;
         for (const double value : values)
             squares += (value - summary.mean) * (value - summary.mean);

@@ -18,6 +18,10 @@ TEST(Summary, MeanSampleDeviationMedianAndExtremes)
     EXPECT_DOUBLE_EQ(summary.standard_deviation, 3.5355339059327378);  // sqrt(50 / 4)
     EXPECT_EQ(summary.median, 3);
     EXPECT_EQ(summarize(std::vector<double>{7}).standard_deviation, 0);
+    // Ten equal costs whose sum rounds: no spread, and the mean is the cost itself.
+    const Summary equal = summarize(std::vector<double>(10, 10.4170692431562));
+    EXPECT_EQ(equal.standard_deviation, 0);
+    EXPECT_EQ(equal.mean, 10.4170692431562);
 }
 
 TEST(Quantile, InterpolatesBetweenOrderStatistics)

@@ -8,6 +8,18 @@
 
 #include "ui/report_plot/report_plot.h"
 
+namespace {
+
+// Only what goes wrong reaches standard error; the platform's notes on a display
+// that is not there do not.
+void quiet_messages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
 // rcplan-plot DATA.json FOLDER: draws the plots of a study report without a display.
 int main(int argc, char** argv)
 {
@@ -17,6 +29,7 @@ int main(int argc, char** argv)
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quiet_messages);
     QApplication application(argc, argv);
     QFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::ReadOnly)) {

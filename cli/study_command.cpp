@@ -1,0 +1,369 @@
+#include "cli/study_command.h"
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "cli/progress_bar.h"
+#include "cli/study_task.h"
+#include "core/network_file.h"
+#include "study/report.h"
+#include "study/runner.h"
+
+extern char** environ;
+
+namespace rcplan::cli {
+
+namespace {
+
+constexpr int exit_success = 0;
+constexpr int exit_failure = 2;
+constexpr int exit_interrupted = 130;
+
+// The options of a run that a study may list, as `rcplan run` names them.
+constexpr const char* listed_options[] = {"method", "iterations", "seed", "population", "selection", "mode",
+                                          "elite-percent", "elite-size", "pc", "pm", "operator", "neighbourhood",
+                                          "initial-set", "tabu-interval", "threads", "cost-model"};
+
+std::atomic<bool> study_stop{false};
+volatile std::sig_atomic_t study_signal = 0;
+
+extern "C" void on_study_signal(int signal)
+{
+    study_signal = signal;
+    study_stop.store(true);
+}
+
+std::vector<std::string> split_list(const std::string& text)
+{
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        items.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return items;
+}
+
+std::string utc_now()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+std::string machine_text()
+{
+    utsname name{};
+    std::string text = uname(&name) == 0 ? std::string(name.nodename) + " " + name.sysname + " " + name.machine
+                                         : std::string("unknown");
+    return text + ", " + std::to_string(std::thread::hardware_concurrency()) + " cores";
+}
+
+std::string read_plan_file(const std::string& name)
+{
+    return read_text_file(name);
+}
+
+// The plan of a study given on the command line.
+study::Plan command_line_plan(const StudyOptions& options)
+{
+    study::Plan plan;
+    plan.name = options.name.empty() ? "command line" : options.name;
+    plan.seed = options.seed;
+    plan.repetitions = options.repetitions;
+    plan.text = options.command_line;
+    for (const std::string& list : options.networks) {
+        for (const std::string& file : split_list(list)) {
+            study::NetworkSpec network;
+            network.file = file;
+            network.name = std::filesystem::path(file).stem().string();
+            plan.networks.push_back(network);
+        }
+    }
+    for (const std::string& list : options.random_networks) {
+        for (const std::string& item : split_list(list)) {
+            const std::size_t colon = item.find(':');
+            study::NetworkSpec network;
+            try {
+                std::size_t used = 0;
+                network.size = std::stoi(item.substr(0, colon), &used);
+                if (used != colon && colon != std::string::npos)
+                    throw std::invalid_argument(item);
+                network.seed = colon == std::string::npos
+                                   ? 1u
+                                   : static_cast<std::uint32_t>(std::stoul(item.substr(colon + 1)));
+            } catch (const std::exception&) {
+                throw study::PlanError("--random-network: '" + item + "' is not SIZE:SEED (for example 10:1)");
+            }
+            if (network.size < 1 || network.size > 100)
+                throw study::PlanError("--random-network: the size must be a whole number from 1 to 100");
+            network.name = "random-" + std::to_string(network.size) + "-s" + std::to_string(network.seed);
+            plan.networks.push_back(network);
+        }
+    }
+    if (plan.networks.empty())
+        throw study::PlanError("a study needs a plan file, or networks: --network FILE,... or --random-network N:S,...");
+    std::vector<std::pair<std::string, std::vector<std::string>>> grid;
+    for (const auto& [name, list] : options.setting_lists)
+        grid.emplace_back(name, split_list(list));
+    if (!options.setting_lists.count("method"))
+        throw study::PlanError("--method: give ga, tabu or a list of both");
+    plan.settings = study::expand_grid(grid);
+    return plan;
+}
+
+std::filesystem::path scratch_folder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "rcplan-study-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::system_error(errno, std::generic_category(), "cannot create a scratch folder in " +
+                                                                    std::filesystem::temp_directory_path().string());
+    return pattern;
+}
+
+// rcplan-plot beside this program, or where the build tree puts it.
+std::optional<std::filesystem::path> plot_program()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return std::nullopt;
+    for (const std::filesystem::path& candidate :
+         {self.parent_path() / "rcplan-plot", self.parent_path().parent_path() / "ui" / "report_plot" / "rcplan-plot"})
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    return std::nullopt;
+}
+
+int draw_plots(const std::filesystem::path& data_file, const std::filesystem::path& folder)
+{
+    const std::optional<std::filesystem::path> program = plot_program();
+    if (!program) {
+        std::fprintf(stderr,
+                     "plot data written to %s; rcplan-plot (the window program's plot drawer) was not found beside "
+                     "rcplan: draw them with: rcplan-plot %s %s\n",
+                     data_file.c_str(), data_file.c_str(), folder.c_str());
+        return exit_failure;
+    }
+    std::string program_text = program->string();
+    std::string data_text = data_file.string();
+    std::string folder_text = folder.string();
+    char* arguments[] = {program_text.data(), data_text.data(), folder_text.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program_text.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", program_text.c_str());
+        return exit_failure;
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s could not draw the plots\n", program_text.c_str());
+        return exit_failure;
+    }
+    return exit_success;
+}
+
+study::ReportOptions report_options(const StudyOptions& options)
+{
+    study::ReportOptions report;
+    for (const std::string& target : options.targets) {
+        const std::size_t equals = target.rfind('=');
+        const std::string value = equals == std::string::npos ? target : target.substr(equals + 1);
+        char* end = nullptr;
+        const double cost = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !std::isfinite(cost))
+            throw study::PlanError("--target: '" + target + "' is not a cost or NETWORK=COST");
+        if (equals == std::string::npos)
+            report.target = cost;
+        else
+            report.network_targets[target.substr(0, equals)] = cost;
+    }
+    return report;
+}
+
+void write_file(const std::string& name, const std::string& text)
+{
+    write_text_file(name, text);
+}
+
+} // namespace
+
+StudyCommands add_study_commands(CLI::App& app, StudyOptions& options)
+{
+    CLI::App* study = app.add_subcommand("study", "studies: many runs over grids, networks and repetitions, kept in a "
+                                                  "SQLite store, with statistics and plots");
+    study->require_subcommand(1);
+    StudyCommands commands;
+
+    commands.run = study->add_subcommand("run", "runs the tasks of a plan that the store does not hold yet");
+    commands.run->add_option("PLAN", options.plan_file, "plan file (TOML); or give the grid with the options below");
+    commands.run->add_option("--store", options.store_file, "the study store (SQLite), created when missing")
+        ->required();
+    commands.run->add_option("--jobs", options.jobs, "tasks at once (default: all cores)")->check(CLI::Range(0u, 1024u));
+    commands.run->add_flag("--progress", options.progress, "progress bar on standard error");
+    commands.run->add_option("--network", options.networks, "network files, a comma list");
+    commands.run->add_option("--random-network", options.random_networks,
+                             "generated networks, a comma list of SIZE:SEED");
+    commands.run->add_option("--repetitions", options.repetitions, "runs of every setting on every network")
+        ->check(CLI::Range(1, 100000));
+    commands.run->add_option("--seed", options.seed, "the study's seed, from which each repetition's seed derives");
+    commands.run->add_option("--name", options.name, "the study's name");
+    for (const char* name : listed_options) {
+        commands.run
+            ->add_option_function<std::string>(
+                std::string("--") + (std::string(name) == "seed" ? "seed-policy" : name),
+                [&options, name](const std::string& value) { options.setting_lists[name] = value; },
+                std::string("as for rcplan run") + (std::string(name) == "seed" ? " --seed" : "") + ", a comma list")
+            ->type_name("LIST");
+    }
+
+    commands.report = study->add_subcommand("report", "statistics of every setting on every network, and tests");
+    commands.report->add_option("STORE", options.store_file, "the study store")->required();
+    commands.report->add_option("--target", options.targets,
+                                "the cost a run must reach: COST, or NETWORK=COST (default: the best in the store)");
+    commands.report->add_option("--csv", options.csv_file, "the table as CSV to FILE");
+    commands.report->add_option("--plots", options.plots_folder, "box, best-so-far and run-length plots to FOLDER");
+    commands.report->add_flag("--json", options.json, "the report as JSON on standard output");
+
+    commands.exporter = study->add_subcommand("export", "every task with its options, seed and results");
+    commands.exporter->add_option("STORE", options.store_file, "the study store")->required();
+    commands.exporter->add_flag("--json", options.json, "as JSON (the only form)");
+    return commands;
+}
+
+int study_run(const StudyOptions& options)
+{
+    try {
+        study::Plan plan;
+        if (!options.plan_file.empty()) {
+            if (!options.networks.empty() || !options.random_networks.empty() || !options.setting_lists.empty())
+                throw study::PlanError("give a plan file or the grid's options, not both");
+            plan = study::parse_plan(read_plan_file(options.plan_file),
+                                     std::filesystem::path(options.plan_file).parent_path());
+        } else {
+            plan = command_line_plan(options);
+        }
+        study::Store store(options.store_file);
+        study::resolve_networks(plan, std::filesystem::path(options.store_file + "-networks"));
+        const std::vector<study::Task> tasks = study::plan_tasks(plan);
+        const std::int64_t study_id = store.begin_study({plan.name, plan.text, options.command_line,
+                                                         RCPLAN_VERSION, machine_text(), utc_now()});
+
+        const std::filesystem::path scratch = scratch_folder();
+        study::RunnerOptions runner;
+        runner.jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+        runner.scratch = scratch;
+        runner.stop = &study_stop;
+        std::optional<ProgressBar> bar;
+        if (options.progress) {
+            bar.emplace();
+            bar->start("tasks");
+            runner.progress = [&](std::size_t done, std::size_t total) {
+                bar->update(static_cast<std::int32_t>(done), static_cast<std::int32_t>(total));
+            };
+        }
+        study_stop = false;
+        study_signal = 0;
+        auto previous_int = std::signal(SIGINT, on_study_signal);
+        auto previous_term = std::signal(SIGTERM, on_study_signal);
+        study::RunnerSummary summary;
+        try {
+            summary = study::run_tasks(store, study_id, tasks, run_study_task, runner);
+        } catch (...) {
+            std::signal(SIGINT, previous_int);
+            std::signal(SIGTERM, previous_term);
+            std::filesystem::remove_all(scratch);
+            throw;
+        }
+        std::signal(SIGINT, previous_int);
+        std::signal(SIGTERM, previous_term);
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+        if (bar)
+            bar->finish();
+        for (const std::string& failure : summary.failures)
+            std::fprintf(stderr, "task failed: %s\n", failure.c_str());
+        std::fprintf(stderr, "%zu tasks: %zu run now, %zu already in the store, %zu failed%s\n", summary.total,
+                     summary.done, summary.skipped, summary.failures.size(),
+                     summary.stopped ? "; stopped: run the same command again to go on" : "");
+        if (study_signal)
+            return 128 + study_signal;
+        return summary.failures.empty() ? exit_success : exit_failure;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return exit_failure;
+    }
+}
+
+int study_report(const StudyOptions& options)
+{
+    try {
+        const study::ReportOptions settings = report_options(options);
+        study::Store store(options.store_file, false);
+        const bool plots = !options.plots_folder.empty();
+        const std::vector<study::StoredRun> runs = store.runs(plots);
+        if (runs.empty())
+            throw study::StoreError("store '" + options.store_file + "' holds no finished task yet");
+        const study::Report report = study::make_report(runs, settings);
+        if (options.json)
+            std::cout << study::report_json(report).dump(2) << '\n';
+        else
+            std::cout << study::report_markdown(report);
+        if (!options.csv_file.empty())
+            write_file(options.csv_file, study::report_csv(report));
+        int status = exit_success;
+        if (plots) {
+            const std::filesystem::path folder = options.plots_folder;
+            std::filesystem::create_directories(folder);
+            const std::filesystem::path data = folder / "plot-data.json";
+            write_file(data.string(), study::plot_data(runs, report).dump() + "\n");
+            status = draw_plots(data, folder);
+        }
+        std::cout.flush();
+        if (!std::cout) {
+            std::fprintf(stderr, "cannot write the report to standard output\n");
+            return exit_failure;
+        }
+        return status;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return exit_failure;
+    }
+}
+
+int study_export(const StudyOptions& options)
+{
+    try {
+        study::Store store(options.store_file, false);
+        std::cout << study::export_json(store.runs(false)).dump(2) << '\n';
+        std::cout.flush();
+        if (!std::cout) {
+            std::fprintf(stderr, "cannot write the export to standard output\n");
+            return exit_failure;
+        }
+        return exit_success;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return exit_failure;
+    }
+}
+
+} // namespace rcplan::cli

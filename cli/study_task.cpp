@@ -1,0 +1,172 @@
+#include "cli/study_task.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include "cli/run_options.h"
+#include "control/network_source.h"
+#include "control/run_command.h"
+#include "core/layout_cost.h"
+#include "core/number_text.h"
+
+namespace rcplan::cli {
+
+namespace {
+
+// Records how far the run has come at the end of every generation or step, and
+// passes a stop of the study on to the run.
+class StudyDisplay : public RunDisplay, public RunWindow {
+public:
+    StudyDisplay(Session& session, const std::atomic<bool>& stop) : session_(session), stop_(stop) {}
+
+    struct Mark {
+        std::int64_t evaluations;
+        double seconds;
+    };
+    std::vector<Mark> marks;
+
+    void start() { started_ = std::chrono::steady_clock::now(); }
+    double seconds() const
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    }
+
+    void progress(std::int32_t, std::int32_t) override
+    {
+        marks.push_back({session_.evaluation_count.load(), seconds()});
+        if (stop_.load())
+            session_.stop_requested = true;
+    }
+    bool wants_trace() const override { return false; }
+
+    void set_elapsed_label(std::string_view, bool) override {}
+    void recreate_layout_windows() override {}
+    void set_optimum_button(bool) override {}
+    void set_chart_button(bool) override {}
+    void enable_history_buttons() override {}
+    void set_view_auto_size(bool) override {}
+    void trace(std::string_view) override {}
+    void clear_trace() override {}
+    void cost_line(std::string_view) override {}
+    void clear_costs() override {}
+    void replace_chart_title(std::string_view) override {}
+    void clear_chart() override {}
+    void add_chart_point(ChartSeries, double, double) override {}
+    void size_view_window(std::int32_t) override {}
+    void show_layout(std::span<const std::int32_t>, std::int32_t) override {}
+    void set_view_caption(std::string_view) override {}
+    void set_step_label(std::string_view) override {}
+    void repaint() override {}
+    void enable_chart_button() override {}
+
+private:
+    Session& session_;
+    const std::atomic<bool>& stop_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+// The best cost of the run as a double. The record keeps a rounded text; the genetic
+// algorithm keeps the value itself, and a layout of one digit a cell is priced again.
+double exact_best_cost(const Session& session, const eksperyment& record)
+{
+    if (record.method == "Algorytm genetyczny")
+        return session.ga.run_best_cost;
+    const std::string& text = record.best_layout;
+    if (static_cast<std::int32_t>(text.size()) == session.network.cell_count() &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c == '0' || c == '1'; })) {
+        std::vector<std::int32_t> layout(text.size());
+        for (std::size_t p = 0; p < layout.size(); ++p)
+            layout[p] = text[p] - '0';
+        std::atomic<std::int64_t> count{0};
+        LayoutCost cost(count);
+        return cost.layout_cost(session.network, layout);
+    }
+    return parse_float(record.best_cost, session.decimal_separator);
+}
+
+std::string joined(const std::vector<RunMessage>& messages)
+{
+    std::string text;
+    for (const RunMessage& message : messages)
+        text += (text.empty() ? "" : "; ") + message.text;
+    return text;
+}
+
+} // namespace
+
+std::optional<study::TaskResult> run_study_task(const study::Task& task, const std::filesystem::path& workdir,
+                                                const std::atomic<bool>& stop)
+{
+    std::vector<std::string> arguments = task.arguments;
+    for (const std::string& extra : {std::string("--network"), task.network_file, std::string("--workdir"), workdir.string(),
+                                     std::string("--decimal-separator"), std::string(".")})
+        arguments.push_back(extra);
+    CLI::App app;
+    RunOptions options;
+    add_run_options(app, options);
+    std::reverse(arguments.begin(), arguments.end());  // CLI11 takes the arguments last first
+    try {
+        app.parse(arguments);
+    } catch (const CLI::ParseError& error) {
+        throw std::runtime_error(std::string("options: ") + error.what());
+    }
+
+    Session session;
+    session.decimal_separator = '.';
+    session.start_directory = workdir;
+    RunControls controls;
+    if (const std::optional<std::string> error = fill_run_controls(options, '.', controls))
+        throw std::runtime_error(*error);
+    const NetworkLoadResult loaded = load_network(session, controls, options.network_file);
+    if (loaded.message)
+        throw std::runtime_error(*loaded.message);
+    session.random.seed = task.seed;  // TEMPORARY until --seed-value lands
+
+    StudyDisplay display(session, stop);
+    const RunStart start = begin_run(session, controls, display, display);
+    if (!start.run)
+        throw std::runtime_error(joined(start.messages));
+    display.start();
+    const RunOutcome outcome = execute_run(session, *start.run, display);
+    const double seconds = display.seconds();
+    const std::vector<RunMessage> end_messages = finish_run(session, outcome, display);
+    if (outcome.kind == RunOutcome::Kind::failed)
+        throw std::runtime_error(outcome.message);
+    if (!end_messages.empty())
+        throw std::runtime_error(joined(end_messages));
+    if (outcome.kind == RunOutcome::Kind::stopped)
+        return std::nullopt;
+
+    const eksperyment& record = session.history.back();
+    study::TaskResult result;
+    result.best_layout = record.best_layout;
+    result.best_cost = exact_best_cost(session, record);
+    try {
+        result.best_generation = std::stoi(record.best_generation);
+    } catch (const std::exception&) {
+        result.best_generation = 0;
+    }
+    result.evaluations = session.evaluation_count.load();
+    result.seconds = seconds;
+    result.stopped = false;
+    for (std::size_t k = 0; k < record.stats.size(); ++k) {
+        const HistoryPoint& point = record.stats[k];
+        const StudyDisplay::Mark mark = k < display.marks.size() ? display.marks[k] : StudyDisplay::Mark{0, 0};
+        result.curve.push_back({point.generation, point.minimum, point.average, point.maximum, mark.evaluations,
+                                mark.seconds});
+    }
+    result.evaluations_to_best = result.evaluations;
+    result.seconds_to_best = seconds;
+    for (const study::CurvePoint& point : result.curve) {
+        if (point.minimum <= result.best_cost) {
+            result.evaluations_to_best = point.evaluations;
+            result.seconds_to_best = point.seconds;
+            break;
+        }
+    }
+    return result;
+}
+
+} // namespace rcplan::cli

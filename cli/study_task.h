@@ -1,0 +1,18 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <optional>
+
+#include "study/task.h"
+
+namespace rcplan::cli {
+
+// Runs a study task exactly as `rcplan run` runs the same options with
+// `--network FILE --seed-value S`, in `workdir`, without trace or cost pane.
+// Returns nothing when stopped through `stop`; throws std::runtime_error with the
+// run's message when a check or the run failed.
+std::optional<study::TaskResult> run_study_task(const study::Task& task, const std::filesystem::path& workdir,
+                                                const std::atomic<bool>& stop);
+
+} // namespace rcplan::cli
