@@ -63,6 +63,8 @@ int main(int argc, char** argv)
         return study_report(study_options);
     if (study.exporter->parsed())
         return study_export(study_options);
+    if (study.merge->parsed())
+        return study_merge(study_options);
     if (cost->parsed()) {
         RunOptions separator_options;
         separator_options.decimal_separator = cost_separator;

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int exit_success = 0;
 constexpr int exit_failure = 2;
-constexpr int exit_interrupted = 130;
 
 // The options of a run that a study may list, as `rcplan run` names them.
 constexpr const char* listed_options[] = {"method", "iterations", "seed", "population", "selection", "mode",
@@ -246,6 +245,11 @@ StudyCommands add_study_commands(CLI::App& app, StudyOptions& options)
     commands.exporter = study->add_subcommand("export", "every task with its options, seed and results");
     commands.exporter->add_option("STORE", options.store_file, "the study store")->required();
     commands.exporter->add_flag("--json", options.json, "as JSON (the only form)");
+
+    commands.merge = study->add_subcommand("merge", "the studies and results of several stores in one");
+    commands.merge->add_option("STORES", options.merge_sources, "stores to merge")->required();
+    commands.merge->add_option("--into", options.merge_target, "the store they go into (created when missing)")
+        ->required();
     return commands;
 }
 
@@ -358,6 +362,28 @@ int study_export(const StudyOptions& options)
         if (!std::cout) {
             std::fprintf(stderr, "cannot write the export to standard output\n");
             return exit_failure;
+        }
+        return exit_success;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return exit_failure;
+    }
+}
+
+} // namespace rcplan::cli
+
+namespace rcplan::cli {
+
+int study_merge(const StudyOptions& options)
+{
+    try {
+        study::Store target(options.merge_target);
+        for (const std::string& name : options.merge_sources) {
+            const study::Store source(name, false);
+            if (std::filesystem::equivalent(name, options.merge_target))
+                throw study::StoreError("store '" + name + "' is the one merged into");
+            const std::size_t added = target.merge_from(source);
+            std::fprintf(stderr, "%s: %zu tasks added\n", name.c_str(), added);
         }
         return exit_success;
     } catch (const std::exception& error) {

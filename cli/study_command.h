@@ -31,12 +31,15 @@ struct StudyOptions {
     std::string plots_folder;
     bool json = false;
     std::string command_line;
+    std::vector<std::string> merge_sources;
+    std::string merge_target;
 };
 
 struct StudyCommands {
     CLI::App* run = nullptr;
     CLI::App* report = nullptr;
     CLI::App* exporter = nullptr;
+    CLI::App* merge = nullptr;
 };
 
 StudyCommands add_study_commands(CLI::App& app, StudyOptions& options);
@@ -44,5 +47,6 @@ StudyCommands add_study_commands(CLI::App& app, StudyOptions& options);
 int study_run(const StudyOptions& options);
 int study_report(const StudyOptions& options);
 int study_export(const StudyOptions& options);
+int study_merge(const StudyOptions& options);
 
 } // namespace rcplan::cli

@@ -1,6 +1,7 @@
 #include "study/store.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace rcplan::study {
@@ -132,6 +133,17 @@ bool Store::add(std::int64_t study_id, const Task& task, const TaskResult& resul
 {
     try {
         SQLite::Transaction transaction(*database_);
+        const bool added = add_unlocked(study_id, task, result);
+        transaction.commit();
+        return added;
+    } catch (const SQLite::Exception& exception) {
+        throw StoreError("store " + quoted(file_) + ": cannot write a result: " + exception.what());
+    }
+}
+
+bool Store::add_unlocked(std::int64_t study_id, const Task& task, const TaskResult& result)
+{
+    {
         SQLite::Statement insert(*database_,
                                  "INSERT OR IGNORE INTO tasks (study_id, setting_key, method, arguments, network_name,"
                                  " network_hash, network_file, repetition, seed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -170,10 +182,7 @@ bool Store::add(std::int64_t study_id, const Task& task, const TaskResult& resul
             point.exec();
             point.reset();
         }
-        transaction.commit();
         return true;
-    } catch (const SQLite::Exception& exception) {
-        throw StoreError("store " + quoted(file_) + ": cannot write a result: " + exception.what());
     }
 }
 
@@ -222,6 +231,69 @@ std::vector<StoredRun> Store::runs(bool with_curves) const
         }
     }
     return runs;
+}
+
+namespace {
+
+// Two results of one task agree when everything but the timings is the same.
+bool same_outcome(const TaskResult& a, const TaskResult& b)
+{
+    if (a.best_cost != b.best_cost || a.best_layout != b.best_layout || a.best_generation != b.best_generation ||
+        a.evaluations != b.evaluations || a.evaluations_to_best != b.evaluations_to_best ||
+        a.stopped != b.stopped || a.curve.size() != b.curve.size())
+        return false;
+    for (std::size_t k = 0; k < a.curve.size(); ++k) {
+        const CurvePoint& p = a.curve[k];
+        const CurvePoint& q = b.curve[k];
+        if (p.step != q.step || p.minimum != q.minimum || p.average != q.average || p.maximum != q.maximum ||
+            p.evaluations != q.evaluations)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::size_t Store::merge_from(const Store& source)
+{
+    const std::vector<StoredRun> incoming = source.runs(true);
+    const std::vector<StoredRun> present = runs(true);
+    std::map<TaskIdentity, const StoredRun*> by_identity;
+    for (const StoredRun& run : present)
+        by_identity[identity_of(run.task)] = &run;
+    for (const StoredRun& run : incoming) {
+        const auto found = by_identity.find(identity_of(run.task));
+        if (found != by_identity.end() && !same_outcome(found->second->result, run.result))
+            throw StoreError("store " + quoted(source.file()) + " disagrees with " + quoted(file_) + " on the task " +
+                             run.task.network_name + ", " + run.task.setting_key + ", repetition " +
+                             std::to_string(run.task.repetition) + ", seed " + std::to_string(run.task.seed) +
+                             ": nothing merged");
+    }
+    std::size_t added = 0;
+    try {
+        SQLite::Transaction transaction(*database_);
+        std::map<std::string, std::int64_t> study_ids;
+        for (const StudyInfo& info : source.studies()) {
+            SQLite::Statement insert(*database_,
+                                     "INSERT INTO studies (name, plan_text, command_line, program_version, machine,"
+                                     " started) VALUES (?, ?, ?, ?, ?, ?)");
+            insert.bind(1, info.name);
+            insert.bind(2, info.plan_text);
+            insert.bind(3, info.command_line);
+            insert.bind(4, info.program_version);
+            insert.bind(5, info.machine);
+            insert.bind(6, info.started);
+            insert.exec();
+            study_ids[info.name] = database_->getLastInsertRowid();
+        }
+        for (const StoredRun& run : incoming)
+            if (!by_identity.count(identity_of(run.task)) && add_unlocked(study_ids[run.study], run.task, run.result))
+                ++added;
+        transaction.commit();
+    } catch (const SQLite::Exception& exception) {
+        throw StoreError("store " + quoted(file_) + ": cannot merge: " + exception.what());
+    }
+    return added;
 }
 
 std::vector<StudyInfo> Store::studies() const

@@ -75,9 +75,17 @@ public:
 
     std::vector<StudyInfo> studies() const;
 
+    // Copies every study and finished task of `source` into this store. A task that
+    // both hold must have the same result (timings aside); one that disagrees is
+    // refused and nothing of `source` is written. Returns the tasks added.
+    std::size_t merge_from(const Store& source);
+
     const std::filesystem::path& file() const noexcept { return file_; }
 
 private:
+    // add() inside a transaction of the caller's.
+    bool add_unlocked(std::int64_t study_id, const Task& task, const TaskResult& result);
+
     std::filesystem::path file_;
     std::unique_ptr<SQLite::Database> database_;
 };

@@ -80,6 +80,39 @@ TEST_F(StoreTest, ResultsSurviveReopeningAndATaskIsStoredOnce)
     EXPECT_EQ(store.studies().size(), 1u);
 }
 
+TEST_F(StoreTest, MergeTakesTheUnionAndRefusesResultsThatDisagree)
+{
+    Store a(folder_ / "a.sqlite");
+    Store b(folder_ / "b.sqlite");
+    Store into(folder_ / "into.sqlite");
+    const std::int64_t in_a = a.begin_study({"a", "", "", "", "", ""});
+    const std::int64_t in_b = b.begin_study({"b", "", "", "", "", ""});
+    a.add(in_a, sample_task(0), sample_result(12.5));
+    a.add(in_a, sample_task(1), sample_result(12.75));
+    TaskResult slower = sample_result(12.75);
+    slower.seconds = 9;  // timings may differ
+    b.add(in_b, sample_task(1), slower);
+    b.add(in_b, sample_task(2), sample_result(13));
+    EXPECT_EQ(into.merge_from(a), 2u);
+    EXPECT_EQ(into.merge_from(b), 1u);
+    EXPECT_EQ(into.runs(false).size(), 3u);
+    EXPECT_EQ(into.runs(false)[2].study, "b");
+    EXPECT_EQ(into.runs(true)[2].result.curve.size(), 3u);
+
+    Store odd(folder_ / "odd.sqlite");
+    const std::int64_t in_odd = odd.begin_study({"odd", "", "", "", "", ""});
+    odd.add(in_odd, sample_task(3), sample_result(14));
+    odd.add(in_odd, sample_task(2), sample_result(13.5));  // the same task, another result
+    try {
+        into.merge_from(odd);
+        ADD_FAILURE() << "merged a disagreeing result";
+    } catch (const StoreError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("disagrees"));
+        EXPECT_THAT(error.what(), HasSubstr("repetition 2"));
+    }
+    EXPECT_EQ(into.runs(false).size(), 3u);  // nothing of it was written
+}
+
 TEST_F(StoreTest, ForeignDamagedOrOtherVersionFilesAreRefused)
 {
     const std::filesystem::path foreign = folder_ / "foreign.sqlite";
