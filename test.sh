@@ -47,7 +47,7 @@ case $mode in
     rcplan_install_packages "${RCPLAN_PACKAGES[@]}"
     # -O1 with line tables only: half the compile time of -O2 -g, still full stack
     # traces; assertions stay on.
-    rcplan_build build-sanitize -DRCPLAN_SANITIZE=ON -DRCPLAN_BUILD_GUI=OFF -DRCPLAN_BUILD_BENCHMARKS=OFF \
+    rcplan_build build-sanitize -DRCPLAN_SANITIZE=ON -DRCPLAN_BUILD_GUI=OFF -DRCPLAN_BUILD_BENCHMARKS=OFF -DRCPLAN_MPI=OFF \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
     # Every report ends the program with a failure; leaks count as failures too.
     export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=0
@@ -57,7 +57,7 @@ case $mode in
   fuzz)
     rcplan_install_packages "${RCPLAN_PACKAGES[@]}" "${RCPLAN_FUZZ_PACKAGES[@]}"
     cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-      -DRCPLAN_FUZZ=ON -DRCPLAN_BUILD_GUI=OFF -DRCPLAN_BUILD_BENCHMARKS=OFF >/dev/null
+      -DRCPLAN_FUZZ=ON -DRCPLAN_BUILD_GUI=OFF -DRCPLAN_BUILD_BENCHMARKS=OFF -DRCPLAN_MPI=OFF >/dev/null
     cmake --build build-fuzz --parallel "$(nproc)" --target rcplan_fuzz_targets
     exec tests/fuzz/run_fuzzers.sh build-fuzz "$fuzz_seconds"
     ;;

@@ -19,6 +19,9 @@
 #include "core/network_file.h"
 #include "study/report.h"
 #include "study/runner.h"
+#ifdef RCPLAN_WITH_MPI
+#include "study/mpi/mpi_runner.h"
+#endif
 
 extern char** environ;
 
@@ -255,29 +258,44 @@ StudyCommands add_study_commands(CLI::App& app, StudyOptions& options)
 
 int study_run(const StudyOptions& options)
 {
+#ifdef RCPLAN_WITH_MPI
+    // Under mpirun every process runs this: rank 0 owns the store, the others run tasks.
+    std::optional<study::mpi::MpiSession> mpi;
+    if (study::mpi::launched_by_mpi_launcher())
+        mpi.emplace();
+    const bool worker = mpi && !mpi->owner();
+#else
+    const bool worker = false;
+#endif
+    std::optional<std::filesystem::path> scratch;
     try {
         study::Plan plan;
-        if (!options.plan_file.empty()) {
-            if (!options.networks.empty() || !options.random_networks.empty() || !options.setting_lists.empty())
-                throw study::PlanError("give a plan file or the grid's options, not both");
-            plan = study::parse_plan(read_plan_file(options.plan_file),
-                                     std::filesystem::path(options.plan_file).parent_path());
-        } else {
-            plan = command_line_plan(options);
+        std::optional<study::Store> store;
+        std::vector<study::Task> tasks;
+        std::int64_t study_id = 0;
+        if (!worker) {
+            if (!options.plan_file.empty()) {
+                if (!options.networks.empty() || !options.random_networks.empty() || !options.setting_lists.empty())
+                    throw study::PlanError("give a plan file or the grid's options, not both");
+                plan = study::parse_plan(read_plan_file(options.plan_file),
+                                         std::filesystem::path(options.plan_file).parent_path());
+            } else {
+                plan = command_line_plan(options);
+            }
+            store.emplace(options.store_file);
+            study::resolve_networks(plan, std::filesystem::path(options.store_file + "-networks"));
+            tasks = study::plan_tasks(plan);
+            study_id = store->begin_study({plan.name, plan.text, options.command_line, RCPLAN_VERSION,
+                                           machine_text(), utc_now()});
         }
-        study::Store store(options.store_file);
-        study::resolve_networks(plan, std::filesystem::path(options.store_file + "-networks"));
-        const std::vector<study::Task> tasks = study::plan_tasks(plan);
-        const std::int64_t study_id = store.begin_study({plan.name, plan.text, options.command_line,
-                                                         RCPLAN_VERSION, machine_text(), utc_now()});
 
-        const std::filesystem::path scratch = scratch_folder();
+        scratch = scratch_folder();
         study::RunnerOptions runner;
         runner.jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-        runner.scratch = scratch;
+        runner.scratch = *scratch;
         runner.stop = &study_stop;
         std::optional<ProgressBar> bar;
-        if (options.progress) {
+        if (options.progress && !worker) {
             bar.emplace();
             bar->start("tasks");
             runner.progress = [&](std::size_t done, std::size_t total) {
@@ -290,17 +308,24 @@ int study_run(const StudyOptions& options)
         auto previous_term = std::signal(SIGTERM, on_study_signal);
         study::RunnerSummary summary;
         try {
-            summary = study::run_tasks(store, study_id, tasks, run_study_task, runner);
+#ifdef RCPLAN_WITH_MPI
+            if (mpi)
+                summary = study::mpi::run_tasks_over_mpi(*mpi, store ? &*store : nullptr, study_id, tasks,
+                                                         run_study_task, runner);
+            else
+#endif
+                summary = study::run_tasks(*store, study_id, tasks, run_study_task, runner);
         } catch (...) {
             std::signal(SIGINT, previous_int);
             std::signal(SIGTERM, previous_term);
-            std::filesystem::remove_all(scratch);
             throw;
         }
         std::signal(SIGINT, previous_int);
         std::signal(SIGTERM, previous_term);
         std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
+        std::filesystem::remove_all(*scratch, ignored);
+        if (worker)
+            return exit_success;
         if (bar)
             bar->finish();
         for (const std::string& failure : summary.failures)
@@ -313,6 +338,13 @@ int study_run(const StudyOptions& options)
         return summary.failures.empty() ? exit_success : exit_failure;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
+        std::error_code ignored;
+        if (scratch)
+            std::filesystem::remove_all(*scratch, ignored);
+#ifdef RCPLAN_WITH_MPI
+        if (mpi)
+            mpi->abort_job(exit_failure);  // the workers would wait for tasks for ever
+#endif
         return exit_failure;
     }
 }
