@@ -106,7 +106,7 @@ study::Plan command_line_plan(const StudyOptions& options)
             try {
                 std::size_t used = 0;
                 network.size = std::stoi(item.substr(0, colon), &used);
-                if (used != colon && colon != std::string::npos)
+                if (used != std::min(colon, item.size()))
                     throw std::invalid_argument(item);
                 network.seed = colon == std::string::npos
                                    ? 1u

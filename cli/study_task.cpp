@@ -100,7 +100,8 @@ std::optional<study::TaskResult> run_study_task(const study::Task& task, const s
                                                 const std::atomic<bool>& stop)
 {
     std::vector<std::string> arguments = task.arguments;
-    for (const std::string& extra : {std::string("--network"), task.network_file, std::string("--workdir"), workdir.string(),
+    for (const std::string& extra : {std::string("--network"), task.network_file, std::string("--seed-value"),
+                                     std::to_string(task.seed), std::string("--workdir"), workdir.string(),
                                      std::string("--decimal-separator"), std::string(".")})
         arguments.push_back(extra);
     CLI::App app;
@@ -119,10 +120,14 @@ std::optional<study::TaskResult> run_study_task(const study::Task& task, const s
     RunControls controls;
     if (const std::optional<std::string> error = fill_run_controls(options, '.', controls))
         throw std::runtime_error(*error);
+    std::optional<std::string> seed_error;
+    const std::optional<std::uint32_t> first_seed = seed_value(options, seed_error);
+    if (seed_error)
+        throw std::runtime_error(*seed_error);
+    start_seed_at(session, *first_seed);
     const NetworkLoadResult loaded = load_network(session, controls, options.network_file);
     if (loaded.message)
         throw std::runtime_error(*loaded.message);
-    session.random.seed = task.seed;  // TEMPORARY until --seed-value lands
 
     StudyDisplay display(session, stop);
     const RunStart start = begin_run(session, controls, display, display);

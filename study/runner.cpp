@@ -54,7 +54,7 @@ std::vector<Task> plan_tasks(const Plan& plan)
                 task.arguments = setting.run_arguments();
                 task.network_name = network.name;
                 task.network_hash = hash;
-                task.network_file = network.file.string();
+                task.network_file = std::filesystem::absolute(network.file).lexically_normal().string();
                 task.repetition = r;
                 task.seed = repetition_seed(plan.seed, r);
                 tasks.push_back(std::move(task));

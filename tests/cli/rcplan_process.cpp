@@ -20,9 +20,15 @@ std::string read_file(const std::filesystem::path& path)
 ProcessResult run_rcplan(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
                          const std::function<void(int pid)>& while_running)
 {
+    return run_program(RCPLAN_BINARY, arguments, directory, while_running);
+}
+
+ProcessResult run_program(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& directory, const std::function<void(int pid)>& while_running)
+{
     const std::filesystem::path out_file = directory / ".stdout";
     const std::filesystem::path err_file = directory / ".stderr";
-    std::vector<std::string> argv_text = {RCPLAN_BINARY};
+    std::vector<std::string> argv_text = {program};
     argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& text : argv_text)
@@ -37,7 +43,7 @@ ProcessResult run_rcplan(const std::vector<std::string>& arguments, const std::f
         const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(out, 1);
         ::dup2(err, 2);
-        ::execv(argv[0], argv.data());
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     if (while_running)

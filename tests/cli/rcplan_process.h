@@ -20,6 +20,10 @@ struct ProcessResult {
 ProcessResult run_rcplan(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
                          const std::function<void(int pid)>& while_running = {});
 
+// Runs `program` (a path, or a name looked up on PATH) with `arguments` the same way.
+ProcessResult run_program(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& directory, const std::function<void(int pid)>& while_running = {});
+
 using TemporaryFolder = rcplan::testing::TemporaryFolder;
 
 std::string read_file(const std::filesystem::path& path);

@@ -1,0 +1,201 @@
+// rcplan study, end to end: every stored row replays as the same rcplan run, the
+// number of jobs (or MPI processes) changes nothing, and a killed study resumes.
+
+#include <csignal>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "core/network_file.h"
+#include "core/number_text.h"
+#include "rcplan_process.h"
+#include "study/store.h"
+
+namespace rcplan {
+namespace {
+
+using cli_testing::run_program;
+using cli_testing::run_rcplan;
+using cli_testing::TemporaryFolder;
+using ::testing::HasSubstr;
+
+constexpr const char* small_plan = R"(
+name = "small"
+seed = 5
+repetitions = 3
+[[network]]
+size = 5
+seed = 2
+[[method]]
+method = "ga"
+iterations = 8
+population = 20
+selection = ["roulette", "tournament"]
+mode = ["standard", "elite"]
+elite_percent = 10
+[[method]]
+method = "tabu"
+iterations = 6
+operator = ["single", "pair"]
+neighbourhood = "set"
+)";
+
+// What a store holds, timings and row order aside.
+std::vector<std::string> outcomes(const std::filesystem::path& store_file)
+{
+    std::vector<std::string> rows;
+    for (const study::StoredRun& run : study::Store(store_file, false).runs(true)) {
+        std::string row = run.task.setting_key + "|" + run.task.network_hash + "|" +
+                          std::to_string(run.task.repetition) + "|" + std::to_string(run.task.seed) + "|" +
+                          format_number(run.result.best_cost) + "|" + run.result.best_layout + "|" +
+                          std::to_string(run.result.best_generation) + "|" + std::to_string(run.result.evaluations);
+        for (const study::CurvePoint& point : run.result.curve)
+            row += "|" + format_number(point.minimum) + "," + std::to_string(point.evaluations);
+        rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+class StudyCommand : public ::testing::Test {
+protected:
+    void SetUp() override { write_text_file(folder_.path() / "plan.toml", small_plan); }
+
+    cli_testing::ProcessResult study(std::vector<std::string> arguments,
+                                     const std::function<void(int)>& while_running = {})
+    {
+        arguments.insert(arguments.begin(), "study");
+        return run_rcplan(arguments, folder_.path(), while_running);
+    }
+
+    TemporaryFolder folder_;
+};
+
+TEST_F(StudyCommand, EveryRowReplaysAsTheSameRun)
+{
+    const auto ran = study({"run", "plan.toml", "--store", "s.sqlite", "--jobs", "3"});
+    ASSERT_EQ(ran.exit_code, 0) << ran.err;
+    EXPECT_THAT(ran.err, HasSubstr("18 tasks: 18 run now, 0 already in the store, 0 failed"));
+    const auto exported = study({"export", "s.sqlite", "--json"});
+    ASSERT_EQ(exported.exit_code, 0) << exported.err;
+    const nlohmann::json tasks = nlohmann::json::parse(exported.out);
+    ASSERT_EQ(tasks.size(), 18u);
+    for (const nlohmann::json& task : tasks) {
+        std::vector<std::string> arguments{"run"};
+        for (const nlohmann::json& option : task["options"])
+            arguments.push_back(option.get<std::string>());
+        arguments.insert(arguments.end(), {"--json", "--decimal-separator", "."});
+        TemporaryFolder replay;
+        const auto run = run_rcplan(arguments, replay.path());
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const nlohmann::json summary = nlohmann::json::parse(run.out);
+        const std::string row = task["setting"].get<std::string>() + ", repetition " + task["repetition"].dump();
+        EXPECT_EQ(summary["best_layout"], task["best_layout"]) << row;
+        EXPECT_EQ(summary["best_generation"], task["best_generation"]) << row;
+        EXPECT_EQ(summary["evaluation_count"], task["evaluations"]) << row;
+        // The summary of a tabu run keeps the record's 15 digits.
+        EXPECT_EQ(format_number(summary["best_cost"].get<double>()), format_number(task["best_cost"].get<double>()))
+            << row;
+    }
+}
+
+TEST_F(StudyCommand, OneJobOrManySameStoreAndAResumedStudyAddsOnlyWhatIsMissing)
+{
+    ASSERT_EQ(study({"run", "plan.toml", "--store", "one.sqlite", "--jobs", "1"}).exit_code, 0);
+    ASSERT_EQ(study({"run", "plan.toml", "--store", "all.sqlite"}).exit_code, 0);
+    EXPECT_EQ(outcomes(folder_.path() / "one.sqlite"), outcomes(folder_.path() / "all.sqlite"));
+
+    const auto again = study({"run", "plan.toml", "--store", "one.sqlite"});
+    EXPECT_EQ(again.exit_code, 0);
+    EXPECT_THAT(again.err, HasSubstr("18 tasks: 0 run now, 18 already in the store"));
+
+    // A grid given on the command line names its settings as a plan does, so it adds
+    // to the same tasks rather than mixing results.
+    const auto grown = study({"run", "--store", "one.sqlite", "--random-network", "5:2", "--repetitions", "4",
+                              "--seed", "5", "--method", "tabu", "--iterations", "6", "--operator", "single,pair",
+                              "--neighbourhood", "set"});
+    EXPECT_EQ(grown.exit_code, 0) << grown.err;
+    EXPECT_THAT(grown.err, HasSubstr("8 tasks: 2 run now, 6 already in the store"));
+}
+
+TEST_F(StudyCommand, AKilledStudyResumesWithNothingLostOrDoubled)
+{
+    std::string plan(small_plan);
+    plan.replace(plan.find("repetitions = 3"), 15, "repetitions = 12");
+    write_text_file(folder_.path() / "plan.toml", plan);
+    const std::filesystem::path store_file = folder_.path() / "s.sqlite";
+    const auto killed = study({"run", "plan.toml", "--store", "s.sqlite", "--jobs", "2"}, [&](int pid) {
+        // Kill once some tasks are in: the store is read by a second connection
+        // while the study writes.
+        for (int k = 0; k < 2000; ++k) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            try {
+                if (std::filesystem::exists(store_file) && study::Store(store_file, false).finished().size() >= 10)
+                    break;
+            } catch (const study::StoreError&) {
+            }
+        }
+        ::kill(pid, SIGKILL);
+    });
+    ASSERT_EQ(killed.exit_code, 128 + SIGKILL);
+    const std::size_t kept = study::Store(store_file, false).finished().size();
+    EXPECT_GE(kept, 10u);
+
+    const auto resumed = study({"run", "plan.toml", "--store", "s.sqlite", "--jobs", "2"});
+    ASSERT_EQ(resumed.exit_code, 0) << resumed.err;
+    EXPECT_THAT(resumed.err, HasSubstr(std::to_string(kept) + " already in the store"));
+    ASSERT_EQ(study({"run", "plan.toml", "--store", "whole.sqlite"}).exit_code, 0);
+    EXPECT_EQ(outcomes(store_file), outcomes(folder_.path() / "whole.sqlite"));
+}
+
+TEST_F(StudyCommand, ReportTablesAndTheirMistakes)
+{
+    ASSERT_EQ(study({"run", "plan.toml", "--store", "s.sqlite"}).exit_code, 0);
+    const auto report = study({"report", "s.sqlite", "--csv", "r.csv"});
+    ASSERT_EQ(report.exit_code, 0) << report.err;
+    EXPECT_THAT(report.out, HasSubstr("## random-5-s2"));
+    EXPECT_THAT(report.out, HasSubstr("rank-sum tests"));
+    EXPECT_THAT(cli_testing::read_file(folder_.path() / "r.csv"), HasSubstr("network,setting,runs,best,"));
+
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    write_text_file(folder_.path() / "bad.toml", "[[network]]\nsize = 4\n[[method]]\nmethod = \"ga\"\nbogus = 1\n");
+    const std::vector<Case> cases{
+        {{"report", "missing.sqlite"}, "does not exist"},
+        {{"report", "plan.toml"}, "plan.toml"},
+        {{"report", "s.sqlite", "--target", "abc"}, "--target: 'abc' is not a cost"},
+        {{"run", "bad.toml", "--store", "t.sqlite"}, "'bogus' is no option of a run"},
+        {{"run", "--store", "t.sqlite", "--method", "ga"}, "a study needs a plan file, or networks"},
+        {{"run", "plan.toml", "--store", "t.sqlite", "--method", "ga"}, "not both"},
+        {{"run", "--store", "t.sqlite", "--random-network", "5x2", "--method", "ga"}, "is not SIZE:SEED"},
+    };
+    for (const Case& c : cases) {
+        const auto result = study(c.arguments);
+        EXPECT_EQ(result.exit_code, 2) << c.arguments[1];
+        EXPECT_THAT(result.err, HasSubstr(c.message)) << c.arguments[1];
+    }
+}
+
+#ifdef RCPLAN_WITH_MPI
+TEST_F(StudyCommand, OverMpiTheStoreIsTheSameAsOnOneMachine)
+{
+    if (::system("command -v mpirun >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "mpirun is not installed";
+    // Open MPI refuses to start as root unless told that it is meant.
+    ::setenv("OMPI_ALLOW_RUN_AS_ROOT", "1", 1);
+    ::setenv("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1", 1);
+    const auto mpi = run_program("mpirun", {"--oversubscribe", "-n", "3", RCPLAN_BINARY, "study", "run", "plan.toml",
+                                            "--store", "mpi.sqlite", "--jobs", "2"},
+                                 folder_.path());
+    ASSERT_EQ(mpi.exit_code, 0) << mpi.err;
+    EXPECT_THAT(mpi.err, HasSubstr("18 tasks: 18 run now"));
+    ASSERT_EQ(study({"run", "plan.toml", "--store", "one.sqlite", "--jobs", "1"}).exit_code, 0);
+    EXPECT_EQ(outcomes(folder_.path() / "mpi.sqlite"), outcomes(folder_.path() / "one.sqlite"));
+}
+#endif
+
+} // namespace
+} // namespace rcplan
