@@ -72,17 +72,27 @@ Store::Store(const std::filesystem::path& file, bool create) : file_(file)
         database_ = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         database_->setBusyTimeout(10000);
         if (!database_->tableExists("meta")) {
-            if (database_->tableExists("tasks") || database_->tableExists("studies") ||
-                database_->execAndGet("SELECT count(*) FROM sqlite_master").getInt() != 0)
-                throw StoreError("store " + quoted(file) + " is an SQLite file of something else, not a study store");
+            if (!create)
+                throw StoreError("store " + quoted(file) +
+                                 (database_->execAndGet("SELECT count(*) FROM sqlite_master").getInt() != 0
+                                      ? " is an SQLite file of something else, not a study store"
+                                      : " is not a study store (it holds no tables)"));
             database_->exec("PRAGMA journal_mode=WAL");
-            SQLite::Transaction transaction(*database_);
-            database_->exec(schema);
-            SQLite::Statement insert(*database_, "INSERT INTO meta VALUES ('schema_version', ?)");
-            insert.bind(1, std::to_string(store_schema_version));
-            insert.exec();
+            // Checked again under the write lock: another process may be creating
+            // the same store at this moment.
+            SQLite::Transaction transaction(*database_, SQLite::TransactionBehavior::IMMEDIATE);
+            if (!database_->tableExists("meta")) {
+                if (database_->execAndGet("SELECT count(*) FROM sqlite_master").getInt() != 0)
+                    throw StoreError("store " + quoted(file) +
+                                     " is an SQLite file of something else, not a study store");
+                database_->exec(schema);
+                SQLite::Statement insert(*database_, "INSERT INTO meta VALUES ('schema_version', ?)");
+                insert.bind(1, std::to_string(store_schema_version));
+                insert.exec();
+            }
             transaction.commit();
-        } else {
+        }
+        {
             database_->exec("PRAGMA journal_mode=WAL");
             SQLite::Statement query(*database_, "SELECT value FROM meta WHERE key = 'schema_version'");
             if (!query.executeStep())
