@@ -6,6 +6,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/cost_components.h"
+#include "core/cost_groups.h"
+#include "core/cost_reach.h"
+#include "core/cost_reporting.h"
+#include "core/cost_rows.h"
 #include "core/network.h"
 
 namespace rcplan {
@@ -43,50 +48,24 @@ public:
     std::span<const std::int32_t> vicinity_grid() const noexcept { return vicinity_; }
 
 private:
-    friend class CostEvaluation;
-
-    // Work arrays of the fast algorithm, kept between calls so that pricing a layout
-    // allocates nothing once the arrays have grown to the network's size.
-    struct Work {
-        std::vector<std::uint64_t> ordinary_rows;  // bit rows with a zero border: bit c + 1 of row r + 1 is cell (r, c)
-        std::vector<std::int64_t> call_suffix;     // per row, the call weights of columns c .. n - 1
-        std::vector<std::int32_t> run_start;       // a run: a row's maximal stretch of ordinary cells
-        std::vector<std::int32_t> run_length;
-        std::vector<std::int32_t> run_parent;      // union-find over runs
-        std::vector<std::int32_t> run_group;       // component, later strongly connected group, of each run
-        std::vector<std::int32_t> component_size;
-        std::vector<std::int32_t> edge_from;       // one-way diagonal steps between components
-        std::vector<std::int32_t> edge_to;
-        std::vector<std::int32_t> adjacency_start;
-        std::vector<std::int32_t> adjacency;
-        std::vector<std::int32_t> dfs_index;
-        std::vector<std::int32_t> dfs_low;
-        std::vector<std::int32_t> dfs_stack;
-        std::vector<std::int32_t> frame_node;
-        std::vector<std::int32_t> frame_next;
-        std::vector<std::int32_t> group_of_component;
-        std::vector<std::int32_t> group_size;
-        std::vector<std::int32_t> group_edge_start;
-        std::vector<std::int32_t> group_edges;
-        std::vector<std::int32_t> group_mark;
-        std::vector<std::uint64_t> reach;          // per group that steps on, the groups it reaches, as bits
-        std::vector<std::uint64_t> size_planes;    // bit b of every small group's size
-        std::vector<std::int32_t> large_groups;    // groups too large for the planes
-        std::vector<std::uint64_t> union_bits;
-        std::vector<std::int32_t> reach_count;     // per group, the cells it reaches
-        std::vector<std::int32_t> largest;         // per group, the largest reporting vicinity it reaches
-        std::vector<std::int32_t> reporting_at;    // the reporting cells and their vicinities
-        std::vector<std::int32_t> reporting_vicinity;
-        std::vector<std::int32_t> isolated_at;        // reporting cells with only reporting cells around
-        std::vector<std::int32_t> reporting_forward;  // the groups each moves into (only when reach is sliced)
-        std::vector<std::uint8_t> column_stream;      // three rows interleaved column by column
-        std::vector<std::int32_t> arc_steps;          // per neighbourhood pattern, the step to each arc
-        std::int32_t arc_steps_size = -1;             // the network size arc_steps was made for
+    // The phases of the fast algorithm and their work arrays, kept between calls
+    // so that pricing a layout allocates nothing once the arrays have grown to
+    // the network's size.
+    struct Phases {
+        cost::CellRows rows;
+        cost::Runs runs;
+        cost::Components components;
+        cost::DiagonalSteps steps;
+        cost::Groups groups;
+        cost::ReachSets reach;
+        cost::ReportingPricing reporting;
     };
+
+    double price(const Network& network, const std::int32_t* layout);
 
     std::atomic<std::int64_t>* evaluation_count_;
     std::vector<std::int32_t> vicinity_;
-    Work work_;
+    Phases phases_;
 };
 
 // The literal definition, one flood fill per cell from a fresh copy of the grid in

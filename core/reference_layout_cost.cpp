@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/cost_sum.h"
 #include "core/layout_cost.h"
 
 namespace rcplan {
@@ -53,10 +54,10 @@ public:
                         at(vicinity_, r, c) = non_reporting_vicinity(r, c);
         }
 
-        std::int64_t paging_sum = 0;
+        PagingSum paging_sum = 0;
         for (std::int32_t p = 0; p < network_.cell_count(); ++p)
             paging_sum += static_cast<std::int64_t>(vicinity_[index(p)]) * network_[p].call_weight;
-        return static_cast<double>(paging_sum + 10 * update_sum) / static_cast<double>(network_.total_call_weight);
+        return cost_from_sums(paging_sum, update_sum, network_.total_call_weight);
     }
 
     std::vector<std::int32_t>& vicinity() { return vicinity_; }

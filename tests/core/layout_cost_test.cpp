@@ -1,3 +1,4 @@
+#include "core/cost_sum.h"
 #include "core/layout_cost.h"
 #include "core/network.h"
 
@@ -5,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <span>
 #include <stdexcept>
@@ -337,6 +339,72 @@ TEST(LayoutCost, ThousandByThousandNetwork)
     cost.layout_cost(network);
     EXPECT_EQ(cost.vicinity_grid()[static_cast<std::size_t>(5 * size + 2)], 33);
     EXPECT_EQ(cost.vicinity_grid()[static_cast<std::size_t>(1 * size + 1)], 33);
+}
+
+// Sums at the largest values that load: a million cells, 32-bit weights,
+// vicinities of a million. Call weight x vicinity summed over the grid passes 64
+// bits; the cost is the exact sum divided once.
+TEST(LayoutCost, SumsDoNotOverflowAtTheLargestValues)
+{
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* name;
+        std::int32_t size;
+        int reporting;  // -1 none, 0 one cell in the middle, 1 a random sixth
+        bool mixed_signs;
+    };
+    const Case cases[] = {
+        {"300 x 300, no reporting cell", 300, -1, false},
+        {"1000 x 1000, no reporting cell", 1000, -1, false},
+        {"1000 x 1000, one reporting cell", 1000, 0, false},
+        {"1000 x 1000, random, weights of both signs", 1000, 1, true},
+    };
+    std::mt19937 random(99);
+    std::atomic<std::int64_t> count{0};
+    LayoutCost cost(count);
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Network network(tc.size);
+        for (std::int32_t r = 0; r < tc.size; ++r)
+            for (std::int32_t c = 0; c < tc.size; ++c) {
+                Cell& cell = network.at(r, c);
+                cell.reporting = tc.reporting == 0   ? (r == tc.size / 2 && c == tc.size / 2)
+                                 : tc.reporting == 1 ? (random() % 6 == 0)
+                                                     : 0;
+                const bool low = tc.mixed_signs && random() % 4 == 0;
+                cell.call_weight = low ? least : most;
+                cell.update_weight = low ? least : most;
+            }
+        network.compute_total_call_weight();
+        const double priced = cost.layout_cost(network);
+        const std::span<const std::int32_t> vicinity = cost.vicinity_grid();
+        PagingSum exact = 0;
+        for (std::int32_t p = 0; p < network.cell_count(); ++p) {
+            exact += PagingSum{vicinity[static_cast<std::size_t>(p)]} * network[p].call_weight;
+            if (network[p].reporting == 1)
+                exact += PagingSum{10} * network[p].update_weight;
+        }
+        EXPECT_GT(exact, PagingSum{std::numeric_limits<std::int64_t>::max()});
+        EXPECT_EQ(priced, static_cast<double>(exact) / static_cast<double>(network.total_call_weight));
+        if (tc.reporting < 0) {
+            EXPECT_EQ(priced, static_cast<double>(network.cell_count()));
+        } else if (tc.reporting == 0) {
+            EXPECT_DOUBLE_EQ(priced, 1e6 + 1e-5);  // (10^12 w + 10 w) / (10^6 w)
+        }
+    }
+}
+
+// Below 64 bits the sum is converted as it always was, so such costs keep every
+// bit; past them the exact sum is rounded once.
+TEST(LayoutCost, CostFromSumsRoundsTheExactSumOnce)
+{
+    const std::int64_t big = std::int64_t{1} << 62;
+    EXPECT_EQ(cost_from_sums(PagingSum{big} + 1, 0, 3), static_cast<double>(big + 1) / 3.0);
+    EXPECT_EQ(cost_from_sums(-7, 2, 4), static_cast<double>(13) / 4.0);
+    const PagingSum past = PagingSum{big} * 8 + 4096;  // 2^65 + 2^12
+    EXPECT_EQ(cost_from_sums(past, 0, 1), 36893488147419107328.0);
+    EXPECT_EQ(cost_from_sums(0, big / 4, 1), static_cast<double>(PagingSum{10} * (big / 4)));
 }
 
 } // namespace

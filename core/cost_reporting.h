@@ -1,0 +1,70 @@
+#pragma once
+
+// The sixth phase of LayoutCost: the vicinity of every reporting cell, and the
+// largest vicinity credited to each group that moves into a reporting cell.
+//
+// The cells a reporting cell reaches are the union of the groups reached from
+// the ordinary cells among its six moves. Its 3 x 3 neighbourhood is looked up
+// in a table of "arcs": the eight cells around it in ring order are 4-connected
+// neighbours one after the other, so a stretch of ordinary cells along the ring
+// lies in one component, and at most four cells need looking up.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/cost_groups.h"
+#include "core/cost_reach.h"
+#include "core/cost_rows.h"
+
+namespace rcplan::cost {
+
+class ReportingPricing {
+public:
+    // Prices the reporting cells of `rows`. run_at holds the run of every
+    // ordinary cell (Runs::find) and is overwritten at reporting cells; the reach
+    // sets are built here, in one slice or several.
+    void price(const CellRows& rows, std::int32_t* run_at, const Groups& groups, ReachSets& reach,
+               std::int32_t reporting_count);
+
+    // The reporting cells with an ordinary cell around them, in position order,
+    // and their vicinities: listed_count() of them.
+    std::int32_t listed_count() const noexcept { return reporting_count_ - isolated_count_; }
+    const std::int32_t* listed_at() const noexcept { return reporting_at_.data(); }
+    const std::int32_t* listed_vicinity() const noexcept { return reporting_vicinity_.data(); }
+    // The reporting cells with only reporting cells around: vicinity 1.
+    std::int32_t isolated_count() const noexcept { return isolated_count_; }
+    const std::int32_t* isolated_at() const noexcept { return isolated_at_.data(); }
+    // Per group, the largest vicinity among the reporting cells it moves into.
+    std::int32_t* largest() noexcept { return largest_.data(); }
+
+private:
+    struct Settle;
+    template <typename Visit>
+    void for_each_reporting(Visit visit);
+    Settle make_settle();
+    void price_whole();
+    void price_sliced();
+    std::int32_t reached_cells(const std::int32_t forward[4]);
+    void prepare_arc_steps();
+
+    // The inputs of the current call.
+    const CellRows* rows_ = nullptr;
+    std::int32_t* run_at_ = nullptr;
+    const Groups* groups_ = nullptr;
+    ReachSets* reach_ = nullptr;
+    std::int32_t reporting_count_ = 0;
+    std::int32_t isolated_count_ = 0;
+
+    std::vector<std::int32_t> largest_;
+    std::vector<std::int32_t> reporting_at_;
+    std::vector<std::int32_t> reporting_vicinity_;
+    std::vector<std::int32_t> isolated_at_;
+    std::vector<std::int32_t> reporting_forward_;  // the groups each moves into (only when reach is sliced)
+    std::vector<Word> union_bits_;
+    std::vector<std::uint8_t> column_stream_;      // three rows interleaved column by column
+    std::vector<std::int32_t> arc_steps_;          // per neighbourhood pattern, the step to each arc
+    std::int32_t arc_steps_size_ = -1;             // the network size arc_steps_ was made for
+};
+
+} // namespace rcplan::cost
