@@ -10,15 +10,15 @@ void CellRows::read(const Network& network, const std::int32_t* layout)
     row_words_ = (at(n_) + 2 + 63) / 64 + 1;
     scan_words_ = (at(n_) + 2 + 63) / 64;
     if (layout != nullptr)
-        read(network, [layout](std::int32_t p, const Cell&) { return layout[p]; });
+        read_flags(network, [layout](std::int32_t p, const Cell&) { return layout[p]; });
     else
-        read(network, [](std::int32_t, const Cell& cell) { return cell.reporting; });
+        read_flags(network, [](std::int32_t, const Cell& cell) { return cell.reporting; });
 }
 
 // Every row is read from its end so that a word collects its 64 columns with
 // one shift per cell.
 template <typename Flag>
-void CellRows::read(const Network& network, Flag flag)
+void CellRows::read_flags(const Network& network, Flag flag)
 {
     const std::int32_t n = n_;
     bits_.assign(at(n + 2) * row_words_, 0);

@@ -84,7 +84,7 @@ public:
 
 private:
     template <typename Flag>
-    void read(const Network& network, Flag flag);
+    void read_flags(const Network& network, Flag flag);
 
     std::vector<Word> bits_;
     std::vector<std::int64_t> call_suffix_;
