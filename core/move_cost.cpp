@@ -1,0 +1,433 @@
+#include "core/move_cost.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+namespace rcplan {
+namespace {
+
+// Cell states in the padded grid: a border of cells outside the network spares
+// every search its edge tests.
+constexpr std::uint8_t reporting_cell = 0;
+constexpr std::uint8_t ordinary_cell = 1;
+constexpr std::uint8_t outside = 2;
+
+bool is_reporting(std::int32_t flag) { return flag == 1; }
+
+// A generous estimate of the time of one step of the searches, against which the
+// budget of a change is set from the time of a full pricing: a change that
+// passes it is priced in full, having cost at most a fraction more.
+constexpr std::int64_t nanoseconds_per_step = 16;
+
+// Changes tried by their reach on a layout before it is judged.
+constexpr std::int64_t trial_changes = 32;
+
+} // namespace
+
+MoveCost::MoveCost(std::atomic<std::int64_t>& evaluation_count)
+    : evaluation_count_(&evaluation_count), full_(uncounted_)
+{
+}
+
+double MoveCost::set_layout(const Network& network, std::span<const std::int32_t> layout)
+{
+    if (layout.data() != layout_.data())
+        layout_.assign(layout.begin(), layout.end());
+    // The first pricing on a network size grows the work arrays: not timed.
+    if (network.size() != n_ || network_ == nullptr)
+        full_.layout_cost(network, layout_);
+    const auto started = std::chrono::steady_clock::now();
+    cost_ = full_.layout_cost(network, layout_);
+    const auto full_time = std::chrono::steady_clock::now() - started;
+    // A search step takes a few nanoseconds: the budget keeps a change that
+    // reaches too far to well below the cost of pricing it in full.
+    budget_ = fixed_budget_ > 0 ? fixed_budget_
+                                : std::chrono::duration_cast<std::chrono::nanoseconds>(full_time).count() /
+                                      nanoseconds_per_step;
+    tried_ = 0;
+    gave_up_ = 0;
+    network_ = &network;
+    n_ = network.size();
+    const std::span<const std::int32_t> grid = full_.vicinity_grid();
+    vicinity_.assign(grid.begin(), grid.end());
+    take_sums();
+    return cost_;
+}
+
+// The padded grids of the layout set and its sums, the same integers a full
+// pricing divides.
+void MoveCost::take_sums()
+{
+    const std::int32_t n = n_;
+    const std::int32_t m = n + 2;
+    const std::size_t padded = index(m * m);
+    ordinary_.assign(padded, outside);
+    padded_vicinity_.assign(padded, 0);
+    padded_call_.assign(padded, 0);
+    if (area_mark_.size() < padded) {
+        area_mark_.assign(padded, 0);
+        seen_mark_.assign(padded, 0);
+        component_mark_.assign(padded, 0);
+        component_id_.assign(padded, 0);
+        for (auto* buffer : {&area_, &reporting_found_, &forward_, &new_value_})
+            buffer->assign(padded, 0);
+        queue_.assign(2 * padded, 0);     // the area's cells and its reporting cells once more
+        diagonal_.assign(2 * padded, 0);  // two diagonal moves per cell
+        order_.assign(padded, 0);
+        slot_.assign(padded, 0);
+    }
+    paging_ = 0;
+    update_sum_ = 0;
+    reporting_count_ = 0;
+    for (std::int32_t r = 0; r < n; ++r)
+        for (std::int32_t c = 0; c < n; ++c) {
+            const std::int32_t p = r * n + c;
+            const std::size_t x = index((r + 1) * m + c + 1);
+            const Cell& cell = (*network_)[p];
+            const bool reporting = is_reporting(layout_[index(p)]);
+            ordinary_[x] = reporting ? reporting_cell : ordinary_cell;
+            padded_vicinity_[x] = vicinity_[index(p)];
+            padded_call_[x] = cell.call_weight;
+            paging_ += static_cast<std::int64_t>(vicinity_[index(p)]) * cell.call_weight;
+            if (reporting) {
+                update_sum_ += cell.update_weight;
+                ++reporting_count_;
+            }
+        }
+}
+
+double MoveCost::cost_with(std::int32_t p, std::int32_t value)
+{
+    const Change changes[1] = {{p, value}};
+    return price_change(changes);
+}
+
+double MoveCost::cost_with(std::int32_t p, std::int32_t value, std::int32_t q, std::int32_t q_value)
+{
+    const Change changes[2] = {{p, value}, {q, q_value}};
+    return price_change(changes);
+}
+
+void MoveCost::apply(std::int32_t p, std::int32_t value)
+{
+    layout_[index(p)] = value;
+    set_layout(*network_, layout_);
+}
+
+double MoveCost::price_change(std::span<const Change> changes)
+{
+    evaluation_count_->fetch_add(1, std::memory_order_relaxed);
+    ++statistics_.changes;
+    const std::int32_t m = n_ + 2;
+    // The cells whose kind changes, in padded positions, and the new sums of
+    // the update weights and of the reporting cells.
+    std::int32_t changed[2];
+    std::size_t changed_count = 0;
+    std::int64_t update_sum = update_sum_;
+    std::int32_t reporting_count = reporting_count_;
+    for (const Change& change : changes) {
+        const bool was = is_reporting(layout_[index(change.p)]);
+        const bool will = is_reporting(change.value);
+        if (was == will)
+            continue;
+        const std::int32_t update = (*network_)[change.p].update_weight;
+        update_sum += will ? update : -update;
+        reporting_count += will ? 1 : -1;
+        changed[changed_count++] = (change.p / n_ + 1) * m + change.p % n_ + 1;
+    }
+    if (changed_count == 0)
+        return cost_;
+    // Without reporting cells every vicinity is the cell count: no reach rule holds.
+    if (reporting_count_ == 0 || reporting_count == 0)
+        return price_in_full(changes);
+    // A layout on which most changes reach too far is priced in full from then on.
+    if (fixed_budget_ == 0 && tried_ >= trial_changes && 2 * gave_up_ > tried_)
+        return price_in_full(changes);
+    ++tried_;
+    for (std::size_t k = 0; k < changed_count; ++k)
+        ordinary_[index(changed[k])] ^= 1;
+    PagingSum paging = 0;
+    const bool priced = price_by_reach(std::span<const std::int32_t>(changed, changed_count), paging);
+    for (std::size_t k = 0; k < changed_count; ++k)
+        ordinary_[index(changed[k])] ^= 1;
+    if (!priced) {
+        ++gave_up_;
+        return price_in_full(changes);
+    }
+    statistics_.cells_reworked += area_count_;
+    statistics_.search_steps += steps_;
+    return cost_from_sums(paging, update_sum, network_->total_call_weight);
+}
+
+double MoveCost::price_in_full(std::span<const Change> changes)
+{
+    ++statistics_.full_pricings;
+    std::int32_t before[2];
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+        before[k] = layout_[index(changes[k].p)];
+        layout_[index(changes[k].p)] = changes[k].value;
+    }
+    const double cost = full_.layout_cost(*network_, layout_);
+    for (std::size_t k = changes.size(); k-- > 0;)
+        layout_[index(changes[k].p)] = before[k];
+    return cost;
+}
+
+// The 4-connected component of ordinary cell x in the changed layout: its size,
+// and whether a diagonal move leads out of it (otherwise it reaches only itself).
+std::int32_t MoveCost::component_of(std::int32_t x)
+{
+    const std::uint32_t epoch = area_epoch_;
+    std::uint32_t* mark = component_mark_.data();
+    std::int32_t* id_of = component_id_.data();
+    if (mark[x] == epoch)
+        return id_of[x];
+    const std::int32_t m = n_ + 2;
+    const std::uint8_t* kind = ordinary_.data();
+    std::int32_t* cells = forward_.data();
+    std::int32_t* diagonal = diagonal_.data();
+    const auto id = static_cast<std::int32_t>(component_size_.size());
+    std::int32_t count = 0;
+    std::int32_t diagonal_count = 0;
+    cells[count++] = x;
+    mark[x] = epoch;
+    id_of[x] = id;
+    const std::int32_t straight[4] = {-m, m, -1, 1};
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t y = cells[i];
+        for (const std::int32_t step : straight) {
+            const std::int32_t z = y + step;
+            if (kind[z] == ordinary_cell && mark[z] != epoch) {
+                mark[z] = epoch;
+                id_of[z] = id;
+                cells[count++] = z;
+            }
+        }
+        if (kind[y - m - 1] == ordinary_cell)
+            diagonal[diagonal_count++] = y - m - 1;
+        if (kind[y + m - 1] == ordinary_cell)
+            diagonal[diagonal_count++] = y + m - 1;
+    }
+    bool closed = true;
+    for (std::int32_t i = 0; i < diagonal_count; ++i)
+        closed &= mark[diagonal[i]] == epoch && id_of[diagonal[i]] == id;
+    component_size_.push_back(count);
+    component_closed_.push_back(closed ? 1 : 0);
+    steps_ += 6 * static_cast<std::int64_t>(count);
+    return id;
+}
+
+// 1 + the ordinary cells reporting cell r reaches: the sizes of the components
+// it moves into when none of them leads further, otherwise a search.
+std::int32_t MoveCost::reporting_vicinity(std::int32_t r)
+{
+    const std::int32_t m = n_ + 2;
+    const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
+    const std::uint8_t* kind = ordinary_.data();
+    std::int32_t ids[6];
+    int count = 0;
+    std::int32_t total = 1;
+    for (const std::int32_t step : moves) {
+        const std::int32_t y = r + step;
+        if (kind[y] != ordinary_cell)
+            continue;
+        const std::int32_t id = component_of(y);
+        if (component_closed_[index(id)] == 0)
+            return 1 + count_forward(r);
+        bool repeated = false;
+        for (int k = 0; k < count; ++k)
+            repeated |= ids[k] == id;
+        if (!repeated) {
+            ids[count++] = id;
+            total += component_size_[index(id)];
+        }
+    }
+    return total;
+}
+
+// The ordinary cells reachable from reporting cell r through ordinary cells.
+std::int32_t MoveCost::count_forward(std::int32_t r)
+{
+    const std::int32_t m = n_ + 2;
+    const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
+    if (++seen_epoch_ == 0) {
+        std::fill(seen_mark_.begin(), seen_mark_.end(), 0u);
+        seen_epoch_ = 1;
+    }
+    const std::uint32_t epoch = seen_epoch_;
+    const std::uint8_t* kind = ordinary_.data();
+    std::uint32_t* seen = seen_mark_.data();
+    std::int32_t* cells = forward_.data();
+    std::int32_t count = 0;
+    cells[count++] = r;
+    seen[r] = epoch;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t x = cells[i];
+        for (const std::int32_t step : moves) {
+            const std::int32_t y = x + step;
+            if (kind[y] == ordinary_cell && seen[y] != epoch) {
+                seen[y] = epoch;
+                cells[count++] = y;
+            }
+        }
+    }
+    steps_ += 6 * static_cast<std::int64_t>(count);
+    return count - 1;
+}
+
+// Every search below runs on plain arrays sized to the padded grid, held in
+// locals so that the compiler keeps them in registers.
+bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& paging)
+{
+    const std::int32_t m = n_ + 2;
+    // The moves of a cell: up, down, left, right, up-left, down-left; and the
+    // cells whose moves lead into it: below, above, right, left, down-right (its
+    // up-left move), up-right (its down-left move).
+    const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
+    const std::int32_t sources[6] = {m, -m, 1, -1, m + 1, -m + 1};
+    if (++area_epoch_ == 0) {
+        std::fill(area_mark_.begin(), area_mark_.end(), 0u);
+        std::fill(component_mark_.begin(), component_mark_.end(), 0u);
+        area_epoch_ = 1;
+    }
+    const std::uint32_t epoch = area_epoch_;
+    const std::uint8_t* kind = ordinary_.data();
+    std::uint32_t* area_mark = area_mark_.data();
+    std::int32_t* slot = slot_.data();
+    std::int32_t* area = area_.data();
+    std::int32_t* queue = queue_.data();
+    std::int32_t* found = reporting_found_.data();
+    const std::int64_t budget = budget_;
+    std::int64_t steps = 0;
+    std::int32_t area_size = 0;
+    std::int32_t queued = 0;
+    std::int32_t found_count = 0;
+    const auto add = [&](std::int32_t x) {
+        area_mark[x] = epoch;
+        slot[x] = area_size;
+        area[area_size++] = x;
+    };
+
+    // The cells that reach a changed cell, and the reporting cells among them;
+    // then the ordinary cells that meet one of those reporting cells.
+    for (const std::int32_t d : changed) {
+        add(d);
+        queue[queued++] = d;
+    }
+    for (std::int32_t i = 0; i < queued; ++i) {
+        const std::int32_t x = queue[i];
+        for (const std::int32_t step : sources) {
+            const std::int32_t y = x + step;
+            const std::uint8_t k = kind[y];
+            if (k == outside || area_mark[y] == epoch)
+                continue;
+            add(y);
+            if (k == ordinary_cell)
+                queue[queued++] = y;
+            else
+                found[found_count++] = y;
+        }
+        steps += 6;
+        if (steps > budget)
+            return false;
+    }
+    for (std::int32_t f = 0; f < found_count; ++f)
+        queue[queued++] = found[f];
+    for (std::int32_t i = queued - found_count; i < queued; ++i) {
+        const std::int32_t x = queue[i];
+        for (const std::int32_t step : sources) {
+            const std::int32_t y = x + step;
+            if (kind[y] == ordinary_cell && area_mark[y] != epoch) {
+                add(y);
+                queue[queued++] = y;
+            }
+        }
+        steps += 6;
+        if (steps > budget)
+            return false;
+    }
+
+    // Reporting cells first: their vicinities are what the ordinary cells meet.
+    steps_ = steps;
+    std::int32_t* value = new_value_.data();
+    std::fill_n(value, area_size, -1);
+    component_size_.clear();
+    component_closed_.clear();
+    for (std::int32_t k = 0; k < area_size; ++k) {
+        if (kind[area[k]] != reporting_cell)
+            continue;
+        value[k] = reporting_vicinity(area[k]);
+        if (steps_ > budget)
+            return false;
+    }
+    steps = steps_;
+    // Each ordinary cell of the area: the largest value among the cells it moves
+    // into that lie outside the area or are reporting cells. The area is closed
+    // backward, so what an ordinary cell reaches outside it keeps its value.
+    const std::int32_t* old_value = padded_vicinity_.data();
+    std::uint64_t* order = order_.data();
+    std::int32_t ordered = 0;
+    for (std::int32_t k = 0; k < area_size; ++k) {
+        const std::int32_t x = area[k];
+        if (kind[x] != ordinary_cell)
+            continue;
+        std::int32_t met = 0;
+        for (const std::int32_t step : moves) {
+            const std::int32_t y = x + step;
+            const std::uint8_t k_y = kind[y];
+            if (k_y == outside)
+                continue;
+            const bool inside = area_mark[y] == epoch;
+            if (k_y == reporting_cell)
+                met = std::max(met, inside ? value[slot[y]] : old_value[y]);
+            else if (!inside)
+                met = std::max(met, old_value[y]);
+        }
+        if (met > 0)
+            order[ordered++] = static_cast<std::uint64_t>(met) << 32 | static_cast<std::uint32_t>(k);
+    }
+    steps += 6 * static_cast<std::int64_t>(area_size);
+    // From the largest value down, each value goes backward to every ordinary
+    // cell of the area that reaches the cell and has no value yet: whatever
+    // reaches a cell that has one has had it handed over already. The cells
+    // left without a value meet no reporting cell: 0.
+    std::sort(order, order + ordered, std::greater<>());
+    for (std::int32_t e = 0; e < ordered; ++e) {
+        const auto k = static_cast<std::int32_t>(order[e] & 0xffffffffu);
+        if (value[k] >= 0)
+            continue;
+        const auto met = static_cast<std::int32_t>(order[e] >> 32);
+        value[k] = met;
+        std::int32_t head = 0;
+        std::int32_t tail = 0;
+        queue[tail++] = area[k];
+        while (head < tail) {
+            const std::int32_t x = queue[head++];
+            for (const std::int32_t step : sources) {
+                const std::int32_t y = x + step;
+                if (kind[y] != ordinary_cell || area_mark[y] != epoch)
+                    continue;
+                std::int32_t& v = value[slot[y]];
+                if (v < 0) {
+                    v = met;
+                    queue[tail++] = y;
+                }
+            }
+        }
+        steps += 6 * static_cast<std::int64_t>(tail);
+    }
+    const std::int32_t* call = padded_call_.data();
+    PagingSum change = 0;
+    for (std::int32_t k = 0; k < area_size; ++k) {
+        const std::int32_t x = area[k];
+        change += static_cast<std::int64_t>(std::max(value[k], 0) - old_value[x]) * call[x];
+    }
+    steps_ = steps;
+    area_count_ = area_size;
+    paging = paging_ + change;
+    return true;
+}
+
+} // namespace rcplan

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/cost_sum.h"
+#include "core/layout_cost.h"
+#include "core/network.h"
+
+namespace rcplan {
+
+// Prices a layout that differs from a known one in one or two cells by
+// recomputing only the vicinities the change can reach, exactly (bit for bit)
+// the cost a full pricing gives.
+//
+// A cell's vicinity depends only on the cells reachable from it through ordinary
+// cells. So a changed cell d alters the vicinity of the cells that reach d that
+// way (their reach, or the reporting cells they meet, changes), and of the
+// ordinary cells that reach a reporting cell whose vicinity changed; every other
+// cell keeps its value. Those cells are found by searching backward from d; the
+// reporting cells among them are counted again by a search forward, and the
+// ordinary ones take the largest vicinity they meet, handed backward from the
+// largest down. When that work would pass a budget of a fraction of the time a
+// full pricing of the layout took, the change is priced in full instead, and
+// once most changes of a layout have been, the rest are priced in full at once;
+// so is any change from or to a layout without reporting cells. Which way a
+// change is priced depends on timing; its cost never does.
+//
+// One object serves one thread. The network's weights must not change while a
+// layout is set.
+class MoveCost {
+public:
+    // Every priced change counts one evaluation in `evaluation_count`.
+    explicit MoveCost(std::atomic<std::int64_t>& evaluation_count);
+
+    // Prices `layout` (position order) in full on the network's weights and keeps
+    // what pricing a change needs. Counts nothing. Throws std::invalid_argument
+    // when the layout does not have cell_count values, ZeroCallWeightError when
+    // the total call weight is 0.
+    double set_layout(const Network& network, std::span<const std::int32_t> layout);
+
+    double cost() const noexcept { return cost_; }
+    std::span<const std::int32_t> layout() const noexcept { return layout_; }
+    // The vicinity of every cell of the layout set, position order.
+    std::span<const std::int32_t> vicinity_grid() const noexcept { return vicinity_; }
+
+    // The cost of the layout set with cell p given the flag `value`; with q given
+    // `q_value` too (q != p). Counts one evaluation.
+    double cost_with(std::int32_t p, std::int32_t value);
+    double cost_with(std::int32_t p, std::int32_t value, std::int32_t q, std::int32_t q_value);
+
+    // The flip of a move: a flag 0 becomes 1, every other flag 0.
+    static constexpr std::int32_t flipped(std::int32_t value) noexcept { return value == 0 ? 1 : 0; }
+    double flip_cost(std::int32_t p) { return cost_with(p, flipped(layout_[index(p)])); }
+    double pair_cost(std::int32_t p, std::int32_t q)
+    {
+        return cost_with(p, flipped(layout_[index(p)]), q, flipped(layout_[index(q)]));
+    }
+
+    // Fixes the budget of a change at `steps` search steps (each a look at one
+    // neighbour of a cell) from the next set_layout on, instead of taking it
+    // from the time of a full pricing, and tries every change by its reach; 0
+    // goes back to timing. Gives the same costs; for tests and benchmarks.
+    void set_step_budget(std::int64_t steps) noexcept { fixed_budget_ = steps; }
+
+    // Makes the change part of the layout set. Counts nothing.
+    void apply(std::int32_t p, std::int32_t value);
+
+    // What the changes priced so far took: the cells whose vicinity was worked
+    // out again, and how many changes were priced in full.
+    struct Statistics {
+        std::int64_t changes = 0;
+        std::int64_t full_pricings = 0;
+        std::int64_t cells_reworked = 0;  // over the changes priced by their reach
+        std::int64_t search_steps = 0;    // over the same changes
+    };
+    const Statistics& statistics() const noexcept { return statistics_; }
+
+private:
+    static std::size_t index(std::int32_t p) { return static_cast<std::size_t>(p); }
+
+    struct Change {
+        std::int32_t p;
+        std::int32_t value;
+    };
+    double price_change(std::span<const Change> changes);
+    // The new paging sum, or false when the work passed the budget.
+    bool price_by_reach(std::span<const std::int32_t> changed, PagingSum& paging);
+    double price_in_full(std::span<const Change> changes);
+    void take_sums();
+
+    std::int32_t count_forward(std::int32_t r);
+    std::int32_t component_of(std::int32_t x);
+    std::int32_t reporting_vicinity(std::int32_t r);
+
+    std::atomic<std::int64_t>* evaluation_count_;
+    std::atomic<std::int64_t> uncounted_{0};
+    LayoutCost full_;
+    const Network* network_ = nullptr;
+    std::int32_t n_ = 0;
+    std::vector<std::int32_t> layout_;
+    std::vector<std::int32_t> vicinity_;
+    // The layout set in a grid of n + 2 rows of n + 2 cells, with a border of
+    // cells outside the network: per cell its kind, vicinity and call weight.
+    std::vector<std::uint8_t> ordinary_;
+    std::vector<std::int32_t> padded_vicinity_;
+    std::vector<std::int32_t> padded_call_;
+    PagingSum paging_ = 0;
+    std::int64_t update_sum_ = 0;
+    std::int32_t reporting_count_ = 0;
+    double cost_ = 0;
+
+    // Work of one change. A cell is in the area of the change when area_mark_
+    // holds the change's number; seen_mark_ marks the cells of one forward search.
+    std::vector<std::uint32_t> area_mark_;
+    std::vector<std::uint32_t> seen_mark_;
+    std::uint32_t area_epoch_ = 0;
+    std::uint32_t seen_epoch_ = 0;
+    // Buffers of one change, each as large as the padded grid.
+    std::vector<std::int32_t> area_;       // the cells whose vicinity may change
+    std::vector<std::int32_t> new_value_;  // per cell of area_, its new vicinity
+    std::vector<std::int32_t> slot_;       // per cell, its index in area_ (valid in the area)
+    std::vector<std::int32_t> queue_;
+    std::vector<std::int32_t> reporting_found_;  // reporting cells whose reach changes
+    std::vector<std::int32_t> forward_;
+    // The components met in one change, numbered in the order met.
+    std::vector<std::uint32_t> component_mark_;
+    std::vector<std::int32_t> component_id_;
+    std::vector<std::int32_t> component_size_;
+    std::vector<std::uint8_t> component_closed_;
+    std::vector<std::int32_t> diagonal_;
+    std::vector<std::uint64_t> order_;     // ordinary cells of the area by the largest value they meet
+    std::int32_t area_count_ = 0;
+    std::int64_t steps_ = 0;
+    std::int64_t budget_ = 0;
+    std::int64_t fixed_budget_ = 0;
+    std::int64_t tried_ = 0;    // changes of the layout set tried by their reach
+    std::int64_t gave_up_ = 0;  // of them, those that passed the budget
+
+    Statistics statistics_;
+};
+
+} // namespace rcplan
