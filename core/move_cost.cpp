@@ -106,6 +106,8 @@ double MoveCost::cost_with(std::int32_t p, std::int32_t value)
 
 double MoveCost::cost_with(std::int32_t p, std::int32_t value, std::int32_t q, std::int32_t q_value)
 {
+    if (q == p)
+        return cost_with(p, q_value);
     const Change changes[2] = {{p, value}, {q, q_value}};
     return price_change(changes);
 }

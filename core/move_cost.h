@@ -47,15 +47,18 @@ public:
     std::span<const std::int32_t> vicinity_grid() const noexcept { return vicinity_; }
 
     // The cost of the layout set with cell p given the flag `value`; with q given
-    // `q_value` too (q != p). Counts one evaluation.
+    // `q_value` after it (when q is p, it ends with q_value). Counts one evaluation.
     double cost_with(std::int32_t p, std::int32_t value);
     double cost_with(std::int32_t p, std::int32_t value, std::int32_t q, std::int32_t q_value);
 
     // The flip of a move: a flag 0 becomes 1, every other flag 0.
     static constexpr std::int32_t flipped(std::int32_t value) noexcept { return value == 0 ? 1 : 0; }
     double flip_cost(std::int32_t p) { return cost_with(p, flipped(layout_[index(p)])); }
+    // Both cells flipped, one after the other: a cell given twice is flipped twice.
     double pair_cost(std::int32_t p, std::int32_t q)
     {
+        if (p == q)
+            return cost_with(p, flipped(flipped(layout_[index(p)])));
         return cost_with(p, flipped(layout_[index(p)]), q, flipped(layout_[index(q)]));
     }
 

@@ -51,9 +51,8 @@ bool spin_until(Done done)
 struct NeighbourEvaluator::Helper {
     Helper(std::atomic<std::int64_t>& evaluation_count, unsigned number) : cost(evaluation_count), id(number) {}
 
-    LayoutCost cost;
+    MoveCost cost;
     unsigned id;
-    std::vector<std::int32_t> layout;
     std::thread thread;
 };
 
@@ -65,9 +64,8 @@ unsigned NeighbourEvaluator::threads_for(unsigned requested) noexcept
 }
 
 NeighbourEvaluator::NeighbourEvaluator(const Network& network, std::atomic<std::int64_t>& evaluation_count,
-                                       LayoutCost& calling_thread_cost, unsigned threads,
-                                       const std::atomic<bool>* stop)
-    : network_(network), calling_thread_cost_(calling_thread_cost), stop_(stop)
+                                       LayoutCost&, unsigned threads, const std::atomic<bool>* stop)
+    : network_(network), evaluation_count_(evaluation_count), stop_(stop), calling_thread_cost_(evaluation_count)
 {
     const unsigned wanted = threads_for(threads);
     try {
@@ -131,7 +129,7 @@ bool NeighbourEvaluator::evaluate(std::span<const std::int32_t> layout, std::spa
             job_ready_.notify_all();
     }
 
-    work(calling_thread_cost_, calling_thread_layout_);
+    work(calling_thread_cost_);
 
     if (helpers_wanted > 0 &&
         !spin_until([this] { return helpers_running_.load(std::memory_order_acquire) == 0; })) {
@@ -148,11 +146,14 @@ bool NeighbourEvaluator::evaluate(std::span<const std::int32_t> layout, std::spa
     return !abandon_.load(std::memory_order_relaxed);
 }
 
-void NeighbourEvaluator::work(LayoutCost& cost, std::vector<std::int32_t>& layout) noexcept
+void NeighbourEvaluator::work(MoveCost& cost) noexcept
 {
     const std::size_t count = moves_.size();
     try {
-        layout.assign(layout_.begin(), layout_.end());
+        // The layout of the step, priced in full once per thread and step.
+        const std::span<const std::int32_t> known = cost.layout();
+        if (!std::equal(known.begin(), known.end(), layout_.begin(), layout_.end()))
+            cost.set_layout(network_, layout_);
         for (;;) {
             if (abandon_.load(std::memory_order_relaxed))
                 return;
@@ -166,22 +167,9 @@ void NeighbourEvaluator::work(LayoutCost& cost, std::vector<std::int32_t>& layou
             const std::size_t end = std::min(begin + chunk_, count);
             for (std::size_t k = begin; k < end; ++k) {
                 const PositionPair& move = moves_[k];
-                std::int32_t& first = layout[static_cast<std::size_t>(move.first)];
-                const std::int32_t first_value = first;
-                first = flipped(first_value);
-                if (move.second == PositionPair::no_position) {
-                    costs_[k] = cost.layout_cost(network_, layout);
-                } else {
-                    std::int32_t& second = layout[static_cast<std::size_t>(move.second)];
-                    const std::int32_t second_value = second;
-                    second = flipped(second_value);
-                    costs_[k] = cost.layout_cost(network_, layout);
-                    second = second_value;
-                }
-                cost.count_repeated_evaluation();
-                // Put back the value itself: a loaded flag other than 0 or 1 does
-                // not come back by flipping twice.
-                first = first_value;
+                costs_[k] = move.second == PositionPair::no_position ? cost.flip_cost(move.first)
+                                                                     : cost.pair_cost(move.first, move.second);
+                evaluation_count_.fetch_add(1, std::memory_order_relaxed);
             }
         }
     } catch (...) {
@@ -231,7 +219,7 @@ void NeighbourEvaluator::helper_loop(Helper& helper)
         // part in: the next job starts only when every helper of this one is done.
         if (helper.id >= static_cast<std::uint32_t>(seen))
             continue;
-        work(helper.cost, helper.layout);
+        work(helper.cost);
         finish_job();
     }
 }

@@ -10,24 +10,26 @@
 #include <vector>
 
 #include "core/layout_cost.h"
+#include "core/move_cost.h"
 #include "core/network.h"
 #include "tabu/tabu_state.h"
 
 namespace rcplan::tabu {
 
 // Prices the neighbours of a step on a fixed set of threads that live as long as
-// the evaluator. The calling thread takes part with the evaluator it hands in;
-// every other worker owns a LayoutCost counting into the same evaluation_count and
-// its own copy of the layout to flip. Each neighbour counts two evaluations, the
-// second one repeated from the first result since the cost depends only on the
-// layout. The costs do not depend on which thread priced which neighbour, so any
-// thread count gives the same results.
+// the evaluator. Every thread, the calling one included, owns a MoveCost counting
+// into the same evaluation_count, which prices a neighbour by what its move
+// changes in the step's layout (exactly the cost of a full pricing). Each
+// neighbour counts two evaluations, the second one repeated from the first
+// result since the cost depends only on the layout. The costs do not depend on
+// which thread priced which neighbour, so any thread count gives the same results.
 //
 // Only one thread calls evaluate(); the network must not change during a call.
 class NeighbourEvaluator {
 public:
     // `threads` 0 means one per core. `stop`, when given, abandons an evaluation
-    // as soon as it is raised.
+    // as soon as it is raised. The run thread's LayoutCost is not needed: the
+    // calling thread prices with a MoveCost of its own.
     NeighbourEvaluator(const Network& network, std::atomic<std::int64_t>& evaluation_count,
                        LayoutCost& calling_thread_cost, unsigned threads,
                        const std::atomic<bool>* stop = nullptr);
@@ -50,16 +52,16 @@ public:
 private:
     struct Helper;
 
-    void work(LayoutCost& cost, std::vector<std::int32_t>& layout) noexcept;
+    void work(MoveCost& cost) noexcept;
     void helper_loop(Helper& helper);
     bool wait_for_job(std::uint64_t& seen);  // false when shutting down
     void finish_job();
     void shut_down() noexcept;
 
     const Network& network_;
-    LayoutCost& calling_thread_cost_;
+    std::atomic<std::int64_t>& evaluation_count_;
     const std::atomic<bool>* stop_;
-    std::vector<std::int32_t> calling_thread_layout_;
+    MoveCost calling_thread_cost_;
     std::vector<std::unique_ptr<Helper>> helpers_;
 
     // The current job: written by the calling thread before it publishes the next
