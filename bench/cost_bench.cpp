@@ -1,7 +1,10 @@
-// The cost function on networks of 10, 30 and 100 cells a side and four kinds of
+// The cost function on networks of 10 to 1000 cells a side and four kinds of
 // layout: LayoutCost, the literal definition, a straightforward near-linear
 // version kept here for comparison, and a floor pass that only sums the call
-// weights of the grid.
+// weights of the grid (the last three up to 100 cells a side). Then one
+// neighbour priced by what its move changes (MoveCost) next to a full pricing of
+// it, and per layout the median over all its single moves of both and of their
+// ratio, also on a layout that a genetic algorithm run ended with.
 //
 //   cost_bench --benchmark_min_time=0.05 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -16,13 +20,15 @@
 #include <vector>
 
 #include "core/layout_cost.h"
+#include "core/move_cost.h"
 #include "core/network.h"
+#include "core/network_file.h"
 
 namespace {
 
 using rcplan::Network;
 
-enum class Kind { random_half, random_sparse, planned, single };
+enum class Kind { random_half, random_sparse, planned, single, ga_end };
 
 const char* kind_name(Kind kind)
 {
@@ -31,14 +37,27 @@ const char* kind_name(Kind kind)
     case Kind::random_sparse: return "random15";
     case Kind::planned: return "planned";
     case Kind::single: return "single";
+    case Kind::ga_end: return "ga_end";
     }
     return "";
+}
+
+// The network and best layout of `rcplan run --method ga --iterations 300
+// --network-size 100 --population 100 --seed fixed`: its generated network file
+// with the flags of Files/optimum.
+Network ga_end_network()
+{
+    Network network = rcplan::load_network_text(rcplan::read_text_file(RCPLAN_BENCH_DATA_DIR "/ga_end_100.txt")).network;
+    network.compute_total_call_weight();
+    return network;
 }
 
 // Weights as drawn for a random network (call 0..99, update 0..199) and a layout
 // of the given kind; the same seed every time.
 Network make_network(std::int32_t size, Kind kind)
 {
+    if (kind == Kind::ga_end)
+        return ga_end_network();
     std::mt19937 random(20240611u + static_cast<std::uint32_t>(size));
     std::uniform_real_distribution<double> real(0.0, 1.0);
     std::uniform_int_distribution<std::int32_t> call(0, 99);
@@ -53,6 +72,7 @@ Network make_network(std::int32_t size, Kind kind)
             case Kind::random_sparse: cell.reporting = draw < 0.15 ? 1 : 0; break;
             case Kind::planned: cell.reporting = (r % 5 == 0 || c % 5 == 0) ? 1 : 0; break;
             case Kind::single: cell.reporting = (r == size / 2 && c == size / 3) ? 1 : 0; break;
+            case Kind::ga_end: break;
             }
             cell.call_weight = call(random);
             cell.update_weight = update(random);
@@ -320,15 +340,116 @@ void floor_pass(benchmark::State& state, std::int32_t size, Kind kind)
     }
 }
 
+// One neighbour priced by its change: the moves of every cell in turn, each
+// priced on the layout itself.
+void change_cost(benchmark::State& state, std::int32_t size, Kind kind)
+{
+    const Network network = make_network(size, kind);
+    std::atomic<std::int64_t> count{0};
+    rcplan::MoveCost moves(count);
+    moves.set_layout(network, network.layout());
+    std::int32_t p = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(moves.flip_cost(p));
+        p = p + 1 == network.cell_count() ? 0 : p + 1;
+    }
+    const rcplan::MoveCost::Statistics& statistics = moves.statistics();
+    state.counters["in_full"] = static_cast<double>(statistics.full_pricings) / static_cast<double>(statistics.changes);
+}
+
+// The same neighbours, each priced in full.
+void neighbour_in_full(benchmark::State& state, std::int32_t size, Kind kind)
+{
+    const Network network = make_network(size, kind);
+    std::atomic<std::int64_t> count{0};
+    rcplan::LayoutCost cost(count);
+    std::vector<std::int32_t> layout = network.layout();
+    std::size_t p = 0;
+    for (auto _ : state) {
+        const std::int32_t before = layout[p];
+        layout[p] = rcplan::MoveCost::flipped(before);
+        benchmark::DoNotOptimize(cost.layout_cost(network, layout));
+        layout[p] = before;
+        p = p + 1 == layout.size() ? 0 : p + 1;
+    }
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 == 1 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+// Every single move of the layout timed alone both ways: the medians of the two
+// times and of their ratio, the share priced in full, and the mean number of
+// cells whose vicinity a change priced by its reach worked out again.
+void every_move(benchmark::State& state, std::int32_t size, Kind kind)
+{
+    using Clock = std::chrono::steady_clock;
+    const Network network = make_network(size, kind);
+    std::atomic<std::int64_t> count{0};
+    rcplan::MoveCost moves(count);
+    rcplan::LayoutCost full(count);
+    std::vector<std::int32_t> layout = network.layout();
+    moves.set_layout(network, layout);
+    std::vector<double> by_change, in_full, ratio;
+    for (auto _ : state) {
+        by_change.clear();
+        in_full.clear();
+        ratio.clear();
+        for (std::int32_t p = 0; p < network.cell_count(); ++p) {
+            const auto t0 = Clock::now();
+            const double a = moves.flip_cost(p);
+            const auto t1 = Clock::now();
+            const std::int32_t before = layout[static_cast<std::size_t>(p)];
+            layout[static_cast<std::size_t>(p)] = rcplan::MoveCost::flipped(before);
+            const double b = full.layout_cost(network, layout);
+            const auto t2 = Clock::now();
+            layout[static_cast<std::size_t>(p)] = before;
+            if (a != b)
+                state.SkipWithError("a change priced by its reach differs from a full pricing");
+            by_change.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            in_full.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+            ratio.push_back(in_full.back() / by_change.back());
+        }
+    }
+    const rcplan::MoveCost::Statistics& statistics = moves.statistics();
+    state.counters["change_us"] = median(by_change);
+    state.counters["full_us"] = median(in_full);
+    state.counters["speedup"] = median(ratio);
+    state.counters["in_full"] = static_cast<double>(statistics.full_pricings) / static_cast<double>(statistics.changes);
+    const std::int64_t by_reach = statistics.changes - statistics.full_pricings;
+    state.counters["cells_reached"] =
+        by_reach > 0 ? static_cast<double>(statistics.cells_reworked) / static_cast<double>(by_reach) : 0.0;
+}
+
 const bool registered = [] {
     const std::pair<const char*, void (*)(benchmark::State&, std::int32_t, Kind)> methods[] = {
         {"fast", fast_cost}, {"literal", literal_cost}, {"straightforward", straightforward_cost}, {"floor", floor_pass}};
-    for (const Kind kind : {Kind::random_half, Kind::random_sparse, Kind::planned, Kind::single})
-        for (const std::int32_t size : {10, 30, 100})
+    const Kind kinds[] = {Kind::random_half, Kind::random_sparse, Kind::planned, Kind::single};
+    const auto title = [](const char* name, Kind kind, std::int32_t size) {
+        return std::string(name) + "/" + kind_name(kind) + "/" + std::to_string(size);
+    };
+    for (const Kind kind : kinds)
+        for (const std::int32_t size : {10, 30, 100, 300, 1000})
             for (const auto& [name, method] : methods) {
-                const std::string title = std::string(name) + "/" + kind_name(kind) + "/" + std::to_string(size);
-                benchmark::RegisterBenchmark(title.c_str(), method, size, kind)->Unit(benchmark::kMicrosecond);
+                if (size > 100 && method != fast_cost && method != floor_pass)
+                    continue;
+                benchmark::RegisterBenchmark(title(name, kind, size).c_str(), method, size, kind)
+                    ->Unit(benchmark::kMicrosecond);
             }
+    for (const Kind kind : kinds)
+        for (const std::int32_t size : {10, 30, 100}) {
+            benchmark::RegisterBenchmark(title("change", kind, size).c_str(), change_cost, size, kind)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(title("neighbour_in_full", kind, size).c_str(), neighbour_in_full, size, kind)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    for (const Kind kind : {Kind::planned, Kind::random_half, Kind::ga_end})
+        benchmark::RegisterBenchmark(title("every_move", kind, 100).c_str(), every_move, 100, kind)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
