@@ -1,0 +1,374 @@
+#include "solver/exact_branch_and_bound.h"
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace rcplan::solver {
+
+namespace {
+
+constexpr std::int64_t no_total = std::numeric_limits<std::int64_t>::max();
+
+// The cells from..to-1.
+LayoutMask cell_range(std::int32_t from, std::int32_t to) noexcept
+{
+    const LayoutMask below_to = to >= 64 ? ~LayoutMask{0} : (LayoutMask{1} << to) - 1;
+    const LayoutMask below_from = (LayoutMask{1} << from) - 1;
+    return below_to & ~below_from;
+}
+
+// A small generator for the descent's starting layouts (splitmix64).
+struct StartGenerator {
+    std::uint64_t state;
+    std::uint64_t next() noexcept
+    {
+        std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+        return z ^ (z >> 31);
+    }
+};
+
+// A node: the cells first..q-1 fixed to `layout`, `fixed` their total priced on their own.
+struct Node {
+    std::int32_t q = 0;
+    LayoutMask layout = 0;
+    std::int64_t fixed = 0;
+    std::int64_t bound = 0;
+};
+
+// The best of one thread's leaves in one stage.
+struct StageBest {
+    std::int64_t total = no_total;
+    LayoutMask layout = 0;
+    std::int64_t count = 0;
+
+    void offer(std::int64_t offered, LayoutMask offered_layout) noexcept
+    {
+        if (offered < total) {
+            total = offered;
+            layout = offered_layout;
+            count = 1;
+        } else if (offered == total) {
+            ++count;
+            if (text_order_before(offered_layout, layout))
+                layout = offered_layout;
+        }
+    }
+    void merge(const StageBest& other) noexcept
+    {
+        if (other.total < total) {
+            *this = other;
+        } else if (other.total == total && other.count > 0) {
+            count += other.count;
+            if (text_order_before(other.layout, layout))
+                layout = other.layout;
+        }
+    }
+};
+
+class DollSearch {
+public:
+    DollSearch(const MaskPricer& pricer, const ExactOptions& options)
+        : pricer_(pricer), options_(options), cells_(pricer.cell_count()),
+          threads_(exact_thread_count(options.threads)),
+          optimum_(static_cast<std::size_t>(cells_) + 1, 0), optimum_layout_(optimum_.size(), 0)
+    {
+    }
+
+    ExactResult run(BranchAndBoundReport& report)
+    {
+        const std::int64_t empty_total = pricer_.total(0);
+        const LayoutMask descended = descent_layout(pricer_, 16);
+        report.descent_total = pricer_.total(descended);
+        report.nodes_by_stage.assign(static_cast<std::size_t>(cells_), 0);
+
+        StageBest whole;
+        bool stopped = false;
+        for (std::int32_t first = cells_ - 1; first >= 0 && !stopped; --first) {
+            StageBest stage = solve_stage(first, first == 0 ? report.descent_total : no_total,
+                                          first == 0 ? descended : 0, report, stopped);
+            if (stopped) {
+                report.lower_bound = stopped_lower_bound(first, stage);
+                if (first == 0)
+                    whole = stage;
+                break;
+            }
+            optimum_[static_cast<std::size_t>(first)] = stage.total;
+            optimum_layout_[static_cast<std::size_t>(first)] = stage.layout;
+            if (first == 0)
+                whole = stage;
+        }
+
+        ExactResult result;
+        result.examined = 0;
+        for (const std::int64_t nodes : report.nodes_by_stage)
+            result.examined += nodes;
+        if (stopped) {
+            // The best whole layout known: the stage's, else the descent's.
+            StageBest known;
+            known.offer(report.descent_total, descended);
+            if (whole.count > 0 && whole.total < known.total)
+                known = whole;
+            if (empty_total < known.total)
+                known = StageBest{empty_total, 0, 1};
+            report.lower_bound = std::min(report.lower_bound, empty_total);
+            result.total = known.total;
+            result.layout = known.layout;
+            result.optimal_count = 0;
+            result.proven = false;
+        } else {
+            // The whole network's stage leaves out the empty layout, priced apart.
+            whole.merge(StageBest{empty_total, 0, 1});
+            result.total = whole.total;
+            result.layout = whole.layout;
+            result.optimal_count = whole.count;
+            result.proven = true;
+            report.lower_bound = whole.total;
+        }
+        result.cost = pricer_.cost(result.total);
+        return result;
+    }
+
+private:
+    bool stop_requested() const noexcept
+    {
+        return options_.stop != nullptr && options_.stop->load(std::memory_order_relaxed);
+    }
+
+    // The best layout of the cells first..cells-1 priced on their own; the whole
+    // network's stage (first 0) counts its ties and leaves out the empty layout.
+    StageBest solve_stage(std::int32_t first, std::int64_t known_total, LayoutMask known_layout,
+                          BranchAndBoundReport& report, bool& stopped)
+    {
+        first_ = first;
+        counting_ = first == 0;
+        const LayoutMask region = cell_range(first, cells_);
+        // The first upper bound: the next stage's optimum with this cell either way.
+        StageBest start;
+        if (known_total != no_total)
+            start.offer(known_total, known_layout);
+        const LayoutMask after = optimum_layout_[static_cast<std::size_t>(first) + 1];
+        for (const LayoutMask layout : {after, after | LayoutMask{1} << first}) {
+            if (counting_ && layout == 0)
+                continue;
+            start.offer(pricer_.region_bound(region, layout), layout);
+        }
+        bound_.store(start.total, std::memory_order_relaxed);
+
+        // The nodes a dozen cells down, shared out between the threads in order.
+        std::vector<Node> frontier;
+        std::int64_t frontier_nodes = 0;
+        const std::int32_t depth = std::min(cells_ - first, 12);
+        StageBest found;
+        {
+            Worker worker{this, &found, &frontier, first + depth};
+            worker.dive(Node{first, 0, 0, 0});
+            frontier_nodes = worker.nodes;
+            if (worker.stopped)
+                frontier.clear();
+        }
+        std::atomic<std::size_t> next{0};
+        std::mutex merge_mutex;
+        std::int64_t nodes = frontier_nodes;
+        std::size_t done = 0;
+        std::vector<std::int64_t> open_bounds;
+        const std::string stage_name = "cells " + std::to_string(first) + ".." + std::to_string(cells_ - 1);
+        const auto work = [&] {
+            StageBest local;
+            Worker worker{this, &local, nullptr, cells_};
+            for (;;) {
+                const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+                if (i >= frontier.size())
+                    break;
+                if (stop_requested()) {
+                    const std::lock_guard lock(merge_mutex);
+                    open_bounds.push_back(frontier[i].bound);
+                    continue;
+                }
+                worker.dive(frontier[i]);
+                const std::lock_guard lock(merge_mutex);
+                if (worker.stopped)
+                    open_bounds.push_back(frontier[i].bound);
+                ++done;
+                if (options_.progress)
+                    options_.progress(stage_name, static_cast<std::int64_t>(done),
+                                      static_cast<std::int64_t>(frontier.size()));
+            }
+            const std::lock_guard lock(merge_mutex);
+            found.merge(local);
+            nodes += worker.nodes;
+        };
+        const std::size_t enough = frontier.size() < 64 ? 1 : threads_;
+        run_workers(static_cast<unsigned>(enough), work);
+        report.nodes_by_stage[static_cast<std::size_t>(first)] = nodes;
+
+        if (frontier.empty() && stop_requested()) {
+            // Stopped before the frontier was complete: only the least term of
+            // the first cell is known to come on top of the next stage's optimum.
+            open_bounds.push_back(optimum_[static_cast<std::size_t>(first) + 1] +
+                                  std::min(10 * static_cast<std::int64_t>(pricer_.update_weight(first)) +
+                                               pricer_.call_weight(first),
+                                           2 * static_cast<std::int64_t>(pricer_.call_weight(first))));
+        }
+        stopped = stop_requested() || !open_bounds.empty();
+        open_bounds_ = std::move(open_bounds);
+        if (!counting_ || stopped) {
+            // Ties were cut off: the starting layout stands unless beaten.
+            start.merge(found);
+            return start;
+        }
+        return found;
+    }
+
+    // A total below every layout's when the stage of the cells from `first` on was
+    // stopped: each earlier cell alone at its cheapest, plus that stage's least
+    // open bound or best leaf.
+    std::int64_t stopped_lower_bound(std::int32_t first, const StageBest& stage) const
+    {
+        std::int64_t bound = stage.total;
+        for (const std::int64_t open : open_bounds_)
+            bound = std::min(bound, open);
+        for (std::int32_t p = 0; p < first; ++p)
+            bound += std::min(10 * static_cast<std::int64_t>(pricer_.update_weight(p)) + pricer_.call_weight(p),
+                              2 * static_cast<std::int64_t>(pricer_.call_weight(p)));
+        return bound;
+    }
+
+    struct Worker {
+        DollSearch* search;
+        StageBest* best;
+        std::vector<Node>* frontier;  // where nodes at `frontier_at` go, or null
+        std::int32_t frontier_at;
+        std::int64_t nodes = 0;
+        bool stopped = false;
+
+        bool cut(std::int64_t bound) const noexcept
+        {
+            const std::int64_t best_total = search->bound_.load(std::memory_order_relaxed);
+            return search->counting_ ? bound > best_total : bound >= best_total;
+        }
+
+        void leaf(const Node& node)
+        {
+            if (search->counting_ && node.layout == 0)
+                return;
+            best->offer(node.fixed, node.layout);
+            std::int64_t current = search->bound_.load(std::memory_order_relaxed);
+            while (node.fixed < current &&
+                   !search->bound_.compare_exchange_weak(current, node.fixed, std::memory_order_relaxed)) {
+            }
+        }
+
+        void dive(const Node& node)
+        {
+            if (stopped)
+                return;
+            if (node.q == search->cells_) {
+                leaf(node);
+                return;
+            }
+            if (frontier != nullptr && node.q == frontier_at) {
+                frontier->push_back(node);
+                return;
+            }
+            if ((nodes & 1023) == 0 && search->stop_requested()) {
+                stopped = true;
+                return;
+            }
+            const MaskPricer& pricer = search->pricer_;
+            const std::int32_t q = node.q;
+            const std::int64_t rest = search->optimum_[static_cast<std::size_t>(q) + 1];
+            const std::int64_t call = pricer.call_weight(q);
+            const LayoutMask region = cell_range(search->first_, q + 1);
+            const LayoutMask as_reporting = node.layout | LayoutMask{1} << q;
+            // A cell added to the region adds at least its own least term, and the
+            // other terms only grow: the cheap test spares most pricings.
+            Node children[2];
+            int count = 0;
+            if (!cut(node.fixed + 2 * call + rest)) {
+                const std::int64_t fixed = pricer.region_bound(region, node.layout);
+                ++nodes;
+                if (!cut(fixed + rest))
+                    children[count++] = Node{q + 1, node.layout, fixed, fixed + rest};
+            }
+            if (!cut(node.fixed + 10 * static_cast<std::int64_t>(pricer.update_weight(q)) + call + rest)) {
+                const std::int64_t fixed = pricer.region_bound(region, as_reporting);
+                ++nodes;
+                if (!cut(fixed + rest))
+                    children[count++] = Node{q + 1, as_reporting, fixed, fixed + rest};
+            }
+            if (count == 2 && children[1].bound < children[0].bound)
+                std::swap(children[0], children[1]);
+            for (int k = 0; k < count; ++k)
+                if (!cut(children[k].bound))
+                    dive(children[k]);
+        }
+    };
+
+    const MaskPricer& pricer_;
+    const ExactOptions& options_;
+    std::int32_t cells_;
+    unsigned threads_;
+    // optimum_[q]: the least total of the cells q..cells-1 priced on their own (0
+    // for q = cells), and a layout that gives it.
+    std::vector<std::int64_t> optimum_;
+    std::vector<LayoutMask> optimum_layout_;
+    std::int32_t first_ = 0;
+    bool counting_ = false;
+    std::atomic<std::int64_t> bound_{no_total};
+    std::vector<std::int64_t> open_bounds_;
+};
+
+} // namespace
+
+LayoutMask descent_layout(const MaskPricer& pricer, int restarts)
+{
+    const std::int32_t cells = pricer.cell_count();
+    StartGenerator generator{0x5eedu + static_cast<std::uint64_t>(cells)};
+    LayoutMask best = 1;
+    std::int64_t best_total = pricer.total(best);
+    for (int start = 0; start < restarts; ++start) {
+        // Sparse starts: a reporting cell is dear next to the calls it saves.
+        LayoutMask layout = 0;
+        for (std::int32_t p = 0; p < cells; ++p)
+            if (generator.next() % 8 == 0)
+                layout |= LayoutMask{1} << p;
+        if (layout == 0)
+            layout = LayoutMask{1} << (generator.next() % static_cast<std::uint64_t>(cells));
+        std::int64_t total = pricer.total(layout);
+        for (bool improved = true; improved;) {
+            improved = false;
+            for (std::int32_t p = 0; p < cells; ++p) {
+                const LayoutMask flipped = layout ^ LayoutMask{1} << p;
+                if (flipped == 0)
+                    continue;
+                const std::int64_t flipped_total = pricer.total(flipped);
+                if (flipped_total < total) {
+                    layout = flipped;
+                    total = flipped_total;
+                    improved = true;
+                }
+            }
+        }
+        if (total < best_total) {
+            best = layout;
+            best_total = total;
+        }
+    }
+    return best;
+}
+
+ExactResult branch_and_bound(const MaskPricer& pricer, const ExactOptions& options, BranchAndBoundReport* report)
+{
+    if (!pricer.weights_non_negative())
+        throw ExactSolverError("the branch and bound needs call and update weights of 0 or more");
+    BranchAndBoundReport local;
+    DollSearch search(pricer, options);
+    return search.run(report != nullptr ? *report : local);
+}
+
+} // namespace rcplan::solver
