@@ -2,6 +2,7 @@
 
 #include "cli/bench_ga.h"
 #include "cli/cost_commands.h"
+#include "cli/exact_command.h"
 #include "cli/run_options.h"
 #include "cli/run_runs.h"
 #include "cli/study_command.h"
@@ -25,6 +26,10 @@ int main(int argc, char** argv)
     cost->add_option("FILE", cost_file, "network file")->required();
     cost->add_flag("--vicinity", vicinity, "print the vicinity grid first");
     cost->add_option("--decimal-separator", cost_separator, ". or , (default: the locale's)");
+
+    ExactCommandOptions exact_options;
+    CLI::App* exact = app.add_subcommand("exact", "the proven optimum of a small network, into Files/optimum");
+    add_exact_options(*exact, exact_options);
 
     CLI::App* bench = app.add_subcommand("bench", "reproducible timing");
     bench->require_subcommand(1);
@@ -75,6 +80,8 @@ int main(int argc, char** argv)
         }
         return price_network_file(cost_file, vicinity, *separator);
     }
+    if (exact->parsed())
+        return run_exact(exact_options);
     if (bench_cost_command->parsed())
         return bench_cost(bench_file, repeat);
     if (bench_ga_command->parsed())

@@ -1,6 +1,7 @@
 #include "solver/exact_branch_and_bound.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -89,6 +90,7 @@ public:
         StageBest whole;
         bool stopped = false;
         for (std::int32_t first = cells_ - 1; first >= 0 && !stopped; --first) {
+            const auto started = std::chrono::steady_clock::now();
             StageBest stage = solve_stage(first, first == 0 ? report.descent_total : no_total,
                                           first == 0 ? descended : 0, report, stopped);
             if (stopped) {
@@ -99,8 +101,15 @@ public:
             }
             optimum_[static_cast<std::size_t>(first)] = stage.total;
             optimum_layout_[static_cast<std::size_t>(first)] = stage.layout;
-            if (first == 0)
+            if (first == 0) {
                 whole = stage;
+            } else if (options_.stage_finished &&
+                       !options_.stage_finished(
+                           first, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count())) {
+                open_bounds_.clear();
+                report.lower_bound = stopped_lower_bound(first, stage);
+                stopped = true;
+            }
         }
 
         ExactResult result;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -109,6 +111,27 @@ ExactResult enumerate_layouts(const MaskPricer& pricer, const ExactOptions& opti
     result.examined = examined;
     result.proven = !stopped;
     return result;
+}
+
+double enumeration_seconds_estimate(const MaskPricer& pricer, unsigned threads)
+{
+    const std::int32_t cells = pricer.cell_count();
+    const std::uint64_t sample = std::min<std::uint64_t>(std::uint64_t{1} << cells, 8192);
+    // A stretch of the middle of the sequence, where layouts are neither nearly
+    // empty nor nearly full.
+    const std::uint64_t first = (std::uint64_t{1} << cells) / 3;
+    LayoutMask layout = first ^ (first >> 1);
+    std::int64_t sink = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (std::uint64_t i = first; i < first + sample; ++i) {
+        sink += pricer.total(layout);
+        layout ^= LayoutMask{1} << std::countr_zero(i + 1);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    volatile std::int64_t kept = sink;
+    (void)kept;
+    const double per_layout = seconds / static_cast<double>(sample);
+    return per_layout * std::ldexp(1.0, cells) / std::max(1u, threads);
 }
 
 } // namespace rcplan::solver

@@ -16,4 +16,8 @@ inline constexpr std::int32_t largest_enumerated_cell_count = 36;
 // Throws ExactSolverError above largest_enumerated_cell_count cells.
 ExactResult enumerate_layouts(const MaskPricer& pricer, const ExactOptions& options);
 
+// Seconds the enumeration is likely to take on `threads` threads, from timing a
+// few thousand layouts on this one.
+double enumeration_seconds_estimate(const MaskPricer& pricer, unsigned threads);
+
 } // namespace rcplan::solver

@@ -19,6 +19,10 @@ struct ExactOptions {
     // work done so far out of the whole (branch and bound: of its current stage,
     // named in `stage`).
     std::function<void(const std::string& stage, std::int64_t done, std::int64_t total)> progress;
+    // Branch and bound: called after each stage (the problem of the cells from
+    // `first` on) with the seconds it took; returning false ends the search there,
+    // unproven.
+    std::function<bool(std::int32_t first, double seconds)> stage_finished;
 };
 
 struct ExactResult {

@@ -1,0 +1,313 @@
+#include "cli/exact_command.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <system_error>
+
+#include "cli/progress_bar.h"
+#include "cli/run_options.h"
+#include "cli/run_runs.h"
+#include "control/run_command.h"
+#include "core/network_file.h"
+#include "core/number_text.h"
+#include "experiment/result_files.h"
+#include "solver/exact_branch_and_bound.h"
+#include "solver/exact_enumeration.h"
+#include "solver/exact_network.h"
+
+namespace rcplan::cli {
+
+namespace {
+
+// Work the command starts without --force: an estimate above this is refused.
+constexpr double longest_unforced_seconds = 600;
+
+std::atomic<bool> exact_stop{false};
+
+extern "C" void on_exact_interrupt(int) { exact_stop.store(true); }
+
+// SIGINT ends the search with its best layout so far while this lives.
+class ExactInterruptGuard {
+public:
+    ExactInterruptGuard()
+    {
+        exact_stop.store(false);
+        previous_ = std::signal(SIGINT, on_exact_interrupt);
+    }
+    ~ExactInterruptGuard() { std::signal(SIGINT, previous_); }
+    ExactInterruptGuard(const ExactInterruptGuard&) = delete;
+    ExactInterruptGuard& operator=(const ExactInterruptGuard&) = delete;
+
+private:
+    void (*previous_)(int) = SIG_DFL;
+};
+
+void print_error(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+// "3 min 20 s", "2.5 h", "40 days": enough to tell whether to wait.
+std::string duration_text(double seconds)
+{
+    char buffer[64];
+    if (!std::isfinite(seconds) || seconds > 1e12)
+        return "far longer than a lifetime";
+    if (seconds < 1)
+        return "under a second";
+    if (seconds < 120)
+        std::snprintf(buffer, sizeof buffer, "%.0f s", seconds);
+    else if (seconds < 2 * 3600)
+        std::snprintf(buffer, sizeof buffer, "%.0f min", seconds / 60);
+    else if (seconds < 3 * 86400)
+        std::snprintf(buffer, sizeof buffer, "%.1f h", seconds / 3600);
+    else if (seconds < 3 * 365.25 * 86400)
+        std::snprintf(buffer, sizeof buffer, "%.0f days", seconds / 86400);
+    else
+        std::snprintf(buffer, sizeof buffer, "%.0f years", seconds / (365.25 * 86400));
+    return buffer;
+}
+
+std::optional<Network> exact_network(const ExactCommandOptions& options)
+{
+    if (options.network_file.empty() == (options.network_size == 0)) {
+        print_error("rcplan exact: give either --network FILE or --network-size N");
+        return std::nullopt;
+    }
+    if (!options.network_file.empty()) {
+        try {
+            Network network = load_network_text(read_text_file(options.network_file)).network;
+            network.compute_total_call_weight();
+            return network;
+        } catch (const std::exception& error) {
+            print_error(error.what());
+            return std::nullopt;
+        }
+    }
+    RandomSource random;
+    random.seed = options.seed_value;
+    return solver::generate_network(options.network_size, random);
+}
+
+// The progress bar, fed from the search threads one at a time.
+class ExactProgress {
+public:
+    void operator()(const std::string& stage, std::int64_t done, std::int64_t total)
+    {
+        if (stage != stage_) {
+            bar_.finish();
+            bar_.start(stage);
+            stage_ = stage;
+        }
+        bar_.update(static_cast<std::int32_t>(done), static_cast<std::int32_t>(total));
+    }
+    void finish() { bar_.finish(); }
+
+private:
+    ProgressBar bar_;
+    std::string stage_;
+};
+
+// Guesses what the stages still to come take from how the last ones grew: the
+// stages get dearer by a steady factor toward the first cell.
+class StageClock {
+public:
+    // The seconds the stages before `first` are likely to take.
+    double remaining_after(std::int32_t first, double seconds)
+    {
+        seconds_.push_back(std::max(seconds, 1e-6));
+        const std::size_t n = seconds_.size();
+        if (n < 4)
+            return 0;
+        const double growth = std::clamp(std::cbrt(seconds_[n - 1] / seconds_[n - 4]), 1.0, 64.0);
+        double remaining = 0;
+        double stage = seconds_[n - 1];
+        for (std::int32_t p = first - 1; p >= 0 && remaining < 1e15; --p) {
+            stage *= growth;
+            remaining += stage;
+        }
+        return remaining;
+    }
+
+private:
+    std::vector<double> seconds_;
+};
+
+} // namespace
+
+void add_exact_options(CLI::App& command, ExactCommandOptions& options)
+{
+    command.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    command.add_option("--network", options.network_file, "network file (its flags are ignored)");
+    command.add_option("--network-size", options.network_size,
+                       "a generated network of N x N cells, drawn as rcplan run draws it")
+        ->check(CLI::Range(1, solver::largest_exact_size));
+    command.add_option("--seed-value", options.seed_value,
+                       "generator state the generated network is drawn from (default 1, the seed \"z ziarnem\")");
+    command.add_option("--method", options.method,
+                       "auto (enumeration up to 25 cells), enumerate or branch-and-bound")
+        ->check(CLI::IsMember({"auto", "enumerate", "branch-and-bound"}));
+    command.add_option("--threads", options.threads, "threads (0: all cores)")->check(CLI::Range(0u, 1024u));
+    command.add_flag("--progress", options.progress, "progress bar on standard error");
+    command.add_flag("--json", options.json, "the result as JSON on standard output");
+    command.add_flag("--force", options.force, "start even when the estimated time is long");
+    command.add_option("--workdir", options.workdir, "working directory (Files/optimum in its Files)");
+    command.add_option("--decimal-separator", options.decimal_separator, ". or , (default: the locale's)");
+}
+
+int run_exact(const ExactCommandOptions& options)
+{
+    RunOptions separator_options;
+    separator_options.decimal_separator = options.decimal_separator;
+    const std::optional<char> separator = decimal_separator(separator_options);
+    if (!separator) {
+        print_error("--decimal-separator: use . or ,");
+        return exit_message;
+    }
+    const std::optional<Network> network = exact_network(options);
+    if (!network)
+        return exit_message;
+    if (network->total_call_weight == 0) {
+        print_error(std::string(zero_call_weight_message));
+        return exit_message;
+    }
+    std::optional<solver::MaskPricer> pricer;
+    try {
+        pricer.emplace(*network);
+    } catch (const solver::ExactSolverError& error) {
+        print_error(std::string("rcplan exact: ") + error.what());
+        return exit_message;
+    }
+    const std::int32_t cells = pricer->cell_count();
+    const bool enumerate = options.method == "enumerate" || (options.method == "auto" && cells <= 25);
+    if (!enumerate && !pricer->weights_non_negative()) {
+        print_error("rcplan exact: the branch and bound needs weights of 0 or more; this network has negative "
+                    "ones" +
+                    std::string(cells <= solver::largest_enumerated_cell_count ? " (use --method enumerate)" : ""));
+        return exit_message;
+    }
+    const unsigned threads = solver::exact_thread_count(options.threads);
+    if (enumerate) {
+        if (cells > solver::largest_enumerated_cell_count) {
+            print_error("rcplan exact: complete enumeration takes up to " +
+                        std::to_string(solver::largest_enumerated_cell_count) + " cells; this network has " +
+                        std::to_string(cells) + " (use --method branch-and-bound)");
+            return exit_message;
+        }
+        const double estimate = solver::enumeration_seconds_estimate(*pricer, threads);
+        if (estimate > longest_unforced_seconds && !options.force) {
+            print_error("rcplan exact: enumerating the " + std::to_string(std::uint64_t{1} << cells) +
+                        " layouts of this network would take about " + duration_text(estimate) + " on " +
+                        std::to_string(threads) + " threads; give --force to start anyway");
+            return exit_message;
+        }
+    }
+
+    std::error_code error_code;
+    const std::filesystem::path workdir =
+        options.workdir.empty() ? std::filesystem::current_path(error_code) : std::filesystem::path(options.workdir);
+    const std::filesystem::path folder = workdir / result_folder_name;
+    try {
+        ensure_result_folder(folder);
+    } catch (const std::system_error& error) {
+        print_error(error.what());
+        return exit_message;
+    }
+
+    solver::ExactOptions search;
+    search.threads = threads;
+    search.stop = &exact_stop;
+    std::mutex progress_mutex;
+    ExactProgress progress;
+    if (options.progress) {
+        search.progress = [&](const std::string& stage, std::int64_t done, std::int64_t total) {
+            const std::lock_guard lock(progress_mutex);
+            progress(stage, done, total);
+        };
+    }
+    StageClock clock;
+    std::optional<double> refused_estimate;
+    search.stage_finished = [&](std::int32_t first, double seconds) {
+        const double remaining = clock.remaining_after(first, seconds);
+        if (remaining > longest_unforced_seconds && !options.force) {
+            refused_estimate = remaining;
+            return false;
+        }
+        return true;
+    };
+
+    solver::ExactResult result;
+    solver::BranchAndBoundReport report;
+    const auto started = std::chrono::steady_clock::now();
+    {
+        ExactInterruptGuard guard;
+        try {
+            result = enumerate ? solver::enumerate_layouts(*pricer, search)
+                               : solver::branch_and_bound(*pricer, search, &report);
+        } catch (const std::exception& error) {
+            progress.finish();
+            print_error(std::string("rcplan exact: ") + error.what());
+            return exit_message;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    progress.finish();
+    if (refused_estimate) {
+        print_error("rcplan exact: the branch and bound on this network would take about " +
+                    duration_text(*refused_estimate + seconds) + " on " + std::to_string(threads) +
+                    " threads (estimated from its first " + std::to_string(report.nodes_by_stage.size()) +
+                    " stages); give --force to start anyway");
+        return exit_message;
+    }
+
+    const std::string layout = solver::mask_layout_text(result.layout, cells);
+    try {
+        write_best_layout(folder, layout, result.cost, *separator);
+    } catch (const std::system_error& error) {
+        print_error(error.what());
+        return exit_message;
+    }
+    const char* examined_name = enumerate ? "layouts examined" : "nodes examined";
+    if (options.json) {
+        nlohmann::ordered_json json;
+        json["method"] = enumerate ? "enumerate" : "branch-and-bound";
+        json["network_size"] = pricer->size();
+        json["proven"] = result.proven;
+        json["cost"] = format_number(result.cost, *separator);
+        json["total"] = result.total;
+        json["layout"] = layout;
+        if (result.proven)
+            json["optimal_layouts"] = result.optimal_count;
+        else
+            json["lower_bound_cost"] = format_number(pricer->cost(report.lower_bound), *separator);
+        json[enumerate ? "layouts_examined" : "nodes_examined"] = result.examined;
+        json["seconds"] = seconds;
+        json["threads"] = threads;
+        if (!enumerate)
+            json["descent_cost"] = format_number(pricer->cost(report.descent_total), *separator);
+        std::cout << json.dump(2) << std::endl;
+    } else {
+        if (result.proven) {
+            std::printf("optimum cost: %s\n", format_number(result.cost, *separator).c_str());
+            std::printf("optimal layout: %s\n", layout.c_str());
+            std::printf("optimal layouts: %lld\n", static_cast<long long>(result.optimal_count));
+        } else {
+            std::printf("stopped: optimality is NOT proven\n");
+            std::printf("best cost found: %s\n", format_number(result.cost, *separator).c_str());
+            std::printf("best layout found: %s\n", layout.c_str());
+            if (!enumerate)
+                std::printf("lower bound: %s\n", format_number(pricer->cost(report.lower_bound), *separator).c_str());
+        }
+        std::printf("%s: %lld\n", examined_name, static_cast<long long>(result.examined));
+        std::printf("time: %.3f s on %u threads\n", seconds, threads);
+    }
+    return result.proven ? exit_success : exit_interrupted;
+}
+
+} // namespace rcplan::cli

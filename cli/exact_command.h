@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace rcplan::cli {
+
+// The options of `rcplan exact`.
+struct ExactCommandOptions {
+    std::string network_file;            // a network file, or
+    std::int32_t network_size = 0;       // a generated network of this size
+    std::uint32_t seed_value = 1;        // drawn from this generator state (1: a run's "z ziarnem")
+    std::string method = "auto";         // auto, enumerate or branch-and-bound
+    unsigned threads = 0;                // 0: every core
+    bool progress = false;
+    bool json = false;
+    bool force = false;                  // start even when the estimate is long
+    std::string workdir;
+    std::optional<std::string> decimal_separator;
+};
+
+void add_exact_options(CLI::App& command, ExactCommandOptions& options);
+
+// `rcplan exact`: the optimum of a small network with the number of optimal
+// layouts, written to Files/optimum. Exit status 0 when proven, 2 for a network or
+// option it cannot take or a file error, 130 when stopped by SIGINT (the best
+// layout so far is printed and written, and said not to be proven).
+int run_exact(const ExactCommandOptions& options);
+
+} // namespace rcplan::cli
