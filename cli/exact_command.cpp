@@ -114,18 +114,22 @@ private:
     std::string stage_;
 };
 
-// Guesses what the stages still to come take from how the last ones grew: the
-// stages get dearer by a steady factor toward the first cell.
+// Guesses what the stages still to come take from how the last row of stages
+// grew: toward the first cell they get dearer by a roughly steady factor. Stages
+// too short to time well give no guess.
 class StageClock {
 public:
-    // The seconds the stages before `first` are likely to take.
+    explicit StageClock(std::int32_t row) : row_(static_cast<std::size_t>(std::max(row, 1))) {}
+
+    // The seconds the stages before `first` are likely to take, 0 for no guess.
     double remaining_after(std::int32_t first, double seconds)
     {
-        seconds_.push_back(std::max(seconds, 1e-6));
+        seconds_.push_back(std::max(seconds, 1e-9));
         const std::size_t n = seconds_.size();
-        if (n < 4)
+        if (n <= row_ || seconds < 0.5)
             return 0;
-        const double growth = std::clamp(std::cbrt(seconds_[n - 1] / seconds_[n - 4]), 1.0, 64.0);
+        const double growth =
+            std::clamp(std::pow(seconds_[n - 1] / seconds_[n - 1 - row_], 1.0 / static_cast<double>(row_)), 1.0, 64.0);
         double remaining = 0;
         double stage = seconds_[n - 1];
         for (std::int32_t p = first - 1; p >= 0 && remaining < 1e15; --p) {
@@ -136,6 +140,7 @@ public:
     }
 
 private:
+    std::size_t row_;
     std::vector<double> seconds_;
 };
 
@@ -231,7 +236,7 @@ int run_exact(const ExactCommandOptions& options)
             progress(stage, done, total);
         };
     }
-    StageClock clock;
+    StageClock clock(pricer->size());
     std::optional<double> refused_estimate;
     search.stage_finished = [&](std::int32_t first, double seconds) {
         const double remaining = clock.remaining_after(first, seconds);
@@ -261,8 +266,7 @@ int run_exact(const ExactCommandOptions& options)
     if (refused_estimate) {
         print_error("rcplan exact: the branch and bound on this network would take about " +
                     duration_text(*refused_estimate + seconds) + " on " + std::to_string(threads) +
-                    " threads (estimated from its first " + std::to_string(report.nodes_by_stage.size()) +
-                    " stages); give --force to start anyway");
+                    " threads (estimated from how its stages grew); give --force to start anyway");
         return exit_message;
     }
 
