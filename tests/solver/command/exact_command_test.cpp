@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/network_file.h"
+#include "core/number_text.h"
+#include "solver/exact_enumeration.h"
+#include "solver/exact_network.h"
+#include "solver/exact_pricer.h"
+#include "tests/cli/rcplan_process.h"
+
+namespace rcplan::cli_testing {
+namespace {
+
+Network generated(std::int32_t size, std::uint32_t seed)
+{
+    RandomSource random;
+    random.seed = seed;
+    return solver::generate_network(size, random);
+}
+
+// The lines rcplan exact prints for a proven optimum, up to the examined count.
+std::string proven_lines(const Network& network, char separator)
+{
+    const solver::MaskPricer pricer(network);
+    const solver::ExactResult result = solver::enumerate_layouts(pricer, {});
+    return "optimum cost: " + format_number(result.cost, separator) + "\noptimal layout: " +
+           solver::mask_layout_text(result.layout, pricer.cell_count()) +
+           "\noptimal layouts: " + std::to_string(result.optimal_count) + "\n";
+}
+
+std::string optimum_file(const Network& network, char separator)
+{
+    const solver::MaskPricer pricer(network);
+    const solver::ExactResult result = solver::enumerate_layouts(pricer, {});
+    return solver::mask_layout_text(result.layout, pricer.cell_count()) + "\r\nKoszt optymalnego ukladu: " +
+           format_number(result.cost, separator) + "\r\n";
+}
+
+TEST(RcplanExact, NetworkFileBothMethods)
+{
+    TemporaryFolder folder;
+    const Network network = generated(4, 9);
+    write_text_file(folder.path() / "four.txt", network_file_text(network));
+    struct Case {
+        const char* method;
+        const char* examined;
+    };
+    for (const Case c : {Case{"enumerate", "layouts examined: 65536\n"}, Case{"branch-and-bound", "nodes examined: "}}) {
+        SCOPED_TRACE(c.method);
+        const auto result = run_rcplan({"exact", "--network", "four.txt", "--method", c.method, "--threads", "2",
+                                        "--decimal-separator", ","},
+                                       folder.path());
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        const std::string proven = proven_lines(network, ',');
+        EXPECT_EQ(result.out.substr(0, proven.size()), proven);
+        EXPECT_NE(result.out.find(c.examined), std::string::npos) << result.out;
+        EXPECT_EQ(read_file(folder.path() / "Files" / "optimum"), optimum_file(network, ','));
+    }
+}
+
+// The network drawn for --network-size is the one rcplan run draws with the seed
+// "z ziarnem" (and writes to Files/siec_wygenerowana.txt).
+TEST(RcplanExact, GeneratedNetworkIsTheRunsNetwork)
+{
+    TemporaryFolder folder;
+    const auto run = run_rcplan({"run", "--method", "tabu", "--network-size", "4", "--iterations", "1", "--seed",
+                                 "fixed", "--workdir", "w"},
+                                folder.path());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto from_file = run_rcplan({"exact", "--network", "w/Files/siec_wygenerowana.txt", "--json"}, folder.path());
+    const auto generated_run = run_rcplan({"exact", "--network-size", "4", "--json"}, folder.path());
+    ASSERT_EQ(from_file.exit_code, 0) << from_file.err;
+    ASSERT_EQ(generated_run.exit_code, 0) << generated_run.err;
+    const auto a = nlohmann::json::parse(from_file.out);
+    const auto b = nlohmann::json::parse(generated_run.out);
+    EXPECT_EQ(a["total"], b["total"]);
+    EXPECT_EQ(a["layout"], b["layout"]);
+    EXPECT_EQ(b["optimal_layouts"], 1);
+    EXPECT_EQ(b["proven"], true);
+    EXPECT_EQ(b["cost"], format_number(solver::MaskPricer(generated(4, 1)).cost(b["total"].get<std::int64_t>())));
+}
+
+TEST(RcplanExact, NetworksAndOptionsItRefuses)
+{
+    TemporaryFolder folder;
+    Network nine(9);
+    nine[0].call_weight = 1;
+    write_text_file(folder.path() / "nine.txt", network_file_text(nine));
+    write_text_file(folder.path() / "silent.txt", network_file_text(Network(4)));
+    write_text_file(folder.path() / "bad.txt", "0\r\n1\r\nx\r\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string message;  // the start of standard error
+    };
+    const Case cases[] = {
+        {"no network", {"exact"}, "rcplan exact: give either --network FILE or --network-size N\n"},
+        {"both networks",
+         {"exact", "--network", "nine.txt", "--network-size", "4"},
+         "rcplan exact: give either --network FILE or --network-size N\n"},
+        {"too large a file",
+         {"exact", "--network", "nine.txt"},
+         "rcplan exact: the exact solvers take networks of 1 x 1 to 8 x 8 cells, not 9 x 9\n"},
+        {"no calls", {"exact", "--network", "silent.txt"}, "Suma wag wywołań w sieci wynosi 0 - nie można obliczyć kosztu.\n"},
+        {"unreadable value", {"exact", "--network", "bad.txt"}, "'x' is not a valid integer value\n"},
+        {"long enumeration",
+         {"exact", "--network-size", "7", "--method", "enumerate"},
+         "rcplan exact: complete enumeration takes up to 36 cells; this network has 49 (use --method "
+         "branch-and-bound)\n"},
+        {"six by six enumeration",
+         {"exact", "--network-size", "6", "--method", "enumerate", "--threads", "1"},
+         "rcplan exact: enumerating the 68719476736 layouts of this network would take about "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = run_rcplan(c.arguments, folder.path());
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_EQ(result.err.substr(0, c.message.size()), c.message);
+        EXPECT_EQ(result.out, "");
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "Files" / "optimum"));
+    }
+}
+
+// Ctrl-C ends a long search with its best layout so far, said not to be proven.
+TEST(RcplanExact, InterruptEndsUnproven)
+{
+    TemporaryFolder folder;
+    const auto result = run_rcplan({"exact", "--network-size", "6", "--method", "enumerate", "--force", "--threads",
+                                    "2"},
+                                   folder.path(), [](int pid) {
+                                       std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                                       ::kill(pid, SIGINT);
+                                   });
+    EXPECT_EQ(result.exit_code, 130) << result.err;
+    EXPECT_EQ(result.out.substr(0, 51), "stopped: optimality is NOT proven\nbest cost found: ");
+    const std::string file = read_file(folder.path() / "Files" / "optimum");
+    const std::string layout = result.out.substr(result.out.find("best layout found: ") + 19, 36);
+    EXPECT_EQ(file.substr(0, 38), layout + "\r\n");
+}
+
+} // namespace
+} // namespace rcplan::cli_testing
