@@ -12,7 +12,8 @@ inline std::size_t low_cell(LayoutMask cells) noexcept { return static_cast<std:
 
 } // namespace
 
-MaskPricer::MaskPricer(const Network& network) : size_(network.size()), cells_(network.cell_count())
+MaskPricer::MaskPricer(const Network& network, MaskMoves neighbourhood)
+    : moves_(neighbourhood), size_(network.size()), cells_(network.cell_count())
 {
     if (size_ < 1 || size_ > largest_exact_size)
         throw ExactSolverError("the exact solvers take networks of 1 x 1 to " + std::to_string(largest_exact_size) +
@@ -22,6 +23,8 @@ MaskPricer::MaskPricer(const Network& network) : size_(network.size()), cells_(n
     for (std::int32_t r = 0; r < size_; ++r) {
         first_column_ |= LayoutMask{1} << (r * size_);
         last_column_ |= LayoutMask{1} << (r * size_ + size_ - 1);
+        for (std::int32_t c = 0; c < size_; c += 2)
+            even_columns_ |= LayoutMask{1} << (r * size_ + c);
     }
     for (std::int32_t p = 0; p < cells_; ++p) {
         const Cell& cell = network[p];

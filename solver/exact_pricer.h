@@ -21,19 +21,37 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The neighbourhood a cost model spreads through.
+enum class MaskMoves {
+    // The program's own cost: the six one-way moves (r-1,c) (r+1,c) (r,c-1)
+    // (r,c+1) (r-1,c-1) (r+1,c-1).
+    six_moves,
+    // The literature's: the symmetric hexagonal neighbourhood with odd columns
+    // shifted down, (r-1,c) (r+1,c) (r,c-1) (r,c+1) and (r-1,c-1) (r-1,c+1) for
+    // an even c, (r+1,c-1) (r+1,c+1) for an odd one.
+    hexagonal,
+};
+
 // Prices layouts of one small network on bit masks. The cost of a layout is
 // total(layout) / total_call_weight, the same integer and the same division as
-// LayoutCost, so equal totals are equal costs bit for bit and the order of the
-// totals is the order of the costs (for a positive total_call_weight).
+// the cost model's own class, so equal totals are equal costs bit for bit and
+// the order of the totals is the order of the costs (for a positive
+// total_call_weight).
 //
-// The ordinary cells fall into 4-connected components (the four straight moves
-// are symmetric); a component reaches the same cells from each of its cells, so
+// Both models share one shape: the vicinity of a reporting cell is 1 + the
+// ordinary cells it reaches through ordinary cells, that of an ordinary cell the
+// largest vicinity among the reporting cells it reaches, and the empty layout
+// pages the whole network. The ordinary cells fall into components connected by
+// the symmetric moves (the four straight ones, or the whole hexagonal
+// neighbourhood); a component reaches the same cells from each of its cells, so
 // one closure per component gives every reach set.
 class MaskPricer {
 public:
     // Throws ExactSolverError for a network above largest_exact_size or one whose
     // call weights add up to 0. Keeps its own copy of the weights.
-    explicit MaskPricer(const Network& network);
+    explicit MaskPricer(const Network& network, MaskMoves neighbourhood = MaskMoves::six_moves);
+
+    MaskMoves neighbourhood() const noexcept { return moves_; }
 
     std::int32_t size() const noexcept { return size_; }
     std::int32_t cell_count() const noexcept { return cells_; }
@@ -66,14 +84,20 @@ public:
     // network and a layout with a reporting cell it is total(layout) exactly.
     std::int64_t region_bound(LayoutMask region, LayoutMask layout) const;
 
-    // The cells the six moves lead to from the cells of `from`.
+    // The cells the moves lead to from the cells of `from`.
     LayoutMask moves(LayoutMask from) const noexcept
     {
+        const auto n = static_cast<unsigned>(size_);
         const LayoutMask left_ok = from & ~first_column_;
         const LayoutMask right_ok = from & ~last_column_;
-        const auto n = static_cast<unsigned>(size_);
-        return ((from >> n) | (from << n) | (left_ok >> 1u) | (right_ok << 1u) | (left_ok >> (n + 1u)) |
-                (left_ok << (n - 1u))) &
+        if (moves_ == MaskMoves::six_moves)
+            return ((from >> n) | (from << n) | (left_ok >> 1u) | (right_ok << 1u) | (left_ok >> (n + 1u)) |
+                    (left_ok << (n - 1u))) &
+                   all_;
+        const LayoutMask even = from & even_columns_;
+        const LayoutMask odd = from & ~even_columns_;
+        return ((from >> n) | (from << n) | (left_ok >> 1u) | (right_ok << 1u) | ((even & left_ok) >> (n + 1u)) |
+                ((even & right_ok) >> (n - 1u)) | (odd << (n - 1u)) | ((odd & right_ok) << (n + 1u))) &
                all_;
     }
 
@@ -92,16 +116,20 @@ private:
         return sum;
     }
 
-    // The four straight moves only.
+    // The symmetric moves: the four straight ones, or all hexagonal ones.
     LayoutMask straight_moves(LayoutMask from) const noexcept
     {
+        if (moves_ == MaskMoves::hexagonal)
+            return moves(from);
         const auto n = static_cast<unsigned>(size_);
         return ((from >> n) | (from << n) | ((from & ~first_column_) >> 1u) | ((from & ~last_column_) << 1u)) &
                all_;
     }
 
+    MaskMoves moves_ = MaskMoves::six_moves;
     std::int32_t size_ = 0;
     std::int32_t cells_ = 0;
+    LayoutMask even_columns_ = 0;
     LayoutMask all_ = 0;
     LayoutMask first_column_ = 0;
     LayoutMask last_column_ = 0;
