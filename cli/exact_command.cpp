@@ -158,6 +158,10 @@ void add_exact_options(CLI::App& command, ExactCommandOptions& options)
     command.add_option("--method", options.method,
                        "auto (enumeration up to 25 cells), enumerate or branch-and-bound")
         ->check(CLI::IsMember({"auto", "enumerate", "branch-and-bound"}));
+    command.add_option("--cost-model", options.cost_model,
+                       "rcplan (the program's own cost, default) or literature (symmetric hexagonal "
+                       "neighbourhood; its totals are the published values)")
+        ->check(CLI::IsMember({"rcplan", "literature"}));
     command.add_option("--threads", options.threads, "threads (0: all cores)")->check(CLI::Range(0u, 1024u));
     command.add_flag("--progress", options.progress, "progress bar on standard error");
     command.add_flag("--json", options.json, "the result as JSON on standard output");
@@ -184,7 +188,8 @@ int run_exact(const ExactCommandOptions& options)
     }
     std::optional<solver::MaskPricer> pricer;
     try {
-        pricer.emplace(*network);
+        const bool literature = options.cost_model == "literature";
+        pricer.emplace(*network, literature ? solver::MaskMoves::hexagonal : solver::MaskMoves::six_moves);
     } catch (const solver::ExactSolverError& error) {
         print_error(std::string("rcplan exact: ") + error.what());
         return exit_message;
@@ -281,6 +286,7 @@ int run_exact(const ExactCommandOptions& options)
     if (options.json) {
         nlohmann::ordered_json json;
         json["method"] = enumerate ? "enumerate" : "branch-and-bound";
+        json["cost_model"] = options.cost_model;
         json["network_size"] = pricer->size();
         json["proven"] = result.proven;
         json["cost"] = format_number(result.cost, *separator);
@@ -299,11 +305,15 @@ int run_exact(const ExactCommandOptions& options)
     } else {
         if (result.proven) {
             std::printf("optimum cost: %s\n", format_number(result.cost, *separator).c_str());
+            if (pricer->neighbourhood() == solver::MaskMoves::hexagonal)
+                std::printf("optimum total: %lld\n", static_cast<long long>(result.total));
             std::printf("optimal layout: %s\n", layout.c_str());
             std::printf("optimal layouts: %lld\n", static_cast<long long>(result.optimal_count));
         } else {
             std::printf("stopped: optimality is NOT proven\n");
             std::printf("best cost found: %s\n", format_number(result.cost, *separator).c_str());
+            if (pricer->neighbourhood() == solver::MaskMoves::hexagonal)
+                std::printf("best total found: %lld\n", static_cast<long long>(result.total));
             std::printf("best layout found: %s\n", layout.c_str());
             if (!enumerate)
                 std::printf("lower bound: %s\n", format_number(pricer->cost(report.lower_bound), *separator).c_str());

@@ -16,6 +16,7 @@ struct ExactCommandOptions {
     std::int32_t network_size = 0;       // a generated network of this size
     std::uint32_t seed_value = 1;        // drawn from this generator state (1: a run's "z ziarnem")
     std::string method = "auto";         // auto, enumerate or branch-and-bound
+    std::string cost_model = "rcplan";   // rcplan or literature
     unsigned threads = 0;                // 0: every core
     bool progress = false;
     bool json = false;
