@@ -289,18 +289,18 @@ int run_exact(const ExactCommandOptions& options)
         json["cost_model"] = options.cost_model;
         json["network_size"] = pricer->size();
         json["proven"] = result.proven;
-        json["cost"] = format_number(result.cost, *separator);
+        json["cost"] = result.cost;
         json["total"] = result.total;
         json["layout"] = layout;
         if (result.proven)
             json["optimal_layouts"] = result.optimal_count;
         else
-            json["lower_bound_cost"] = format_number(pricer->cost(report.lower_bound), *separator);
+            json["lower_bound_cost"] = pricer->cost(report.lower_bound);
         json[enumerate ? "layouts_examined" : "nodes_examined"] = result.examined;
         json["seconds"] = seconds;
         json["threads"] = threads;
         if (!enumerate)
-            json["descent_cost"] = format_number(pricer->cost(report.descent_total), *separator);
+            json["descent_cost"] = pricer->cost(report.descent_total);
         std::cout << json.dump(2) << std::endl;
     } else {
         if (result.proven) {

@@ -66,6 +66,30 @@ TEST(RcplanExact, NetworkFileBothMethods)
     }
 }
 
+// The first published 4 x 4 network in the literature's model: its published
+// total and layout, proven.
+TEST(RcplanExact, LiteratureModel)
+{
+    TemporaryFolder folder;
+    const std::int32_t calls[] = {484, 377, 284, 518, 365, 1355, 438, 415, 366, 435, 510, 501, 470, 376, 569, 361};
+    const std::int32_t updates[] = {452, 767, 360, 548, 591, 1451, 816, 574, 647, 989, 1105, 736, 529, 423, 1058, 434};
+    Network network(4);
+    for (std::int32_t p = 0; p < 16; ++p)
+        network[p] = Cell{1, updates[p], calls[p]};
+    write_text_file(folder.path() / "tn1.txt", network_file_text(network));
+    for (const char* method : {"enumerate", "branch-and-bound"}) {
+        SCOPED_TRACE(method);
+        const auto result = run_rcplan({"exact", "--network", "tn1.txt", "--cost-model", "literature", "--method",
+                                        method, "--decimal-separator", "."},
+                                       folder.path());
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.out.substr(0, 104), "optimum cost: 12.5939417177914\noptimum total: 98535\n"
+                                             "optimal layout: 0110101111101101\noptimal layouts: 1\n");
+        EXPECT_EQ(read_file(folder.path() / "Files" / "optimum"),
+                  "0110101111101101\r\nKoszt optymalnego ukladu: 12.5939417177914\r\n");
+    }
+}
+
 // The network drawn for --network-size is the one rcplan run draws with the seed
 // "z ziarnem" (and writes to Files/siec_wygenerowana.txt).
 TEST(RcplanExact, GeneratedNetworkIsTheRunsNetwork)
@@ -85,7 +109,7 @@ TEST(RcplanExact, GeneratedNetworkIsTheRunsNetwork)
     EXPECT_EQ(a["layout"], b["layout"]);
     EXPECT_EQ(b["optimal_layouts"], 1);
     EXPECT_EQ(b["proven"], true);
-    EXPECT_EQ(b["cost"], format_number(solver::MaskPricer(generated(4, 1)).cost(b["total"].get<std::int64_t>())));
+    EXPECT_EQ(b["cost"].get<double>(), solver::MaskPricer(generated(4, 1)).cost(b["total"].get<std::int64_t>()));
 }
 
 TEST(RcplanExact, NetworksAndOptionsItRefuses)
