@@ -13,14 +13,6 @@ namespace {
 
 constexpr std::int64_t no_total = std::numeric_limits<std::int64_t>::max();
 
-// The cells from..to-1.
-LayoutMask cell_range(std::int32_t from, std::int32_t to) noexcept
-{
-    const LayoutMask below_to = to >= 64 ? ~LayoutMask{0} : (LayoutMask{1} << to) - 1;
-    const LayoutMask below_from = (LayoutMask{1} << from) - 1;
-    return below_to & ~below_from;
-}
-
 // A small generator for the descent's starting layouts (splitmix64).
 struct StartGenerator {
     std::uint64_t state;
@@ -76,8 +68,14 @@ public:
     DollSearch(const MaskPricer& pricer, const ExactOptions& options)
         : pricer_(pricer), options_(options), cells_(pricer.cell_count()),
           threads_(exact_thread_count(options.threads)),
-          optimum_(static_cast<std::size_t>(cells_) + 1, 0), optimum_layout_(optimum_.size(), 0)
+          optimum_(static_cast<std::size_t>(cells_) + 1, 0), optimum_layout_(optimum_.size(), 0),
+          order_(static_cast<std::size_t>(cells_)), fixed_before_(optimum_.size(), 0)
     {
+        // Position order, row by row.
+        for (std::int32_t k = 0; k < cells_; ++k)
+            order_[static_cast<std::size_t>(k)] = k;
+        for (std::int32_t k = 0; k < cells_; ++k)
+            fixed_before_[static_cast<std::size_t>(k) + 1] = fixed_before_[static_cast<std::size_t>(k)] | bit(k);
     }
 
     ExactResult run(BranchAndBoundReport& report)
@@ -143,6 +141,28 @@ public:
     }
 
 private:
+    // The cell fixed k-th, as a bit, and its weights.
+    LayoutMask bit(std::int32_t k) const noexcept { return LayoutMask{1} << order_[static_cast<std::size_t>(k)]; }
+    std::int64_t call_at(std::int32_t k) const noexcept
+    {
+        return pricer_.call_weight(order_[static_cast<std::size_t>(k)]);
+    }
+    std::int64_t update_at(std::int32_t k) const noexcept
+    {
+        return pricer_.update_weight(order_[static_cast<std::size_t>(k)]);
+    }
+    // The least the k-th cell adds on its own: as a reporting cell, or as an
+    // ordinary one, which reaches at least itself.
+    std::int64_t least_term(std::int32_t k) const noexcept
+    {
+        return std::min(10 * update_at(k) + call_at(k), 2 * call_at(k));
+    }
+    // The cells fixed from..to-1.
+    LayoutMask cell_range(std::int32_t from, std::int32_t to) const noexcept
+    {
+        return fixed_before_[static_cast<std::size_t>(to)] & ~fixed_before_[static_cast<std::size_t>(from)];
+    }
+
     bool stop_requested() const noexcept
     {
         return options_.stop != nullptr && options_.stop->load(std::memory_order_relaxed);
@@ -161,7 +181,7 @@ private:
         if (known_total != no_total)
             start.offer(known_total, known_layout);
         const LayoutMask after = optimum_layout_[static_cast<std::size_t>(first) + 1];
-        for (const LayoutMask layout : {after, after | LayoutMask{1} << first}) {
+        for (const LayoutMask layout : {after, after | bit(first)}) {
             if (counting_ && layout == 0)
                 continue;
             start.offer(pricer_.region_bound(region, layout), layout);
@@ -218,10 +238,7 @@ private:
         if (frontier.empty() && stop_requested()) {
             // Stopped before the frontier was complete: only the least term of
             // the first cell is known to come on top of the next stage's optimum.
-            open_bounds.push_back(optimum_[static_cast<std::size_t>(first) + 1] +
-                                  std::min(10 * static_cast<std::int64_t>(pricer_.update_weight(first)) +
-                                               pricer_.call_weight(first),
-                                           2 * static_cast<std::int64_t>(pricer_.call_weight(first))));
+            open_bounds.push_back(optimum_[static_cast<std::size_t>(first) + 1] + least_term(first));
         }
         stopped = stop_requested() || !open_bounds.empty();
         open_bounds_ = std::move(open_bounds);
@@ -241,9 +258,8 @@ private:
         std::int64_t bound = stage.total;
         for (const std::int64_t open : open_bounds_)
             bound = std::min(bound, open);
-        for (std::int32_t p = 0; p < first; ++p)
-            bound += std::min(10 * static_cast<std::int64_t>(pricer_.update_weight(p)) + pricer_.call_weight(p),
-                              2 * static_cast<std::int64_t>(pricer_.call_weight(p)));
+        for (std::int32_t k = 0; k < first; ++k)
+            bound += least_term(k);
         return bound;
     }
 
@@ -291,9 +307,9 @@ private:
             const MaskPricer& pricer = search->pricer_;
             const std::int32_t q = node.q;
             const std::int64_t rest = search->optimum_[static_cast<std::size_t>(q) + 1];
-            const std::int64_t call = pricer.call_weight(q);
-            const LayoutMask region = cell_range(search->first_, q + 1);
-            const LayoutMask as_reporting = node.layout | LayoutMask{1} << q;
+            const std::int64_t call = search->call_at(q);
+            const LayoutMask region = search->cell_range(search->first_, q + 1);
+            const LayoutMask as_reporting = node.layout | search->bit(q);
             // A cell added to the region adds at least its own least term, and the
             // other terms only grow: the cheap test spares most pricings.
             Node children[2];
@@ -304,7 +320,7 @@ private:
                 if (!cut(fixed + rest))
                     children[count++] = Node{q + 1, node.layout, fixed, fixed + rest};
             }
-            if (!cut(node.fixed + 10 * static_cast<std::int64_t>(pricer.update_weight(q)) + call + rest)) {
+            if (!cut(node.fixed + 10 * search->update_at(q) + call + rest)) {
                 const std::int64_t fixed = pricer.region_bound(region, as_reporting);
                 ++nodes;
                 if (!cut(fixed + rest))
@@ -326,6 +342,8 @@ private:
     // for q = cells), and a layout that gives it.
     std::vector<std::int64_t> optimum_;
     std::vector<LayoutMask> optimum_layout_;
+    std::vector<std::int32_t> order_;         // the cell fixed k-th
+    std::vector<LayoutMask> fixed_before_;    // the cells fixed before the k-th
     std::int32_t first_ = 0;
     bool counting_ = false;
     std::atomic<std::int64_t> bound_{no_total};

@@ -102,12 +102,17 @@ ExactResult enumerate_layouts(const MaskPricer& pricer, const ExactOptions& opti
         static_cast<unsigned>(std::min<std::uint64_t>(exact_thread_count(options.threads), blocks));
     run_workers(thread_count, work);
     stopped = blocks_done < static_cast<std::int64_t>(blocks);
+    if (best.count == 0) {
+        // Stopped before a block was done: the empty layout is the one known.
+        const std::int64_t total = pricer.total(0);
+        best.offer(cost_order_key(total, weight_total), total, 0);
+    }
 
     ExactResult result;
     result.total = best.total;
     result.cost = pricer.cost(best.total);
     result.layout = best.layout;
-    result.optimal_count = best.count;
+    result.optimal_count = stopped ? 0 : best.count;
     result.examined = examined;
     result.proven = !stopped;
     return result;

@@ -167,6 +167,8 @@ TEST(ExactSearch, StoppedSearchesProveNothing)
     options.stop = &stop;
     const ExactResult enumerated = enumerate_layouts(pricer, options);
     EXPECT_FALSE(enumerated.proven);
+    EXPECT_EQ(enumerated.optimal_count, 0);
+    EXPECT_EQ(pricer.total(enumerated.layout), enumerated.total);
     BranchAndBoundReport report;
     const ExactResult bounded = branch_and_bound(pricer, options, &report);
     EXPECT_FALSE(bounded.proven);
