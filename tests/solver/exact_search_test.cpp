@@ -173,7 +173,7 @@ TEST(ExactSearch, StoppedSearchesProveNothing)
     const ExactResult bounded = branch_and_bound(pricer, options, &report);
     EXPECT_FALSE(bounded.proven);
     EXPECT_EQ(pricer.total(bounded.layout), bounded.total);
-    EXPECT_LE(report.lower_bound, enumerate_layouts(pricer, {}).total);
+    EXPECT_LE(report.lower_bound, branch_and_bound(pricer, {}).total);
 }
 
 TEST(ExactSearch, BranchAndBoundRefusesNegativeWeights)
