@@ -90,8 +90,18 @@ std::optional<Network> exact_network(const ExactCommandOptions& options)
             return std::nullopt;
         }
     }
+    // The seed as rcplan run reads it, so --seed fixed --seed-value S there draws
+    // the same network.
+    RunOptions seed_options;
+    seed_options.seed_value = options.seed_value;
+    std::optional<std::string> error;
+    const std::optional<std::uint32_t> seed = seed_value(seed_options, error);
+    if (error) {
+        print_error(*error);
+        return std::nullopt;
+    }
     RandomSource random;
-    random.seed = options.seed_value;
+    random.seed = seed.value_or(1);
     return solver::generate_network(options.network_size, random);
 }
 
@@ -154,7 +164,7 @@ void add_exact_options(CLI::App& command, ExactCommandOptions& options)
                        "a generated network of N x N cells, drawn as rcplan run draws it")
         ->check(CLI::Range(1, solver::largest_exact_size));
     command.add_option("--seed-value", options.seed_value,
-                       "generator state the generated network is drawn from (default 1, the seed \"z ziarnem\")");
+                       "seed the generated network is drawn from (default 1), as rcplan run --seed fixed draws it");
     command.add_option("--method", options.method,
                        "auto (enumeration up to 25 cells), enumerate or branch-and-bound")
         ->check(CLI::IsMember({"auto", "enumerate", "branch-and-bound"}));

@@ -14,7 +14,7 @@ namespace rcplan::cli {
 struct ExactCommandOptions {
     std::string network_file;            // a network file, or
     std::int32_t network_size = 0;       // a generated network of this size
-    std::uint32_t seed_value = 1;        // drawn from this generator state (1: a run's "z ziarnem")
+    std::optional<std::string> seed_value;  // drawn from this seed, decimal (default 1, as rcplan run)
     std::string method = "auto";         // auto, enumerate or branch-and-bound
     std::string cost_model = "rcplan";   // rcplan or literature
     unsigned threads = 0;                // 0: every core

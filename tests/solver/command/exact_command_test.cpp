@@ -91,25 +91,38 @@ TEST(RcplanExact, LiteratureModel)
 }
 
 // The network drawn for --network-size is the one rcplan run draws with the seed
-// "z ziarnem" (and writes to Files/siec_wygenerowana.txt).
+// "z ziarnem" (and writes to Files/siec_wygenerowana.txt), from seed 1 or the
+// --seed-value given to both.
 TEST(RcplanExact, GeneratedNetworkIsTheRunsNetwork)
 {
     TemporaryFolder folder;
-    const auto run = run_rcplan({"run", "--method", "tabu", "--network-size", "4", "--iterations", "1", "--seed",
-                                 "fixed", "--workdir", "w"},
-                                folder.path());
-    ASSERT_EQ(run.exit_code, 0) << run.err;
-    const auto from_file = run_rcplan({"exact", "--network", "w/Files/siec_wygenerowana.txt", "--json"}, folder.path());
-    const auto generated_run = run_rcplan({"exact", "--network-size", "4", "--json"}, folder.path());
-    ASSERT_EQ(from_file.exit_code, 0) << from_file.err;
-    ASSERT_EQ(generated_run.exit_code, 0) << generated_run.err;
-    const auto a = nlohmann::json::parse(from_file.out);
-    const auto b = nlohmann::json::parse(generated_run.out);
-    EXPECT_EQ(a["total"], b["total"]);
-    EXPECT_EQ(a["layout"], b["layout"]);
-    EXPECT_EQ(b["optimal_layouts"], 1);
-    EXPECT_EQ(b["proven"], true);
-    EXPECT_EQ(b["cost"].get<double>(), solver::MaskPricer(generated(4, 1)).cost(b["total"].get<std::int64_t>()));
+    for (const std::uint32_t seed : {1u, 2024u}) {
+        SCOPED_TRACE(seed);
+        std::vector<std::string> run_arguments = {"run",    "--method", "tabu",  "--network-size", "4", "--iterations",
+                                                  "1",      "--seed",   "fixed", "--workdir",      "w"};
+        std::vector<std::string> exact_arguments = {"exact", "--network-size", "4", "--json"};
+        if (seed != 1) {
+            for (auto* arguments : {&run_arguments, &exact_arguments}) {
+                arguments->push_back("--seed-value");
+                arguments->push_back(std::to_string(seed));
+            }
+        }
+        const auto run = run_rcplan(run_arguments, folder.path());
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const auto from_file =
+            run_rcplan({"exact", "--network", "w/Files/siec_wygenerowana.txt", "--json"}, folder.path());
+        const auto generated_run = run_rcplan(exact_arguments, folder.path());
+        ASSERT_EQ(from_file.exit_code, 0) << from_file.err;
+        ASSERT_EQ(generated_run.exit_code, 0) << generated_run.err;
+        const auto a = nlohmann::json::parse(from_file.out);
+        const auto b = nlohmann::json::parse(generated_run.out);
+        EXPECT_EQ(a["total"], b["total"]);
+        EXPECT_EQ(a["layout"], b["layout"]);
+        EXPECT_EQ(b["proven"], true);
+        const solver::MaskPricer pricer(generated(4, seed));
+        EXPECT_EQ(b["cost"].get<double>(), pricer.cost(b["total"].get<std::int64_t>()));
+        EXPECT_EQ(b["cost"].get<double>(), solver::enumerate_layouts(pricer, {}).cost);
+    }
 }
 
 TEST(RcplanExact, NetworksAndOptionsItRefuses)
@@ -135,6 +148,8 @@ TEST(RcplanExact, NetworksAndOptionsItRefuses)
          "rcplan exact: the exact solvers take networks of 1 x 1 to 8 x 8 cells, not 9 x 9\n"},
         {"no calls", {"exact", "--network", "silent.txt"}, "Suma wag wywołań w sieci wynosi 0 - nie można obliczyć kosztu.\n"},
         {"unreadable value", {"exact", "--network", "bad.txt"}, "'x' is not a valid integer value\n"},
+        {"seed value", {"exact", "--network-size", "4", "--seed-value", "-1"},
+         "--seed-value: '-1' is not a decimal number from 0 to 4294967295\n"},
         {"long enumeration",
          {"exact", "--network-size", "7", "--method", "enumerate"},
          "rcplan exact: complete enumeration takes up to 36 cells; this network has 49 (use --method "
