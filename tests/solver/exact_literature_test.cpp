@@ -173,7 +173,7 @@ TEST(HexagonalExactSearch, PublishedFourByFourOptima)
 TEST(HexagonalExactSearch, EnumerationAndBranchAndBoundAgree)
 {
     for (const std::int32_t size : {2, 3, 4, 5}) {
-        for (std::uint32_t seed = 1; seed <= (size < 5 ? 15u : 2u); ++seed) {
+        for (std::uint32_t seed = 1; seed <= (size < 5 ? 15u : 1u); ++seed) {
             SCOPED_TRACE("size " + std::to_string(size) + " seed " + std::to_string(seed));
             const MaskPricer pricer(generated(size, seed), MaskMoves::hexagonal);
             const ExactResult enumerated = enumerate_layouts(pricer, {});

@@ -120,12 +120,13 @@ TEST(ExactSearch, EnumerationAndBranchAndBoundAgree)
         std::uint32_t first_seed;
         std::uint32_t networks;
     };
-    const Case cases[] = {{1, 1, 5}, {2, 1, 10}, {3, 1, 20}, {4, 1, 40}, {5, 1, 3}};
+    // One 5 x 5 network: an enumeration of 2^25 layouts is the slowest test of the suite.
+    const Case cases[] = {{1, 1, 5}, {2, 1, 10}, {3, 1, 20}, {4, 1, 40}, {5, 1, 1}};
     for (const Case& c : cases) {
         for (std::uint32_t seed = c.first_seed; seed < c.first_seed + c.networks; ++seed) {
             SCOPED_TRACE("size " + std::to_string(c.size) + " seed " + std::to_string(seed));
             const MaskPricer pricer(generated(c.size, seed));
-            const ExactResult enumerated = enumerate_layouts(pricer, with_threads(seed % 2 == 0 ? 1 : 4));
+            const ExactResult enumerated = enumerate_layouts(pricer, with_threads(c.size < 5 && seed % 2 == 0 ? 1 : 4));
             for (const unsigned threads : {1u, 3u}) {
                 const ExactResult bounded = branch_and_bound(pricer, with_threads(threads));
                 EXPECT_TRUE(bounded.proven);
