@@ -77,7 +77,9 @@ void add_run_options(CLI::App& command, RunOptions& options)
     command.add_option("--initial-set", options.initial_set, "ComboBox6: 3 ... 12");
     command.add_option("--tabu-interval", options.tabu_interval, "ComboBox7: 2 ... 10");
     // A bound keeps a mistyped count from starting tens of thousands of threads.
-    command.add_option("--threads", options.threads, "tabu search evaluation threads (0: all cores)")
+    command
+        .add_option("--threads", options.threads,
+                    "evaluation threads of the genetic algorithm and the tabu search (0: all cores)")
         ->check(CLI::Range(0u, 1024u));
     command.add_option("--network", options.network_file, "network file loaded before the first run");
     command.add_option("--runs", options.runs, "runs in one session")->check(CLI::PositiveNumber);

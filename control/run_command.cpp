@@ -211,7 +211,7 @@ RunStart begin_genetic_algorithm(Session& session, const RunControls& controls, 
 
     PreparedRun run;
     run.method = RunMethod::genetic_algorithm;
-    run.ga = ga_parameters(session);
+    run.ga = ga_parameters(session, controls.tabu_threads);
     return {{}, std::move(run)};
 }
 
@@ -286,7 +286,7 @@ RunOutcome failed(Session& session, std::string message)
 
 } // namespace
 
-ga::GaParameters ga_parameters(const Session& session)
+ga::GaParameters ga_parameters(const Session& session, unsigned threads)
 {
     ga::GaParameters parameters;
     parameters.iteration_count = session.iteration_count;
@@ -299,6 +299,7 @@ ga::GaParameters ga_parameters(const Session& session)
     parameters.elite_percent = session.elite_percent;
     parameters.crossover_probability = session.crossover_probability;
     parameters.mutation_probability = session.mutation_probability;
+    parameters.threads = threads;
     return parameters;
 }
 

@@ -84,7 +84,7 @@ inline constexpr std::string_view zero_call_weight_message =
 
 // The typed parameters of a run from the session values that the checks of
 // phase 1 have read, each parameter converted once, here.
-ga::GaParameters ga_parameters(const Session& session);
+ga::GaParameters ga_parameters(const Session& session, unsigned threads);
 TabuParameters tabu_parameters(const Session& session, unsigned threads);
 
 // Makes the next run start from `seed`, whatever its seed text: "z ziarnem" then

@@ -39,7 +39,9 @@ struct RunControls {
     bool network_size_enabled = true;
     std::string network_caption{network_caption_at_start};  // Label10
 
-    unsigned tabu_threads = 0;  // neighbour evaluation threads of the tabu search; 0 = all cores
+    // Evaluation threads of either method (the genetic algorithm's population, the
+    // tabu search's neighbours); 0 = all cores.
+    unsigned tabu_threads = 0;
 };
 
 } // namespace rcplan

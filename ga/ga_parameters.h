@@ -37,6 +37,7 @@ struct GaParameters {
     std::int32_t elite_percent = 0;
     double crossover_probability = 0;
     double mutation_probability = 0;
+    unsigned threads = 0;              // population pricing threads; 0 = all cores
 
     std::int32_t cell_count() const noexcept { return network_size * network_size; }
     // Standard mode's protected share: the double nearest to elite_percent / 100.

@@ -7,6 +7,7 @@
 #include "experiment/run_context.h"
 #include "ga/ga_parameters.h"
 #include "ga/ga_tables.h"
+#include "ga/population.h"
 
 namespace rcplan::ga {
 
@@ -14,7 +15,8 @@ namespace rcplan::ga {
 struct GaRun {
     GaRun(RunContext& run_context, const GaParameters& run_parameters, GaTables& run_tables)
         : context(run_context), parameters(run_parameters), tables(run_tables),
-          tracing(run_context.display.wants_trace())
+          tracing(run_context.display.wants_trace()),
+          pricer(run_context.network, run_context.evaluation_count, run_context.cost, run_parameters.threads)
     {
     }
 
@@ -23,6 +25,7 @@ struct GaRun {
     GaTables& tables;
     bool tracing;        // false: no trace line is built at all
     std::string line;    // the trace line being built, reused
+    PopulationPricer pricer;  // its threads live as long as the run
 
     std::int32_t population_size() const noexcept { return parameters.population_size; }
     std::int32_t cell_count() const noexcept { return parameters.cell_count(); }
