@@ -10,6 +10,7 @@
 #include "cli/cli_presenter.h"
 #include "cli/run_runs.h"
 #include "control/run_command.h"
+#include "core/worker_pool.h"
 
 namespace rcplan::cli {
 
@@ -44,6 +45,7 @@ std::optional<Timing> timed_run(const BenchGaOptions& options, const std::filesy
     controls.elite_percent_text = "5";
     controls.crossover_text = "0.8";
     controls.mutation_text = "0.01";
+    controls.tabu_threads = options.threads;
 
     CliPresenter presenter;
     if (!trace_file.empty())
@@ -89,15 +91,18 @@ int bench_ga(const BenchGaOptions& options)
         workdir = std::filesystem::temp_directory_path(error) / ("rcplan-bench-ga-" + std::to_string(::getpid()));
     std::filesystem::create_directories(workdir, error);
 
-    std::printf("rcplan bench ga: network %d x %d, population %d, %d generations, seed \"z ziarnem\"\n",
-                options.network_size, options.network_size, options.population, options.generations);
+    std::printf("rcplan bench ga: network %d x %d, population %d, %d generations, seed \"z ziarnem\", "
+                "%u pricing threads\n",
+                options.network_size, options.network_size, options.population, options.generations,
+                WorkerPool::threads_for(options.threads));
     const std::optional<Timing> plain = timed_run(options, workdir, {});
     const std::filesystem::path trace_file = workdir / "trace.txt";
-    const std::optional<Timing> traced = plain ? timed_run(options, workdir, trace_file) : std::nullopt;
+    const bool traced_run = plain && !options.skip_traced_run;
+    const std::optional<Timing> traced = traced_run ? timed_run(options, workdir, trace_file) : std::nullopt;
     std::filesystem::remove(trace_file, error);
     if (own_workdir)
         std::filesystem::remove_all(workdir, error);
-    if (!plain || !traced) {
+    if (!plain || (traced_run && !traced)) {
         std::fprintf(stderr, "the run did not finish\n");
         return exit_message;
     }
@@ -106,10 +111,17 @@ int bench_ga(const BenchGaOptions& options)
               std::to_string(plain->evaluations) + " evaluations, " +
                   format("%.1f us each", plain->evaluation_seconds * 1e6 / static_cast<double>(plain->evaluations)));
     print_row("whole run, no trace", plain->seconds, plain->seconds / plain->evaluation_seconds, "");
-    print_row("whole run, trace to file", traced->seconds, traced->seconds / traced->evaluation_seconds,
-              format("its evaluations %.3f s, ", traced->evaluation_seconds) +
-                  format("trace %.2f GB", static_cast<double>(traced->trace_bytes) / 1e9));
-    std::printf("%-26s %9.1f MB\n", "peak memory", std::max(plain->peak_megabytes, traced->peak_megabytes));
+    print_row("  outside the pricing", plain->seconds - plain->evaluation_seconds,
+              (plain->seconds - plain->evaluation_seconds) / plain->evaluation_seconds,
+              "draws, selection, crossover, mutation, sorting, files");
+    double peak = plain->peak_megabytes;
+    if (traced) {
+        print_row("whole run, trace to file", traced->seconds, traced->seconds / traced->evaluation_seconds,
+                  format("its evaluations %.3f s, ", traced->evaluation_seconds) +
+                      format("trace %.2f GB", static_cast<double>(traced->trace_bytes) / 1e9));
+        peak = std::max(peak, traced->peak_megabytes);
+    }
+    std::printf("%-26s %9.1f MB\n", "peak memory", peak);
     return exit_success;
 }
 

@@ -46,6 +46,9 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
     bench_ga_command->add_option("--generations", ga_options.generations, "generations (default 500)")
         ->check(CLI::Range(1, 500));
+    bench_ga_command->add_option("--threads", ga_options.threads, "pricing threads (default 0: all cores)")
+        ->check(CLI::Range(0u, 1024u));
+    bench_ga_command->add_flag("--no-trace", ga_options.skip_traced_run, "leave out the run with trace");
     bench_ga_command->add_option("--workdir", ga_options.workdir, "folder for the result and trace files");
 
     StudyOptions study_options;

@@ -14,15 +14,6 @@ namespace {
 // than the pause between two jobs of a small network.
 constexpr std::chrono::microseconds spin_time{200};
 
-inline void cpu_relax() noexcept
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
 // Spins until `done` holds or spin_time has passed; true when it holds.
 template <class Done>
 bool spin_until(Done done)
@@ -81,43 +72,47 @@ unsigned WorkerPool::start_helpers(unsigned wanted)
     return std::min(wanted, static_cast<unsigned>(helpers_.size()));
 }
 
-void WorkerPool::run_job(std::size_t count, unsigned workers, Call call, void* task)
+void WorkerPool::start_job(std::size_t count, unsigned workers, Call call, void* task)
 {
-    if (count == 0)
-        return;
     workers = std::clamp<unsigned>(workers, 1, thread_count_);
     if (workers > count)
-        workers = static_cast<unsigned>(count);
+        workers = static_cast<unsigned>(std::max<std::size_t>(count, 1));
     const unsigned helpers = workers > 1 ? start_helpers(workers - 1) : 0;
 
     call_ = call;
     task_ = task;
     count_ = count;
+    job_helpers_ = helpers;
     next_.store(0, std::memory_order_relaxed);
     abandon_.store(false, std::memory_order_relaxed);
     error_ = nullptr;
     helpers_running_.store(helpers, std::memory_order_relaxed);
+    if (helpers == 0)
+        return;
 
-    if (helpers > 0) {
-        bool wake;
-        {
-            std::lock_guard lock(mutex_);
-            const std::uint64_t number = (job_.load(std::memory_order_relaxed) >> 32) + 1;
-            job_.store((number << 32) | (helpers + 1), std::memory_order_release);
-            wake = sleeping_helpers_ > 0;
-        }
-        if (wake)
-            job_ready_.notify_all();
+    bool wake;
+    {
+        std::lock_guard lock(mutex_);
+        const std::uint64_t number = (job_.load(std::memory_order_relaxed) >> 32) + 1;
+        job_.store((number << 32) | (helpers + 1), std::memory_order_release);
+        wake = sleeping_helpers_ > 0;
     }
+    if (wake)
+        job_ready_.notify_all();
+}
 
+void WorkerPool::wait()
+{
     work(0);
 
-    if (helpers > 0 && !spin_until([this] { return helpers_running_.load(std::memory_order_acquire) == 0; })) {
+    if (job_helpers_ > 0 && !spin_until([this] { return helpers_running_.load(std::memory_order_acquire) == 0; })) {
         std::unique_lock lock(mutex_);
         caller_sleeping_ = true;
         job_done_.wait(lock, [this] { return helpers_running_.load(std::memory_order_acquire) == 0; });
         caller_sleeping_ = false;
     }
+    job_helpers_ = 0;
+    count_ = 0;
 
     if (error_)
         std::rethrow_exception(std::exchange(error_, nullptr));

@@ -13,6 +13,16 @@
 
 namespace rcplan {
 
+// A pause inside a busy wait, telling the processor that the thread spins.
+inline void cpu_relax() noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 // A fixed set of threads that share out the items of one job at a time. The
 // calling thread takes part as worker 0; the helpers are workers 1 .. n - 1. A
 // helper thread is started the first time a job asks for it and then lives as
@@ -42,13 +52,25 @@ public:
     template <class Task>
     void run(std::size_t count, unsigned workers, Task&& task)
     {
-        using Stored = std::remove_reference_t<Task>;
-        run_job(count, workers,
-                [](void* stored, unsigned worker, std::size_t item) {
-                    (*static_cast<Stored*>(stored))(worker, item);
-                },
-                const_cast<void*>(static_cast<const void*>(std::addressof(task))));
+        start(count, workers, task);
+        wait();
     }
+
+    // run() in two halves: start() hands the job to the helpers and returns at
+    // once, so the calling thread can go on with other work; wait() has it take
+    // part and returns when every item is done. `task` must live until wait()
+    // returns, and every start() must be followed by a wait().
+    template <class Task>
+    void start(std::size_t count, unsigned workers, Task& task)
+    {
+        using Stored = std::remove_reference_t<Task>;
+        start_job(count, workers,
+                  [](void* stored, unsigned worker, std::size_t item) {
+                      (*static_cast<Stored*>(stored))(worker, item);
+                  },
+                  const_cast<void*>(static_cast<const void*>(std::addressof(task))));
+    }
+    void wait();
 
     // The thread count a request gives: 0 is one per core (at least 1).
     static unsigned threads_for(unsigned requested) noexcept;
@@ -56,7 +78,7 @@ public:
 private:
     using Call = void (*)(void*, unsigned, std::size_t);
 
-    void run_job(std::size_t count, unsigned workers, Call call, void* task);
+    void start_job(std::size_t count, unsigned workers, Call call, void* task);
     unsigned start_helpers(unsigned wanted);  // returns the helpers running
     void work(unsigned worker) noexcept;
     void helper_loop(unsigned worker, std::uint64_t seen);
@@ -72,6 +94,7 @@ private:
     Call call_ = nullptr;
     void* task_ = nullptr;
     std::size_t count_ = 0;
+    unsigned job_helpers_ = 0;  // helpers taking part in the current job
 
     // The published job: its number in the upper 32 bits, the workers taking part
     // in the lower ones, read in one load so that a helper that sees a job late

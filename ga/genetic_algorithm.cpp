@@ -1,5 +1,7 @@
 #include "ga/genetic_algorithm.h"
 
+#include <algorithm>
+
 #include "core/number_text.h"
 #include "ga/generation_loop.h"
 #include "ga/population.h"
@@ -63,6 +65,26 @@ void show_statistics(GaRun& run, std::int32_t k, const GenerationStats& stats)
     run.context.data_file.write_line(k, stats.minimum, stats.maximum, stats.average);
 }
 
+// Mutation, with the next generation's pricing running behind it: a row goes to
+// the pricing threads as soon as it is final (rows before first_open_row and the
+// last row are final after crossover), while the draws go on here in their
+// order. The population after the last generation is never priced, and nothing
+// is started once a stop has been asked for.
+void mutate_and_start_pricing(GaRun& run, std::int32_t g)
+{
+    PopulationPricer& pricer = run.pricer;
+    const bool next_generation = g + 1 < run.parameters.iteration_count &&
+                                 !run.context.stop_requested.load(std::memory_order_relaxed);
+    if (!next_generation || pricer.thread_count() == 1) {
+        mutation(run);
+        return;
+    }
+    pricer.start(run.tables.population, run.population_size());
+    pricer.release(std::min(first_open_row(run.parameters), run.population_size()));
+    mutation(run, [&pricer](std::int32_t rows) { pricer.release(rows); });
+    pricer.release(run.population_size());
+}
+
 } // namespace
 
 void run_generation(GaRun& run, eksperyment& record, std::int32_t g)
@@ -94,7 +116,7 @@ void run_generation(GaRun& run, eksperyment& record, std::int32_t g)
     select_mating_pool(run);
     trace_selected_population(run);
     one_point_crossover(run);
-    mutation(run);
+    mutate_and_start_pricing(run, g);
     trace_new_population(run);
 
     display.cost_line("Populacja nr:" + std::to_string(k) + ":" +
@@ -145,6 +167,7 @@ bool run_genetic_algorithm(RunContext& context, const GaParameters& parameters, 
     const bool finished = completed == parameters.iteration_count;
     eksperyment& record = context.history[history_index];
     if (!finished) {
+        run.pricer.cancel();  // the generation priced ahead is not run
         run.trace(stopped_trace_line);
         record.stats.resize(static_cast<std::size_t>(completed));
     }

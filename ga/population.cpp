@@ -15,6 +15,9 @@ namespace {
 // pricing, well above the cost of waking a thread for it.
 constexpr std::int64_t cells_per_thread = 4096;
 
+// How long a pricing thread waits busily for the next row to be released.
+constexpr std::chrono::microseconds release_spin_time{30};
+
 // Runs `price`, adding the wall-clock time it takes to evaluation_time when
 // benchmarks ask for it.
 template <typename Price>
@@ -38,24 +41,92 @@ void copy_layout(const Network& network, std::span<std::int32_t> row)
 } // namespace
 
 PopulationPricer::PopulationPricer(const Network& network, std::atomic<std::int64_t>& evaluation_count,
-                                   LayoutCost& run_cost, unsigned threads)
-    : network_(network), run_cost_(run_cost), pool_(threads)
+                                   unsigned threads)
+    : network_(network), evaluation_count_(evaluation_count), pool_(threads)
 {
-    helper_costs_.reserve(pool_.thread_count() - 1);
-    for (unsigned i = 1; i < pool_.thread_count(); ++i)
-        helper_costs_.emplace_back(evaluation_count);
+    costs_of_workers_.reserve(pool_.thread_count());
+    for (unsigned i = 0; i < pool_.thread_count(); ++i)
+        costs_of_workers_.emplace_back(priced_);
+}
+
+PopulationPricer::~PopulationPricer() { cancel(); }
+
+void PopulationPricer::price_row(unsigned worker, std::size_t item)
+{
+    const auto row = static_cast<std::int32_t>(item);
+    // Rows come out of the run thread one by one; a worker that is ahead waits,
+    // busily for about as long as a row's mutation takes, then asleep, so that
+    // on a loaded machine it does not take the processor from the run thread.
+    std::int32_t released = released_.load(std::memory_order_acquire);
+    if (released <= row) {
+        const auto deadline = std::chrono::steady_clock::now() + release_spin_time;
+        for (unsigned round = 0; released <= row; ++round) {
+            if (cancelled_.load(std::memory_order_relaxed))
+                return;
+            if ((round & 63u) != 63u || std::chrono::steady_clock::now() < deadline)
+                cpu_relax();
+            else
+                released_.wait(released, std::memory_order_acquire);
+            released = released_.load(std::memory_order_acquire);
+        }
+    }
+    if (cancelled_.load(std::memory_order_relaxed))
+        return;
+    costs_[item] = costs_of_workers_[worker].layout_cost(network_, table_->row(first_ + row));
+}
+
+void PopulationPricer::release(std::int32_t rows) noexcept
+{
+    released_.store(rows, std::memory_order_release);
+    released_.notify_all();
+}
+
+void PopulationPricer::start(const ChromosomeTable& table, std::int32_t count)
+{
+    start_rows(table, 0, count);
+}
+
+void PopulationPricer::start_rows(const ChromosomeTable& table, std::int32_t first, std::int32_t count)
+{
+    cancel();
+    table_ = &table;
+    first_ = first;
+    costs_.assign(static_cast<std::size_t>(std::max(count, 0)), 0.0);
+    released_.store(0, std::memory_order_relaxed);
+    cancelled_.store(false, std::memory_order_relaxed);
+    const std::int64_t cells = std::int64_t{count} * table.cell_count();
+    const auto workers = static_cast<unsigned>(std::clamp<std::int64_t>(cells / cells_per_thread, 1, 1024));
+    pool_.start(costs_.size(), workers, row_task_);
+    started_ = true;
 }
 
 std::span<const double> PopulationPricer::price(const ChromosomeTable& table, std::int32_t first, std::int32_t count)
 {
-    costs_.resize(static_cast<std::size_t>(std::max(count, 0)));
-    const std::int64_t cells = std::int64_t{count} * table.cell_count();
-    const auto workers = static_cast<unsigned>(std::clamp<std::int64_t>(cells / cells_per_thread, 1, 1024));
-    pool_.run(costs_.size(), workers, [&](unsigned worker, std::size_t item) {
-        LayoutCost& cost = worker == 0 ? run_cost_ : helper_costs_[worker - 1];
-        costs_[item] = cost.layout_cost(network_, table.row(first + static_cast<std::int32_t>(item)));
-    });
+    start_rows(table, first, count);
+    return finish();
+}
+
+std::span<const double> PopulationPricer::finish()
+{
+    release(static_cast<std::int32_t>(costs_.size()));
+    started_ = false;
+    pool_.wait();
+    evaluation_count_.fetch_add(static_cast<std::int64_t>(costs_.size()), std::memory_order_relaxed);
     return costs_;
+}
+
+void PopulationPricer::cancel() noexcept
+{
+    if (!started_)
+        return;
+    cancelled_.store(true, std::memory_order_relaxed);
+    release(static_cast<std::int32_t>(costs_.size()));
+    started_ = false;
+    try {
+        pool_.wait();
+    } catch (...) {
+        // The costs are dropped, and with them whatever went wrong computing them.
+    }
 }
 
 void generate_initial_population(GaRun& run)
@@ -113,7 +184,10 @@ void evaluate_population(GaRun& run, std::int32_t generation)
     RunContext& context = run.context;
     GaTables& tables = run.tables;
     const std::int32_t size = run.population_size();
-    const std::span<const double> costs = timed(tables, [&] { return run.pricer.price(tables.population, 0, size); });
+    // The pricing may have been started while the rows were made (run_generation).
+    const std::span<const double> costs = timed(tables, [&] {
+        return run.pricer.started() ? run.pricer.finish() : run.pricer.price(tables.population, 0, size);
+    });
     // The best of the run, the cost table and the trace take the rows in order,
     // as one thread pricing them one after another would.
     for (std::int32_t k = 0; k < size; ++k) {

@@ -14,30 +14,66 @@ namespace rcplan::ga {
 
 struct GaRun;
 
-// Prices population rows on a pool of threads that lives as long as the pricer:
-// the run thread with the run's own LayoutCost, every helper with one of its own
-// counting into the same evaluation_count. A cost depends only on the row and the
-// network's weights, so any thread count gives the same costs, and the network
-// itself is only read.
+// Prices population rows on a pool of threads that lives as long as the pricer,
+// every thread with a LayoutCost of its own. A cost depends only on the row and
+// the network's weights, so any thread count gives the same costs; the network is
+// only read.
+//
+// Pricing can run behind the work that produces the rows: start() hands the rows
+// to the helper threads, release() tells them which rows are final, and finish()
+// has the calling thread join in and returns the costs. The evaluations are
+// counted in evaluation_count when finish() hands their costs over, so a pricing
+// started ahead and then cancelled counts nothing.
+//
+// Only one thread uses a pricer.
 class PopulationPricer {
 public:
     // `threads` 0 means one per core.
-    PopulationPricer(const Network& network, std::atomic<std::int64_t>& evaluation_count, LayoutCost& run_cost,
-                     unsigned threads);
+    PopulationPricer(const Network& network, std::atomic<std::int64_t>& evaluation_count, unsigned threads);
+    ~PopulationPricer();
+    PopulationPricer(const PopulationPricer&) = delete;
+    PopulationPricer& operator=(const PopulationPricer&) = delete;
 
     // The costs of rows first .. first + count - 1 of `table`, in row order; valid
-    // until the next call. Counts `count` evaluations. Rethrows the first error a
-    // thread met (ZeroCallWeightError, a failed allocation).
+    // until the next pricing. Rethrows the first error a thread met
+    // (ZeroCallWeightError, a failed allocation), counting nothing then.
     std::span<const double> price(const ChromosomeTable& table, std::int32_t first, std::int32_t count);
+
+    // Starts pricing rows 0 .. count - 1 of `table` in the background, each once it
+    // is released. Until finish() or cancel(), the table must stay where it is and
+    // a released row must not change.
+    void start(const ChromosomeTable& table, std::int32_t count);
+    // Rows 0 .. rows - 1 are final (a call never takes back rows released before).
+    void release(std::int32_t rows) noexcept;
+    bool started() const noexcept { return started_; }
+    // Releases every row, prices what is left and returns the costs, as price().
+    std::span<const double> finish();
+    // Ends a started pricing without its costs; nothing is counted.
+    void cancel() noexcept;
 
     unsigned thread_count() const noexcept { return pool_.thread_count(); }
 
 private:
+    struct RowTask {
+        PopulationPricer* pricer;
+        void operator()(unsigned worker, std::size_t item) const { pricer->price_row(worker, item); }
+    };
+
+    void start_rows(const ChromosomeTable& table, std::int32_t first, std::int32_t count);
+    void price_row(unsigned worker, std::size_t item);
+
     const Network& network_;
-    LayoutCost& run_cost_;
-    std::vector<LayoutCost> helper_costs_;  // helper i prices with helper_costs_[i - 1]
+    std::atomic<std::int64_t>& evaluation_count_;
+    std::atomic<std::int64_t> priced_{0};  // what the pricer's own LayoutCosts count
+    std::vector<LayoutCost> costs_of_workers_;
     std::vector<double> costs_;
-    WorkerPool pool_;  // last: its threads stop before the costs they use go
+    const ChromosomeTable* table_ = nullptr;
+    std::int32_t first_ = 0;
+    std::atomic<std::int32_t> released_{0};
+    std::atomic<bool> cancelled_{false};
+    bool started_ = false;
+    RowTask row_task_{this};
+    WorkerPool pool_;  // last: its threads stop before what they use goes
 };
 
 // Fills population rows 0 .. P-1 with fresh random preparations of the network

@@ -90,12 +90,15 @@ void one_point_crossover(GaRun& run)
     }
 }
 
-void mutation(GaRun& run)
+void mutation(GaRun& run, const std::function<void(std::int32_t)>& row_done)
 {
     RandomSource& random = run.context.random;
     const double probability = run.parameters.mutation_probability;
-    for (std::int32_t i = first_open_row(run.parameters); i < run.population_size() - 1; ++i)
+    for (std::int32_t i = first_open_row(run.parameters); i < run.population_size() - 1; ++i) {
         mutate_genes(run.tables.population.row(i), random, probability);
+        if (row_done)
+            row_done(i + 1);
+    }
 }
 
 void mutate_genes(std::span<std::int32_t> genes, RandomSource& random, double probability)

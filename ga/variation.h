@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "core/random_source.h"
@@ -23,7 +24,8 @@ void one_point_crossover(GaRun& run);
 
 // Rows first_open_row .. P-2: one real draw per gene in order; below
 // mutation_probability the gene flips (1 becomes 0, every other value 1).
-void mutation(GaRun& run);
+// `row_done`, when given, is called with i + 1 once row i is mutated.
+void mutation(GaRun& run, const std::function<void(std::int32_t)>& row_done = {});
 
 // One row's mutation: gene i takes the i-th next real draw of `random`.
 void mutate_genes(std::span<std::int32_t> genes, RandomSource& random, double probability);
