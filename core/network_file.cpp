@@ -163,7 +163,8 @@ void prepare_network(Network& network, RandomSource& random, bool& generate_weig
                 cell.update_weight = random.below(200);
             }
         }
-        write_text_file(generated_file, network_file_text(network));
+        if (!generated_file.empty())
+            write_text_file(generated_file, network_file_text(network));
         generate_weights = false;
     }
     network.compute_total_call_weight();

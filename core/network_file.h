@@ -63,8 +63,9 @@ void write_text_file(const std::filesystem::path& path, std::string_view text);
 // Random preparation before a run. For a random network every cell, in position
 // order, gets reporting := 1 when a real draw is above 0.5 (else 0) and, when
 // generate_weights is set, call_weight := below(100) then update_weight :=
-// below(200); the grid is written to generated_file and generate_weights cleared.
-// A loaded network is left alone. In both cases total_call_weight is recomputed.
+// below(200); the grid is written to generated_file (unless that is empty) and
+// generate_weights cleared. A loaded network is left alone. In both cases
+// total_call_weight is recomputed.
 void prepare_network(Network& network, RandomSource& random, bool& generate_weights, bool random_network,
                      const std::filesystem::path& generated_file);
 

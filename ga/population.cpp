@@ -155,14 +155,18 @@ void generate_initial_population(GaRun& run)
 
     // The preparations draw on this thread, one after another; the layouts they
     // leave are then priced together. The weights stay as the first preparation
-    // left them. When a preparation fails (the generated-network file cannot be
-    // written), the rows prepared before it are still priced and traced.
+    // left them. Each preparation would overwrite the generated-network file,
+    // which then holds the last one: only the first and the last write it (on
+    // some file systems rewriting a file waits for the disk, a hundred times over
+    // for a population). When the last write fails, the rows prepared before it
+    // are still priced and traced.
     std::int32_t prepared = 1;
     std::exception_ptr failure;
     try {
         for (; prepared < size; ++prepared) {
+            const bool last = prepared + 1 == size;
             prepare_network(context.network, context.random, context.generate_weights, context.random_network,
-                            generated_file);
+                            last ? generated_file : std::filesystem::path());
             copy_layout(context.network, tables.population.row(prepared));
         }
     } catch (...) {

@@ -106,6 +106,10 @@ TEST(GeneticAlgorithm, MatchesTheStepByStepRun)
         EXPECT_EQ(f.evaluation_count.load(), std::int64_t{c.population} * (c.iterations + 1));
         EXPECT_EQ(f.random.seed, expected.seed_after);
         EXPECT_EQ(f.network.layout(), expected.network_flags_after);
+        if (!c.loaded) {
+            EXPECT_EQ(read_text_file(f.folder.path() / generated_network_file_name),
+                      read_text_file(f.folder.path() / "literal.txt"));
+        }
     }
 }
 
@@ -360,6 +364,141 @@ TEST(GeneticAlgorithm, StopBetweenGenerations)
     EXPECT_EQ(f.history.back().iteration_count, "50");
     EXPECT_EQ(f.history.back().evaluations, "30");
     EXPECT_TRUE(std::filesystem::exists(f.folder.path() / "optimum"));
+}
+
+// Everything a run leaves and shows, for comparing runs.
+struct RunOutput {
+    std::vector<std::string> trace;
+    std::vector<std::string> costs;
+    std::vector<RecordingDisplay::ChartPoint> chart;
+    std::vector<std::vector<std::int32_t>> layouts_shown;
+    std::vector<std::string> record;  // every text field, then every statistic as text
+    std::string data_file;
+    std::string optimum;
+    std::string generated_network;
+    std::int64_t evaluations = 0;
+    std::uint32_t seed_after = 0;
+    std::vector<std::int32_t> network_after;
+    bool finished = false;
+
+    friend bool operator==(const RunOutput&, const RunOutput&) = default;
+};
+
+std::vector<std::string> record_fields(const eksperyment& r)
+{
+    std::vector<std::string> fields = {
+        r.method,         r.population_size,  r.iteration_count,   r.network_size,    r.mutation_probability,
+        r.crossover_probability, r.selection_mode, r.elite_size,   r.selection_method, r.best_layout,
+        r.best_cost,      r.best_generation,  r.elapsed_time,      r.evaluations};
+    for (const HistoryPoint& point : r.stats)
+        fields.push_back(std::to_string(point.generation) + " " + format_number(point.minimum) + " " +
+                         format_number(point.average) + " " + format_number(point.maximum));
+    return fields;
+}
+
+struct ThreadCase {
+    const char* name;
+    SelectionMode mode;
+    SelectionMethod method;
+    std::int32_t population;
+    std::int32_t elite_percent;  // standard mode
+    std::int32_t elite_size;     // elite mode
+    bool loaded;                 // a loaded network with flags other than 0 and 1
+    std::int32_t stop_after;     // generations before a stop is asked for; 0: none
+};
+
+// A stop asked for as a generation ends, while the next one is being priced ahead.
+struct StopAfter : RecordingDisplay {
+    std::atomic<bool>* stop = nullptr;
+    std::int32_t generations = 0;
+    void progress(std::int32_t done, std::int32_t total) override
+    {
+        RecordingDisplay::progress(done, total);
+        if (done == generations)
+            *stop = true;
+    }
+};
+
+RunOutput run_on_threads(const ThreadCase& c, unsigned threads)
+{
+    // Large enough that every generation is shared out among many threads.
+    constexpr std::int32_t n = 32;
+    GaParameters p = parameters_of(n, c.population, 6, c.mode, c.method);
+    p.elite_percent = c.elite_percent;
+    p.elite_size = c.elite_size;
+    p.mutation_probability = 0.02;
+    p.threads = threads;
+
+    GaFixture f;
+    if (c.loaded) {
+        std::vector<std::int32_t> flags;
+        for (std::int32_t i = 0; i < n * n; ++i)
+            flags.push_back(i % 5 == 0 ? 1 : i % 7 == 3 ? 2 : i % 11 == 4 ? -3 : 0);
+        f.network = weighted_network(n, flags);
+    }
+    f.context.random_network = !c.loaded;
+    f.prepare(p);
+    StopAfter display;
+    display.stop = &f.stop_requested;
+    display.generations = c.stop_after;
+    RunContext context{f.network,        f.random,           f.evaluation_count, f.cost,
+                       f.generate_weights, !c.loaded,        f.data_file,        f.history,
+                       display,          f.stop_requested,   '.',                f.folder.path(),
+                       f.elapsed_time};
+    context.clock = f.context.clock;
+    f.data_file.open(f.folder.path());
+
+    RunOutput out;
+    out.finished = run_genetic_algorithm(context, p, f.tables);
+    f.data_file.close();
+    out.trace = display.trace_lines;
+    out.costs = display.cost_lines;
+    out.chart = display.chart_points;
+    out.layouts_shown = display.layouts;
+    out.record = record_fields(f.history.back());
+    out.data_file = read_text_file(f.folder.path() / "eksperyment.dat");
+    out.optimum = read_text_file(f.folder.path() / "optimum");
+    if (!c.loaded)
+        out.generated_network = read_text_file(f.folder.path() / generated_network_file_name);
+    out.evaluations = f.evaluation_count.load();
+    out.seed_after = f.random.seed;
+    out.network_after = f.network.layout();
+    return out;
+}
+
+// The population priced on one thread, on two, on every core and on an uneven
+// count gives the same run, whatever operator and mode; also when a stop comes
+// while the next generation is priced ahead (it is not counted).
+TEST(GeneticAlgorithm, AnyThreadCountGivesTheSameRun)
+{
+    const ThreadCase cases[] = {
+        {"standard roulette", SelectionMode::standard, SelectionMethod::roulette, 64, 5, 0, false, 0},
+        {"standard ranking", SelectionMode::standard, SelectionMethod::ranking, 64, 10, 0, false, 0},
+        {"standard tournament", SelectionMode::standard, SelectionMethod::tournament, 64, 3, 0, false, 0},
+        {"elite roulette", SelectionMode::elite, SelectionMethod::roulette, 64, 0, 5, false, 0},
+        {"elite ranking", SelectionMode::elite, SelectionMethod::ranking, 64, 0, 9, false, 0},
+        {"elite tournament", SelectionMode::elite, SelectionMethod::tournament, 64, 0, 3, false, 0},
+        {"odd population", SelectionMode::standard, SelectionMethod::roulette, 61, 10, 0, false, 0},
+        {"everything protected", SelectionMode::standard, SelectionMethod::ranking, 64, 100, 0, false, 0},
+        {"loaded flags", SelectionMode::standard, SelectionMethod::tournament, 64, 5, 0, true, 0},
+        {"loaded flags elite", SelectionMode::elite, SelectionMethod::roulette, 64, 0, 4, true, 0},
+        {"stopped", SelectionMode::standard, SelectionMethod::roulette, 64, 5, 0, false, 2},
+        {"stopped elite", SelectionMode::elite, SelectionMethod::tournament, 64, 0, 5, false, 3},
+    };
+    for (const ThreadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunOutput one = run_on_threads(c, 1);
+        EXPECT_EQ(one.finished, c.stop_after == 0);
+        const std::int32_t generations = c.stop_after == 0 ? 6 : c.stop_after;
+        EXPECT_EQ(one.evaluations, std::int64_t{c.population} * (generations + 1));
+        for (unsigned threads : {2u, 0u, 7u}) {
+            SCOPED_TRACE(threads);
+            const RunOutput other = run_on_threads(c, threads);
+            EXPECT_EQ(other.trace, one.trace);
+            EXPECT_EQ(other.record, one.record);
+            EXPECT_TRUE(other == one);
+        }
+    }
 }
 
 // A loaded network whose weights add up to 0 cannot be priced: the run stops
