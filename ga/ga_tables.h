@@ -99,7 +99,9 @@ struct GaTables {
     ExcludedCosts excluded_costs;
     std::int32_t non_elite_count = 0;
 
-    // Benchmarks: when set, the time spent pricing layouts is added to evaluation_time.
+    // Benchmarks: when set, the wall-clock time the run thread spends pricing
+    // layouts, or waiting for the pricing threads, is added to evaluation_time.
+    // Pricing that runs behind the mutation while the run thread draws is not.
     bool time_evaluations = false;
     std::chrono::nanoseconds evaluation_time{0};
 
