@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "control/session.h"
+#include "experiment/trace_store.h"
 #include "ui/main_window.h"
 #include "ui/program_options.h"
-#include "ui/trace_view.h"
 
 int main(int argc, char** argv)
 {

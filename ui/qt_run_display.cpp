@@ -3,9 +3,9 @@
 #include <QScrollBar>
 #include <QStringList>
 
+#include "experiment/trace_store.h"
 #include "ui/cost_chart_window.h"
 #include "ui/network_view.h"
-#include "ui/trace_view.h"
 
 namespace rcplan {
 
