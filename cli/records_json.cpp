@@ -4,47 +4,6 @@
 
 namespace rcplan::cli {
 
-nlohmann::ordered_json record_json(const eksperyment& record)
-{
-    nlohmann::ordered_json stats = nlohmann::ordered_json::array();
-    for (const HistoryPoint& point : record.stats)
-        stats.push_back({point.generation, point.minimum, point.average, point.maximum});
-    nlohmann::ordered_json json;
-    json["stats"] = std::move(stats);
-    json["method"] = record.method;
-    json["population_size"] = record.population_size;
-    json["iteration_count"] = record.iteration_count;
-    json["network_size"] = record.network_size;
-    json["mutation_probability"] = record.mutation_probability;
-    json["crossover_probability"] = record.crossover_probability;
-    json["unused_8"] = record.unused_8;
-    json["unused_9"] = record.unused_9;
-    json["unused_10"] = record.unused_10;
-    json["unused_11"] = record.unused_11;
-    json["selection_mode"] = record.selection_mode;
-    json["unused_13"] = record.unused_13;
-    json["elite_size"] = record.elite_size;
-    json["selection_method"] = record.selection_method;
-    json["best_layout"] = record.best_layout;
-    json["best_cost"] = record.best_cost;
-    json["best_generation"] = record.best_generation;
-    json["neighbourhood_size"] = record.neighbourhood_size;
-    json["initial_set_size"] = record.initial_set_size;
-    json["neighbourhood_operator"] = record.neighbourhood_operator;
-    json["tabu_interval"] = record.tabu_interval;
-    json["elapsed_time"] = record.elapsed_time;
-    json["evaluations"] = record.evaluations;
-    return json;
-}
-
-nlohmann::ordered_json history_json(const History& history)
-{
-    nlohmann::ordered_json json = nlohmann::ordered_json::array();
-    for (const eksperyment& record : history)
-        json.push_back(record_json(record));
-    return json;
-}
-
 nlohmann::ordered_json summary_json(const Session& session, bool stopped)
 {
     nlohmann::ordered_json json;

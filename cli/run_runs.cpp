@@ -10,6 +10,7 @@
 #include "cli/records_json.h"
 #include "control/network_source.h"
 #include "control/run_command.h"
+#include "experiment/history_export.h"
 
 namespace rcplan::cli {
 
@@ -47,10 +48,10 @@ private:
     void (*previous_)(int) = SIG_DFL;
 };
 
-void write_json_file(const std::string& name, const nlohmann::ordered_json& json)
+void write_json_file(const std::string& name, const std::string& text)
 {
     std::ofstream out(name, std::ios::binary);
-    out << json.dump(2) << '\n';
+    out << text;
     out.close();
     if (!out)
         throw std::system_error(errno ? errno : EIO, std::generic_category(), "cannot write file '" + name + "'");

@@ -8,62 +8,19 @@
 #include <QMessageBox>
 #include <QTextOption>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <utility>
 
 #include "core/number_text.h"
+#include "experiment/history_export.h"
 #include "ui/network_view.h"
 
 namespace rcplan {
 
 namespace {
-
-// The text fields of a record in record order, with their names.
-std::vector<std::pair<const char*, const std::string*>> text_fields(const eksperyment& r)
-{
-    return {{"method", &r.method},
-            {"population_size", &r.population_size},
-            {"iteration_count", &r.iteration_count},
-            {"network_size", &r.network_size},
-            {"mutation_probability", &r.mutation_probability},
-            {"crossover_probability", &r.crossover_probability},
-            {"unused_8", &r.unused_8},
-            {"unused_9", &r.unused_9},
-            {"unused_10", &r.unused_10},
-            {"unused_11", &r.unused_11},
-            {"selection_mode", &r.selection_mode},
-            {"unused_13", &r.unused_13},
-            {"elite_size", &r.elite_size},
-            {"selection_method", &r.selection_method},
-            {"best_layout", &r.best_layout},
-            {"best_cost", &r.best_cost},
-            {"best_generation", &r.best_generation},
-            {"neighbourhood_size", &r.neighbourhood_size},
-            {"initial_set_size", &r.initial_set_size},
-            {"neighbourhood_operator", &r.neighbourhood_operator},
-            {"tabu_interval", &r.tabu_interval},
-            {"elapsed_time", &r.elapsed_time},
-            {"evaluations", &r.evaluations}};
-}
-
-std::string csv_field(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
 
 void write_file(const QString& name, const std::string& text)
 {
@@ -78,47 +35,6 @@ void write_file(const QString& name, const std::string& text)
 }
 
 } // namespace
-
-std::string history_csv(const History& history)
-{
-    std::string text;
-    const eksperyment header_record;
-    bool first = true;
-    for (const auto& [name, value] : text_fields(header_record)) {
-        (void)value;
-        text += first ? "" : ",";
-        text += name;
-        first = false;
-    }
-    text += "\r\n";
-    for (const eksperyment& record : history) {
-        first = true;
-        for (const auto& [name, value] : text_fields(record)) {
-            (void)name;
-            text += first ? "" : ",";
-            text += csv_field(*value);
-            first = false;
-        }
-        text += "\r\n";
-    }
-    return text;
-}
-
-std::string history_json(const History& history)
-{
-    nlohmann::ordered_json records = nlohmann::ordered_json::array();
-    for (const eksperyment& record : history) {
-        nlohmann::ordered_json object;
-        nlohmann::ordered_json stats = nlohmann::ordered_json::array();
-        for (const HistoryPoint& point : record.stats)
-            stats.push_back({point.generation, point.minimum, point.average, point.maximum});
-        object["stats"] = std::move(stats);
-        for (const auto& [name, value] : text_fields(record))
-            object[name] = *value;
-        records.push_back(std::move(object));
-    }
-    return records.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-}
 
 TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window), history_(history)
 {

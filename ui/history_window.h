@@ -10,22 +10,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "experiment/eksperyment.h"
 #include "ui/cost_chart_window.h"
 
 namespace rcplan {
-
-// The history as a CSV text: a header row of the field names, then one row per
-// record with its text fields in record order (stats, the first field, is left to
-// the JSON form). Fields are quoted where needed; rows end in CR LF.
-std::string history_csv(const History& history);
-
-// The history as JSON, in the form `rcplan run --history` writes: an array of
-// records, each an object of its fields in record order under their names, "stats"
-// an array of [generation, minimum, average, maximum].
-std::string history_json(const History& history);
 
 // The history window Form5 ("Historia eksperymentów"): pages through the records
 // with "<<" and ">>", shows each record's fields and its chart, empties the history

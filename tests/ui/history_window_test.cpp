@@ -1,6 +1,13 @@
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include "ui/history_window.h"
 
@@ -378,7 +385,9 @@ void HistoryWindowTest::export_to_csv_and_json()
     form.report_message = [&](const QString& message) { messages.append(message); };
     click(form.Button4);
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages[0].startsWith(QStringLiteral("Zapisano eksperymenty (2)")), qPrintable(messages[0]));
+    const QString json_path = dir.filePath(QStringLiteral("historia.json"));
+    QCOMPARE(messages[0], QStringLiteral("Zapisano eksperymenty (2) do plików:\n") + QDir::toNativeSeparators(csv) +
+                              QLatin1Char('\n') + QDir::toNativeSeparators(json_path));
 
     QFile csv_file(csv);
     QVERIFY(csv_file.open(QIODevice::ReadOnly));
@@ -397,12 +406,18 @@ void HistoryWindowTest::export_to_csv_and_json()
     QCOMPARE(rows[2], QStringLiteral("Przeszukiwanie z Tabu,,1,10,,,,,,,,,,,,,,zbior,5,2 komórki,3,00:01:02,123456"));
     QCOMPARE(rows[3], QString());
 
-    QFile json_file(dir.filePath(QStringLiteral("historia.json")));
+    // The JSON beside it, in the form the command line writes (its exact text is
+    // the export's own test).
+    QFile json_file(json_path);
     QVERIFY(json_file.open(QIODevice::ReadOnly));
-    const std::string json = json_file.readAll().toStdString();
-    QCOMPARE(json, history_json(history));
-    QVERIFY(json.find("\"stats\": [\n      [\n        0,\n        50.0,\n        60.0,\n        70.0\n      ],\n      [\n        1,\n        49.99,") != std::string::npos);
-    QVERIFY(json.find("\"method\": \"Przeszukiwanie z Tabu\"") != std::string::npos);
+    const QByteArray json = json_file.readAll();
+    QVERIFY(json.startsWith("[\n  {\n    \"stats\": [\n      [\n        0,\n        50.0,\n        60.0,\n        70.0\n"));
+    QVERIFY(json.endsWith("\"elapsed_time\": \"00:01:02\",\n    \"evaluations\": \"123456\"\n  }\n]\n"));
+    const QJsonArray records = QJsonDocument::fromJson(json).array();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[0].toObject().value(QStringLiteral("stats")).toArray()[1].toArray()[1].toDouble(), 49.99);
+    QCOMPARE(records[0].toObject().value(QStringLiteral("best_cost")).toString(), QStringLiteral("41,5"));
+    QCOMPARE(records[1].toObject().value(QStringLiteral("method")).toString(), QStringLiteral("Przeszukiwanie z Tabu"));
 
     // Cancelled: nothing written, nothing reported.
     form.choose_export_file = [] { return QString(); };
@@ -410,10 +425,12 @@ void HistoryWindowTest::export_to_csv_and_json()
     QCOMPARE(messages.size(), 1);
 
     // A folder that does not exist: the reason is reported.
-    form.choose_export_file = [&] { return dir.filePath(QStringLiteral("missing/historia.csv")); };
+    const QString missing = dir.filePath(QStringLiteral("missing/historia.csv"));
+    form.choose_export_file = [&] { return missing; };
     click(form.Button4);
     QCOMPARE(messages.size(), 2);
-    QVERIFY2(messages[1].startsWith(QStringLiteral("Nie można zapisać pliku")), qPrintable(messages[1]));
+    QCOMPARE(messages[1], QStringLiteral("Nie można zapisać pliku '") + missing + QStringLiteral("': ") +
+                              QString::fromLocal8Bit(std::strerror(ENOENT)));
 }
 
 QTEST_MAIN(HistoryWindowTest)

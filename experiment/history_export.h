@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "experiment/eksperyment.h"
+
+namespace rcplan {
+
+// The history as a CSV text: a header row of the field names, then one row per
+// record with its text fields in record order (stats, the first field, is left to
+// the JSON form). Fields holding a comma, a quote or a line end are quoted; rows
+// end in CR LF.
+std::string history_csv(const History& history);
+
+// The history as JSON, indented by two blanks and ended by a line feed: an array of
+// records, each an object of its fields in record order under their names, "stats"
+// an array of [generation, minimum, average, maximum]. Bytes that are not UTF-8
+// become U+FFFD. The history window's export and `rcplan run --history` write it.
+std::string history_json(const History& history);
+
+} // namespace rcplan
