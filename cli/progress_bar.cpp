@@ -1,20 +1,10 @@
 #include "cli/progress_bar.h"
 
-#include <cmath>
+#include <cstdio>
+
+#include "experiment/run_timing.h"
 
 namespace rcplan::cli {
-
-namespace {
-
-std::string clock_text(double seconds)
-{
-    const long total = seconds < 0 ? 0 : std::lround(seconds);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
-    return buffer;
-}
-
-} // namespace
 
 std::string ProgressBar::text(std::string_view label, std::int32_t done, std::int32_t total, double seconds)
 {
@@ -30,7 +20,7 @@ std::string ProgressBar::text(std::string_view label, std::int32_t done, std::in
     std::snprintf(buffer, sizeof buffer, "  %.1f/s", rate);
     bar += buffer;
     bar += "  left ";
-    bar += rate > 0 ? clock_text((total - done) / rate) : "--:--:--";
+    bar += rate > 0 ? duration_text(whole_seconds((total - done) / rate)) : "--:--:--";
     return bar;
 }
 

@@ -1,5 +1,7 @@
 #include "experiment/run_timing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -20,11 +22,6 @@ int seconds_of_day(std::string_view text)
     return two_digits(text, 0) * 3600 + two_digits(text, 3) * 60 + two_digits(text, 6);
 }
 
-std::string padded(long value)
-{
-    return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
-}
-
 } // namespace
 
 std::string current_time_text()
@@ -39,13 +36,34 @@ std::string current_time_text()
 
 std::string measure_elapsed_time(std::string_view start_text, std::string_view end_text)
 {
-    long d = seconds_of_day(end_text) - seconds_of_day(start_text);
+    int d = seconds_of_day(end_text) - seconds_of_day(start_text);
     if (d < 0)
         d += 24 * 3600;  // the run passed midnight
-    const long h = d / 3600;
-    const long m = (d - h * 3600) / 60;
-    const long s = d - h * 3600 - m * 60;
-    return padded(h) + ":" + padded(m) + ":" + padded(s);
+    return duration_text(d);
+}
+
+std::string duration_text(std::int64_t seconds, int hour_digits)
+{
+    const std::int64_t d = std::max<std::int64_t>(seconds, 0);
+    const std::int64_t h = d / 3600;
+    const std::int64_t m = (d - h * 3600) / 60;
+    const std::int64_t s = d - h * 3600 - m * 60;
+    std::string text = std::to_string(h);
+    if (text.size() < static_cast<std::size_t>(std::max(hour_digits, 0)))
+        text.insert(0, static_cast<std::size_t>(hour_digits) - text.size(), '0');
+    text += m < 10 ? ":0" : ":";
+    text += std::to_string(m);
+    text += s < 10 ? ":0" : ":";
+    text += std::to_string(s);
+    return text;
+}
+
+std::int64_t whole_seconds(double seconds)
+{
+    constexpr double longest = 1e12;
+    if (!(seconds > 0))
+        return 0;
+    return std::llround(std::min(seconds, longest));
 }
 
 } // namespace rcplan

@@ -20,6 +20,7 @@
 
 #include "control/network_source.h"
 #include "core/number_text.h"
+#include "experiment/run_timing.h"
 #include "ui/author_window.h"
 #include "ui/best_layout_window.h"
 #include "ui/cost_chart_window.h"
@@ -150,13 +151,10 @@ QStringList numbers(int from, int to, int step = 1)
     return items;
 }
 
+// The status bar's form of a duration: "0:00:05", hours without a leading zero.
 QString duration_text(double seconds)
 {
-    const auto total = static_cast<long long>(std::llround(std::max(0.0, seconds)));
-    return QStringLiteral("%1:%2:%3")
-        .arg(total / 3600)
-        .arg(total / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(total % 60, 2, 10, QLatin1Char('0'));
+    return to_qstring(rcplan::duration_text(whole_seconds(seconds), 1));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "experiment/result_files.h"
 
 #include <atomic>
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -126,6 +127,37 @@ TEST(ElapsedTime, Durations)
     };
     for (const Case& c : cases)
         EXPECT_EQ(measure_elapsed_time(c.start, c.end), c.elapsed) << c.start << " " << c.end;
+}
+
+// The elapsed time and the command line's time left take two hour digits, the
+// window's status bar one.
+TEST(ElapsedTime, DurationText)
+{
+    struct Case {
+        std::int64_t seconds;
+        int hour_digits;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3725, 2, "01:02:05"}, {59, 2, "00:00:59"},       {600, 2, "00:10:00"},       {0, 2, "00:00:00"},
+        {36000, 2, "10:00:00"}, {360000, 2, "100:00:00"}, {-5, 2, "00:00:00"},        {3725, 1, "1:02:05"},
+        {5, 1, "0:00:05"},      {36000, 1, "10:00:00"},   {86399, 0, "23:59:59"},     {3599, 3, "000:59:59"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(duration_text(c.seconds, c.hour_digits), c.text) << c.seconds << " " << c.hour_digits;
+}
+
+TEST(ElapsedTime, WholeSeconds)
+{
+    struct Case {
+        double seconds;
+        std::int64_t whole;
+    };
+    const Case cases[] = {
+        {0, 0}, {0.49, 0}, {0.5, 1}, {2.5, 3}, {59.6, 60}, {-3, 0}, {std::nan(""), 0}, {1e300, 1'000'000'000'000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(whole_seconds(c.seconds), c.whole) << c.seconds;
 }
 
 TEST(ElapsedTime, CurrentTimeText)
