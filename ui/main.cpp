@@ -8,6 +8,7 @@
 #include "control/session.h"
 #include "experiment/trace_store.h"
 #include "ui/main_window.h"
+#include "ui/program_windows.h"
 #include "ui/program_options.h"
 
 int main(int argc, char** argv)

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,17 +12,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
-#include <optional>
-#include <thread>
-#include <vector>
 
 #include "control/run_command.h"
 #include "control/run_controls.h"
 #include "control/session.h"
+#include "ui/dialogs.h"
+#include "ui/run_driver.h"
 
 namespace rcplan {
 
@@ -36,55 +33,6 @@ class TForm5;
 class TForm6;
 class TraceStore;
 class TraceView;
-
-// The colours of the main window, fixed values of the classic desktop palette.
-namespace colours {
-inline const QColor window{212, 208, 200};      // clInactiveBorder, the form
-inline const QColor menu{240, 240, 240};        // clMenu: an input that does not apply
-inline const QColor white{255, 255, 255};       // clWhite: an input the user may edit
-inline const QColor highlight_text{255, 255, 255};  // clHighlightText, ComboBox1 at start
-inline const QColor info_background{255, 255, 225};  // clInfoBk, the trace pane
-inline const QColor silver{192, 192, 192};
-inline const QColor navy{0, 0, 128};
-inline const QColor red{255, 0, 0};
-}  // namespace colours
-
-// The background colour an input shows (its base and button colour).
-QColor control_colour(const QWidget* control);
-
-// Every modal question the main window asks. The window program shows real
-// dialogs; tests put in answers and record the questions, so nothing blocks.
-class Dialogs {
-public:
-    virtual ~Dialogs() = default;
-    // Caption `caption`, warning icon, one OK button.
-    virtual void warning(const QString& caption, const QString& text) = 0;
-    // Information dialog with an OK button: conversion errors.
-    virtual void information(const QString& text) = 0;
-    // Error report with an OK button: file errors, a failed load, missing help.
-    virtual void error(const QString& text) = 0;
-    // Question icon, Yes and No; true for Yes.
-    virtual bool question(const QString& caption, const QString& text) = 0;
-    // The file chosen in an open dialog starting in `folder`, or empty when cancelled.
-    virtual QString open_file(const QString& folder, const QString& filter) = 0;
-    // The file chosen in a save dialog, or empty when cancelled.
-    virtual QString save_file(const QString& folder, const QString& filter) = 0;
-};
-
-// Dialogs that ask the user.
-class WidgetDialogs : public Dialogs {
-public:
-    explicit WidgetDialogs(QWidget* parent) : parent_(parent) {}
-    void warning(const QString& caption, const QString& text) override;
-    void information(const QString& text) override;
-    void error(const QString& text) override;
-    bool question(const QString& caption, const QString& text) override;
-    QString open_file(const QString& folder, const QString& filter) override;
-    QString save_file(const QString& folder, const QString& filter) override;
-
-private:
-    QWidget* parent_;
-};
 
 // The other five windows, which the main window opens and feeds.
 struct AuxiliaryWindows {
@@ -115,9 +63,86 @@ public:
 
     // The inputs as a run reads them.
     RunControls read_controls() const;
-    bool running() const { return worker_.joinable(); }
+    bool running() const { return driver_->running(); }
     // Stops a busy run and waits for its worker (used before the program ends).
     void stop_and_wait();
+
+    HelpViewer* help_viewer() const { return help_viewer_; }
+    // Where "O programie" finds the help document: by default the first of
+    // help_file_candidates() that exists; empty when there is none.
+    std::function<QString()> locate_help;
+
+signals:
+    // A run handed to the worker has ended and its end steps are done.
+    void run_finished();
+    // The main window closed: the program ends.
+    void closed();
+
+public slots:
+    void Uruchom1Click();
+    void Zatrzymaj1Click();
+    void Exit1Click();
+    void Algorytm_genClick();
+    void tabu_searchClick();
+    void Button4Click();
+    void ComboBox5Change();
+    void Button2Click();  // "Wczytaj"
+    void Button3Click();  // "Kasuj siec"
+    void Button1Click();  // "Wykres"
+    void Button5Click();  // "Optimum"
+    void Button6Click();  // "Historia"
+    void AutorClick();
+    void OprogramieClick();
+    void save_trace();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class WindowSide;
+
+    // The window's controls (main_controls.cpp).
+    void build_menu();
+    void build_controls();
+    void build_panes(QWidget* area);
+    void build_status_bar();
+    void connect_controls();
+    void apply_network_controls(const RunControls& controls);
+    // Method and selection-mode switching; each makes its changes in the order of
+    // its table, whatever the state before.
+    void show_tabu_search_inputs();
+    void show_genetic_algorithm_inputs();
+    void switch_selection_mode();
+    void show_initial_set_choice();
+
+    // A run, from its checks to its end steps.
+    void start_run();
+    void stop_run();
+    void lock_run_inputs();
+    void unlock_run_inputs();
+    void run_ended(const RunOutcome& outcome);
+    // The run command's messages, in their order: warnings in the "Exit" box, conversions
+    // in the information dialog.
+    void show_run_messages(const std::vector<RunMessage>& messages);
+
+    void load_network_file();
+    void forget_network();
+    void open_help();
+    void save_trace_to_chosen_file();
+    void ask_to_exit();
+    void show_error(const QString& text);
+
+    Session& session_;
+    TraceStore& trace_;
+    AuxiliaryWindows windows_;
+    std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<WindowSide> window_side_;
+    std::unique_ptr<QtRunDisplay> display_;
+    std::unique_ptr<RunDriver> driver_;
+    InputLock locked_;
+    HelpViewer* help_viewer_ = nullptr;
+    bool close_after_run_ = false;
 
     // Menu "Program"
     QMenu* Program1 = nullptr;
@@ -192,88 +217,6 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* StatusText = nullptr;
-
-    HelpViewer* help_viewer() const { return help_viewer_; }
-    // Where "O programie" finds the help document: by default the first of
-    // help_file_candidates() that exists; empty when there is none.
-    std::function<QString()> locate_help;
-
-signals:
-    // A run handed to the worker has ended and its end steps are done.
-    void run_finished();
-    // The main window closed: the program ends.
-    void closed();
-
-public slots:
-    void Uruchom1Click();
-    void Zatrzymaj1Click();
-    void Exit1Click();
-    void Algorytm_genClick();
-    void tabu_searchClick();
-    void Button4Click();
-    void ComboBox5Change();
-    void Button2Click();  // "Wczytaj"
-    void Button3Click();  // "Kasuj siec"
-    void Button1Click();  // "Wykres"
-    void Button5Click();  // "Optimum"
-    void Button6Click();  // "Historia"
-    void AutorClick();
-    void OprogramieClick();
-    void save_trace();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    class WindowSide;
-
-    void build_menu();
-    void build_controls();
-    void build_status_bar();
-    void set_running(bool running);
-    void run_ended(const RunOutcome& outcome);
-    // The run command's messages, in their order: warnings in the "Exit" box, conversions
-    // in the information dialog.
-    void show_run_messages(const std::vector<RunMessage>& messages);
-    void poll_run();
-    void update_progress(bool final);
-    void apply_network_controls(const RunControls& controls);
-    void show_error(const QString& text);
-
-    Session& session_;
-    TraceStore& trace_;
-    AuxiliaryWindows windows_;
-    std::unique_ptr<Dialogs> dialogs_;
-    std::unique_ptr<WindowSide> window_side_;
-    std::unique_ptr<QtRunDisplay> display_;
-    HelpViewer* help_viewer_ = nullptr;
-
-    std::thread worker_;
-    QTimer run_timer_;
-    QElapsedTimer run_clock_;
-    QString step_word_;
-    // Enabled states saved when a run starts and given back when it ends.
-    std::vector<std::pair<QObject*, bool>> locked_;
-    bool close_after_run_ = false;
-};
-
-// The program's six windows, created in their fixed order (Form1, Form3, Form4,
-// Form2, Form5, Form6), all hidden; the caller shows Form1. Destroying it stops a
-// busy run first.
-class ProgramWindows {
-public:
-    ProgramWindows(Session& session, TraceStore& trace);
-    ~ProgramWindows();
-    ProgramWindows(const ProgramWindows&) = delete;
-    ProgramWindows& operator=(const ProgramWindows&) = delete;
-
-    TForm1* Form1 = nullptr;
-    TForm3* Form3 = nullptr;
-    TForm4* Form4 = nullptr;
-    TForm2* Form2 = nullptr;
-    TForm5* Form5 = nullptr;
-    TForm6* Form6 = nullptr;
 };
 
 } // namespace rcplan

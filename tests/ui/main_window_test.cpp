@@ -1,15 +1,19 @@
 #include <QtTest>
 
+#include <QMenuBar>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "control/session.h"
 #include "experiment/run_context.h"
+#include "tests/ui/main_widgets.h"
 #include "ui/author_window.h"
 #include "ui/best_layout_window.h"
 #include "ui/cost_chart_window.h"
@@ -17,7 +21,9 @@
 #include "ui/history_window.h"
 #include "ui/main_window.h"
 #include "ui/network_view.h"
+#include "ui/program_windows.h"
 #include "ui/trace_view.h"
+#include "ui/widget_factories.h"
 
 using namespace rcplan;
 
@@ -83,6 +89,7 @@ struct Program {
     }
 
     TForm1* form() const { return windows->Form1; }
+    testing::MainWidgets widgets() const { return testing::MainWidgets(*form()); }
 
     void show()
     {
@@ -109,7 +116,7 @@ struct Program {
         const int index = value.isEmpty() ? -1 : list->findText(value);
         QVERIFY2(value.isEmpty() || index >= 0, qPrintable(name + QLatin1Char('=') + value));
         list->setCurrentIndex(index);
-        if (list == form()->ComboBox5)
+        if (list == widgets().ComboBox5)
             form()->ComboBox5Change();
     }
 
@@ -376,27 +383,28 @@ void MainWindowTest::initialEditabilityAndColours()
 {
     Program program;
     TForm1& f = *program.form();
-    QVERIFY(f.RadioButton1->isChecked());
-    QVERIFY(!f.RadioButton2->isChecked() && !f.RadioButton3->isChecked());
-    for (QComboBox* list : {f.ComboBox4, f.ComboBox5, f.ComboBox6, f.ComboBox7})
+    const testing::MainWidgets ui(f);
+    QVERIFY(ui.RadioButton1->isChecked());
+    QVERIFY(!ui.RadioButton2->isChecked() && !ui.RadioButton3->isChecked());
+    for (QComboBox* list : {ui.ComboBox4, ui.ComboBox5, ui.ComboBox6, ui.ComboBox7})
         QCOMPARE(colour_of(list), colours::menu);
-    QCOMPARE(colour_of(f.ComboBox1), colours::highlight_text);
-    for (QLineEdit* edit : {f.Edit1, f.Edit2, f.Edit3, f.Edit4})
+    QCOMPARE(colour_of(ui.ComboBox1), colours::highlight_text);
+    for (QLineEdit* edit : {ui.Edit1, ui.Edit2, ui.Edit3, ui.Edit4})
         QCOMPARE(colour_of(edit), colours::white);
     QCOMPARE(f.centralWidget()->palette().color(QPalette::Window), colours::window);
-    QCOMPARE(f.Memo1->palette().color(QPalette::ToolTipBase), colours::info_background);
-    QCOMPARE(f.Label13->palette().color(QPalette::WindowText), colours::navy);
-    QCOMPARE(f.Label13->palette().color(QPalette::Window), colours::silver);
-    QVERIFY(f.Label13->font().bold());
-    QCOMPARE(f.Label10->palette().color(QPalette::WindowText), colours::navy);
-    QCOMPARE(f.Label21->palette().color(QPalette::WindowText), colours::red);
-    QCOMPARE(f.Label21->palette().color(QPalette::Window), colours::silver);
-    QVERIFY(f.Label21->font().bold());
-    QCOMPARE(f.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(f.Memo2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QVERIFY(!f.Zatrzymaj1->isEnabled());
-    QVERIFY(f.StatusBar1->isVisibleTo(&f));
-    QVERIFY(f.ProgressBar1->isVisibleTo(&f));
+    QCOMPARE(ui.Memo1->palette().color(QPalette::ToolTipBase), colours::info_background);
+    QCOMPARE(ui.Label13->palette().color(QPalette::WindowText), colours::navy);
+    QCOMPARE(ui.Label13->palette().color(QPalette::Window), colours::silver);
+    QVERIFY(ui.Label13->font().bold());
+    QCOMPARE(ui.Label10->palette().color(QPalette::WindowText), colours::navy);
+    QCOMPARE(ui.Label21->palette().color(QPalette::WindowText), colours::red);
+    QCOMPARE(ui.Label21->palette().color(QPalette::Window), colours::silver);
+    QVERIFY(ui.Label21->font().bold());
+    QCOMPARE(ui.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(ui.Memo2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(!ui.Zatrzymaj1->isEnabled());
+    QVERIFY(ui.StatusBar1->isVisibleTo(&f));
+    QVERIFY(ui.ProgressBar1->isVisibleTo(&f));
 }
 
 void MainWindowTest::menuHasShortcutsAndCheckMarks_data()
@@ -426,7 +434,7 @@ void MainWindowTest::menuHasShortcutsAndCheckMarks()
     QFETCH(bool, checked);
     Program program;
     QMenu* owner = nullptr;
-    for (QMenu* candidate : {program.form()->Program1, program.form()->Pomoc1, program.form()->Pomoc2})
+    for (QMenu* candidate : {program.widgets().Program1, program.widgets().Pomoc1, program.widgets().Pomoc2})
         if (candidate->title() == menu)
             owner = candidate;
     QVERIFY(owner);
@@ -439,63 +447,65 @@ void MainWindowTest::menuHasShortcutsAndCheckMarks()
     QCOMPARE(action->shortcut(), shortcut);
     QCOMPARE(action->isChecked(), checked);
     // Separators stand where the menus have them.
-    QCOMPARE(program.form()->Program1->actions().size(), 4);
-    QVERIFY(program.form()->Program1->actions()[2]->isSeparator());
-    QVERIFY(program.form()->Pomoc1->actions()[1]->isSeparator());
-    QVERIFY(program.form()->Pomoc2->actions()[1]->isSeparator());
-    QCOMPARE(program.form()->Pomoc1->objectName(), QStringLiteral("Pomoc1"));
+    QCOMPARE(program.widgets().Program1->actions().size(), 4);
+    QVERIFY(program.widgets().Program1->actions()[2]->isSeparator());
+    QVERIFY(program.widgets().Pomoc1->actions()[1]->isSeparator());
+    QVERIFY(program.widgets().Pomoc2->actions()[1]->isSeparator());
+    QCOMPARE(program.widgets().Pomoc1->objectName(), QStringLiteral("Pomoc1"));
 }
 
 void MainWindowTest::tabuSearchSwitchFollowsItsTable()
 {
     Program program;
     TForm1& f = *program.form();
-    f.tabu_search->trigger();
-    QCOMPARE(f.Label7->text(), QStringLiteral("Ilosc wykonan TS:"));
-    QCOMPARE(f.Label4->text(), QStringLiteral("Krok TS:"));
-    QCOMPARE(f.Label11->text(), QStringLiteral("Minimalny koszt w sasiedztwie:"));
-    QVERIFY(f.tabu_search->isChecked());
-    QVERIFY(!f.Algorytm_gen->isChecked());
-    for (QWidget* input : std::initializer_list<QWidget*>{f.ComboBox1, f.Edit1, f.Edit2, f.ComboBox2, f.ComboBox3}) {
+    const testing::MainWidgets ui(f);
+    ui.tabu_search->trigger();
+    QCOMPARE(ui.Label7->text(), QStringLiteral("Ilosc wykonan TS:"));
+    QCOMPARE(ui.Label4->text(), QStringLiteral("Krok TS:"));
+    QCOMPARE(ui.Label11->text(), QStringLiteral("Minimalny koszt w sasiedztwie:"));
+    QVERIFY(ui.tabu_search->isChecked());
+    QVERIFY(!ui.Algorytm_gen->isChecked());
+    for (QWidget* input : std::initializer_list<QWidget*>{ui.ComboBox1, ui.Edit1, ui.Edit2, ui.ComboBox2, ui.ComboBox3}) {
         QVERIFY2(!input->isEnabled(), qPrintable(input->objectName()));
         QCOMPARE(colour_of(input), colours::menu);
     }
-    for (QRadioButton* radio : {f.RadioButton1, f.RadioButton2, f.RadioButton3})
+    for (QRadioButton* radio : {ui.RadioButton1, ui.RadioButton2, ui.RadioButton3})
         QVERIFY(!radio->isEnabled());
     // No neighbourhood size chosen yet: ComboBox6 stays enabled and white.
-    for (QComboBox* list : {f.ComboBox4, f.ComboBox5, f.ComboBox6, f.ComboBox7}) {
+    for (QComboBox* list : {ui.ComboBox4, ui.ComboBox5, ui.ComboBox6, ui.ComboBox7}) {
         QVERIFY2(list->isEnabled(), qPrintable(list->objectName()));
         QCOMPARE(colour_of(list), colours::white);
     }
-    QVERIFY(!f.Button4->isEnabled());
+    QVERIFY(!ui.Button4->isEnabled());
     // Shared inputs are left alone.
-    QVERIFY(f.Edit3->isEnabled() && f.Edit4->isEnabled() && f.ComboBox8->isEnabled());
+    QVERIFY(ui.Edit3->isEnabled() && ui.Edit4->isEnabled() && ui.ComboBox8->isEnabled());
 }
 
 void MainWindowTest::geneticAlgorithmSwitchFollowsItsTable()
 {
     Program program;
     TForm1& f = *program.form();
-    f.tabu_search->trigger();
-    f.Algorytm_gen->trigger();
-    QCOMPARE(f.Label7->text(), QStringLiteral("Ilosc wykonan AG:"));
-    QCOMPARE(f.Label4->text(), QStringLiteral("Krok AG:"));
-    QCOMPARE(f.Label11->text(), QStringLiteral("Minimalny koszt dla populacji:"));
-    QVERIFY(!f.tabu_search->isChecked());
-    QVERIFY(f.Algorytm_gen->isChecked());
-    for (QWidget* input : std::initializer_list<QWidget*>{f.ComboBox1, f.Edit1, f.Edit2}) {
+    const testing::MainWidgets ui(f);
+    ui.tabu_search->trigger();
+    ui.Algorytm_gen->trigger();
+    QCOMPARE(ui.Label7->text(), QStringLiteral("Ilosc wykonan AG:"));
+    QCOMPARE(ui.Label4->text(), QStringLiteral("Krok AG:"));
+    QCOMPARE(ui.Label11->text(), QStringLiteral("Minimalny koszt dla populacji:"));
+    QVERIFY(!ui.tabu_search->isChecked());
+    QVERIFY(ui.Algorytm_gen->isChecked());
+    for (QWidget* input : std::initializer_list<QWidget*>{ui.ComboBox1, ui.Edit1, ui.Edit2}) {
         QVERIFY2(input->isEnabled(), qPrintable(input->objectName()));
         QCOMPARE(colour_of(input), colours::white);
     }
-    for (QRadioButton* radio : {f.RadioButton1, f.RadioButton2, f.RadioButton3})
+    for (QRadioButton* radio : {ui.RadioButton1, ui.RadioButton2, ui.RadioButton3})
         QVERIFY(radio->isEnabled());
-    QVERIFY(f.Button4->isEnabled());
+    QVERIFY(ui.Button4->isEnabled());
     // Mode "standardowy": ComboBox3 enabled, ComboBox2 stays disabled; both white.
-    QVERIFY(f.ComboBox3->isEnabled());
-    QVERIFY(!f.ComboBox2->isEnabled());
-    QCOMPARE(colour_of(f.ComboBox2), colours::white);
-    QCOMPARE(colour_of(f.ComboBox3), colours::white);
-    for (QComboBox* list : {f.ComboBox4, f.ComboBox5, f.ComboBox6, f.ComboBox7}) {
+    QVERIFY(ui.ComboBox3->isEnabled());
+    QVERIFY(!ui.ComboBox2->isEnabled());
+    QCOMPARE(colour_of(ui.ComboBox2), colours::white);
+    QCOMPARE(colour_of(ui.ComboBox3), colours::white);
+    for (QComboBox* list : {ui.ComboBox4, ui.ComboBox5, ui.ComboBox6, ui.ComboBox7}) {
         QVERIFY2(!list->isEnabled(), qPrintable(list->objectName()));
         QCOMPARE(colour_of(list), colours::menu);
     }
@@ -535,13 +545,14 @@ void MainWindowTest::switchingEdgeCases()
     QFETCH(QString, mode);
     Program program;
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     for (const QString& step : steps) {
         if (step == QStringLiteral("tabu"))
-            f.tabu_search->trigger();
+            ui.tabu_search->trigger();
         else if (step == QStringLiteral("ga"))
-            f.Algorytm_gen->trigger();
+            ui.Algorytm_gen->trigger();
         else if (step == QStringLiteral("wybierz"))
-            QTest::mouseClick(f.Button4, Qt::LeftButton);
+            QTest::mouseClick(ui.Button4, Qt::LeftButton);
         else
             program.set(QStringLiteral("ComboBox5"), step);
     }
@@ -552,28 +563,29 @@ void MainWindowTest::switchingEdgeCases()
                                                        : colour.name();
         return (list->isEnabled() ? QStringLiteral("on/") : QStringLiteral("off/")) + name;
     };
-    QCOMPARE(state(f.ComboBox2), combo2);
-    QCOMPARE(state(f.ComboBox3), combo3);
-    QCOMPARE(state(f.ComboBox6), combo6);
-    QCOMPARE(f.Label13->text(), mode);
+    QCOMPARE(state(ui.ComboBox2), combo2);
+    QCOMPARE(state(ui.ComboBox3), combo3);
+    QCOMPARE(state(ui.ComboBox6), combo6);
+    QCOMPARE(ui.Label13->text(), mode);
 }
 
 void MainWindowTest::wybierzToggledTwiceRestoresTheMode()
 {
     Program program;
     TForm1& f = *program.form();
-    QTest::mouseClick(f.Button4, Qt::LeftButton);
-    QCOMPARE(f.Label13->text(), QStringLiteral("z elity"));
+    const testing::MainWidgets ui(f);
+    QTest::mouseClick(ui.Button4, Qt::LeftButton);
+    QCOMPARE(ui.Label13->text(), QStringLiteral("z elity"));
     QCOMPARE(program.session.selection_mode, std::string("z elity"));
-    QVERIFY(f.ComboBox2->isEnabled());
-    QVERIFY(!f.ComboBox3->isEnabled());
-    QTest::mouseClick(f.Button4, Qt::LeftButton);
-    QCOMPARE(f.Label13->text(), QStringLiteral("standardowy"));
+    QVERIFY(ui.ComboBox2->isEnabled());
+    QVERIFY(!ui.ComboBox3->isEnabled());
+    QTest::mouseClick(ui.Button4, Qt::LeftButton);
+    QCOMPARE(ui.Label13->text(), QStringLiteral("standardowy"));
     QCOMPARE(program.session.selection_mode, std::string("standardowy"));
-    QVERIFY(!f.ComboBox2->isEnabled());
-    QVERIFY(f.ComboBox3->isEnabled());
+    QVERIFY(!ui.ComboBox2->isEnabled());
+    QVERIFY(ui.ComboBox3->isEnabled());
     // Colours are not this handler's business.
-    QCOMPARE(colour_of(f.ComboBox2), colours::white);
+    QCOMPARE(colour_of(ui.ComboBox2), colours::white);
 }
 
 void MainWindowTest::ctrlAInAnEditFieldSwitchesTheMethod()
@@ -581,13 +593,14 @@ void MainWindowTest::ctrlAInAnEditFieldSwitchesTheMethod()
     Program program;
     program.show();
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     QTest::keyClick(&f, Qt::Key_T, Qt::ControlModifier);
-    QVERIFY(f.tabu_search->isChecked());
-    f.Edit4->setFocus();
-    f.Edit4->setText(QStringLiteral("12"));
-    QTest::keyClick(f.Edit4, Qt::Key_A, Qt::ControlModifier);
-    QVERIFY(f.Algorytm_gen->isChecked());
-    QCOMPARE(f.Edit4->text(), QStringLiteral("12"));
+    QVERIFY(ui.tabu_search->isChecked());
+    ui.Edit4->setFocus();
+    ui.Edit4->setText(QStringLiteral("12"));
+    QTest::keyClick(ui.Edit4, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(ui.Algorytm_gen->isChecked());
+    QCOMPARE(ui.Edit4->text(), QStringLiteral("12"));
 }
 
 void MainWindowTest::geneticAlgorithmRunReachesItsEnd()
@@ -595,17 +608,18 @@ void MainWindowTest::geneticAlgorithmRunReachesItsEnd()
     Program program;
     program.show();
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     program.fill_genetic_algorithm();
     QVERIFY(program.run_with_shortcut());
     QCOMPARE(program.dialogs->shown, QStringList());
     QVERIFY(!f.running());
-    QVERIFY(f.Button1->isEnabled());
-    QVERIFY(f.Button5->isEnabled());
-    QVERIFY(f.Button6->isEnabled());
-    QCOMPARE(f.Label5->text(), QStringLiteral("3"));
-    QVERIFY(f.Label21->isVisible());
-    QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(f.Label21->text()).hasMatch());
-    const QStringList costs = f.Memo2->toPlainText().split(QLatin1Char('\n'));
+    QVERIFY(ui.Button1->isEnabled());
+    QVERIFY(ui.Button5->isEnabled());
+    QVERIFY(ui.Button6->isEnabled());
+    QCOMPARE(ui.Label5->text(), QStringLiteral("3"));
+    QVERIFY(ui.Label21->isVisible());
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(ui.Label21->text()).hasMatch());
+    const QStringList costs = ui.Memo2->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(costs.size(), 3);
     for (int k = 0; k < 3; ++k)
         QVERIFY2(costs[k].startsWith(QStringLiteral("Populacja nr:%1:").arg(k + 1)), qPrintable(costs[k]));
@@ -615,11 +629,11 @@ void MainWindowTest::geneticAlgorithmRunReachesItsEnd()
     QCOMPARE(program.windows->Form3->Chart1->title_lines(), QStringList{QStringLiteral("Wykres kosztów dla populacji")});
     QVERIFY(program.windows->Form4->isVisible());
     QCOMPARE(program.session.history.size(), 1u);
-    QVERIFY(f.StatusText->text().startsWith(QStringLiteral("Zakończono: Generacja 3 z 3")));
+    QVERIFY(ui.StatusText->text().startsWith(QStringLiteral("Zakończono: Generacja 3 z 3")));
     // The inputs are back as they were.
-    QVERIFY(f.Edit1->isEnabled() && f.ComboBox1->isEnabled() && f.Button2->isEnabled() && f.Uruchom1->isEnabled());
-    QVERIFY(!f.ComboBox2->isEnabled() && !f.ComboBox4->isEnabled());
-    QVERIFY(!f.Zatrzymaj1->isEnabled());
+    QVERIFY(ui.Edit1->isEnabled() && ui.ComboBox1->isEnabled() && ui.Button2->isEnabled() && ui.Uruchom1->isEnabled());
+    QVERIFY(!ui.ComboBox2->isEnabled() && !ui.ComboBox4->isEnabled());
+    QVERIFY(!ui.Zatrzymaj1->isEnabled());
     QVERIFY(std::filesystem::exists(program.session.result_folder() / "optimum"));
 }
 
@@ -628,21 +642,22 @@ void MainWindowTest::tabuSearchRunReachesItsEnd()
     Program program;
     program.show();
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     program.fill_tabu_search();
     QVERIFY(program.run_with_shortcut());
     QCOMPARE(program.dialogs->shown, QStringList());
-    QVERIFY(f.Button1->isEnabled() && f.Button5->isEnabled() && f.Button6->isEnabled());
-    QCOMPARE(f.Label5->text(), QStringLiteral("3"));
-    QVERIFY(f.Label21->isVisible());
-    const QStringList costs = f.Memo2->toPlainText().split(QLatin1Char('\n'));
+    QVERIFY(ui.Button1->isEnabled() && ui.Button5->isEnabled() && ui.Button6->isEnabled());
+    QCOMPARE(ui.Label5->text(), QStringLiteral("3"));
+    QVERIFY(ui.Label21->isVisible());
+    const QStringList costs = ui.Memo2->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(costs.size(), 4);
     QVERIFY(costs[0].startsWith(QStringLiteral("Początkowy:")));
     QVERIFY(costs[3].startsWith(QStringLiteral("Generowanie 3: ")));
     QCOMPARE(QString::fromStdString(program.trace->line(0)), QStringLiteral("-----------Generowanie: 1"));
     QCOMPARE(program.windows->Form3->Chart1->series(ChartSeries::max)->count(), 3);
     QCOMPARE(program.session.history.size(), 1u);
-    QVERIFY(f.tabu_search->isChecked());
-    QVERIFY(f.ComboBox4->isEnabled() && !f.ComboBox6->isEnabled() && !f.Edit1->isEnabled());
+    QVERIFY(ui.tabu_search->isChecked());
+    QVERIFY(ui.ComboBox4->isEnabled() && !ui.ComboBox6->isEnabled() && !ui.Edit1->isEnabled());
 }
 
 void MainWindowTest::decimalCommaIsAcceptedWhenItIsTheSeparator()
@@ -650,7 +665,7 @@ void MainWindowTest::decimalCommaIsAcceptedWhenItIsTheSeparator()
     Program program(',');
     program.show();
     program.fill_genetic_algorithm(QStringLiteral("1"));
-    QCOMPARE(program.form()->Edit1->text(), QStringLiteral("0,8"));
+    QCOMPARE(program.widgets().Edit1->text(), QStringLiteral("0,8"));
     QVERIFY(program.run_with_shortcut());
     QCOMPARE(program.dialogs->shown, QStringList());
     QCOMPARE(program.session.history.back().crossover_probability, std::string("0,8"));
@@ -731,6 +746,7 @@ void MainWindowTest::failedCheckShowsItsMessages()
     Program program;
     program.show();
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     if (elite)
         f.Button4Click();
     if (method == QStringLiteral("ga"))
@@ -743,11 +759,11 @@ void MainWindowTest::failedCheckShowsItsMessages()
     QCOMPARE(program.dialogs->shown, shown);
     QVERIFY(!f.running());
     QCOMPARE(finished.count(), 0);
-    QVERIFY(!f.Button1->isEnabled());
-    QVERIFY(!f.Button5->isEnabled());
-    QVERIFY(!f.Button6->isEnabled());
-    QVERIFY(!f.Label21->isVisible());
-    QVERIFY(f.Uruchom1->isEnabled());
+    QVERIFY(!ui.Button1->isEnabled());
+    QVERIFY(!ui.Button5->isEnabled());
+    QVERIFY(!ui.Button6->isEnabled());
+    QVERIFY(!ui.Label21->isVisible());
+    QVERIFY(ui.Uruchom1->isEnabled());
     QVERIFY(program.session.history.empty());
 }
 
@@ -766,6 +782,7 @@ void MainWindowTest::stopEndsTheRunCleanly()
     Program program;
     program.show();
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     if (method == QStringLiteral("ga")) {
         program.fill_genetic_algorithm(QStringLiteral("500"));
         program.set(QStringLiteral("ComboBox1"), QStringLiteral("100"));
@@ -776,8 +793,8 @@ void MainWindowTest::stopEndsTheRunCleanly()
     QSignalSpy finished(&f, &TForm1::run_finished);
     QTest::keyClick(&f, Qt::Key_R, Qt::ControlModifier);
     QVERIFY(f.running());
-    QVERIFY(f.Zatrzymaj1->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(f.ProgressBar1->value() >= 1, 30000);
+    QVERIFY(ui.Zatrzymaj1->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(ui.ProgressBar1->value() >= 1, 30000);
     QTest::keyClick(&f, Qt::Key_Escape);
     QVERIFY(finished.wait(30000));
     const std::uint64_t lines = program.trace->line_count();
@@ -785,11 +802,11 @@ void MainWindowTest::stopEndsTheRunCleanly()
     QCOMPARE(program.session.history.size(), 1u);
     const auto done = static_cast<int>(program.session.history[0].stats.size());
     QVERIFY2(done >= 1 && done < 500, qPrintable(QString::number(done)));
-    QVERIFY(f.Button1->isEnabled() && f.Button5->isEnabled() && f.Button6->isEnabled());
-    QVERIFY(f.Label21->isVisible());
-    QCOMPARE(f.Memo2->toPlainText().split(QLatin1Char('\n')).size(), cost_lines_before_steps + done);
-    QVERIFY(f.StatusText->text().startsWith(QStringLiteral("Zatrzymano: ")));
-    QVERIFY(f.Uruchom1->isEnabled());
+    QVERIFY(ui.Button1->isEnabled() && ui.Button5->isEnabled() && ui.Button6->isEnabled());
+    QVERIFY(ui.Label21->isVisible());
+    QCOMPARE(ui.Memo2->toPlainText().split(QLatin1Char('\n')).size(), cost_lines_before_steps + done);
+    QVERIFY(ui.StatusText->text().startsWith(QStringLiteral("Zatrzymano: ")));
+    QVERIFY(ui.Uruchom1->isEnabled());
     QVERIFY(std::filesystem::exists(program.session.result_folder() / "optimum"));
     // The data file is complete and closed: one line per generation or step run.
     std::ifstream data(program.session.result_folder() / "eksperyment.dat");
@@ -842,11 +859,12 @@ void MainWindowTest::traceIsSavedToATextFile()
     Program program;
     program.show();
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     program.fill_genetic_algorithm(QStringLiteral("1"));
     QVERIFY(program.run_with_shortcut());
     const QString file = program.folder.filePath(QStringLiteral("slad.txt"));
     program.dialogs->file_to_save = file;
-    emit f.Memo1->save_requested();
+    emit ui.Memo1->save_requested();
     QVERIFY(program.dialogs->shown.contains(QStringLiteral("save||")));
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -854,7 +872,8 @@ void MainWindowTest::traceIsSavedToATextFile()
     QCOMPARE(static_cast<std::uint64_t>(text.count('\n')), program.trace->line_count());
     QCOMPARE(text.count("\r\n"), text.count('\n'));
     QVERIFY(text.startsWith(QByteArray::fromStdString(program.trace->line(0) + "\r\n")));
-    QVERIFY(f.StatusText->text().startsWith(QStringLiteral("Ślad zapisano do pliku ")));
+    QCOMPARE(ui.StatusText->text(), QStringLiteral("Ślad zapisano do pliku ") + file);
+
 }
 
 void MainWindowTest::inputsAreLockedWhileARunIsBusy()
@@ -862,6 +881,7 @@ void MainWindowTest::inputsAreLockedWhileARunIsBusy()
     Program program;
     program.show();
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     program.fill_genetic_algorithm(QStringLiteral("500"));
     program.set(QStringLiteral("Edit3"), QStringLiteral("30"));
     program.set(QStringLiteral("ComboBox1"), QStringLiteral("100"));
@@ -869,41 +889,42 @@ void MainWindowTest::inputsAreLockedWhileARunIsBusy()
     QTest::keyClick(&f, Qt::Key_R, Qt::ControlModifier);
     QVERIFY(f.running());
     for (QWidget* input : std::initializer_list<QWidget*>{
-             f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.ComboBox1, f.ComboBox3, f.ComboBox8, f.RadioButton1, f.Button4,
-             f.Button2, f.Button3, f.Button1, f.Button5})
+             ui.Edit1, ui.Edit2, ui.Edit3, ui.Edit4, ui.ComboBox1, ui.ComboBox3, ui.ComboBox8, ui.RadioButton1, ui.Button4,
+             ui.Button2, ui.Button3, ui.Button1, ui.Button5})
         QVERIFY2(!input->isEnabled(), qPrintable(input->objectName()));
-    for (QAction* command : {f.Uruchom1, f.Algorytm_gen, f.tabu_search})
+    for (QAction* command : {ui.Uruchom1, ui.Algorytm_gen, ui.tabu_search})
         QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
-    QVERIFY(f.Autor->isEnabled() && f.Oprogramie->isEnabled() && f.Exit1->isEnabled());
+    QVERIFY(ui.Autor->isEnabled() && ui.Oprogramie->isEnabled() && ui.Exit1->isEnabled());
     // A second Ctrl+R while busy starts nothing.
     QTest::keyClick(&f, Qt::Key_R, Qt::ControlModifier);
     // The window keeps handling events while the worker runs.
-    QTRY_VERIFY_WITH_TIMEOUT(f.ProgressBar1->value() >= 2, 30000);
-    f.Zatrzymaj1->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(ui.ProgressBar1->value() >= 2, 30000);
+    ui.Zatrzymaj1->trigger();
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(program.session.history.size(), 1u);
-    QVERIFY(f.Edit1->isEnabled() && f.ComboBox1->isEnabled() && f.Uruchom1->isEnabled());
-    QVERIFY(!f.ComboBox2->isEnabled());
+    QVERIFY(ui.Edit1->isEnabled() && ui.ComboBox1->isEnabled() && ui.Uruchom1->isEnabled());
+    QVERIFY(!ui.ComboBox2->isEnabled());
 }
 
 void MainWindowTest::loadNetworkFillsTheTraceAndLocksTheSize()
 {
     Program program;
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     const std::filesystem::path file = program.session.result_folder() / "siec4.txt";
     program.write_file(file, network_file(4));
     program.dialogs->file_to_open = QString::fromStdString(file.string());
-    f.Edit3->setText(QStringLiteral("10"));
-    QTest::mouseClick(f.Button2, Qt::LeftButton);
+    ui.Edit3->setText(QStringLiteral("10"));
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     QCOMPARE(program.dialogs->shown, QStringList{QStringLiteral("open|*.txt|")});
     QCOMPARE(program.dialogs->opened_in, QString::fromStdString(program.session.result_folder().string()));
     QCOMPARE(program.trace->line_count(), 48u);
     QCOMPARE(program.trace->line(0), std::string("0"));
     QCOMPARE(program.trace->line(4), std::string("2"));
-    QCOMPARE(f.Edit3->text(), QStringLiteral("4"));
-    QVERIFY(!f.Edit3->isEnabled());
-    QCOMPARE(f.Label10->text(), QStringLiteral("Wczytane z pliku"));
+    QCOMPARE(ui.Edit3->text(), QStringLiteral("4"));
+    QVERIFY(!ui.Edit3->isEnabled());
+    QCOMPARE(ui.Label10->text(), QStringLiteral("Wczytane z pliku"));
     QCOMPARE(program.session.network_size, 4);
     QCOMPARE(program.session.network.at(0, 1).call_weight, 2);
     QCOMPARE(std::filesystem::current_path(), program.session.start_directory);
@@ -913,7 +934,7 @@ void MainWindowTest::loadNetworkFillsTheTraceAndLocksTheSize()
     program.fill_tabu_search(QStringLiteral("2"));
     program.set(QStringLiteral("Edit3"), QStringLiteral("4"));
     QVERIFY(program.run_with_shortcut());
-    QVERIFY(!f.Edit3->isEnabled());
+    QVERIFY(!ui.Edit3->isEnabled());
     QCOMPARE(program.session.network.at(3, 3).call_weight, 16);
 }
 
@@ -921,19 +942,20 @@ void MainWindowTest::failedLoadChangesNothing()
 {
     Program program;
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     // 10 lines give a size of 2, which needs 12 values: the load stops at an empty text.
     const std::filesystem::path file = program.session.result_folder() / "krotki.txt";
     program.write_file(file, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n");
     program.dialogs->file_to_open = QString::fromStdString(file.string());
-    f.Edit3->setText(QStringLiteral("10"));
+    ui.Edit3->setText(QStringLiteral("10"));
     program.trace->append("przed");
-    QTest::mouseClick(f.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     QCOMPARE(program.dialogs->shown,
              (QStringList{QStringLiteral("open|*.txt|"), QStringLiteral("error||'' is not a valid integer value")}));
     QCOMPARE(program.trace->line_count(), 1u);
-    QCOMPARE(f.Edit3->text(), QStringLiteral("10"));
-    QVERIFY(f.Edit3->isEnabled());
-    QCOMPARE(f.Label10->text(), QStringLiteral("generowane losowo"));
+    QCOMPARE(ui.Edit3->text(), QStringLiteral("10"));
+    QVERIFY(ui.Edit3->isEnabled());
+    QCOMPARE(ui.Label10->text(), QStringLiteral("generowane losowo"));
     QCOMPARE(program.session.network_size, 0);
     QCOMPARE(std::filesystem::current_path(), program.session.start_directory);
 }
@@ -942,12 +964,13 @@ void MainWindowTest::cancelledLoadChangesNothing()
 {
     Program program;
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     program.dialogs->file_to_open.clear();
     std::filesystem::current_path("/");
-    QTest::mouseClick(f.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
     QCOMPARE(program.dialogs->shown, QStringList{QStringLiteral("open|*.txt|")});
     QCOMPARE(program.trace->line_count(), 0u);
-    QVERIFY(f.Edit3->isEnabled());
+    QVERIFY(ui.Edit3->isEnabled());
     // The working directory is set back even when the dialog was cancelled.
     QCOMPARE(std::filesystem::current_path(), program.session.start_directory);
 }
@@ -956,17 +979,18 @@ void MainWindowTest::clearNetworkGoesBackToRandom()
 {
     Program program;
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     const std::filesystem::path file = program.session.result_folder() / "siec4.txt";
     program.write_file(file, network_file(4));
     program.dialogs->file_to_open = QString::fromStdString(file.string());
-    QTest::mouseClick(f.Button2, Qt::LeftButton);
-    f.Memo2->setPlainText(QStringLiteral("Populacja nr:1:5"));
-    QTest::mouseClick(f.Button3, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+    ui.Memo2->setPlainText(QStringLiteral("Populacja nr:1:5"));
+    QTest::mouseClick(ui.Button3, Qt::LeftButton);
     QCOMPARE(program.trace->line_count(), 0u);
-    QCOMPARE(f.Memo2->toPlainText(), QString());
-    QVERIFY(f.Edit3->isEnabled());
-    QCOMPARE(f.Edit3->text(), QStringLiteral(" "));
-    QCOMPARE(f.Label10->text(), QStringLiteral("Generowane losowo"));
+    QCOMPARE(ui.Memo2->toPlainText(), QString());
+    QVERIFY(ui.Edit3->isEnabled());
+    QCOMPARE(ui.Edit3->text(), QStringLiteral(" "));
+    QCOMPARE(ui.Label10->text(), QStringLiteral("Generowane losowo"));
     QVERIFY(program.session.random_network);
 
     // The blank size left behind is refused by the next run; the size kept from the
@@ -999,9 +1023,10 @@ void MainWindowTest::exitQuestionAnsweredYesCloses()
     Program program;
     program.show();
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     QSignalSpy closed(&f, &TForm1::closed);
     program.dialogs->answer_yes = true;
-    f.Exit1->trigger();
+    ui.Exit1->trigger();
     QCOMPARE(program.dialogs->shown, QStringList{QStringLiteral("question|Exit|Czy chcesz wyjsc z programu ?")});
     QVERIFY(!f.isVisible());
     QCOMPARE(closed.count(), 1);
@@ -1012,6 +1037,7 @@ void MainWindowTest::authorWindowOpensAndCloses()
     Program program;
     program.show();
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     TForm6* author = program.windows->Form6;
     QTest::keyClick(&f, Qt::Key_F2);
     QVERIFY(author->isVisible());
@@ -1029,7 +1055,7 @@ void MainWindowTest::authorWindowOpensAndCloses()
     QVERIFY(author->Image1->pixmap().height() <= 129 && author->Image1->pixmap().width() <= 89);
     QTest::mouseClick(author->Button1, Qt::LeftButton);
     QVERIFY(!author->isVisible());
-    f.Autor->trigger();
+    ui.Autor->trigger();
     QVERIFY(author->isVisible());
 }
 
@@ -1038,6 +1064,7 @@ void MainWindowTest::helpOpensTheDocumentInTheViewer()
     Program program;
     program.show();
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     // Without help/ under the working directory the document is found in the source tree.
     QTest::keyClick(&f, Qt::Key_F1);
     QCOMPARE(program.dialogs->shown, QStringList());
@@ -1047,7 +1074,7 @@ void MainWindowTest::helpOpensTheDocumentInTheViewer()
     // One under the working directory comes first; one that cannot be read is reported.
     program.write_file(program.session.start_directory / "help" / "pomoc.html",
                        "<html><head><title>Lokalna</title></head><body>lokalna pomoc</body></html>");
-    f.Oprogramie->trigger();
+    ui.Oprogramie->trigger();
     QCOMPARE(f.help_viewer()->Browser->toPlainText(), QStringLiteral("lokalna pomoc"));
     QCOMPARE(find_help_file(program.folder.path()),
              QDir(program.folder.path()).filePath(QStringLiteral("help/pomoc.html")));
@@ -1060,7 +1087,7 @@ void MainWindowTest::helpOpensTheDocumentInTheViewer()
     QVERIFY(program.dialogs->shown[0].startsWith(
         QStringLiteral("error||Nie znaleziono pliku pomocy help/pomoc.html.\nSzukano w:\n")));
     QVERIFY(!f.help_viewer()->isVisible());
-    QVERIFY(f.isVisible() && f.Uruchom1->isEnabled());
+    QVERIFY(f.isVisible() && ui.Uruchom1->isEnabled());
 }
 
 void MainWindowTest::resultButtonsOpenTheirWindows()
@@ -1068,15 +1095,16 @@ void MainWindowTest::resultButtonsOpenTheirWindows()
     Program program;
     program.show();
     TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
     program.fill_genetic_algorithm(QStringLiteral("2"));
     QVERIFY(program.run_with_shortcut());
-    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    QTest::mouseClick(ui.Button1, Qt::LeftButton);
     QVERIFY(program.windows->Form3->isVisible());
-    QTest::mouseClick(f.Button5, Qt::LeftButton);
+    QTest::mouseClick(ui.Button5, Qt::LeftButton);
     QCOMPARE(program.dialogs->shown, QStringList());
     QVERIFY(program.windows->Form2->isVisible());
     QVERIFY(program.windows->Form2->windowTitle().startsWith(QStringLiteral("Koszt optymalnego ukladu: ")));
-    QTest::mouseClick(f.Button6, Qt::LeftButton);
+    QTest::mouseClick(ui.Button6, Qt::LeftButton);
     QVERIFY(program.windows->Form5->isVisible());
 }
 

@@ -24,12 +24,14 @@
 #include "control/session.h"
 #include "core/network_file.h"
 #include "experiment/best_layout_file.h"
+#include "tests/ui/main_widgets.h"
 #include "ui/author_window.h"
 #include "ui/best_layout_window.h"
 #include "ui/cost_chart_window.h"
 #include "ui/history_window.h"
 #include "ui/main_window.h"
 #include "ui/network_view.h"
+#include "ui/program_windows.h"
 #include "ui/trace_view.h"
 
 using namespace rcplan;
@@ -75,6 +77,7 @@ struct Program {
     }
 
     TForm1& form() const { return *windows->Form1; }
+    testing::MainWidgets widgets() const { return testing::MainWidgets(form()); }
 
     void choose(QComboBox* list, const QString& item)
     {
@@ -86,37 +89,39 @@ struct Program {
     void fill_tabu_search(const QString& steps)
     {
         TForm1& f = form();
-        if (!f.tabu_search->isChecked())
+        const testing::MainWidgets ui(f);
+        if (!ui.tabu_search->isChecked())
             f.tabu_searchClick();
-        f.Edit4->setText(steps);
-        f.Edit3->setText(QStringLiteral("10"));
-        choose(f.ComboBox4, QStringLiteral("2 komórki"));
-        choose(f.ComboBox8, QStringLiteral("z ziarnem"));
-        choose(f.ComboBox5, QStringLiteral("zbior"));
+        ui.Edit4->setText(steps);
+        ui.Edit3->setText(QStringLiteral("10"));
+        choose(ui.ComboBox4, QStringLiteral("2 komórki"));
+        choose(ui.ComboBox8, QStringLiteral("z ziarnem"));
+        choose(ui.ComboBox5, QStringLiteral("zbior"));
         f.ComboBox5Change();
-        choose(f.ComboBox6, QStringLiteral("5"));
-        choose(f.ComboBox7, QStringLiteral("3"));
+        choose(ui.ComboBox6, QStringLiteral("5"));
+        choose(ui.ComboBox7, QStringLiteral("3"));
     }
 
     void fill_genetic_algorithm(const QString& generations)
     {
         TForm1& f = form();
-        if (!f.Algorytm_gen->isChecked())
+        const testing::MainWidgets ui(f);
+        if (!ui.Algorytm_gen->isChecked())
             f.Algorytm_genClick();
-        choose(f.ComboBox8, QStringLiteral("z ziarnem"));
-        choose(f.ComboBox1, QStringLiteral("40"));
-        choose(f.ComboBox3, QStringLiteral("10"));
-        f.Edit4->setText(generations);
-        f.Edit3->setText(QStringLiteral("10"));
-        f.Edit1->setText(QStringLiteral("0,8"));
-        f.Edit2->setText(QStringLiteral("0,05"));
+        choose(ui.ComboBox8, QStringLiteral("z ziarnem"));
+        choose(ui.ComboBox1, QStringLiteral("40"));
+        choose(ui.ComboBox3, QStringLiteral("10"));
+        ui.Edit4->setText(generations);
+        ui.Edit3->setText(QStringLiteral("10"));
+        ui.Edit1->setText(QStringLiteral("0,8"));
+        ui.Edit2->setText(QStringLiteral("0,05"));
     }
 
     // "Uruchom"; true when the run went to the worker and ended.
     bool run()
     {
         QSignalSpy finished(&form(), &TForm1::run_finished);
-        form().Uruchom1->trigger();
+        widgets().Uruchom1->trigger();
         if (!form().running() && finished.count() == 0)
             return false;
         return finished.count() == 1 || finished.wait(60000);
@@ -184,6 +189,7 @@ void ResultWindowsTest::tabu_search_then_genetic_algorithm()
 {
     Program program;
     TForm1& f = program.form();
+    const testing::MainWidgets ui(f);
     ProgramWindows& w = *program.windows;
 
     program.fill_tabu_search(QStringLiteral("20"));
@@ -195,8 +201,8 @@ void ResultWindowsTest::tabu_search_then_genetic_algorithm()
     QVERIFY(w.Form4->auto_size());
 
     // "Optimum" after the tabu search draws what the file holds, titled with its cost line.
-    QVERIFY(f.Button5->isEnabled());
-    f.Button5->click();
+    QVERIFY(ui.Button5->isEnabled());
+    ui.Button5->click();
     const BestLayoutText optimum = read_best_layout_file(program.session.result_folder());
     if (optimum.layout.empty()) {
         QVERIFY(!w.Form2->isVisible());
@@ -214,7 +220,7 @@ void ResultWindowsTest::tabu_search_then_genetic_algorithm()
     QVERIFY(w.Form4->windowTitle().startsWith(QStringLiteral("Network10x10 Krok algorytmu: ")));
 
     // "Wykres": 30 points per series, X from 1 to 30.
-    f.Button1->click();
+    ui.Button1->click();
     QVERIFY(w.Form3->isVisible());
     for (ChartSeries s : {ChartSeries::min, ChartSeries::max, ChartSeries::average}) {
         const QList<QPointF> points = w.Form3->Chart1->series(s)->points();
@@ -225,13 +231,13 @@ void ResultWindowsTest::tabu_search_then_genetic_algorithm()
     QCOMPARE(w.Form3->Chart1->series(ChartSeries::min)->points().last().y(),
              program.session.history.back().stats.back().minimum);
 
-    f.Button5->click();
+    ui.Button5->click();
     QVERIFY(w.Form2->isVisible());
     QCOMPARE(w.Form2->windowTitle(),
              QStringLiteral("Koszt optymalnego ukladu: ") + QString::fromStdString(program.session.history.back().best_cost));
 
     // "Historia": both records, every field as the record holds it.
-    f.Button6->click();
+    ui.Button6->click();
     QVERIFY(w.Form5->isVisible());
     QCOMPARE(program.session.history.size(), std::size_t{2});
     for (std::size_t k = 0; k < 2; ++k) {

@@ -1,0 +1,83 @@
+#include "ui/dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace rcplan {
+
+namespace {
+
+// A message quotes the text it rejects, which may be a whole line of a file; a
+// box cannot lay out megabytes, so the middle of a very long message is left out.
+QString shown_text(const QString& text)
+{
+    constexpr qsizetype longest = 2000;
+    if (text.size() <= longest)
+        return text;
+    return text.left(longest - 200) + QStringLiteral(" \u2026 ") + text.right(200);
+}
+
+// Runs a modal dialog and gives the keyboard back to the window it belongs to.
+// Without a window manager nobody else does, and the next shortcut would be lost.
+int exec_and_refocus(QDialog& dialog, QWidget* parent)
+{
+    const int result = dialog.exec();
+    if (parent)
+        parent->window()->activateWindow();
+    return result;
+}
+
+} // namespace
+
+void WidgetDialogs::warning(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, caption, shown_text(text), QMessageBox::Ok, parent_);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    exec_and_refocus(box, parent_);
+}
+
+void WidgetDialogs::information(const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, program_title, shown_text(text), QMessageBox::Ok, parent_);
+    box.setObjectName(QStringLiteral("InformationDialog"));
+    exec_and_refocus(box, parent_);
+}
+
+void WidgetDialogs::error(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, program_title, shown_text(text), QMessageBox::Ok, parent_);
+    box.setObjectName(QStringLiteral("ErrorMessage"));
+    exec_and_refocus(box, parent_);
+}
+
+bool WidgetDialogs::question(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setObjectName(QStringLiteral("QuestionBox"));
+    box.setDefaultButton(QMessageBox::Yes);  // the first button, as the platform's question boxes have it
+    return exec_and_refocus(box, parent_) == QMessageBox::Yes;
+}
+
+QString WidgetDialogs::open_file(const QString& folder, const QString& filter)
+{
+    QFileDialog dialog(parent_, QStringLiteral("Otwórz"), folder, filter);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (exec_and_refocus(dialog, parent_) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+QString WidgetDialogs::save_file(const QString& folder, const QString& filter)
+{
+    QFileDialog dialog(parent_, QStringLiteral("Zapisz ślad"), folder, filter);
+    dialog.setObjectName(QStringLiteral("SaveTraceDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (exec_and_refocus(dialog, parent_) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+} // namespace rcplan

@@ -1,0 +1,536 @@
+// The main window's controls: the menu, the inputs and labels as the window was
+// designed, the two panes and the status bar; reading the inputs for a run; and
+// the switching between the methods and the selection modes.
+
+#include <QLayout>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <variant>
+
+#include "ui/main_window.h"
+#include "ui/trace_view.h"
+#include "ui/widget_factories.h"
+
+namespace rcplan {
+
+namespace {
+
+// How a control of the table is dressed after it is made.
+enum class Look {
+    plain,
+    white,           // an input the user may edit
+    white_disabled,  // the elite size: editable only in elite mode
+    highlight_text,  // ComboBox1's own background
+    not_applying,    // a tabu search input: disabled, in the menu colour
+    disabled,        // a result button, enabled by the first finished run
+    navy_on_silver,  // a label that names a state
+    red_on_silver,   // the elapsed time
+};
+
+// Where a label goes; other controls take their row's rectangle.
+enum class Place {
+    at,           // the row's position
+    field_label,  // left 8 of its frame, level with the control before it
+    level,        // the row's x, level with the control before it
+    upper_half,   // left 8, its foot at the middle of the control before it
+    lower_half,   // left 8, its top at the middle of the control before it
+};
+
+using Control = std::variant<QLabel**, QLineEdit**, QComboBox**, QPushButton**, QRadioButton**>;
+
+struct ControlRow {
+    Control control;  // where the new control is kept; also its kind
+    const char* name;
+    QRect where;  // labels: their position only
+    QString text;  // caption
+    QStringList items;  // a list's items
+    Look look = Look::plain;
+    Place place = Place::at;
+};
+
+// A frame and the controls inside it, in the order they are made; a section
+// without a frame puts its controls on the window itself.
+struct Section {
+    QGroupBox** frame;
+    const char* name;
+    QString title;
+    QRect where;
+    std::vector<ControlRow> rows;
+};
+
+ControlRow list(QComboBox** control, const char* name, QRect where, QStringList items, Look look)
+{
+    return {control, name, where, {}, std::move(items), look};
+}
+
+ControlRow edit(QLineEdit** control, const char* name, QRect where)
+{
+    return {control, name, where, {}, {}, Look::white};
+}
+
+ControlRow label(QLabel** control, const char* name, const QString& text, Place place = Place::field_label,
+                 QPoint at = {}, Look look = Look::plain)
+{
+    return {control, name, QRect(at, QSize()), text, {}, look, place};
+}
+
+ControlRow button(QPushButton** control, const char* name, const QString& text, QRect where,
+                  Look look = Look::plain)
+{
+    return {control, name, where, text, {}, look};
+}
+
+ControlRow radio(QRadioButton** control, const char* name, const QString& text, QRect where)
+{
+    return {control, name, where, text, {}};
+}
+
+void dress(QWidget* control, Look look)
+{
+    auto* label = qobject_cast<QLabel*>(control);
+    switch (look) {
+    case Look::plain:
+        break;
+    case Look::white:
+        set_colour(control, colours::white);
+        break;
+    case Look::white_disabled:
+        set_colour(control, colours::white);
+        control->setEnabled(false);
+        break;
+    case Look::highlight_text:
+        set_colour(control, colours::highlight_text);
+        break;
+    case Look::not_applying:
+        set_applies(control, false);
+        break;
+    case Look::disabled:
+        control->setEnabled(false);
+        break;
+    case Look::navy_on_silver:
+        set_text_look(label, colours::navy, colours::silver, true);
+        break;
+    case Look::red_on_silver:
+        set_text_look(label, colours::red, colours::silver, true);
+        break;
+    }
+}
+
+void place_label(QLabel* label, const ControlRow& row, const QWidget* before)
+{
+    switch (row.place) {
+    case Place::at:
+        break;
+    case Place::field_label: {
+        const int room = before->x() - 8;
+        if (label->width() > room) {
+            label->setWordWrap(true);
+            label->setFixedWidth(room);
+            label->setFixedHeight(label->heightForWidth(room));
+        }
+        label->move(8, before->y() + (before->height() - label->height()) / 2);
+        break;
+    }
+    case Place::level:
+        label->move(row.where.x(), before->y() + (before->height() - label->height()) / 2);
+        break;
+    case Place::upper_half:
+        label->move(8, before->y() + before->height() / 2 - label->height() + 1);
+        break;
+    case Place::lower_half:
+        label->move(8, before->y() + before->height() / 2);
+        break;
+    }
+}
+
+// Makes one control of a row on `parent`; `before` is the last control that is
+// not a label, which a label is placed against.
+void make_control(QWidget* parent, const ControlRow& row, QWidget*& before)
+{
+    const QRect& r = row.where;
+    QWidget* made = std::visit(
+        [&](auto** target) -> QWidget* {
+            using T = std::remove_pointer_t<std::remove_pointer_t<decltype(target)>>;
+            if constexpr (std::is_same_v<T, QLabel>) {
+                *target = make_label(parent, row.name, row.text, r.x(), r.y());
+            } else if constexpr (std::is_same_v<T, QLineEdit>) {
+                *target = make_edit(parent, row.name, r.x(), r.y(), r.width(), r.height());
+            } else if constexpr (std::is_same_v<T, QComboBox>) {
+                *target = make_list(parent, row.name, row.items, r.x(), r.y(), r.width(), r.height());
+            } else if constexpr (std::is_same_v<T, QPushButton>) {
+                *target = make_button(parent, row.name, row.text, r.x(), r.y(), r.width(), r.height());
+            } else {
+                *target = new T(row.text, parent);
+                (*target)->setObjectName(QString::fromLatin1(row.name));
+                (*target)->setGeometry(r);
+            }
+            return *target;
+        },
+        row.control);
+    dress(made, row.look);
+    if (auto* text = qobject_cast<QLabel*>(made)) {
+        if (row.look != Look::plain)
+            text->adjustSize();  // bold text is wider
+        if (row.place != Place::at)
+            place_label(text, row, before);
+    } else {
+        before = made;
+    }
+}
+
+} // namespace
+
+void TForm1::build_menu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    struct Item {
+        QAction** action;  // nullptr: a separator
+        const char* name;
+        const char* text;
+        QKeySequence shortcut;
+        void (TForm1::*handler)();
+        bool checkable = false;
+    };
+    struct Menu {
+        QMenu** menu;
+        const char* name;
+        const char* title;
+        std::vector<Item> items;
+    };
+    const Menu menus[] = {
+        {&Program1,
+         "Program1",
+         "Program",
+         {{&Uruchom1, "Uruchom1", "Uruchom", Qt::CTRL | Qt::Key_R, &TForm1::Uruchom1Click},
+          {&Zatrzymaj1, "Zatrzymaj1", "Zatrzymaj", Qt::Key_Escape, &TForm1::Zatrzymaj1Click},
+          {},
+          {&Exit1, "Exit1", "Wyjscie", Qt::CTRL | Qt::Key_W, &TForm1::Exit1Click}}},
+        {&Pomoc1,
+         "Pomoc1",
+         "Rozwiązanie",
+         {{&Algorytm_gen, "Algorytm_gen", "Algorytm genetyczny", Qt::CTRL | Qt::Key_A, &TForm1::Algorytm_genClick,
+           true},
+          {},
+          {&tabu_search, "tabu_search", "Metoda Tabu Search", Qt::CTRL | Qt::Key_T, &TForm1::tabu_searchClick,
+           true}}},
+        {&Pomoc2,
+         "Pomoc2",
+         "Pomoc",
+         {{&Autor, "Autor", "Autor", Qt::Key_F2, &TForm1::AutorClick},
+          {},
+          {&Oprogramie, "Oprogramie", "O programie", Qt::Key_F1, &TForm1::OprogramieClick}}},
+    };
+    for (const Menu& menu : menus) {
+        *menu.menu = bar->addMenu(QString::fromUtf8(menu.title));
+        (*menu.menu)->setObjectName(QString::fromLatin1(menu.name));
+        for (const Item& item : menu.items) {
+            if (!item.action) {
+                (*menu.menu)->addSeparator();
+                continue;
+            }
+            QAction* action = (*menu.menu)->addAction(QString::fromUtf8(item.text), this, item.handler);
+            action->setObjectName(QString::fromLatin1(item.name));
+            action->setShortcut(item.shortcut);
+            action->setCheckable(item.checkable);
+            *item.action = action;
+        }
+    }
+    Zatrzymaj1->setEnabled(false);
+    Algorytm_gen->setChecked(true);
+
+    // The menu's shortcuts work wherever the focus is, as the menu of the
+    // platform's own programs does (Ctrl+A in an edit field switches the method).
+    for (QAction* action : {Uruchom1, Exit1, Algorytm_gen, tabu_search, Autor, Oprogramie})
+        action->setShortcutContext(Qt::WindowShortcut);
+    // Esc stops a run from whichever window of the program is active (the network
+    // view shows up in the middle of a run); modal dialogs keep their own Esc.
+    Zatrzymaj1->setShortcutContext(Qt::ApplicationShortcut);
+}
+
+void TForm1::build_controls()
+{
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("ClientArea"));
+    area->setFixedSize(609, 417);
+    area->setAutoFillBackground(true);
+    QPalette palette = area->palette();
+    palette.setColor(QPalette::Window, colours::window);
+    area->setPalette(palette);
+    setCentralWidget(area);
+
+    using enum Look;
+    const Section sections[] = {
+        {&GroupBox1,
+         "GroupBox1",
+         QStringLiteral("Dane wejsciowe"),
+         {0, 0, 201, 305},
+         {list(&ComboBox1, "ComboBox1", {120, 16, 65, 21}, numbers(100, 10, -10), highlight_text),
+          label(&Label8, "Label8", QStringLiteral("Wielkosc populacji:")),
+          edit(&Edit4, "Edit4", {120, 48, 65, 21}),
+          label(&Label7, "Label7", QStringLiteral("Ilosc wykonan AG:")),
+          edit(&Edit3, "Edit3", {120, 80, 65, 21}),
+          label(&Label6, "Label6", QStringLiteral("Rozmiar sieci:")),
+          edit(&Edit2, "Edit2", {120, 120, 65, 21}),
+          label(&Label3, "Label3", QStringLiteral("Prawdopodobieństwo mutacji:")),
+          edit(&Edit1, "Edit1", {120, 160, 65, 21}),
+          label(&Label2, "Label2", QStringLiteral("Prawdopodobieństwo krzyżowania:")),
+          list(&ComboBox5, "ComboBox5", {112, 192, 73, 21}, {QStringLiteral("calosc"), QStringLiteral("zbior")},
+               not_applying),
+          label(&Label17, "Label17", QStringLiteral("Rozmiar sąsiedztwa:")),
+          list(&ComboBox6, "ComboBox6", {112, 216, 73, 21}, numbers(3, 12), not_applying),
+          label(&Label18, "Label18", QStringLiteral("Początkowa"), Place::upper_half),
+          label(&Label19, "Label19", QStringLiteral("wielkosc zbioru:"), Place::lower_half),
+          list(&ComboBox4, "ComboBox4", {112, 240, 73, 21}, {QStringLiteral("1 komórka"), QStringLiteral("2 komórki")},
+               not_applying),
+          label(&Label16, "Label16", QStringLiteral("Operator sasiedztwa:")),
+          list(&ComboBox7, "ComboBox7", {112, 264, 73, 21}, numbers(2, 10), not_applying),
+          label(&Label20, "Label20", QStringLiteral("Interwal czasowy:"))}},
+        {&GroupBox5,
+         "GroupBox5",
+         QStringLiteral("Generator liczb"),
+         {208, 0, 113, 65},
+         {list(&ComboBox8, "ComboBox8", {8, 16, 97, 21}, {QStringLiteral("bez ziarna "), QStringLiteral("z ziarnem")},
+               white)}},
+        // "Metoda selekcji" is a frame only; the radio buttons lie on the window
+        // inside its area.
+        {&RadioGroup1, "RadioGroup1", QStringLiteral("Metoda selekcji"), {208, 64, 113, 113}, {}},
+        {nullptr,
+         nullptr,
+         {},
+         {},
+         {radio(&RadioButton1, "RadioButton1", QStringLiteral("ruletkowa"), {224, 88, 73, 25}),
+          radio(&RadioButton2, "RadioButton2", QStringLiteral("rankingowa"), {224, 112, 73, 25}),
+          radio(&RadioButton3, "RadioButton3", QStringLiteral("turniejowa"), {224, 136, 73, 25})}},
+        {&GroupBox4,
+         "GroupBox4",
+         QStringLiteral("Tryb selekcji"),
+         {328, 0, 137, 129},
+         {button(&Button4, "Button4", QStringLiteral("Wybierz"), {8, 24, 97, 25}),
+          label(&Label12, "Label12", QStringLiteral("Tryb:"), Place::at, {8, 56}),
+          label(&Label13, "Label13", to_qstring(ga::standard_mode_text), Place::at, {48, 56}, navy_on_silver),
+          label(&Label14, "Label14", QStringLiteral("Wielkosc elity:"), Place::at, {8, 80}),
+          list(&ComboBox2, "ComboBox2", {8, 96, 41, 21}, numbers(10, 1, -1), white_disabled),
+          label(&Label15, "Label15", QStringLiteral("chromosomów"), Place::level, {52, 96})}},
+        {&GroupBox3,
+         "GroupBox3",
+         QStringLiteral("Ilosc elity"),
+         {328, 128, 137, 49},
+         {list(&ComboBox3, "ComboBox3", {8, 20, 41, 21}, numbers(10, 0, -1), white),
+          label(&Label1, "Label1", QStringLiteral("% populacji"), Place::level, {52, 24})}},
+        {&GroupBox2,
+         "GroupBox2",
+         QStringLiteral("Siec"),
+         {472, 0, 137, 177},
+         {button(&Button2, "Button2", QStringLiteral("Wczytaj"), {16, 24, 105, 25}),
+          label(&Label9, "Label9", QStringLiteral("Parametry sieci:"), Place::at, {8, 56}),
+          label(&Label10, "Label10", to_qstring(network_caption_at_start), Place::at, {8, 72}, navy_on_silver),
+          button(&Button3, "Button3", QStringLiteral("Kasuj siec"), {16, 96, 105, 25})}},
+        // The status and the result buttons.
+        {nullptr,
+         nullptr,
+         {},
+         {},
+         {label(&Label4, "Label4", QStringLiteral("Krok AG:"), Place::at, {496, 184}),
+          label(&Label5, "Label5", QString(), Place::at, {547, 184}),
+          button(&Button1, "Button1", QStringLiteral("Wykres"), {208, 192, 90, 25}, disabled),
+          button(&Button5, "Button5", QStringLiteral("Optimum"), {304, 192, 90, 25}, disabled),
+          button(&Button6, "Button6", QStringLiteral("Historia"), {400, 192, 89, 25}, disabled),
+          label(&Label22, "Label22", QStringLiteral("Czas:"), Place::at, {496, 208}),
+          label(&Label21, "Label21", QString(), Place::at, {529, 208}, red_on_silver)}},
+    };
+    for (const Section& section : sections) {
+        QWidget* parent = area;
+        if (section.frame) {
+            *section.frame = make_frame(area, section.name, section.title, section.where.x(), section.where.y(),
+                                        section.where.width(), section.where.height());
+            parent = *section.frame;
+        }
+        QWidget* before = nullptr;
+        for (const ControlRow& row : section.rows)
+            make_control(parent, row, before);
+    }
+
+    RadioButton1->setChecked(true);
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3}) {
+        // Wide enough for its caption, inside the frame.
+        radio->resize(std::clamp(radio->sizeHint().width(), 73, 95), radio->height());
+        radio->raise();
+    }
+    Label5->setFixedSize(609 - 547, Label4->height());
+    Label21->resize(0, Label22->height());  // empty until the first run ends
+
+    build_panes(area);
+    connect_controls();
+}
+
+void TForm1::build_panes(QWidget* area)
+{
+    Memo1 = new TraceView(trace_, area);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(208, 232, 401, 185);
+    QPalette trace_palette = Memo1->palette();
+    trace_palette.setColor(QPalette::ToolTipBase, colours::info_background);
+    trace_palette.setColor(QPalette::ToolTipText, Qt::black);
+    Memo1->setPalette(trace_palette);
+
+    Label11 = make_label(area, "Label11", QStringLiteral("Minimalny koszt dla populacji:"), 0, 312);
+    Memo2 = new QPlainTextEdit(area);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setGeometry(0, 328, 201, 89);
+    Memo2->setReadOnly(true);
+    // One line per generation or step, as written; long ones scroll sideways.
+    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TForm1::connect_controls()
+{
+    connect(Memo1, &TraceView::save_requested, this, &TForm1::save_trace);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(ComboBox5, qOverload<int>(&QComboBox::activated), this, &TForm1::ComboBox5Change);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+
+    // Tab order as the inputs are read: the parameters, then the other frames.
+    QWidget* const order[] = {ComboBox1, Edit4,     Edit3,     Edit2,        Edit1,   ComboBox5, ComboBox6, ComboBox4,
+                              ComboBox7, ComboBox8, RadioButton1, Button4, ComboBox2, ComboBox3, Button2,   Button3};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void TForm1::build_status_bar()
+{
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusText = new QLabel(QStringLiteral("Gotowy"), StatusBar1);
+    StatusText->setObjectName(QStringLiteral("StatusText"));
+    ProgressBar1 = new QProgressBar(StatusBar1);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setFixedWidth(160);
+    ProgressBar1->setMaximumHeight(16);
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(true);
+    StatusBar1->addWidget(StatusText, 1);
+    StatusBar1->addPermanentWidget(ProgressBar1);
+}
+
+RunControls TForm1::read_controls() const
+{
+    RunControls controls;
+    controls.crossover_text = to_std(Edit1->text());
+    controls.mutation_text = to_std(Edit2->text());
+    controls.network_size_text = to_std(Edit3->text());
+    controls.iteration_text = to_std(Edit4->text());
+    controls.population_text = to_std(ComboBox1->currentText());
+    controls.elite_size_text = to_std(ComboBox2->currentText());
+    controls.elite_percent_text = to_std(ComboBox3->currentText());
+    controls.operator_text = to_std(ComboBox4->currentText());
+    controls.neighbourhood_text = to_std(ComboBox5->currentText());
+    controls.initial_set_text = to_std(ComboBox6->currentText());
+    controls.tabu_interval_text = to_std(ComboBox7->currentText());
+    controls.seed_text = to_std(ComboBox8->currentText());
+    controls.selection_method = RadioButton2->isChecked()   ? ga::SelectionMethod::ranking
+                                : RadioButton3->isChecked() ? ga::SelectionMethod::tournament
+                                                            : ga::SelectionMethod::roulette;
+    controls.selection_mode_caption = to_std(Label13->text());
+    controls.tabu_search_checked = tabu_search->isChecked();
+    controls.network_size_enabled = Edit3->isEnabled();
+    controls.network_caption = to_std(Label10->text());
+    return controls;
+}
+
+void TForm1::apply_network_controls(const RunControls& controls)
+{
+    Edit3->setText(to_qstring(controls.network_size_text));
+    Edit3->setEnabled(controls.network_size_enabled);
+    Label10->setText(to_qstring(controls.network_caption));
+    Label10->adjustSize();
+}
+
+// ---------------------------------------------------------------------------
+// Method and selection-mode switching
+
+void TForm1::show_tabu_search_inputs()
+{
+    Label7->setText(QStringLiteral("Ilosc wykonan TS:"));
+    Label4->setText(QStringLiteral("Krok TS:"));
+    Label11->setText(QStringLiteral("Minimalny koszt w sasiedztwie:"));
+    Label7->adjustSize();
+    Label4->adjustSize();
+    Label11->adjustSize();
+    tabu_search->setChecked(true);
+    Algorytm_gen->setChecked(false);
+    set_applies(ComboBox1, false);
+    set_applies(Edit1, false);
+    set_applies(Edit2, false);
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
+        radio->setEnabled(false);
+    set_applies(ComboBox2, false);
+    set_applies(ComboBox3, false);
+    set_applies(ComboBox4, true);
+    set_applies(ComboBox5, true);
+    set_applies(ComboBox6, true);
+    set_applies(ComboBox7, true);
+    if (ComboBox5->currentText() == QStringLiteral("calosc"))
+        set_applies(ComboBox6, false);
+    Button4->setEnabled(false);
+}
+
+void TForm1::show_genetic_algorithm_inputs()
+{
+    Label7->setText(QStringLiteral("Ilosc wykonan AG:"));
+    Label4->setText(QStringLiteral("Krok AG:"));
+    Label11->setText(QStringLiteral("Minimalny koszt dla populacji:"));
+    Label7->adjustSize();
+    Label4->adjustSize();
+    Label11->adjustSize();
+    tabu_search->setChecked(false);
+    Algorytm_gen->setChecked(true);
+    set_applies(ComboBox1, true);
+    set_applies(Edit1, true);
+    set_applies(Edit2, true);
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
+        radio->setEnabled(true);
+    Button4->setEnabled(true);
+    set_colour(ComboBox2, colours::white);
+    set_colour(ComboBox3, colours::white);
+    set_applies(ComboBox5, false);
+    set_applies(ComboBox7, false);
+    set_applies(ComboBox6, false);
+    if (Label13->text() == to_qstring(ga::standard_mode_text))
+        ComboBox3->setEnabled(true);
+    else
+        ComboBox2->setEnabled(true);
+    set_applies(ComboBox4, false);
+}
+
+void TForm1::switch_selection_mode()
+{
+    if (Label13->text() == to_qstring(ga::standard_mode_text)) {
+        Label13->setText(to_qstring(ga::elite_mode_text));
+        ComboBox2->setEnabled(true);
+        ComboBox3->setEnabled(false);
+        session_.selection_mode = ga::elite_mode_text;
+    } else {
+        Label13->setText(to_qstring(ga::standard_mode_text));
+        ComboBox2->setEnabled(false);
+        ComboBox3->setEnabled(true);
+        session_.selection_mode = ga::standard_mode_text;
+    }
+    Label13->adjustSize();
+}
+
+void TForm1::show_initial_set_choice()
+{
+    set_applies(ComboBox6, ComboBox5->currentText() == QStringLiteral("zbior"));
+}
+
+} // namespace rcplan

@@ -1,0 +1,171 @@
+#include "ui/run_driver.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "core/number_text.h"
+#include "experiment/run_timing.h"
+#include "ui/qt_run_display.h"
+#include "ui/widget_factories.h"
+
+namespace rcplan {
+
+namespace {
+
+// The status bar's form of a duration: "0:00:05", hours without a leading zero.
+QString status_duration(double seconds)
+{
+    return to_qstring(duration_text(whole_seconds(seconds), 1));
+}
+
+void set_enabled(QObject* input, bool enabled)
+{
+    if (auto* widget = qobject_cast<QWidget*>(input))
+        widget->setEnabled(enabled);
+    else if (auto* action = qobject_cast<QAction*>(input))
+        action->setEnabled(enabled);
+}
+
+bool is_enabled(QObject* input)
+{
+    if (auto* widget = qobject_cast<QWidget*>(input))
+        return widget->isEnabled();
+    if (auto* action = qobject_cast<QAction*>(input))
+        return action->isEnabled();
+    return false;
+}
+
+} // namespace
+
+void InputLock::lock(const std::vector<QObject*>& inputs)
+{
+    locked_.clear();
+    for (QObject* input : inputs) {
+        if (!qobject_cast<QWidget*>(input) && !qobject_cast<QAction*>(input))
+            continue;
+        locked_.emplace_back(input, is_enabled(input));
+        set_enabled(input, false);
+    }
+}
+
+void InputLock::unlock()
+{
+    for (const auto& [input, enabled] : locked_)
+        if (input)
+            set_enabled(input, enabled);
+    locked_.clear();
+}
+
+QString progress_text(const QString& step_word, int done, int total, double seconds, char separator, bool final)
+{
+    QString text = QStringLiteral("%1 %2 z %3").arg(step_word).arg(done).arg(total);
+    if (final)
+        return text + QStringLiteral(" · czas ") + status_duration(seconds);
+    if (done > 0 && seconds > 0.2) {
+        const double rate = done / seconds;
+        text += QStringLiteral(" · ") + to_qstring(format_number(std::round(rate * 100) / 100, separator)) +
+                QStringLiteral("/s · pozostało ") + status_duration((total - done) / rate);
+    }
+    return text;
+}
+
+RunDriver::RunDriver(Session& session, QLabel* status, QProgressBar* progress, QObject* parent)
+    : QObject(parent), session_(session), status_(status), progress_(progress)
+{
+    timer_.setInterval(33);
+    connect(&timer_, &QTimer::timeout, this, &RunDriver::poll);
+}
+
+RunDriver::~RunDriver()
+{
+    stop_and_wait();
+}
+
+void RunDriver::start(PreparedRun run, std::function<void(const RunOutcome&)> ended)
+{
+    ended_ = std::move(ended);
+    step_word_ = run.method == RunMethod::genetic_algorithm ? QStringLiteral("Generacja") : QStringLiteral("Krok");
+    display_->reset_progress();
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    status_->setText(QStringLiteral("Uruchamianie..."));
+    clock_.start();
+    timer_.start();
+    worker_ = std::thread([this, run = std::move(run)] {
+        RunOutcome outcome;
+        try {
+            outcome = execute_run(session_, run, *display_);
+        } catch (const std::exception& error) {
+            outcome.kind = RunOutcome::Kind::failed;
+            outcome.message = error.what();
+        }
+        QMetaObject::invokeMethod(this, [this, outcome] { worker_done(outcome); }, Qt::QueuedConnection);
+    });
+}
+
+void RunDriver::request_stop()
+{
+    session_.stop_requested.store(true);
+}
+
+void RunDriver::stop_and_wait()
+{
+    if (worker_.joinable()) {
+        session_.stop_requested.store(true);
+        worker_.join();
+    }
+}
+
+void RunDriver::worker_done(const RunOutcome& outcome)
+{
+    if (worker_.joinable())
+        worker_.join();
+    timer_.stop();
+    if (ended_)
+        ended_(outcome);
+}
+
+void RunDriver::poll()
+{
+    display_->apply_pending();
+    update_progress(false);
+}
+
+void RunDriver::update_progress(bool final)
+{
+    const QtRunDisplay::Progress progress = display_->current_progress();
+    if (progress.total <= 0) {
+        if (!final)
+            status_->setText(QStringLiteral("Uruchamianie..."));
+        return;
+    }
+    progress_->setRange(0, progress.total);
+    progress_->setValue(std::min(progress.done, progress.total));
+    const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
+    status_->setText(
+        progress_text(step_word_, progress.done, progress.total, seconds, session_.decimal_separator, final));
+}
+
+void RunDriver::show_end(RunOutcome::Kind kind)
+{
+    update_progress(true);
+    switch (kind) {
+    case RunOutcome::Kind::finished:
+        status_->setText(QStringLiteral("Zakończono: ") + status_->text());
+        break;
+    case RunOutcome::Kind::stopped:
+        status_->setText(QStringLiteral("Zatrzymano: ") + status_->text());
+        break;
+    case RunOutcome::Kind::failed:
+        status_->setText(QStringLiteral("Przerwano z błędem"));
+        break;
+    }
+}
+
+} // namespace rcplan

@@ -1,0 +1,52 @@
+#include "ui/trace_saving.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <system_error>
+
+#include "experiment/trace_store.h"
+#include "ui/dialogs.h"
+#include "ui/widget_factories.h"
+
+namespace rcplan {
+
+TraceSaving save_trace_file(const TraceStore& trace, const QString& file, QWidget* parent)
+{
+    std::atomic<int> permille{0};
+    std::atomic<bool> cancel{false};
+    const std::filesystem::path path(file.toStdString());
+    auto saving = std::async(std::launch::async, [&] {
+        return trace.save(path, [&](double fraction) {
+            permille.store(static_cast<int>(fraction * 1000));
+            return !cancel.load();
+        });
+    });
+    QProgressDialog dialog(QStringLiteral("Zapisywanie śladu do pliku ") + file, QStringLiteral("Anuluj"), 0, 1000,
+                           parent);
+    dialog.setObjectName(QStringLiteral("SaveTraceProgress"));
+    dialog.setWindowTitle(program_title);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(400);
+    while (saving.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        dialog.setValue(permille.load());
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (dialog.wasCanceled())
+            cancel.store(true);
+    }
+    dialog.reset();
+    try {
+        if (saving.get())
+            return {TraceSaving::Kind::saved, QStringLiteral("Ślad zapisano do pliku ") + file};
+        return {TraceSaving::Kind::cancelled, QStringLiteral("Zapis śladu anulowano")};
+    } catch (const std::system_error& error) {
+        return {TraceSaving::Kind::failed, QStringLiteral("Nie można zapisać pliku ") + to_qstring(error.what()) +
+                                               QStringLiteral(": ") + to_qstring(error.code().message())};
+    }
+}
+
+} // namespace rcplan

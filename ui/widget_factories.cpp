@@ -1,0 +1,119 @@
+#include "ui/widget_factories.h"
+
+#include <QPalette>
+
+namespace rcplan {
+
+QString to_qstring(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string to_std(const QString& text)
+{
+    return text.toStdString();
+}
+
+QColor control_colour(const QWidget* control)
+{
+    return control->palette().color(QPalette::Active, QPalette::Base);
+}
+
+void set_colour(QWidget* control, const QColor& colour)
+{
+    QPalette palette = control->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, colour);
+        palette.setColor(group, QPalette::Button, colour);
+    }
+    control->setPalette(palette);
+}
+
+void set_applies(QWidget* control, bool applies)
+{
+    control->setEnabled(applies);
+    set_colour(control, applies ? colours::white : colours::menu);
+}
+
+void set_text_look(QLabel* label, const QColor& text, const QColor& background, bool bold)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, text);
+    if (background.isValid()) {
+        palette.setColor(QPalette::Window, background);
+        label->setAutoFillBackground(true);
+    }
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setBold(bold);
+    label->setFont(font);
+}
+
+QLabel* make_label(QWidget* parent, const char* name, const QString& text, int x, int y)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QLabel* make_field_label(QWidget* parent, const char* name, const QString& text, const QWidget* control)
+{
+    auto* label = make_label(parent, name, text, 8, 0);
+    const int room = control->x() - 8;
+    if (label->width() > room) {
+        label->setWordWrap(true);
+        label->setFixedWidth(room);
+        label->setFixedHeight(label->heightForWidth(room));
+    }
+    label->move(8, control->y() + (control->height() - label->height()) / 2);
+    return label;
+}
+
+QComboBox* make_list(QWidget* parent, const char* name, const QStringList& items, int x, int y, int w, int h)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setEditable(false);
+    list->addItems(items);
+    list->setCurrentIndex(-1);
+    list->setGeometry(x, y, w, h);
+    list->setMaxVisibleItems(12);
+    return list;
+}
+
+QLineEdit* make_edit(QWidget* parent, const char* name, int x, int y, int w, int h)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(x, y, w, h);
+    return edit;
+}
+
+QPushButton* make_button(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, y, w, h);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QGroupBox* make_frame(QWidget* parent, const char* name, const QString& title, int x, int y, int w, int h)
+{
+    auto* frame = new QGroupBox(title, parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setGeometry(x, y, w, h);
+    return frame;
+}
+
+QStringList numbers(int from, int to, int step)
+{
+    QStringList items;
+    for (int n = from; step > 0 ? n <= to : n >= to; n += step)
+        items << QString::number(n);
+    return items;
+}
+
+} // namespace rcplan
