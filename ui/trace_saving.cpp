@@ -44,9 +44,13 @@ TraceSaving save_trace_file(const TraceStore& trace, const QString& file, QWidge
             return {TraceSaving::Kind::saved, QStringLiteral("Ślad zapisano do pliku ") + file};
         return {TraceSaving::Kind::cancelled, QStringLiteral("Zapis śladu anulowano")};
     } catch (const std::system_error& error) {
-        return {TraceSaving::Kind::failed, QStringLiteral("Nie można zapisać pliku ") + to_qstring(error.what()) +
-                                               QStringLiteral(": ") + to_qstring(error.code().message())};
+        return {TraceSaving::Kind::failed, trace_save_error(file, error.code())};
     }
+}
+
+QString trace_save_error(const QString& file, const std::error_code& reason)
+{
+    return QStringLiteral("Nie można zapisać pliku ") + file + QStringLiteral(": ") + to_qstring(reason.message());
 }
 
 } // namespace rcplan

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <system_error>
+
 class QWidget;
 
 namespace rcplan {
@@ -19,5 +21,8 @@ struct TraceSaving {
 // longer than a moment) tells how far it is and can cancel, which removes the
 // partial file. The caller keeps its window's inputs disabled meanwhile.
 TraceSaving save_trace_file(const TraceStore& trace, const QString& file, QWidget* parent);
+
+// "Nie można zapisać pliku <file>: <the system's reason>".
+QString trace_save_error(const QString& file, const std::error_code& reason);
 
 } // namespace rcplan

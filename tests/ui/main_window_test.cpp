@@ -874,6 +874,18 @@ void MainWindowTest::traceIsSavedToATextFile()
     QVERIFY(text.startsWith(QByteArray::fromStdString(program.trace->line(0) + "\r\n")));
     QCOMPARE(ui.StatusText->text(), QStringLiteral("Ślad zapisano do pliku ") + file);
 
+    // A file that cannot be created (its folder is a file, whoever runs the test):
+    // one report naming the file and the system's reason once; the window stays usable.
+    const QString blocked = file + QStringLiteral("/slad.txt");
+    program.dialogs->file_to_save = blocked;
+    program.dialogs->shown.clear();
+    emit ui.Memo1->save_requested();
+    QCOMPARE(program.dialogs->shown,
+             (QStringList{QStringLiteral("save||"),
+                          QStringLiteral("error||Nie można zapisać pliku ") + blocked + QStringLiteral(": ") +
+                              QString::fromStdString(std::generic_category().message(ENOTDIR))}));
+    QCOMPARE(ui.StatusText->text(), QStringLiteral("Ślad zapisano do pliku ") + file);
+    QVERIFY(f.centralWidget()->isEnabled() && f.menuBar()->isEnabled());
 }
 
 void MainWindowTest::inputsAreLockedWhileARunIsBusy()
