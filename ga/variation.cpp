@@ -14,21 +14,6 @@ namespace rcplan::ga {
 
 namespace {
 
-// k draws of the generator at once: state_k = multiplier * state + increment.
-struct RandomJump {
-    std::uint32_t multiplier = 1;
-    std::uint32_t increment = 0;
-
-    explicit RandomJump(std::size_t draws)
-    {
-        for (std::size_t k = 0; k < draws; ++k) {
-            multiplier *= 134775813u;
-            increment = increment * 134775813u + 1u;
-        }
-    }
-    std::uint32_t apply(std::uint32_t state) const noexcept { return multiplier * state + increment; }
-};
-
 #ifdef __SSE2__
 // The low 32 bits of the lane-wise products of four unsigned 32-bit lanes.
 __m128i multiply_lanes(__m128i a, __m128i b) noexcept
@@ -111,7 +96,7 @@ void mutate_genes(std::span<std::int32_t> genes, RandomSource& random, double pr
         // Every draw is below 1: every gene flips, the generator still moves on.
         for (std::int32_t& gene : genes)
             flip(gene);
-        random.seed = RandomJump(genes.size()).apply(random.seed);
+        random.skip(genes.size());
         return;
     }
     const auto limit = static_cast<std::uint32_t>(threshold);
@@ -125,11 +110,11 @@ void mutate_genes(std::span<std::int32_t> genes, RandomSource& random, double pr
     if (genes.size() >= lanes) {
         alignas(16) std::uint32_t first[lanes];
         for (std::size_t k = 0; k < lanes; ++k)
-            first[k] = RandomJump(k + 1).apply(random.seed);
+            first[k] = random.peek(k + 1);
         __m128i state[4];
         for (int v = 0; v < 4; ++v)
             state[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(first + 4 * v));
-        const RandomJump jump(lanes);
+        constexpr RandomSource::Jump jump = RandomSource::jump(lanes);
         const __m128i multiplier = _mm_set1_epi32(static_cast<int>(jump.multiplier));
         const __m128i increment = _mm_set1_epi32(static_cast<int>(jump.increment));
         // Unsigned state < limit, as a signed comparison of both moved by 2^31.
@@ -151,7 +136,8 @@ void mutate_genes(std::span<std::int32_t> genes, RandomSource& random, double pr
             for (int v = 0; v < 4; ++v)
                 state[v] = _mm_add_epi32(multiply_lanes(state[v], multiplier), increment);
         }
-        random.seed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(state[3], 3)));
+        // Draws 1 .. i are used; the single draws below go on after them.
+        random.skip(i);
     }
 #endif
     for (; i < genes.size(); ++i)

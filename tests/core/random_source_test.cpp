@@ -45,6 +45,35 @@ TEST(RandomSource, RealDrawIsStateOverTwoToThe32)
     EXPECT_EQ(random.seed, 134775814u);
 }
 
+// skip(n) and peek(n) against n single draws, from states that include the edges
+// of the 32-bit range, for counts around the powers of two the squaring splits at.
+TEST(RandomSource, SkipAndPeekMatchSingleDraws)
+{
+    const std::uint32_t starts[] = {0u, 1u, 0x7FFFFFFFu, 0xFFFFFFFFu, 3698175007u};
+    const std::uint64_t counts[] = {0, 1, 2, 3, 15, 16, 17, 255, 256, 1000, 65537};
+    for (const std::uint32_t start : starts) {
+        for (const std::uint64_t n : counts) {
+            SCOPED_TRACE(std::to_string(start) + " + " + std::to_string(n));
+            RandomSource single;
+            single.seed = start;
+            for (std::uint64_t k = 0; k < n; ++k)
+                single.advance();
+            RandomSource skipped;
+            skipped.seed = start;
+            EXPECT_EQ(skipped.peek(n), single.seed);
+            EXPECT_EQ(skipped.seed, start);
+            skipped.skip(n);
+            EXPECT_EQ(skipped.seed, single.seed);
+            EXPECT_EQ(skipped.below(1000), single.below(1000));  // and the draws go on alike
+        }
+    }
+    // The generator's period is 2^32: a full turn comes back to the start.
+    RandomSource turn;
+    turn.seed = 12345u;
+    turn.skip(std::uint64_t{1} << 32);
+    EXPECT_EQ(turn.seed, 12345u);
+}
+
 TEST(RandomSource, SeedPolicy)
 {
     struct Case {
