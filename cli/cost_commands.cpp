@@ -21,7 +21,7 @@ namespace {
 std::optional<Network> read_network(const std::string& file)
 {
     try {
-        Network network = load_network_text(read_text_file(file)).network;
+        Network network = load_network_text(read_network_file(file)).network;
         network.compute_total_call_weight();
         if (network.total_call_weight == 0) {
             std::fprintf(stderr, "%s\n", std::string(zero_call_weight_message).c_str());

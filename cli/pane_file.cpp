@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+
+#include "core/text_file.h"
 
 namespace rcplan::cli {
 
@@ -22,10 +25,16 @@ void PaneFile::open(const std::string& name)
     if (name == "-") {
         fd_ = STDOUT_FILENO;
         standard_output_ = true;
+        appended_only_ = true;
     } else {
-        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // A device or a pipe (/dev/null, /dev/stdout, a shell's >(gzip)) cannot be
+        // emptied: it is opened as it is and only appended to.
+        struct stat status {};
+        const bool regular = ::stat(name.c_str(), &status) != 0 || S_ISREG(status.st_mode);
+        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (regular ? O_TRUNC : 0), 0644);
         if (fd_ < 0)
-            throw std::system_error(errno, std::generic_category(), "cannot create file '" + name + "'");
+            throw_file_error(errno, "cannot create file", name);
+        appended_only_ = ::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode);
     }
     block_.reserve(block_size);
     closing_ = false;
@@ -35,7 +44,9 @@ void PaneFile::open(const std::string& name)
 
 void PaneFile::fail(int error) const
 {
-    throw std::system_error(error ? error : EIO, std::generic_category(), "cannot write file '" + name_ + "'");
+    if (standard_output_)
+        throw std::system_error(error ? error : EIO, std::generic_category(), "cannot write to standard output");
+    throw_file_error(error, "cannot write file", name_);
 }
 
 void PaneFile::throw_if_failed()
@@ -82,7 +93,7 @@ void PaneFile::clear()
 {
     if (fd_ < 0)
         return;
-    if (standard_output_) {
+    if (appended_only_) {
         throw_if_failed();
         return;
     }
@@ -134,16 +145,7 @@ void PaneFile::writer_loop()
         queue_.pop_front();
         writing_ = true;
         lock.unlock();
-        int error = 0;
-        for (std::size_t done = 0; done < block.size() && !error;) {
-            const ssize_t written = ::write(fd_, block.data() + done, block.size() - done);
-            if (written > 0)
-                done += static_cast<std::size_t>(written);
-            else if (written < 0 && errno != EINTR)
-                error = errno;
-            else if (written == 0)
-                error = EIO;
-        }
+        const int error = write_all(fd_, block);
         lock.lock();
         writing_ = false;
         if (error && !error_)

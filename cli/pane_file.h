@@ -13,7 +13,8 @@ namespace rcplan::cli {
 
 // A pane of the main window written to a file as its lines come: one line per
 // line of the pane, each ended by a line feed. Clearing the pane empties the file.
-// "-" is standard output, which a clearing cannot empty.
+// "-" is standard output; it, a device and a pipe cannot be emptied, so their
+// lines are only ever appended.
 //
 // Lines are gathered in blocks that a writer thread of its own hands to the
 // system, so the run goes on while the system copies them (a large run writes
@@ -26,7 +27,8 @@ public:
     PaneFile(const PaneFile&) = delete;
     PaneFile& operator=(const PaneFile&) = delete;
 
-    // Creates the file empty ("-": standard output). Throws std::system_error naming it.
+    // Creates the file empty ("-": standard output; a device or pipe is opened as it
+    // is). Throws std::system_error naming it.
     void open(const std::string& name);
     bool is_open() const noexcept { return fd_ >= 0; }
 
@@ -47,6 +49,7 @@ private:
 
     int fd_ = -1;
     bool standard_output_ = false;
+    bool appended_only_ = false;  // standard output, a device or a pipe
     std::string name_;
     std::string block_;
 

@@ -10,6 +10,7 @@
 #include "cli/records_json.h"
 #include "control/network_source.h"
 #include "control/run_command.h"
+#include "core/text_file.h"
 #include "experiment/history_export.h"
 
 namespace rcplan::cli {
@@ -50,11 +51,7 @@ private:
 
 void write_json_file(const std::string& name, const std::string& text)
 {
-    std::ofstream out(name, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out)
-        throw std::system_error(errno ? errno : EIO, std::generic_category(), "cannot write file '" + name + "'");
+    write_text_file(name, text);
 }
 
 void print_error(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }

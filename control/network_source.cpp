@@ -13,7 +13,7 @@ NetworkLoadResult load_network(Session& session, RunControls& controls, const st
     NetworkLoadResult result;
     LoadedNetwork loaded;
     try {
-        loaded = load_network_text(read_text_file(file));
+        loaded = load_network_text(read_network_file(file));
     } catch (const ConversionError& error) {
         result.message = error.what();
         return result;

@@ -1,27 +1,13 @@
 #include "core/network_file.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <memory>
-#include <system_error>
 
 #include "core/number_text.h"
 
 namespace rcplan {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-[[noreturn]] void throw_file_error(int error, std::string_view what, const std::filesystem::path& path)
-{
-    throw std::system_error(error, std::generic_category(), std::string(what) + " '" + path.string() + "'");
-}
 
 // The largest line count whose network size is still loadable.
 std::size_t largest_loadable_line_count()
@@ -116,40 +102,18 @@ LoadedNetwork load_network_text(std::string_view text)
     return loaded;
 }
 
-std::string read_text_file(const std::filesystem::path& path)
+std::string read_network_file(const std::filesystem::path& path)
 {
-    FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw_file_error(errno, "cannot open file", path);
-    std::string text;
-    char buffer[1 << 16];
     std::size_t lines = 0;
-    for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-        for (std::size_t i = 0; i < got; ++i)
-            lines += buffer[i] == '\n';
+    std::size_t bytes = 0;
+    return read_text_file(path, [&](std::string_view chunk) {
+        for (const char c : chunk)
+            lines += c == '\n';
+        bytes += chunk.size();
         // A network file that long is refused anyway; stop before memory runs out.
-        if (lines > largest_loadable_line_count() + 1 || text.size() + got > largest_loadable_file_bytes)
+        if (lines > largest_loadable_line_count() + 1 || bytes > largest_loadable_file_bytes)
             throw too_large_error();
-        text.append(buffer, got);
-        if (got < sizeof buffer) {
-            if (std::ferror(file.get()))
-                throw_file_error(errno ? errno : EIO, "cannot read file", path);
-            break;
-        }
-    }
-    return text;
-}
-
-void write_text_file(const std::filesystem::path& path, std::string_view text)
-{
-    FileHandle file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-        throw_file_error(errno, "cannot create file", path);
-    if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size())
-        throw_file_error(errno ? errno : EIO, "cannot write file", path);
-    if (std::fclose(file.release()) != 0)
-        throw_file_error(errno ? errno : EIO, "cannot write file", path);
+    });
 }
 
 void prepare_network(Network& network, RandomSource& random, bool& generate_weights, bool random_network,

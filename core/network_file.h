@@ -9,6 +9,7 @@
 
 #include "core/network.h"
 #include "core/random_source.h"
+#include "core/text_file.h"
 
 namespace rcplan {
 
@@ -52,13 +53,9 @@ struct LoadedNetwork {
 };
 LoadedNetwork load_network_text(std::string_view text);
 
-// Reads a whole file; throws std::system_error naming the file when it cannot be
-// read, NetworkLoadError when it holds more lines or bytes than a loadable network.
-std::string read_text_file(const std::filesystem::path& path);
-
-// Creates or overwrites a file with the given text; throws std::system_error
-// naming the file and the system's reason when it cannot be written.
-void write_text_file(const std::filesystem::path& path, std::string_view text);
+// Reads a network file whole (read_text_file); throws NetworkLoadError as soon as
+// it holds more lines or bytes than a loadable network.
+std::string read_network_file(const std::filesystem::path& path);
 
 // Random preparation before a run. For a random network every cell, in position
 // order, gets reporting := 1 when a real draw is above 0.5 (else 0) and, when

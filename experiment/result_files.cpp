@@ -1,20 +1,16 @@
 #include "experiment/result_files.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <system_error>
 
-#include "core/network_file.h"
+#include "core/text_file.h"
 #include "core/number_text.h"
 
 namespace rcplan {
 
 namespace {
-
-[[noreturn]] void throw_file_error(int error, std::string_view what, const std::filesystem::path& path)
-{
-    throw std::system_error(error ? error : EIO, std::generic_category(),
-                            std::string(what) + " '" + path.string() + "'");
-}
 
 std::string with_points(std::string text)
 {
@@ -33,7 +29,7 @@ void ensure_result_folder(const std::filesystem::path& folder)
         return;
     std::filesystem::create_directories(folder, error);
     if (error)
-        throw std::system_error(error, "cannot create folder '" + folder.string() + "'");
+        throw_file_error(error.value(), "cannot create folder", folder);
 }
 
 void write_range_file(const std::filesystem::path& folder, std::int32_t iteration_count)
@@ -61,9 +57,13 @@ void DataFile::open(const std::filesystem::path& folder)
         file_ = nullptr;
     }
     path_ = folder / data_file_name;
-    file_ = std::fopen(path_.c_str(), "wb");
-    if (!file_)
-        throw_file_error(errno, "cannot create file", path_);
+    const int fd = open_regular_file_for_writing(path_, O_CREAT | O_TRUNC);
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        const int error = errno;
+        ::close(fd);
+        throw_file_error(error, "cannot create file", path_);
+    }
 }
 
 void DataFile::write_line(std::int32_t k, double minimum, double maximum, double average)

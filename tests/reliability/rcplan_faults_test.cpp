@@ -148,7 +148,7 @@ TEST(RcplanFaults, AHistoryPathInTheWayIsNamedAfterTheFirstRun)
         rcplan_binary, run_arguments(work, {"--runs", "3", "--iterations", "4", "--network-size", "4", "--population",
                                             "10", "--history", history.string(), "--json"}));
     EXPECT_EQ(result.exit_status, 2);
-    EXPECT_EQ(result.err, "cannot write file '" + history.string() + "': Is a directory\n");
+    EXPECT_EQ(result.err, "cannot create file '" + history.string() + "': Is a directory\n");
     EXPECT_EQ(result.out, "");
     expect_complete_data_file(work / "Files/eksperyment.dat", 4);
     expect_complete_best_layout(work / "Files/optimum", 16);

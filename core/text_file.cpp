@@ -1,0 +1,237 @@
+#include "core/text_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rcplan {
+
+namespace {
+
+// A named pipe that no writer opened in time (no file kind has this value).
+constexpr int pipe_without_writer = -1;
+
+// The reasons a path that is not a regular file gives, by its kind.
+class SpecialFileCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "special file"; }
+    std::string message(int kind) const override
+    {
+        switch (kind) {
+        case S_IFIFO: return "Is a named pipe (FIFO), not a regular file";
+        case S_IFCHR: return "Is a character device, not a regular file";
+        case S_IFBLK: return "Is a block device, not a regular file";
+        case S_IFSOCK: return "Is a socket, not a regular file";
+        case S_IFDIR: return "Is a directory";
+        case pipe_without_writer: return "Is a named pipe (FIFO) that no program writes to";
+        default: return "Is not a regular file";
+        }
+    }
+};
+
+const SpecialFileCategory special_file_category;
+
+// Closes a descriptor when it goes, unless released.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) noexcept : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const noexcept { return fd_; }
+    int release() noexcept
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    // Closes now; returns the errno of a failed close, else 0.
+    int close() noexcept
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+int error_or_io(int error) noexcept { return error ? error : EIO; }
+
+// Waits for data or the writer's end; returns false when `timeout` passed first.
+bool wait_readable(int fd, int timeout_ms)
+{
+    pollfd wanted{fd, POLLIN, 0};
+    const int ready = ::poll(&wanted, 1, timeout_ms);
+    return ready != 0;  // an interruption (-1) is retried by the caller's loop
+}
+
+// A name beside `target` that no other writer of this process or another uses.
+std::filesystem::path temporary_name(const std::filesystem::path& target)
+{
+    static std::atomic<unsigned> counter{0};
+    return target.parent_path() / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
+                                   std::to_string(counter.fetch_add(1)));
+}
+
+} // namespace
+
+std::system_error file_error(int error, std::string_view action, const std::filesystem::path& path)
+{
+    return std::system_error(error_or_io(error), std::generic_category(),
+                             std::string(action) + " '" + path.string() + "'");
+}
+
+void throw_file_error(int error, std::string_view action, const std::filesystem::path& path)
+{
+    throw file_error(error, action, path);
+}
+
+std::system_error not_regular_file_error(unsigned mode, std::string_view action, const std::filesystem::path& path)
+{
+    return std::system_error(static_cast<int>(mode & S_IFMT), special_file_category,
+                             std::string(action) + " '" + path.string() + "'");
+}
+
+std::string read_text_file(const std::filesystem::path& path, const std::function<void(std::string_view)>& on_chunk,
+                           std::chrono::milliseconds writer_wait)
+{
+    // Without O_NONBLOCK, opening a named pipe waits for a writer, and no signal
+    // the program handles would end that wait.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0)
+        throw_file_error(errno, "cannot open file", path);
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0)
+        throw_file_error(errno, "cannot read file", path);
+    if (S_ISDIR(status.st_mode))
+        throw_file_error(EISDIR, "cannot read file", path);
+    const bool pipe = S_ISFIFO(status.st_mode);
+    if (!pipe) {
+        // A regular file or a device: reads as usual, and Ctrl-C ends a wait for a terminal.
+        const int flags = ::fcntl(file.get(), F_GETFL);
+        if (flags >= 0)
+            ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+    }
+
+    std::string text;
+    char buffer[1 << 16];
+    bool had_data = false;
+    bool waited_for_writer = false;
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got > 0) {
+            had_data = true;
+            const std::string_view chunk(buffer, static_cast<std::size_t>(got));
+            if (on_chunk)
+                on_chunk(chunk);
+            text.append(chunk);
+            continue;
+        }
+        if (got == 0) {
+            // End of file; a pipe no writer has opened yet reads as ended too, so it
+            // gets a moment for its writer first.
+            if (!pipe || had_data || waited_for_writer)
+                break;
+            waited_for_writer = true;
+            if (!wait_readable(file.get(), static_cast<int>(writer_wait.count())))
+                throw std::system_error(pipe_without_writer, special_file_category,
+                                        "cannot read file '" + path.string() + "'");
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN) {
+            // A writer is there but has written nothing yet.
+            waited_for_writer = true;
+            wait_readable(file.get(), -1);
+            continue;
+        }
+        throw_file_error(errno, "cannot read file", path);
+    }
+    return text;
+}
+
+int open_regular_file_for_writing(const std::filesystem::path& path, int flags)
+{
+    // A named pipe is refused before open(), which would wait for its reader or
+    // fail with a reason that does not say what is wrong; the check after open()
+    // covers one that appears in between.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        throw not_regular_file_error(status.st_mode, "cannot create file", path);
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | flags, 0666));
+    if (file.get() < 0)
+        throw_file_error(errno, "cannot create file", path);
+    if (::fstat(file.get(), &status) != 0)
+        throw_file_error(errno, "cannot create file", path);
+    if (!S_ISREG(status.st_mode))
+        throw not_regular_file_error(status.st_mode, "cannot create file", path);
+    const int descriptor_flags = ::fcntl(file.get(), F_GETFL);
+    if (descriptor_flags >= 0)
+        ::fcntl(file.get(), F_SETFL, descriptor_flags & ~O_NONBLOCK);
+    return file.release();
+}
+
+int write_all(int fd, std::string_view text) noexcept
+{
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written > 0)
+            done += static_cast<std::size_t>(written);
+        else if (written == 0)
+            return EIO;
+        else if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+void write_text_file(const std::filesystem::path& path, std::string_view text)
+{
+    std::filesystem::path target = path;
+    struct stat status {};
+    const bool exists = ::stat(path.c_str(), &status) == 0;
+    if (exists) {
+        if (S_ISDIR(status.st_mode))
+            throw_file_error(EISDIR, "cannot create file", path);
+        if (!S_ISREG(status.st_mode))
+            throw not_regular_file_error(status.st_mode, "cannot create file", path);
+        std::error_code error;
+        if (std::filesystem::is_symlink(path, error)) {
+            const std::filesystem::path resolved = std::filesystem::canonical(path, error);
+            if (!error)
+                target = resolved;
+        }
+    }
+
+    const std::filesystem::path temporary = temporary_name(target);
+    Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (file.get() < 0)
+        throw_file_error(errno, "cannot create file", path);
+    if (exists)
+        ::fchmod(file.get(), status.st_mode & 07777);
+    int error = write_all(file.get(), text);
+    const int close_error = file.close();
+    if (!error)
+        error = close_error;
+    if (error) {
+        ::unlink(temporary.c_str());
+        throw_file_error(error, "cannot write file", path);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = errno;
+        ::unlink(temporary.c_str());
+        throw_file_error(error, "cannot create file", path);
+    }
+}
+
+} // namespace rcplan
