@@ -2,7 +2,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <system_error>
 
@@ -49,9 +48,11 @@ private:
     void (*previous_)(int) = SIG_DFL;
 };
 
-void write_json_file(const std::string& name, const std::string& text)
+// Brings the history file, when asked for, up to the session's records.
+void write_history(std::optional<HistoryFile>& file, const History& history)
 {
-    write_text_file(name, text);
+    if (file)
+        file->write(history.size(), [&](std::size_t i) { return record_json_text(history[i]); });
 }
 
 void print_error(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
@@ -99,6 +100,9 @@ int run_runs(const RunOptions& options)
     if (options.progress)
         presenter.progress_bar.emplace();
 
+    std::optional<HistoryFile> history_file;
+    if (!options.history_file.empty())
+        history_file.emplace(options.history_file);
     int status = exit_success;
     bool stopped = false;
     try {
@@ -132,8 +136,7 @@ int run_runs(const RunOptions& options)
             stopped = outcome.kind == RunOutcome::Kind::stopped;
             // Written after every run, so a later failure or kill keeps the records
             // so far and a path that cannot be written is named at once.
-            if (!options.history_file.empty())
-                write_json_file(options.history_file, history_json(session.history));
+            write_history(history_file, session.history);
             if (outcome.kind == RunOutcome::Kind::failed || !end_messages.empty()) {
                 status = exit_message;
                 break;
@@ -141,8 +144,7 @@ int run_runs(const RunOptions& options)
         }
         presenter.trace_pane.close();
         presenter.cost_pane.close();
-        if (!options.history_file.empty())
-            write_json_file(options.history_file, history_json(session.history));
+        write_history(history_file, session.history);
         if (options.json && status == exit_success && !session.history.empty())
             std::cout << summary_json(session, stopped).dump(2) << std::endl;
     } catch (const std::system_error& error) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,5 +52,36 @@ using History = std::vector<eksperyment>;
 
 // Appends an empty record with `iteration_count` zero points and returns it.
 eksperyment& append_record(History& history, std::int32_t iteration_count);
+
+// The history kept on disk as a JSON array, valid after every write: the file holds
+// exactly "[]" or "[", the records indented by two and separated by commas, "]",
+// each on lines of their own, and a line end, as a JSON writer with an indent of
+// two would put them. The first write replaces the file whole through a temporary
+// file; later ones put only the new records in place of the closing bracket, so a
+// write costs the same however many records are already there. A write that fails
+// half way (a full disk, a file-size limit) puts the closing bracket back, leaving
+// the records written before.
+class HistoryFile {
+public:
+    explicit HistoryFile(std::filesystem::path path) : path_(std::move(path)) {}
+    ~HistoryFile();
+    HistoryFile(const HistoryFile&) = delete;
+    HistoryFile& operator=(const HistoryFile&) = delete;
+
+    // Brings the file up to the first `count` records; record_text(i) is record i's
+    // JSON text as written at the top level with an indent of two. Throws
+    // std::system_error naming the file.
+    void write(std::size_t count, const std::function<std::string(std::size_t)>& record_text);
+
+private:
+    void rewrite(std::size_t count, const std::function<std::string(std::size_t)>& record_text);
+    bool still_ours() const;
+
+    std::filesystem::path path_;
+    int fd_ = -1;                // the file as last written, for appending
+    bool created_ = false;
+    std::size_t written_ = 0;    // records in the file
+    std::uint64_t size_ = 0;     // its length in bytes
+};
 
 } // namespace rcplan

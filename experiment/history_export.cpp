@@ -86,6 +86,11 @@ std::string history_csv(const History& history)
     return text;
 }
 
+std::string record_json_text(const eksperyment& record)
+{
+    return record_json(record).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 std::string history_json(const History& history)
 {
     nlohmann::ordered_json records = nlohmann::ordered_json::array();

@@ -18,4 +18,8 @@ std::string history_csv(const History& history);
 // become U+FFFD. The history window's export and `rcplan run --history` write it.
 std::string history_json(const History& history);
 
+// One record as JSON at the top level with an indent of two: the history file's
+// appends write it.
+std::string record_json_text(const eksperyment& record);
+
 } // namespace rcplan
