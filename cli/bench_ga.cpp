@@ -90,6 +90,13 @@ int bench_ga(const BenchGaOptions& options)
     if (own_workdir)
         workdir = std::filesystem::temp_directory_path(error) / ("rcplan-bench-ga-" + std::to_string(::getpid()));
     std::filesystem::create_directories(workdir, error);
+    std::optional<ResultFolderLock> folder_lock;
+    try {
+        folder_lock.emplace(workdir / result_folder_name);
+    } catch (const ResultFolderBusy& busy) {
+        std::fprintf(stderr, "%s\n", busy.what());
+        return exit_message;
+    }
 
     std::printf("rcplan bench ga: network %d x %d, population %d, %d generations, seed \"z ziarnem\", "
                 "%u pricing threads\n",

@@ -87,6 +87,15 @@ int run_runs(const RunOptions& options)
         options.workdir.empty() ? std::filesystem::current_path(error_code) : std::filesystem::path(options.workdir);
     std::filesystem::create_directories(session.start_directory, error_code);
 
+    // Before anything is written: a second run in the same folder is refused at once.
+    std::optional<ResultFolderLock> folder_lock;
+    try {
+        folder_lock.emplace(session.result_folder());
+    } catch (const ResultFolderBusy& busy) {
+        print_error(busy.what());
+        return exit_message;
+    }
+
     CliPresenter presenter;
     try {
         if (!options.trace_file.empty())

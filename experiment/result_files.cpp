@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <system_error>
 
@@ -30,6 +31,38 @@ void ensure_result_folder(const std::filesystem::path& folder)
     std::filesystem::create_directories(folder, error);
     if (error)
         throw_file_error(error.value(), "cannot create folder", folder);
+}
+
+ResultFolderBusy::ResultFolderBusy(const std::filesystem::path& folder)
+    : std::runtime_error("cannot use folder '" + folder.string() + "': another run is using it")
+{
+}
+
+ResultFolderLock::ResultFolderLock(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        std::filesystem::create_directories(folder, error);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
+        const int reason = errno;
+        ::close(fd);
+        if (reason == EWOULDBLOCK)
+            throw ResultFolderBusy(folder);
+        return;  // a file system without locks: run as before
+    }
+    fd_ = fd;
+}
+
+ResultFolderLock::~ResultFolderLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);  // which lets go of the lock
 }
 
 void write_range_file(const std::filesystem::path& folder, std::int32_t iteration_count)

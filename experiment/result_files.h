@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,32 @@ public:
 private:
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
+};
+
+// One run at a time per result folder, in this process or any other: the holder
+// keeps an exclusive lock on the folder itself (flock on the folder, so nothing is
+// added to it) until it goes. The system lets go when the holder's process ends,
+// however it ends, so a killed run never blocks the next one.
+class ResultFolderLock {
+public:
+    // Creates the folder when missing and takes the lock. Throws ResultFolderBusy
+    // when another run holds it. A folder that cannot be created or opened is not
+    // locked; the run then names the file it cannot write, as without a lock.
+    explicit ResultFolderLock(const std::filesystem::path& folder);
+    ~ResultFolderLock();
+    ResultFolderLock(const ResultFolderLock&) = delete;
+    ResultFolderLock& operator=(const ResultFolderLock&) = delete;
+
+    bool held() const noexcept { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// "cannot use folder '<folder>': another run is using it"
+class ResultFolderBusy : public std::runtime_error {
+public:
+    explicit ResultFolderBusy(const std::filesystem::path& folder);
 };
 
 // optimum: the layout text, then "Koszt optymalnego ukladu: " and the cost in the

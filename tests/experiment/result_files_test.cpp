@@ -189,3 +189,42 @@ TEST(History, AppendRecord)
 
 } // namespace
 } // namespace rcplan
+
+namespace rcplan {
+namespace {
+
+TEST_F(ResultFolder, OneLockHolderAtATime)
+{
+    const std::string busy = "cannot use folder '" + folder_.string() + "': another run is using it";
+    {
+        ResultFolderLock first(folder_);
+        EXPECT_TRUE(first.held());
+        try {
+            ResultFolderLock second(folder_);
+            ADD_FAILURE() << "a second holder";
+        } catch (const ResultFolderBusy& error) {
+            EXPECT_EQ(error.what(), busy);
+        }
+    }
+    ResultFolderLock after(folder_);  // the first one let go
+    EXPECT_TRUE(after.held());
+}
+
+TEST_F(ResultFolder, LockCreatesAMissingFolderAndAddsNothingToIt)
+{
+    const std::filesystem::path fresh = root_ / "work" / "Files";
+    ResultFolderLock lock(fresh);
+    EXPECT_TRUE(lock.held());
+    EXPECT_TRUE(std::filesystem::is_empty(fresh));
+}
+
+// A folder that cannot be made is left to the run, which names the file it cannot write.
+TEST_F(ResultFolder, LockOnAFolderThatCannotBeMadeHoldsNothing)
+{
+    std::ofstream(root_ / "plain") << "a file";
+    ResultFolderLock lock(root_ / "plain" / "Files");
+    EXPECT_FALSE(lock.held());
+}
+
+} // namespace
+} // namespace rcplan

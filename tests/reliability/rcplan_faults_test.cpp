@@ -241,6 +241,34 @@ TEST(RcplanFaults, SigintEndsTheRunLikeAStopWithStatus130)
     }
 }
 
+// A second run in a folder that a run is using is refused at once and changes
+// nothing; once the first has ended, even killed, the folder is free again.
+TEST(RcplanFaults, ASecondRunInTheSameFolderIsRefused)
+{
+    TempFolder folder;
+    const fs::path work = folder / "work";
+    ProcessResult second;
+    FolderSnapshot during;
+    FolderSnapshot after_second;
+    const ProcessResult first = long_run(work, "500", {"--trace", (folder / "trace-a.txt").string()}, 2, [&](pid_t pid) {
+        ::kill(pid, SIGSTOP);  // holds still while the second one tries
+        during = snapshot(work / "Files");
+        write_file(folder / "trace-b.txt", "kept");
+        second = run_process(rcplan_binary,
+                             run_arguments(work, {"--iterations", "3", "--network-size", "4", "--population", "10",
+                                                  "--trace", (folder / "trace-b.txt").string()}));
+        after_second = snapshot(work / "Files");
+        ::kill(pid, SIGKILL);
+        ::kill(pid, SIGCONT);
+    });
+    EXPECT_EQ(first.signal, SIGKILL);
+    EXPECT_EQ(second.exit_status, 2);
+    EXPECT_EQ(second.err, "cannot use folder '" + (work / "Files").string() + "': another run is using it\n");
+    EXPECT_TRUE(during == after_second);
+    EXPECT_EQ(read_file(folder / "trace-b.txt"), "kept");
+    expect_next_run_works(work);
+}
+
 TEST(RcplanFaults, TheWorkingFolderRemovedMidRunIsNamedAtTheNextFile)
 {
     TempFolder folder;
