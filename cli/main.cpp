@@ -5,13 +5,15 @@
 #include "cli/exact_command.h"
 #include "cli/run_options.h"
 #include "cli/run_runs.h"
+#include "cli/stop_signals.h"
 #include "cli/study_command.h"
 
 // rcplan: the headless runner. Exit status 2 for a failed check, a file error or
-// a bad option; 130 when a run was stopped by SIGINT.
+// a bad option; 128 + the signal when a run was stopped by SIGINT, SIGTERM or SIGHUP.
 int main(int argc, char** argv)
 {
     using namespace rcplan::cli;
+    report_lost_writes_as_errors();
     CLI::App app("rcplan: reporting-cell planning with a genetic algorithm or tabu search, headless");
     app.require_subcommand(1);
 

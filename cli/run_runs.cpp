@@ -1,12 +1,12 @@
 #include "cli/run_runs.h"
 
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <system_error>
 
 #include "cli/cli_presenter.h"
 #include "cli/records_json.h"
+#include "cli/stop_signals.h"
 #include "control/network_source.h"
 #include "control/run_command.h"
 #include "core/text_file.h"
@@ -15,38 +15,6 @@
 namespace rcplan::cli {
 
 namespace {
-
-// The stop flag of the running session, for the SIGINT handler.
-std::atomic<bool>* interrupt_target = nullptr;
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void on_interrupt(int)
-{
-    interrupted = 1;
-    if (interrupt_target)
-        interrupt_target->store(true);
-}
-
-// SIGINT stops the run like "Zatrzymaj" while this lives.
-class InterruptGuard {
-public:
-    explicit InterruptGuard(std::atomic<bool>& stop_flag)
-    {
-        interrupted = 0;
-        interrupt_target = &stop_flag;
-        previous_ = std::signal(SIGINT, on_interrupt);
-    }
-    ~InterruptGuard()
-    {
-        std::signal(SIGINT, previous_);
-        interrupt_target = nullptr;
-    }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    void (*previous_)(int) = SIG_DFL;
-};
 
 // Brings the history file, when asked for, up to the session's records.
 void write_history(std::optional<HistoryFile>& file, const History& history)
@@ -114,6 +82,7 @@ int run_runs(const RunOptions& options)
         history_file.emplace(options.history_file);
     int status = exit_success;
     bool stopped = false;
+    std::optional<StopSignals> stop_signals;
     try {
         if (!options.network_file.empty()) {
             const NetworkLoadResult loaded = load_network(session, controls, options.network_file);
@@ -125,8 +94,8 @@ int run_runs(const RunOptions& options)
                 presenter.trace(line);
         }
 
-        InterruptGuard guard(session.stop_requested);
-        for (int run = 0; run < options.runs && !interrupted; ++run) {
+        stop_signals.emplace(session.stop_requested);
+        for (int run = 0; run < options.runs && !stop_signals->received(); ++run) {
             if (presenter.progress_bar)
                 presenter.progress_bar->start("run " + std::to_string(run + 1) + "/" + std::to_string(options.runs));
             const RunStart start = begin_run(session, controls, presenter, presenter);
@@ -135,8 +104,8 @@ int run_runs(const RunOptions& options)
                 status = exit_message;
                 break;
             }
-            if (interrupted)
-                session.stop_requested = true;  // a SIGINT during the checks
+            if (stop_signals->received())
+                session.stop_requested = true;  // a signal during the checks
             const RunOutcome outcome = execute_run(session, *start.run, presenter);
             if (presenter.progress_bar)
                 presenter.progress_bar->finish();
@@ -160,8 +129,8 @@ int run_runs(const RunOptions& options)
         print_error(error.what());
         return exit_message;
     }
-    if (interrupted)
-        return exit_interrupted;
+    if (stop_signals && stop_signals->received())
+        return stop_signals->exit_status();
     return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/file.h>
 #include <unistd.h>
 #include <system_error>
@@ -90,6 +91,7 @@ void DataFile::open(const std::filesystem::path& folder)
         file_ = nullptr;
     }
     path_ = folder / data_file_name;
+    size_ = 0;
     const int fd = open_regular_file_for_writing(path_, O_CREAT | O_TRUNC);
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
@@ -104,8 +106,17 @@ void DataFile::write_line(std::int32_t k, double minimum, double maximum, double
     if (!file_)
         return;
     const std::string line = data_file_line(k, minimum, maximum, average) + "\r\n";
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0)
-        throw_file_error(errno, "cannot write file", path_);
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
+        const int error = errno;
+        // A line that did not fit goes again, so the file keeps whole lines only.
+        std::FILE* file = file_;
+        file_ = nullptr;
+        __fpurge(file);  // or closing would try the rest of the line again
+        static_cast<void>(::ftruncate(::fileno(file), static_cast<off_t>(size_)));
+        std::fclose(file);
+        throw_file_error(error, "cannot write file", path_);
+    }
+    size_ += line.size();
 }
 
 void DataFile::close()

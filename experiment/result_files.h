@@ -26,7 +26,8 @@ void write_range_file(const std::filesystem::path& folder, std::int32_t iteratio
 std::string data_file_line(std::int32_t k, double minimum, double maximum, double average);
 
 // eksperyment.dat, open for the whole run. Closed on every path; the destructor
-// never throws. Write errors throw std::system_error naming the file.
+// never throws. Write errors throw std::system_error naming the file; the line that
+// failed is taken back and the file closed, so it holds whole lines only.
 class DataFile {
 public:
     DataFile() = default;
@@ -44,6 +45,7 @@ public:
 private:
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
+    std::uint64_t size_ = 0;  // bytes of the whole lines written
 };
 
 // One run at a time per result folder, in this process or any other: the holder

@@ -228,3 +228,38 @@ TEST_F(ResultFolder, LockOnAFolderThatCannotBeMadeHoldsNothing)
 
 } // namespace
 } // namespace rcplan
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace rcplan {
+namespace {
+
+// A disk that fills in the middle of a line (here a file-size limit): the message
+// names the file, and the file keeps the whole lines before.
+TEST_F(ResultFolder, DataFileKeepsWholeLinesWhenTheDiskFills)
+{
+    DataFile file;
+    file.open(folder_);
+    file.write_line(1, 512.25, 900, 700.5);  // 22 bytes with CR LF
+    rlimit kept{};
+    ::getrlimit(RLIMIT_FSIZE, &kept);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = kept;
+    limit.rlim_cur = 30;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    try {
+        file.write_line(2, 512.25, 900, 700.5);
+    } catch (const std::system_error& failure) {
+        error = failure.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &kept);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(error, "cannot write file '" + (folder_ / "eksperyment.dat").string() + "': File too large");
+    EXPECT_FALSE(file.is_open());
+    EXPECT_EQ(text("eksperyment.dat"), "1 512.25 900 700.5\r\n");
+}
+
+} // namespace
+} // namespace rcplan

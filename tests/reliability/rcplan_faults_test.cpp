@@ -190,6 +190,8 @@ TEST(RcplanFaults, AFullDiskIsNamedWithTheReasonAndTheNextRunWorks)
                 expected += "cannot write file '" + name + "': File too large\n";
             }
             EXPECT_EQ(result.err, expected);
+            // Whole lines only, also where the disk filled in the middle of one.
+            expect_complete_data_file(work / "Files/eksperyment.dat", line_count(work / "Files/eksperyment.dat"));
             expect_next_run_works(work.path());
         }
     }
@@ -212,32 +214,72 @@ ProcessResult long_run(const fs::path& work, const std::string& iterations, cons
     return run_process(rcplan_binary, run_arguments(work, arguments), options);
 }
 
-TEST(RcplanFaults, SigintEndsTheRunLikeAStopWithStatus130)
+// SIGINT, SIGTERM and SIGHUP all stop the run like "Zatrzymaj": every file
+// complete, the history written, and the status 128 + the signal.
+TEST(RcplanFaults, StopSignalsEndTheRunLikeAStop)
 {
+    const std::pair<int, const char*> signals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
     for (const char* method : {"ga", "tabu"}) {
-        SCOPED_TRACE(method);
-        TempFolder folder;
-        const fs::path work = folder / "work";
-        const ProcessResult result =
-            long_run(work, "500", {"--method", method, "--history", (folder / "history.json").string(), "--json"}, 2,
-                     [](pid_t pid) { ::kill(pid, SIGINT); });
-        EXPECT_EQ(result.exit_status, 130) << result.err;
-        EXPECT_EQ(result.err, "");
+        for (const auto& [signal, name] : signals) {
+            SCOPED_TRACE(std::string(method) + " " + name);
+            TempFolder folder;
+            const fs::path work = folder / "work";
+            const ProcessResult result = long_run(
+                work, "500", {"--method", method, "--history", (folder / "history.json").string(), "--json"}, 2,
+                [signal = signal](pid_t pid) { ::kill(pid, signal); });
+            EXPECT_EQ(result.exit_status, 128 + signal) << result.err;
+            EXPECT_EQ(result.err, "");
 
-        const std::size_t steps = line_count(work / "Files/eksperyment.dat");
-        EXPECT_GE(steps, 2u);
-        EXPECT_LT(steps, 500u);
-        expect_complete_data_file(work / "Files/eksperyment.dat", steps);
-        expect_complete_best_layout(work / "Files/optimum", 900);
-        EXPECT_EQ(read_file(work / "Files/range.dat"), "set xrange [1:500];load \"polecenie1.txt\"\r\n");
+            const std::size_t steps = line_count(work / "Files/eksperyment.dat");
+            EXPECT_GE(steps, 2u);
+            EXPECT_LT(steps, 500u);
+            expect_complete_data_file(work / "Files/eksperyment.dat", steps);
+            expect_complete_best_layout(work / "Files/optimum", 900);
+            EXPECT_EQ(read_file(work / "Files/range.dat"), "set xrange [1:500];load \"polecenie1.txt\"\r\n");
 
-        const auto history = nlohmann::json::parse(read_file(folder / "history.json"));
-        ASSERT_EQ(history.size(), 1u);
-        EXPECT_EQ(history[0]["stats"].size(), steps);
-        EXPECT_FALSE(history[0]["best_layout"].get<std::string>().empty());
-        const auto summary = nlohmann::json::parse(result.out);
-        EXPECT_EQ(summary["best_layout"].get<std::string>(), lines_of(read_file(work / "Files/optimum"))[0]);
-        expect_next_run_works(work);
+            const auto history = nlohmann::json::parse(read_file(folder / "history.json"));
+            ASSERT_EQ(history.size(), 1u);
+            EXPECT_EQ(history[0]["stats"].size(), steps);
+            EXPECT_FALSE(history[0]["best_layout"].get<std::string>().empty());
+            const auto summary = nlohmann::json::parse(result.out);
+            EXPECT_EQ(summary["best_layout"].get<std::string>(), lines_of(read_file(work / "Files/optimum"))[0]);
+            expect_next_run_works(work);
+        }
+    }
+}
+
+// Writes that the system refuses with a signal by default are write errors with a
+// message and status 2: a pipe whose reader has gone (`--trace - | head`) and a
+// file-size limit whose SIGXFSZ nobody ignores (`ulimit -f`).
+TEST(RcplanFaults, AClosedPipeAndAFileSizeLimitAreNamedWriteErrors)
+{
+    struct Case {
+        const char* name;
+        const char* shell;      // $0 is rcplan, "$@" its arguments
+        std::vector<std::string> arguments;
+        std::string error;      // % stands for the working folder
+    };
+    const Case cases[] = {
+        {"closed pipe", "\"$0\" \"$@\" | head -c 100 >/dev/null; exit ${PIPESTATUS[0]}", {"--trace", "-"},
+         "cannot write to standard output: Broken pipe"},
+        {"file-size limit", "ulimit -f 8 && exec \"$0\" \"$@\"", {"--trace", "trace.txt"},
+         "cannot write file 'trace.txt': File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder work;
+        std::vector<std::string> arguments{"-c", c.shell, rcplan_binary.string()};
+        for (const std::string& argument :
+             run_arguments(work.path(), {"--iterations", "50", "--network-size", "10", "--population", "20"}))
+            arguments.push_back(argument);
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        ProcessOptions options;
+        options.working_directory = work.path();
+        const ProcessResult result = run_process("/bin/bash", arguments, options);
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.err, c.error + "\n");
+        expect_complete_data_file(work / "Files/eksperyment.dat", line_count(work / "Files/eksperyment.dat"));
+        expect_next_run_works(work.path());
     }
 }
 
