@@ -39,12 +39,12 @@ ResultFolderBusy::ResultFolderBusy(const std::filesystem::path& folder)
 {
 }
 
-ResultFolderLock::ResultFolderLock(const std::filesystem::path& folder)
+ResultFolderLock::ResultFolderLock(const std::filesystem::path& result_folder)
 {
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error))
-        std::filesystem::create_directories(folder, error);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::filesystem::path working_folder = result_folder.parent_path();
+    if (working_folder.empty())
+        working_folder = ".";
+    const int fd = ::open(working_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     int locked;
@@ -54,7 +54,7 @@ ResultFolderLock::ResultFolderLock(const std::filesystem::path& folder)
         const int reason = errno;
         ::close(fd);
         if (reason == EWOULDBLOCK)
-            throw ResultFolderBusy(folder);
+            throw ResultFolderBusy(result_folder);
         return;  // a file system without locks: run as before
     }
     fd_ = fd;

@@ -49,15 +49,16 @@ private:
 };
 
 // One run at a time per result folder, in this process or any other: the holder
-// keeps an exclusive lock on the folder itself (flock on the folder, so nothing is
-// added to it) until it goes. The system lets go when the holder's process ends,
-// however it ends, so a killed run never blocks the next one.
+// keeps an exclusive lock (flock) on the working folder that holds the result
+// folder until it goes, so taking it neither creates nor adds anything. The system
+// lets go when the holder's process ends, however it ends, so a killed run never
+// blocks the next one.
 class ResultFolderLock {
 public:
-    // Creates the folder when missing and takes the lock. Throws ResultFolderBusy
-    // when another run holds it. A folder that cannot be created or opened is not
-    // locked; the run then names the file it cannot write, as without a lock.
-    explicit ResultFolderLock(const std::filesystem::path& folder);
+    // Takes the lock for `result_folder` (<working folder>/Files). Throws
+    // ResultFolderBusy when another run holds it. A working folder that cannot be
+    // opened is not locked; the run then names the file it cannot write.
+    explicit ResultFolderLock(const std::filesystem::path& result_folder);
     ~ResultFolderLock();
     ResultFolderLock(const ResultFolderLock&) = delete;
     ResultFolderLock& operator=(const ResultFolderLock&) = delete;

@@ -210,12 +210,15 @@ TEST_F(ResultFolder, OneLockHolderAtATime)
     EXPECT_TRUE(after.held());
 }
 
-TEST_F(ResultFolder, LockCreatesAMissingFolderAndAddsNothingToIt)
+// Taking the lock creates nothing: a run refused by a check before its files leaves
+// no result folder behind.
+TEST_F(ResultFolder, LockCreatesNothing)
 {
-    const std::filesystem::path fresh = root_ / "work" / "Files";
-    ResultFolderLock lock(fresh);
+    std::filesystem::create_directories(root_ / "work");
+    ResultFolderLock lock(root_ / "work" / "Files");
     EXPECT_TRUE(lock.held());
-    EXPECT_TRUE(std::filesystem::is_empty(fresh));
+    EXPECT_TRUE(std::filesystem::is_empty(root_ / "work"));
+    EXPECT_THROW(ResultFolderLock(root_ / "work" / "Files"), ResultFolderBusy);
 }
 
 // A folder that cannot be made is left to the run, which names the file it cannot write.
