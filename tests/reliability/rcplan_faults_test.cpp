@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -134,6 +135,45 @@ TEST(RcplanFaults, AResultPathInTheWayIsNamedWithTheReason)
             expect_next_run_works(work);
         }
     }
+}
+
+// A named pipe in place of a result file would block open() where no stop reaches;
+// it is refused with its kind instead, and a pipe given as the network file that
+// nothing writes to is refused after a short wait.
+TEST(RcplanFaults, NamedPipesNeverBlockARun)
+{
+    const char* const result_files[] = {"Files/range.dat", "Files/eksperyment.dat", "Files/siec_wygenerowana.txt",
+                                        "Files/optimum"};
+    for (const char* method : {"ga", "tabu"}) {
+        for (const char* file : result_files) {
+            SCOPED_TRACE(std::string(method) + ": " + file);
+            TempFolder work;
+            fs::create_directories(work / "Files");
+            ASSERT_EQ(::mkfifo((work / file).c_str(), 0600), 0);
+            ProcessOptions options;
+            options.timeout = std::chrono::seconds(30);
+            const ProcessResult result = run_process(
+                rcplan_binary,
+                run_arguments(work.path(), {"--method", method, "--iterations", "3", "--network-size", "4",
+                                            "--population", "10"}),
+                options);
+            EXPECT_FALSE(result.timed_out);
+            EXPECT_EQ(result.exit_status, 2);
+            EXPECT_EQ(result.err,
+                      "cannot create file '" + (work / file).string() + "': Is a named pipe (FIFO), not a regular file\n");
+            EXPECT_EQ(fs::status(work / file).type(), fs::file_type::fifo);
+        }
+    }
+    TempFolder work;
+    ASSERT_EQ(::mkfifo((work / "net.txt").c_str(), 0600), 0);
+    ProcessOptions options;
+    options.timeout = std::chrono::seconds(30);
+    const ProcessResult result =
+        run_process(rcplan_binary, run_arguments(work.path(), {"--network", (work / "net.txt").string()}), options);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err,
+              "cannot read file '" + (work / "net.txt").string() + "': Is a named pipe (FIFO) that no program writes to\n");
 }
 
 // The history file is written after every run: a path that cannot be written is
