@@ -1,19 +1,28 @@
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <new>
+
 #include "cli/bench_ga.h"
 #include "cli/cost_commands.h"
 #include "cli/exact_command.h"
+#include "cli/integer_option.h"
 #include "cli/run_options.h"
 #include "cli/run_runs.h"
 #include "cli/stop_signals.h"
 #include "cli/study_command.h"
 
-// rcplan: the headless runner. Exit status 2 for a failed check, a file error or
-// a bad option; 128 + the signal when a run was stopped by SIGINT, SIGTERM or SIGHUP.
-int main(int argc, char** argv)
+namespace {
+
+using namespace rcplan::cli;
+
+// What running out of memory says; a run's own words where a run was asked for.
+const char* out_of_memory_message = "Brak pamięci na to polecenie.";
+
+int run_command_line(int argc, char** argv)
 {
-    using namespace rcplan::cli;
-    report_lost_writes_as_errors();
     CLI::App app("rcplan: reporting-cell planning with a genetic algorithm or tabu search, headless");
     app.require_subcommand(1);
 
@@ -39,17 +48,16 @@ int main(int argc, char** argv)
     int repeat = 200;
     CLI::App* bench_cost_command = bench->add_subcommand("cost", "median time of pricing a network file's layout");
     bench_cost_command->add_option("FILE", bench_file, "network file")->required();
-    bench_cost_command->add_option("--repeat", repeat, "evaluations (default 200)")->check(CLI::PositiveNumber);
+    add_integer_option(*bench_cost_command, "--repeat", repeat, {1, 1000000}, "evaluations (default 200)");
     BenchGaOptions ga_options;
     CLI::App* bench_ga_command = bench->add_subcommand("ga", "a whole genetic algorithm run, with and without trace");
-    bench_ga_command->add_option("--size", ga_options.network_size, "network size (default 100)")
-        ->check(CLI::Range(4, 100));
-    bench_ga_command->add_option("--population", ga_options.population, "population (default 100)")
-        ->check(CLI::IsMember({10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
-    bench_ga_command->add_option("--generations", ga_options.generations, "generations (default 500)")
-        ->check(CLI::Range(1, 500));
-    bench_ga_command->add_option("--threads", ga_options.threads, "pricing threads (default 0: all cores)")
-        ->check(CLI::Range(0u, 1024u));
+    add_integer_option(*bench_ga_command, "--size", ga_options.network_size, {4, 100}, "network size (default 100)");
+    add_integer_option(*bench_ga_command, "--population", ga_options.population, {10, 100, 10},
+                       "population (default 100)");
+    add_integer_option(*bench_ga_command, "--generations", ga_options.generations, {1, 500},
+                       "generations (default 500)");
+    add_integer_option(*bench_ga_command, "--threads", ga_options.threads, {0, 1024},
+                       "pricing threads (default 0: all cores)");
     bench_ga_command->add_flag("--no-trace", ga_options.skip_traced_run, "leave out the run with trace");
     bench_ga_command->add_option("--workdir", ga_options.workdir, "folder for the result and trace files");
 
@@ -65,8 +73,10 @@ int main(int argc, char** argv)
         return status == 0 ? 0 : exit_message;
     }
 
-    if (run->parsed())
+    if (run->parsed()) {
+        out_of_memory_message = "Brak pamięci na tablice tego przebiegu.";
         return run_runs(run_options);
+    }
     if (study.run->parsed())
         return study_run(study_options);
     if (study.report->parsed())
@@ -92,4 +102,36 @@ int main(int argc, char** argv)
     if (bench_ga_command->parsed())
         return bench_ga(ga_options);
     return exit_message;
+}
+
+// Output that could not be written is a failure: the status of a command that
+// otherwise succeeded becomes exit_message, with the reason.
+int check_standard_output(int status)
+{
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;  // std::cout writes through it
+    const int error = errno;
+    if (flushed && !std::ferror(stdout) && !std::cout.fail())
+        return status;
+    std::fprintf(stderr, "cannot write to standard output: %s\n", std::strerror(error ? error : EIO));
+    return status == exit_success ? exit_message : status;
+}
+
+} // namespace
+
+// rcplan: the headless runner. Exit status 2 for a failed check, a file error, a
+// bad option, output that could not be written or memory that ran out; 128 + the
+// signal when a run was stopped by SIGINT, SIGTERM or SIGHUP.
+int main(int argc, char** argv)
+{
+    report_lost_writes_as_errors();
+    int status = exit_message;
+    try {
+        status = run_command_line(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s\n", out_of_memory_message);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+    return check_standard_output(status);
 }

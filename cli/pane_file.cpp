@@ -1,6 +1,7 @@
 #include "cli/pane_file.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -152,6 +153,40 @@ void PaneFile::writer_loop()
             error_ = error;
         changed_.notify_all();
     }
+}
+
+namespace {
+
+// Whether two names are one file that writing one of them would overwrite.
+bool same_regular_file(const std::string& a, const std::string& b)
+{
+    if (a == "-" || b == "-")
+        return false;
+    std::error_code error;
+    const bool a_exists = std::filesystem::exists(a, error);
+    const bool b_exists = std::filesystem::exists(b, error);
+    if (a_exists && b_exists)
+        return std::filesystem::is_regular_file(a, error) && std::filesystem::equivalent(a, b, error);
+    if (a_exists != b_exists)
+        return false;
+    const std::filesystem::path first = std::filesystem::weakly_canonical(std::filesystem::absolute(a, error), error);
+    const std::filesystem::path second = std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
+    return first == second;
+}
+
+} // namespace
+
+std::optional<std::string> shared_output_file(const std::vector<OutputFile>& outputs)
+{
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            const auto& [first_option, first_file] = outputs[i];
+            const auto& [second_option, second_file] = outputs[j];
+            if (!first_file.empty() && !second_file.empty() && same_regular_file(first_file, second_file))
+                return first_option + " and " + second_option + " name the same file '" + first_file + "'";
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace rcplan::cli

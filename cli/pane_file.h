@@ -7,7 +7,10 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace rcplan::cli {
 
@@ -61,5 +64,13 @@ private:
     int error_ = 0;         // errno of the first failed write
     std::thread writer_;
 };
+
+// An output of a run: its option ("--trace") and the file named ("" when not asked for).
+using OutputFile = std::pair<std::string, std::string>;
+
+// "--trace and --history name the same file 'x'" for the first two outputs that
+// are one regular file (or one path not there yet), else nothing. Standard output,
+// devices and pipes may be shared: they are only appended to.
+std::optional<std::string> shared_output_file(const std::vector<OutputFile>& outputs);
 
 } // namespace rcplan::cli

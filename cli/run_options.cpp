@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "cli/integer_option.h"
+
 namespace rcplan::cli {
 
 namespace {
@@ -77,12 +79,10 @@ void add_run_options(CLI::App& command, RunOptions& options)
     command.add_option("--initial-set", options.initial_set, "ComboBox6: 3 ... 12");
     command.add_option("--tabu-interval", options.tabu_interval, "ComboBox7: 2 ... 10");
     // A bound keeps a mistyped count from starting tens of thousands of threads.
-    command
-        .add_option("--threads", options.threads,
-                    "evaluation threads of the genetic algorithm and the tabu search (0: all cores)")
-        ->check(CLI::Range(0u, 1024u));
+    add_integer_option(command, "--threads", options.threads, {0, 1024},
+                       "evaluation threads of the genetic algorithm and the tabu search (0: all cores)");
     command.add_option("--network", options.network_file, "network file loaded before the first run");
-    command.add_option("--runs", options.runs, "runs in one session")->check(CLI::PositiveNumber);
+    add_integer_option(command, "--runs", options.runs, {1, 1000000}, "runs in one session");
     command.add_option("--workdir", options.workdir, "working directory (result files in its Files)");
     command.add_option("--decimal-separator", options.decimal_separator, ". or , (default: the locale's)");
     command.add_option("--trace", options.trace_file, "trace pane to FILE, - for standard output");

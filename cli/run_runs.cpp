@@ -50,6 +50,12 @@ int run_runs(const RunOptions& options)
     if (first_seed)
         start_seed_at(session, *first_seed);
 
+    if (const std::optional<std::string> shared = shared_output_file(
+            {{"--trace", options.trace_file}, {"--costs", options.costs_file}, {"--history", options.history_file}})) {
+        print_error(*shared);
+        return exit_message;
+    }
+
     std::error_code error_code;
     session.start_directory =
         options.workdir.empty() ? std::filesystem::current_path(error_code) : std::filesystem::path(options.workdir);
@@ -124,7 +130,7 @@ int run_runs(const RunOptions& options)
         presenter.cost_pane.close();
         write_history(history_file, session.history);
         if (options.json && status == exit_success && !session.history.empty())
-            std::cout << summary_json(session, stopped).dump(2) << std::endl;
+            std::cout << summary_json(session, stopped).dump(2) << '\n';  // flushed and checked at the end
     } catch (const std::system_error& error) {
         print_error(error.what());
         return exit_message;

@@ -205,7 +205,7 @@ TEST(RcplanRun, OptionsNoListCouldShowAreRefusedBeforeAnything)
         {"unknown decimal separator", {"--decimal-separator", ";"}, {"--decimal-separator: use . or ,"},
          Reached::nothing},
         {"thread count beyond the bound", {"--method", "tabu", "--threads", "5000"},
-         {"--threads: Value 5000 not in range 0 to 1024", "Run with --help for more information."}, Reached::nothing},
+         {"--threads must be a whole number from 0 to 1024", "Run with --help for more information."}, Reached::nothing},
     });
 }
 

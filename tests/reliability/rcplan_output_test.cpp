@@ -1,0 +1,185 @@
+// Output and options at the edges, through the built rcplan: standard output that
+// cannot be written, panes on devices and pipes, one file named twice, integer
+// options, and memory that runs out. Each ends with a message and status 2, or
+// works as asked.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/network_file.h"
+#include "tests/reliability/fixtures.h"
+#include "tests/reliability/process.h"
+
+namespace rcplan {
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+const fs::path rcplan_binary = RCPLAN_BINARY;
+
+// rcplan with `arguments` under bash, `shell` around it ("$0" is rcplan, "$@" the arguments).
+ProcessResult run_in_shell(const std::string& shell, const std::vector<std::string>& arguments,
+                           const fs::path& working_directory)
+{
+    std::vector<std::string> all{"-c", shell, rcplan_binary.string()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    ProcessOptions options;
+    options.working_directory = working_directory;
+    return run_process("/bin/bash", all, options);
+}
+
+const std::vector<std::string> small_run{"run", "--workdir", "work", "--iterations", "3", "--network-size", "4",
+                                         "--population", "10"};
+
+std::vector<std::string> with(std::vector<std::string> first, const std::vector<std::string>& more)
+{
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+TEST(RcplanOutput, StandardOutputThatCannotBeWrittenIsAFailure)
+{
+    TempFolder folder;
+    write_file(folder / "net.txt", network_text(4));
+    const std::vector<std::string> commands[] = {
+        {"cost", "net.txt"},
+        {"cost", "net.txt", "--vicinity"},
+        {"bench", "cost", "net.txt", "--repeat", "3"},
+        with(small_run, {"--json"}),
+        with(small_run, {"--costs", "-"}),
+        {"--help"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command[1]);
+        const ProcessResult result = run_in_shell("exec \"$0\" \"$@\" >/dev/full", command, folder.path());
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_TRUE(result.err.ends_with("cannot write to standard output: No space left on device\n")) << result.err;
+    }
+}
+
+// A pane on a device or a pipe is appended to, never emptied, so these work.
+TEST(RcplanOutput, PanesOnDevicesAndPipesWork)
+{
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        const char* shell;
+        std::vector<std::string> arguments;
+        const char* in_output;  // a line the standard output holds
+    };
+    const Case cases[] = {
+        {"/dev/null", "exec \"$0\" \"$@\"", {"--trace", "/dev/null", "--costs", "/dev/null"}, ""},
+        {"/dev/stdout", "exec \"$0\" \"$@\"", {"--trace", "/dev/stdout"}, "-----------Krzyżowanie:"},
+        {"a pipe", "\"$0\" \"$@\" --trace >(gzip -c | gzip -dc) --costs /dev/stderr; s=$?; wait; exit $s", {},
+         "-----------Krzyżowanie:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult result = run_in_shell(c.shell, with(small_run, c.arguments), folder.path());
+        EXPECT_EQ(result.exit_status, 0) << result.err;
+        if (std::string_view(c.in_output).empty()) {
+            EXPECT_EQ(result.out, "");
+        } else {
+            EXPECT_NE(result.out.find(std::string("\n") + c.in_output + "\n"), std::string::npos);
+        }
+    }
+}
+
+TEST(RcplanOutput, OneFileNamedForTwoOutputsIsRefusedBeforeTheRun)
+{
+    TempFolder folder;
+    fs::create_directories(folder / "sub");
+    write_file(folder / "old.txt", "kept");
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--trace", "a.txt", "--costs", "./a.txt"}, "--trace and --costs name the same file 'a.txt'"},
+        {{"--trace", "a.txt", "--history", "sub/../a.txt"}, "--trace and --history name the same file 'a.txt'"},
+        {{"--costs", "old.txt", "--history", (folder / "old.txt").string()},
+         "--costs and --history name the same file 'old.txt'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ProcessResult result = run_in_shell("exec \"$0\" \"$@\"", with(small_run, c.arguments), folder.path());
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.err, std::string(c.message) + "\n");
+        EXPECT_FALSE(fs::exists(folder / "work" / "Files"));
+        EXPECT_FALSE(fs::exists(folder / "a.txt"));
+        EXPECT_EQ(read_file(folder / "old.txt"), "kept");
+    }
+    // Standard output and devices may take two panes.
+    const ProcessResult shared =
+        run_in_shell("exec \"$0\" \"$@\"", with(small_run, {"--trace", "-", "--costs", "-"}), folder.path());
+    EXPECT_EQ(shared.exit_status, 0) << shared.err;
+}
+
+// Integer options read decimal only, as the window reads its numbers, and say
+// their range in words.
+TEST(RcplanOutput, IntegerOptionsAreDecimalWithTheirRangeInWords)
+{
+    TempFolder folder;
+    write_file(folder / "net.txt", network_text(4));
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {with(small_run, {"--runs", "0x10"}), "--runs must be a whole number from 1 to 1000000"},
+        {with(small_run, {"--runs", "0"}), "--runs must be a whole number from 1 to 1000000"},
+        {with(small_run, {"--runs", "1000001"}), "--runs must be a whole number from 1 to 1000000"},
+        {with(small_run, {"--runs", "1e3"}), "--runs must be a whole number from 1 to 1000000"},
+        {with(small_run, {"--threads", "-1"}), "--threads must be a whole number from 0 to 1024"},
+        {with(small_run, {"--threads", "99999999999999999999"}), "--threads must be a whole number from 0 to 1024"},
+        {{"bench", "cost", "net.txt", "--repeat", "0"}, "--repeat must be a whole number from 1 to 1000000"},
+        {{"bench", "cost", "net.txt", "--repeat", "2000000000"}, "--repeat must be a whole number from 1 to 1000000"},
+        {{"bench", "ga", "--size", "3"}, "--size must be a whole number from 4 to 100"},
+        {{"bench", "ga", "--population", "15"}, "--population must be a whole number from 10 to 100, in steps of 10"},
+        {{"bench", "ga", "--generations", "0x1"}, "--generations must be a whole number from 1 to 500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message + (" (" + c.arguments.back() + ")"));
+        const ProcessResult result = run_in_shell("exec \"$0\" \"$@\"", c.arguments, folder.path());
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.err, std::string(c.message) + "\nRun with --help for more information.\n");
+        EXPECT_FALSE(fs::exists(folder / "work"));
+    }
+    // A leading zero is no octal: 010 runs ten times.
+    const ProcessResult ten = run_in_shell(
+        "exec \"$0\" \"$@\"", with(small_run, {"--runs", "010", "--history", "history.json"}), folder.path());
+    EXPECT_EQ(ten.exit_status, 0) << ten.err;
+    EXPECT_EQ(nlohmann::json::parse(read_file(folder / "history.json")).size(), 10u);
+}
+
+// Memory that runs out, wherever the tables are sized, and a path in the way of
+// bench ga's trace: a message and status 2, never an abort.
+TEST(RcplanOutput, OutOfMemoryAndABenchPathInTheWayAreMessages)
+{
+    TempFolder folder;
+    const ProcessResult tight = run_in_shell(
+        "ulimit -v 10000 && exec \"$0\" \"$@\"",
+        {"run", "--workdir", "work", "--network-size", "100", "--population", "100", "--iterations", "50"},
+        folder.path());
+    EXPECT_EQ(tight.signal, 0);
+    if (tight.exit_status == 0) {
+        GTEST_LOG_(INFO) << "the run fitted in the limit";
+    } else {
+        EXPECT_EQ(tight.exit_status, 2);
+        EXPECT_EQ(tight.err, "Brak pamięci na tablice tego przebiegu.\n");
+    }
+
+    fs::create_directories(folder / "bench" / "trace.txt");
+    const ProcessResult bench = run_in_shell(
+        "exec \"$0\" \"$@\"",
+        {"bench", "ga", "--workdir", "bench", "--size", "4", "--population", "10", "--generations", "1"},
+        folder.path());
+    EXPECT_EQ(bench.exit_status, 2);
+    EXPECT_EQ(bench.err, "cannot create file 'bench/trace.txt': Is a directory\n");
+}
+
+} // namespace
+} // namespace rcplan
