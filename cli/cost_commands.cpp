@@ -28,8 +28,11 @@ std::optional<Network> read_network(const std::string& file)
             return std::nullopt;
         }
         return network;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+    } catch (const NetworkValueError& error) {
+        std::fprintf(stderr, "%s:%zu: %s\n", file.c_str(), error.line(), error.what());
+        return std::nullopt;
+    } catch (const NetworkLoadError& error) {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), error.what());
         return std::nullopt;
     }
 }

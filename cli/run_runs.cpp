@@ -93,7 +93,9 @@ int run_runs(const RunOptions& options)
         if (!options.network_file.empty()) {
             const NetworkLoadResult loaded = load_network(session, controls, options.network_file);
             if (loaded.message) {
-                print_error(*loaded.message);
+                // The window shows the message alone; here the file and line go first.
+                print_error(loaded.line ? options.network_file + ":" + std::to_string(loaded.line) + ": " + *loaded.message
+                                        : *loaded.message);
                 return exit_message;
             }
             for (const std::string& line : loaded.lines)

@@ -14,6 +14,10 @@ NetworkLoadResult load_network(Session& session, RunControls& controls, const st
     LoadedNetwork loaded;
     try {
         loaded = load_network_text(read_network_file(file));
+    } catch (const NetworkValueError& error) {
+        result.message = error.what();
+        result.line = error.line();
+        return result;
     } catch (const ConversionError& error) {
         result.message = error.what();
         return result;

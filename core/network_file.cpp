@@ -29,6 +29,11 @@ NetworkLoadError too_large_error()
 
 } // namespace
 
+NetworkValueError::NetworkValueError(std::string_view text, std::size_t line)
+    : ConversionError("'" + visible_text(text) + "' is not a valid integer value"), line_(line)
+{
+}
+
 std::vector<std::string> text_lines(std::string_view text)
 {
     std::vector<std::string> lines;
@@ -73,6 +78,8 @@ std::int32_t network_size_for_line_count(std::size_t line_count)
 
 LoadedNetwork load_network_text(std::string_view text)
 {
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     // Count the lines first, so a huge text is refused before anything is allocated.
     std::size_t line_count = 0;
     for (std::size_t at = 0; at < text.size();) {
@@ -90,7 +97,12 @@ LoadedNetwork load_network_text(std::string_view text)
     const std::vector<std::string>& lines = loaded.lines;
     auto value_at = [&](std::size_t index) -> std::int32_t {
         // Past the end of a short file the text read is empty, which does not convert.
-        return parse_integer(index < lines.size() ? std::string_view(lines[index]) : std::string_view());
+        const std::string_view line = index < lines.size() ? std::string_view(lines[index]) : std::string_view();
+        try {
+            return parse_integer(line);
+        } catch (const ConversionError&) {
+            throw NetworkValueError(line, index + 1);
+        }
     };
     for (std::int32_t p = 0; p < loaded.network.cell_count(); ++p) {
         Cell& cell = loaded.network[p];

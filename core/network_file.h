@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/network.h"
+#include "core/number_text.h"
 #include "core/random_source.h"
 #include "core/text_file.h"
 
@@ -31,6 +32,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A value of a network file that does not convert. what() is the message the
+// window shows, "'<text>' is not a valid integer value", the text made readable by
+// visible_text; line() is the file's line it stands on, counted from 1 (past the
+// end of a short file: the line that would hold it).
+class NetworkValueError : public ConversionError {
+public:
+    NetworkValueError(std::string_view text, std::size_t line);
+    std::size_t line() const noexcept { return line_; }
+
+private:
+    std::size_t line_;
+};
+
 // The lines of a text, each without its line end (CR LF or LF). A last line end
 // does not start another line; an empty text has no lines.
 std::vector<std::string> text_lines(std::string_view text);
@@ -43,9 +57,10 @@ std::string network_file_text(const Network& network);
 // rounded, both halves to even.
 std::int32_t network_size_for_line_count(std::size_t line_count);
 
-// Loads a network from a network file's text. Throws ConversionError for a line
-// that does not convert (an empty line, or the empty text past the end of a short
-// file), NetworkLoadError for a size above largest_loadable_size. The caller's
+// Loads a network from a network file's text; a UTF-8 byte-order mark at its start
+// is skipped. Throws NetworkValueError for a line that does not convert (an empty
+// line, or the empty text past the end of a short file), NetworkLoadError for a
+// size above largest_loadable_size. The caller's
 // state is never touched: on success it takes the returned network.
 struct LoadedNetwork {
     Network network;                 // total_call_weight is not computed by a load

@@ -1,6 +1,8 @@
 #include "core/text_file.h"
 
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -83,6 +85,60 @@ std::filesystem::path temporary_name(const std::filesystem::path& target)
 }
 
 } // namespace
+
+std::string visible_text(std::string_view text, std::size_t longest)
+{
+    std::string shown;
+    char escape[16];
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++characters) {
+        if (characters == longest) {
+            shown += "...";
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(text[at]);
+        // The length of a UTF-8 sequence starting here and the code point, or 0 for no sequence.
+        std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        std::uint32_t code = length == 1 ? byte : length == 2 ? byte & 0x1Fu : length == 3 ? byte & 0x0Fu : byte & 0x07u;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0;
+            if ((next & 0xC0) != 0x80) {
+                length = 0;
+                break;
+            }
+            code = code << 6 | (next & 0x3Fu);
+        }
+        const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) ||
+                              (length == 4 && (code < 0x10000 || code > 0x10FFFF));
+        if (length == 0 || overlong || (code >= 0xD800 && code <= 0xDFFF)) {
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            shown += escape;
+            ++at;
+            continue;
+        }
+        // Characters that show nothing or turn the text around: controls, the
+        // byte-order mark, zero-width and direction marks, line and paragraph separators.
+        const bool invisible = code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F) || code == 0xAD ||
+                               (code >= 0x200B && code <= 0x200F) || (code >= 0x2028 && code <= 0x202E) ||
+                               (code >= 0x2060 && code <= 0x206F) || code == 0xFEFF;
+        if (!invisible) {
+            shown.append(text.substr(at, length));
+        } else if (code == '\t') {
+            shown += "\\t";
+        } else if (code == '\r') {
+            shown += "\\r";
+        } else if (code == '\n') {
+            shown += "\\n";
+        } else if (code == 0) {
+            shown += "\\0";
+        } else {
+            std::snprintf(escape, sizeof escape, code < 0x80 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(code));
+            shown += escape;
+        }
+        at += length;
+    }
+    return shown;
+}
 
 std::system_error file_error(int error, std::string_view action, const std::filesystem::path& path)
 {

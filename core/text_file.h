@@ -9,6 +9,12 @@
 
 namespace rcplan {
 
+// A text quoted in a message, readable whatever it holds: printable text as it
+// is; tab, CR, LF and NUL as \t, \r, \n, \0; other control and invisible
+// characters as \xNN or \uNNNN; bytes that are no UTF-8 as \xNN. Longer than
+// `longest` characters, it is cut there and ends in "...".
+std::string visible_text(std::string_view text, std::size_t longest = 60);
+
 // Every file error of the program is a std::system_error whose what() names the
 // file and gives the reason once: "<action> '<file>': <reason>", for example
 // "cannot create file 'Files/optimum': Is a directory". The actions used are

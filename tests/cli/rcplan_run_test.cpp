@@ -339,7 +339,7 @@ TEST(RcplanCost, BadFiles)
         const char* message;
     };
     const Case cases[] = {
-        {"value", "1\r\nx\r\n", "'x' is not a valid integer value\n"},
+        {"value", "1\r\nx\r\n", "bad.txt:2: 'x' is not a valid integer value\n"},
         {"zero call weight", "0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n",
          "Suma wag wywołań w sieci wynosi 0 - nie można obliczyć kosztu.\n"},
     };

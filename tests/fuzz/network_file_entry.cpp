@@ -1,5 +1,5 @@
 // The network file loader: any text either loads or is refused with the conversion
-// message naming the text that did not convert (or the size message); a loaded
+// message naming the text that did not convert, made readable (or the size message); a loaded
 // network has the size its line count gives, holds the values of its lines, and
 // goes through the file format and back unchanged.
 #include <cstdint>
@@ -13,7 +13,9 @@ namespace rcplan::fuzz {
 
 void network_file(std::string_view input)
 {
-    const std::vector<std::string> lines = text_lines(input);
+    // A UTF-8 byte-order mark at the start is no part of the first line.
+    const std::string_view text = input.starts_with("\xEF\xBB\xBF") ? input.substr(3) : input;
+    const std::vector<std::string> lines = text_lines(text);
     try {
         const LoadedNetwork loaded = load_network_text(input);
         fuzz_check(loaded.lines == lines, input);
@@ -35,7 +37,7 @@ void network_file(std::string_view input)
         const std::string_view message = error.what();
         bool named = message == "'' is not a valid integer value";
         for (const std::string& line : lines)
-            named = named || message == shown_message("'" + line + "' is not a valid integer value");
+            named = named || message == "'" + visible_text(line) + "' is not a valid integer value";
         fuzz_check(named, input);
     } catch (const NetworkLoadError&) {
         fuzz_check(network_size_for_line_count(lines.size()) > largest_loadable_size, input);

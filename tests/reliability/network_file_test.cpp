@@ -69,7 +69,18 @@ std::vector<LoadCase> load_cases()
         {"plus sign", replace_line(four, 1, "+42"), 4, "", Cell{1, 0, 42}},
         {"minus sign", replace_line(four, 2, "-42"), 4, "", Cell{1, -42, 1}},
         {"trailing blank", replace_line(four, 1, "42 "), std::nullopt, "'42 ' is not a valid integer value"},
-        {"tab before the value", replace_line(four, 1, "\t42"), std::nullopt, "'\t42' is not a valid integer value"},
+        {"tab before the value", replace_line(four, 1, "\t42"), std::nullopt, "'\\t42' is not a valid integer value"},
+        // The rejected text made readable: control characters, bytes that are no
+        // text and invisible characters escaped, a long text cut.
+        {"CR CR LF", replace_line(four, 1, "5\r"), std::nullopt, "'5\\r' is not a valid integer value"},
+        {"UTF-16", std::string("\xFF\xFE" "1\0\r\0\n\0", 8) + four, std::nullopt,
+         "'\\xFF\\xFE1\\0\\r\\0' is not a valid integer value"},
+        {"a byte-order mark inside", replace_line(four, 3, "\xEF\xBB\xBF" "1"), std::nullopt,
+         "'\\uFEFF1' is not a valid integer value"},
+        {"a direction mark and Polish letters", replace_line(four, 3, "\xE2\x80\xAEżółw"), std::nullopt,
+         "'\\u202Eżółw' is not a valid integer value"},
+        {"a million digits", replace_line(four, 3, std::string(1'000'000, '9')), std::nullopt,
+         "'" + std::string(60, '9') + "...' is not a valid integer value"},
         {"blank only", replace_line(four, 1, " "), std::nullopt, "' ' is not a valid integer value"},
         {"two signs", replace_line(four, 1, "+-4"), std::nullopt, "'+-4' is not a valid integer value"},
         {"sign alone", replace_line(four, 1, "-"), std::nullopt, "'-' is not a valid integer value"},
@@ -88,6 +99,8 @@ std::vector<LoadCase> load_cases()
         {"a flag other than 0 and 1", replace_line(four, 0, "7"), 4, "", Cell{7, 0, 1}},
         {"size 4 CR LF, first cell", four, 4, "", Cell{1, 0, 1}},
         {"CR alone ends no line", "1\r7\r150\r", 0, ""},
+        {"a UTF-8 byte-order mark before a value that does not convert", "\xEF\xBB\xBF" "x\r\n" + four.substr(3),
+         std::nullopt, "'x' is not a valid integer value"},
     };
 }
 
@@ -128,6 +141,38 @@ TEST(NetworkFileLoad, EachFileLoadsWithItsSizeOrIsRefusedChangingNothing)
             EXPECT_EQ(controls.network_size_text, controls_before.network_size_text);
             EXPECT_EQ(controls.network_caption, controls_before.network_caption);
             EXPECT_TRUE(result.lines.empty());
+        }
+    }
+}
+
+// A UTF-8 byte-order mark at the start is no part of the first line.
+TEST(NetworkFileLoad, AUtf8ByteOrderMarkIsSkipped)
+{
+    const std::string four = network_text(4);
+    const LoadedNetwork loaded = load_network_text("\xEF\xBB\xBF" + four);
+    EXPECT_EQ(loaded.network, load_network_text(four).network);
+    EXPECT_EQ(loaded.lines, text_lines(four));
+}
+
+TEST(NetworkFileLoad, AValueThatDoesNotConvertKnowsItsLine)
+{
+    const std::string four = network_text(4);
+    struct Case {
+        std::string text;
+        std::size_t line;
+    };
+    const Case cases[] = {
+        {replace_line(four, 0, "x"), 1},
+        {"\xEF\xBB\xBF" + replace_line(four, 6, "x"), 7},
+        {four.substr(0, four.size() - 5), 48},  // the missing last line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        try {
+            load_network_text(c.text);
+            ADD_FAILURE() << "loaded";
+        } catch (const NetworkValueError& error) {
+            EXPECT_EQ(error.line(), c.line);
         }
     }
 }

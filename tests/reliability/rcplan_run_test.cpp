@@ -255,13 +255,16 @@ TEST(RcplanRun, BadNetworkFilesGiveTheirMessageAndChangeNothing)
     const std::string size_range = "Blędny zakres w Rozmiar sieci!!!";
     const std::vector<NetworkCase> cases = {
         {"empty", "", {size_range}, Reached::data_file},
-        {"short", four.substr(0, four.size() - 5), {"'' is not a valid integer value"}, Reached::nothing},
-        {"10 lines", four.substr(0, 26), {"'' is not a valid integer value"}, Reached::nothing},
-        {"a trailing blank", "1 \r\n" + four.substr(3), {"'1 ' is not a valid integer value"}, Reached::nothing},
-        {"a letter", four.substr(0, 3) + "7x\r\n" + four.substr(6), {"'7x' is not a valid integer value"},
+        // The command line puts the file and the line before a value's message (% is the file).
+        {"short", four.substr(0, four.size() - 5), {"%:48: '' is not a valid integer value"}, Reached::nothing},
+        {"10 lines", four.substr(0, 26), {"%:10: '' is not a valid integer value"}, Reached::nothing},
+        {"a trailing blank", "1 \r\n" + four.substr(3), {"%:1: '1 ' is not a valid integer value"},
+         Reached::nothing},
+        {"a letter", four.substr(0, 3) + "7x\r\n" + four.substr(6), {"%:2: '7x' is not a valid integer value"},
          Reached::nothing},
         {"beyond 32 bits", four.substr(0, 3) + "9999999999\r\n" + four.substr(6),
-         {"'9999999999' is not a valid integer value"}, Reached::nothing},
+         {"%:2: '9999999999' is not a valid integer value"}, Reached::nothing},
+        {"CR CR LF", "1\r\r\n" + four.substr(3), {"%:1: '1\\r' is not a valid integer value"}, Reached::nothing},
         {"size 1", network_text(1), {size_range}, Reached::data_file},
         {"size 2", network_text(2), {size_range}, Reached::data_file},
         {"size 3", network_text(3), {size_range}, Reached::data_file},
@@ -281,7 +284,10 @@ TEST(RcplanRun, BadNetworkFilesGiveTheirMessageAndChangeNothing)
                 rcplan_binary, small_run(work.path(), {"--method", method, "--threads", "1", "--network",
                                                        (work / "network.txt").string()}));
             EXPECT_EQ(result.exit_status, 2);
-            EXPECT_EQ(result.err, joined_lines(c.messages));
+            std::string expected = joined_lines(c.messages);
+            if (const std::size_t at = expected.find('%'); at != std::string::npos)
+                expected.replace(at, 1, (work / "network.txt").string());
+            EXPECT_EQ(result.err, expected);
             expect_results_as_far_as(work.path(), c.reached, "5");
         }
     }
