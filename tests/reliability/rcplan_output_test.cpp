@@ -160,17 +160,27 @@ TEST(RcplanOutput, IntegerOptionsAreDecimalWithTheirRangeInWords)
 TEST(RcplanOutput, OutOfMemoryAndABenchPathInTheWayAreMessages)
 {
     TempFolder folder;
-    const ProcessResult tight = run_in_shell(
-        "ulimit -v 10000 && exec \"$0\" \"$@\"",
-        {"run", "--workdir", "work", "--network-size", "100", "--population", "100", "--iterations", "50"},
-        folder.path());
-    EXPECT_EQ(tight.signal, 0);
-    if (tight.exit_status == 0) {
-        GTEST_LOG_(INFO) << "the run fitted in the limit";
-    } else {
+    // The smallest address-space limit that the program itself loads under is not
+    // known beforehand (it links large libraries): limits grow until the program
+    // starts; the first that starts it is too small for the run's tables.
+    bool reported = false;
+    for (long kilobytes = 8000; kilobytes < 2'000'000 && !reported; kilobytes += kilobytes / 8) {
+        const ProcessResult tight = run_in_shell(
+            "ulimit -v " + std::to_string(kilobytes) + " && exec \"$0\" \"$@\"",
+            {"run", "--workdir", "work", "--network-size", "100", "--population", "100", "--iterations", "50"},
+            folder.path());
+        SCOPED_TRACE(kilobytes);
+        ASSERT_EQ(tight.signal, 0) << tight.err;
+        if (tight.exit_status == 127 || tight.err.find("error while loading shared libraries") != std::string::npos)
+            continue;  // the loader itself did not fit
+        if (tight.exit_status == 0)
+            break;  // the run fitted
         EXPECT_EQ(tight.exit_status, 2);
         EXPECT_EQ(tight.err, "Brak pamięci na tablice tego przebiegu.\n");
+        reported = true;
     }
+    if (!reported)
+        GTEST_LOG_(INFO) << "no limit both loaded the program and was too small for the run";
 
     fs::create_directories(folder / "bench" / "trace.txt");
     const ProcessResult bench = run_in_shell(
