@@ -1,0 +1,355 @@
+#include "solver/search_state.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace rcplan::solver {
+
+namespace {
+
+// A local pricing that would look at more neighbours than this many per cell of
+// the network costs more than pricing the layout whole.
+constexpr std::int64_t work_per_cell_limit = 8;
+
+} // namespace
+
+SearchState::SearchState(const Network& network)
+    : n_(network.size()), w_(network.size() + 2), total_call_weight_(network.total_call_weight), network_(network)
+{
+    if (n_ < 1)
+        throw std::invalid_argument("the network has no cells");
+    if (total_call_weight_ == 0)
+        throw ZeroCallWeightError();
+    sign_ = total_call_weight_ < 0 ? -1 : 1;
+    // The six moves (r-1,c) (r+1,c) (r,c-1) (r,c+1) (r-1,c-1) (r+1,c-1), and the
+    // cells that move into a cell by them.
+    const std::int32_t moves[6] = {-w_, w_, -1, 1, -w_ - 1, w_ - 1};
+    for (int k = 0; k < 6; ++k) {
+        out_[k] = moves[k];
+        in_[k] = -moves[k];
+    }
+    const std::size_t padded = static_cast<std::size_t>(w_) * static_cast<std::size_t>(w_);
+    kind_.assign(padded, border_kind);
+    vicinity_.assign(padded, 0);
+    call_.assign(padded, 0);
+    update_.assign(padded, 0);
+    stamp_.assign(padded, 0);
+    in_back_.assign(padded, 0);
+    in_x_.assign(padded, 0);
+    in_q_.assign(padded, 0);
+    new_vicinity_.assign(padded, 0);
+    for (std::int32_t p = 0; p < cell_count(); ++p) {
+        const std::int32_t q = pad(p);
+        kind_[q] = ordinary_kind;
+        call_[q] = network[p].call_weight;
+        update_[q] = network[p].update_weight;
+    }
+    work_limit_ = work_per_cell_limit * cell_count() + 64;
+    set_layout(network.layout());
+}
+
+void SearchState::set_layout(std::span<const std::int32_t> layout)
+{
+    if (layout.size() != static_cast<std::size_t>(cell_count()))
+        throw std::invalid_argument("a layout of " + std::to_string(layout.size()) + " values for " +
+                                    std::to_string(cell_count()) + " cells");
+    reporting_count_ = 0;
+    for (std::int32_t p = 0; p < cell_count(); ++p) {
+        const bool is_reporting = layout[static_cast<std::size_t>(p)] == 1;
+        kind_[pad(p)] = is_reporting ? reporting_kind : ordinary_kind;
+        reporting_count_ += is_reporting ? 1 : 0;
+    }
+    price_whole();
+    journal_.clear();
+    commits_.clear();
+    priced_cell_ = -1;
+}
+
+std::vector<std::int32_t> SearchState::layout() const
+{
+    std::vector<std::int32_t> flags(static_cast<std::size_t>(cell_count()));
+    for (std::int32_t p = 0; p < cell_count(); ++p)
+        flags[static_cast<std::size_t>(p)] = kind_[pad(p)] == reporting_kind ? 1 : 0;
+    return flags;
+}
+
+std::int64_t SearchState::whole_numerator(std::span<const std::int32_t> vicinity) const
+{
+    std::int64_t sum = 0;
+    for (std::int32_t p = 0; p < cell_count(); ++p) {
+        const std::int32_t q = pad(p);
+        sum += static_cast<std::int64_t>(call_[q]) * vicinity[static_cast<std::size_t>(p)];
+        if (kind_[q] == reporting_kind)
+            sum += 10 * static_cast<std::int64_t>(update_[q]);
+    }
+    return sum;
+}
+
+void SearchState::price_whole()
+{
+    for (std::int32_t p = 0; p < cell_count(); ++p)
+        network_[p].reporting = kind_[pad(p)] == reporting_kind ? 1 : 0;
+    whole_cost_.layout_cost(network_);
+    const std::span<const std::int32_t> vicinity = whole_cost_.vicinity_grid();
+    for (std::int32_t p = 0; p < cell_count(); ++p)
+        vicinity_[pad(p)] = vicinity[static_cast<std::size_t>(p)];
+    numerator_ = whole_numerator(vicinity);
+}
+
+std::int64_t SearchState::price_flip_whole(std::int32_t q)
+{
+    const std::uint8_t old_kind = kind_[q];
+    kind_[q] = old_kind == reporting_kind ? ordinary_kind : reporting_kind;
+    for (std::int32_t p = 0; p < cell_count(); ++p)
+        network_[p].reporting = kind_[pad(p)] == reporting_kind ? 1 : 0;
+    whole_cost_.layout_cost(network_);
+    const std::span<const std::int32_t> vicinity = whole_cost_.vicinity_grid();
+    whole_vicinity_.assign(vicinity.begin(), vicinity.end());
+    priced_numerator_ = whole_numerator(vicinity);
+    kind_[q] = old_kind;
+    priced_cell_ = q;
+    priced_whole_ = true;
+    ++whole_pricings_;
+    return score(priced_numerator_);
+}
+
+std::uint32_t SearchState::next_stamp()
+{
+    if (++stamp_counter_ == 0) {
+        // After 2^32 marks start again from clean arrays.
+        std::fill(stamp_.begin(), stamp_.end(), 0);
+        std::fill(in_back_.begin(), in_back_.end(), 0);
+        std::fill(in_x_.begin(), in_x_.end(), 0);
+        std::fill(in_q_.begin(), in_q_.end(), 0);
+        stamp_counter_ = 1;
+    }
+    return stamp_counter_;
+}
+
+std::int64_t SearchState::price_flip(std::int32_t p)
+{
+    if (p < 0 || p >= cell_count())
+        throw std::out_of_range("cell " + std::to_string(p) + " outside the network");
+    const std::int32_t q = pad(p);
+    const std::uint8_t old_kind = kind_[q];
+    const std::uint8_t new_kind = old_kind == reporting_kind ? ordinary_kind : reporting_kind;
+    const std::int32_t new_reporting_count = reporting_count_ + (new_kind == reporting_kind ? 1 : -1);
+    // Without any reporting cell every vicinity is the whole network: a change to
+    // or from that layout changes every cell.
+    if (reporting_count_ == 0 || new_reporting_count == 0)
+        return price_flip_whole(q);
+    work_ = 0;
+
+    // The ordinary cells that reach q, with q counted as ordinary.
+    kind_[q] = ordinary_kind;
+    back_stamp_ = next_stamp();
+    back_cells_.clear();
+    back_cells_.push_back(q);
+    in_back_[q] = back_stamp_;
+    for (std::size_t i = 0; i < back_cells_.size(); ++i) {
+        const std::int32_t z = back_cells_[i];
+        for (const std::int32_t step : in_) {
+            const std::int32_t y = z + step;
+            if (kind_[y] == ordinary_kind && in_back_[y] != back_stamp_) {
+                in_back_[y] = back_stamp_;
+                back_cells_.push_back(y);
+            }
+        }
+    }
+    work_ += 6 * static_cast<std::int64_t>(back_cells_.size());
+    if (over_budget()) {
+        kind_[q] = old_kind;
+        return price_flip_whole(q);
+    }
+
+    // The reporting cells whose vicinity may change: those that step into them.
+    x_stamp_ = next_stamp();
+    x_cells_.clear();
+    for (const std::int32_t z : back_cells_) {
+        for (const std::int32_t step : in_) {
+            const std::int32_t y = z + step;
+            if (kind_[y] == reporting_kind && in_x_[y] != x_stamp_) {
+                in_x_[y] = x_stamp_;
+                x_cells_.push_back(y);
+            }
+        }
+    }
+    kind_[q] = new_kind;
+    if (new_kind == reporting_kind) {
+        in_x_[q] = x_stamp_;
+        x_cells_.push_back(q);
+    }
+
+    // Their vicinities: 1 + the ordinary cells they reach.
+    for (const std::int32_t x : x_cells_) {
+        const std::uint32_t s = next_stamp();
+        queue_.clear();
+        for (const std::int32_t step : out_) {
+            const std::int32_t y = x + step;
+            if (kind_[y] == ordinary_kind && stamp_[y] != s) {
+                stamp_[y] = s;
+                queue_.push_back(y);
+            }
+        }
+        for (std::size_t i = 0; i < queue_.size(); ++i) {
+            const std::int32_t z = queue_[i];
+            for (const std::int32_t step : out_) {
+                const std::int32_t y = z + step;
+                if (kind_[y] == ordinary_kind && stamp_[y] != s) {
+                    stamp_[y] = s;
+                    queue_.push_back(y);
+                }
+            }
+        }
+        new_vicinity_[x] = 1 + static_cast<std::int32_t>(queue_.size());
+        work_ += 6 * static_cast<std::int64_t>(queue_.size() + 1);
+        if (over_budget()) {
+            kind_[q] = old_kind;
+            return price_flip_whole(q);
+        }
+    }
+
+    // The ordinary cells whose largest value may change: those that reached q, and
+    // those that reach a reporting cell priced again.
+    q_stamp_ = next_stamp();
+    q_cells_.clear();
+    for (const std::int32_t z : back_cells_) {
+        if (kind_[z] == ordinary_kind) {
+            in_q_[z] = q_stamp_;
+            q_cells_.push_back(z);
+        }
+    }
+    for (const std::int32_t x : x_cells_) {
+        for (const std::int32_t step : in_) {
+            const std::int32_t y = x + step;
+            if (kind_[y] == ordinary_kind && in_q_[y] != q_stamp_) {
+                in_q_[y] = q_stamp_;
+                q_cells_.push_back(y);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < q_cells_.size(); ++i) {
+        const std::int32_t z = q_cells_[i];
+        for (const std::int32_t step : in_) {
+            const std::int32_t y = z + step;
+            if (kind_[y] == ordinary_kind && in_q_[y] != q_stamp_) {
+                in_q_[y] = q_stamp_;
+                q_cells_.push_back(y);
+            }
+        }
+    }
+    work_ += 12 * static_cast<std::int64_t>(q_cells_.size());
+    if (over_budget()) {
+        kind_[q] = old_kind;
+        return price_flip_whole(q);
+    }
+
+    // Each starts from the largest value among its own moves (cells outside the
+    // set keep theirs) and passes it back to the cells that move into it.
+    for (const std::int32_t z : q_cells_) {
+        std::int32_t largest = 0;
+        for (const std::int32_t step : out_) {
+            const std::int32_t y = z + step;
+            std::int32_t value = 0;
+            if (kind_[y] == reporting_kind)
+                value = in_x_[y] == x_stamp_ ? new_vicinity_[y] : vicinity_[y];
+            else if (kind_[y] == ordinary_kind && in_q_[y] != q_stamp_)
+                value = vicinity_[y];
+            largest = std::max(largest, value);
+        }
+        new_vicinity_[z] = largest;
+    }
+    queue_.assign(q_cells_.begin(), q_cells_.end());
+    while (!queue_.empty()) {
+        const std::int32_t z = queue_.back();
+        queue_.pop_back();
+        const std::int32_t value = new_vicinity_[z];
+        for (const std::int32_t step : in_) {
+            const std::int32_t y = z + step;
+            if (in_q_[y] == q_stamp_ && kind_[y] == ordinary_kind && new_vicinity_[y] < value) {
+                new_vicinity_[y] = value;
+                queue_.push_back(y);
+            }
+        }
+        if (++work_ > work_limit_) {
+            kind_[q] = old_kind;
+            return price_flip_whole(q);
+        }
+    }
+
+    std::int64_t numerator = numerator_ + (new_kind == reporting_kind ? 10 : -10) * static_cast<std::int64_t>(update_[q]);
+    for (const std::int32_t x : x_cells_)
+        numerator += static_cast<std::int64_t>(call_[x]) * (new_vicinity_[x] - vicinity_[x]);
+    for (const std::int32_t z : q_cells_)
+        numerator += static_cast<std::int64_t>(call_[z]) * (new_vicinity_[z] - vicinity_[z]);
+    kind_[q] = old_kind;
+    priced_cell_ = q;
+    priced_numerator_ = numerator;
+    priced_whole_ = false;
+    return score(numerator);
+}
+
+void SearchState::record(std::int32_t q)
+{
+    journal_.push_back({q, vicinity_[q], kind_[q]});
+}
+
+void SearchState::commit()
+{
+    if (priced_cell_ < 0)
+        throw std::logic_error("commit without a priced flip");
+    const std::int32_t q = priced_cell_;
+    commits_.push_back({journal_.size(), numerator_, reporting_count_});
+    changed_cells_.clear();
+    record(q);
+    const bool to_reporting = kind_[q] == ordinary_kind;
+    if (priced_whole_) {
+        kind_[q] = to_reporting ? reporting_kind : ordinary_kind;
+        for (std::int32_t p = 0; p < cell_count(); ++p) {
+            const std::int32_t z = pad(p);
+            const std::int32_t value = whole_vicinity_[static_cast<std::size_t>(p)];
+            if (vicinity_[z] != value || z == q) {
+                if (z != q)
+                    record(z);
+                vicinity_[z] = value;
+                changed_cells_.push_back(p);
+            }
+        }
+    } else {
+        kind_[q] = to_reporting ? reporting_kind : ordinary_kind;
+        const auto apply = [&](std::int32_t z) {
+            if (vicinity_[z] != new_vicinity_[z] || z == q) {
+                if (z != q)
+                    record(z);
+                vicinity_[z] = new_vicinity_[z];
+                changed_cells_.push_back(unpad(z));
+            }
+        };
+        for (const std::int32_t x : x_cells_)
+            apply(x);
+        for (const std::int32_t z : q_cells_)
+            apply(z);
+    }
+    numerator_ = priced_numerator_;
+    reporting_count_ += to_reporting ? 1 : -1;
+    priced_cell_ = -1;
+}
+
+void SearchState::undo_to(std::size_t mark)
+{
+    while (!commits_.empty() && commits_.back().journal_position >= mark) {
+        const Commit done = commits_.back();
+        commits_.pop_back();
+        while (journal_.size() > done.journal_position) {
+            const JournalEntry& entry = journal_.back();
+            vicinity_[entry.cell] = entry.vicinity;
+            kind_[entry.cell] = entry.kind;
+            journal_.pop_back();
+        }
+        numerator_ = done.numerator;
+        reporting_count_ = done.reporting_count;
+    }
+    priced_cell_ = -1;
+}
+
+} // namespace rcplan::solver

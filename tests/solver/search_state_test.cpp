@@ -1,0 +1,127 @@
+#include "solver/search_state.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace rcplan::solver {
+namespace {
+
+// A network of random weights (optionally some negative) and a random layout in
+// which each cell is a reporting cell with the given probability.
+Network random_network(std::int32_t size, double reporting_share, bool negative_weights, std::mt19937& random)
+{
+    Network network(size);
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    std::uniform_int_distribution<std::int32_t> call(negative_weights ? -20 : 0, 99);
+    std::uniform_int_distribution<std::int32_t> update(negative_weights ? -50 : 0, 199);
+    for (Cell& cell : network.cells())
+        cell = Cell{share(random) < reporting_share ? 1 : 0, update(random), call(random)};
+    network.compute_total_call_weight();
+    if (network.total_call_weight == 0) {
+        network[0].call_weight += 1;
+        network.compute_total_call_weight();
+    }
+    return network;
+}
+
+// What a whole pricing gives for the state's layout.
+void expect_whole_pricing(const SearchState& state, Network network, const std::string& where)
+{
+    SCOPED_TRACE(where);
+    network.set_layout(state.layout());
+    std::atomic<std::int64_t> count{0};
+    LayoutCost cost(count);
+    EXPECT_EQ(state.cost(), cost.layout_cost(network));
+    for (std::int32_t p = 0; p < network.cell_count(); ++p)
+        ASSERT_EQ(state.vicinity(p), cost.vicinity_grid()[static_cast<std::size_t>(p)]) << "cell " << p;
+}
+
+// Every priced flip, committed or not, equals a whole pricing of the flipped
+// layout; commits keep the vicinities right and undo restores them. Random walks
+// over sparse, half and dense layouts, with runs into and out of the layout
+// without reporting cells, where every vicinity is the whole network.
+TEST(SearchState, FlipsPriceExactlyAsWholePricing)
+{
+    struct Case {
+        std::int32_t size;
+        double reporting_share;
+        bool negative_weights;
+        int steps;
+    };
+    const Case cases[] = {
+        {1, 0.5, false, 20},  {2, 0.5, false, 60},  {4, 0.5, false, 300}, {4, 0.05, false, 300},
+        {6, 0.9, false, 300}, {10, 0.5, false, 400}, {10, 0.3, true, 300}, {10, 0.8, false, 400},
+        {17, 0.6, false, 300}, {40, 0.55, false, 200}, {40, 0.1, false, 60},
+    };
+    std::mt19937 random(12345);
+    for (const Case& c : cases) {
+        const std::string name = "size " + std::to_string(c.size) + " share " + std::to_string(c.reporting_share);
+        const Network network = random_network(c.size, c.reporting_share, c.negative_weights, random);
+        SearchState state(network);
+        expect_whole_pricing(state, network, name + " start");
+        std::uniform_int_distribution<std::int32_t> cell(0, network.cell_count() - 1);
+        std::atomic<std::int64_t> count{0};
+        LayoutCost cost(count);
+        for (int step = 0; step < c.steps; ++step) {
+            const std::int32_t p = cell(random);
+            const std::size_t mark = state.journal_mark();
+            const std::int64_t before = state.score();
+            const std::vector<std::int32_t> layout_before = state.layout();
+            const std::int64_t priced = state.price_flip(p);
+            std::vector<std::int32_t> flipped = layout_before;
+            flipped[static_cast<std::size_t>(p)] ^= 1;
+            Network priced_network = network;
+            priced_network.set_layout(flipped);
+            ASSERT_EQ(state.cost_of_score(priced), cost.layout_cost(priced_network)) << name << " step " << step;
+            ASSERT_EQ(state.score(), before);
+            state.commit();
+            ASSERT_EQ(state.score(), priced);
+            if (step % 5 == 0) {
+                // Two more flips taken back.
+                state.flip(cell(random));
+                state.flip(cell(random));
+                state.undo_to(mark + 0);
+                state.undo_to(mark);
+                ASSERT_EQ(state.layout(), layout_before);
+                ASSERT_EQ(state.score(), before);
+                expect_whole_pricing(state, network, name + " undone at step " + std::to_string(step));
+                state.flip(p);
+            }
+            if (step % 25 == 0)
+                expect_whole_pricing(state, network, name + " step " + std::to_string(step));
+        }
+        expect_whole_pricing(state, network, name + " end");
+        if (c.reporting_share >= 0.5 && c.size >= 4)
+            EXPECT_LT(state.whole_pricings(), c.steps / 4) << name << ": the walk should price most flips locally";
+    }
+}
+
+// Emptying a 3 x 3 layout cell by cell ends with every vicinity the whole network,
+// and the first reporting cell again prices like a whole pricing.
+TEST(SearchState, LayoutWithoutReportingCells)
+{
+    std::mt19937 random(7);
+    const Network network = random_network(3, 1.0, false, random);
+    SearchState state(network);
+    for (std::int32_t p = 0; p < 9; ++p)
+        state.flip(p);
+    EXPECT_EQ(state.reporting_count(), 0);
+    EXPECT_EQ(state.cost(), 9.0);
+    state.flip(4);
+    expect_whole_pricing(state, network, "one reporting cell");
+}
+
+TEST(SearchState, RefusesNetworkWithoutCallWeight)
+{
+    Network network(4);
+    network.compute_total_call_weight();
+    EXPECT_THROW(SearchState{network}, ZeroCallWeightError);
+}
+
+} // namespace
+} // namespace rcplan::solver
