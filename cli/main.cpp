@@ -11,6 +11,7 @@
 #include "cli/integer_option.h"
 #include "cli/run_options.h"
 #include "cli/run_runs.h"
+#include "cli/solve_command.h"
 #include "cli/stop_signals.h"
 #include "cli/study_command.h"
 
@@ -29,6 +30,10 @@ int run_command_line(int argc, char** argv)
     RunOptions run_options;
     CLI::App* run = app.add_subcommand("run", "one or more runs, with the checks, files and records of \"Uruchom\"");
     add_run_options(*run, run_options);
+
+    SolveOptions solve_options;
+    CLI::App* solve = app.add_subcommand("solve", "the best layout the search finds within a time or evaluation budget");
+    add_solve_options(*solve, solve_options);
 
     std::string cost_file;
     bool vicinity = false;
@@ -85,6 +90,8 @@ int run_command_line(int argc, char** argv)
         return study_export(study_options);
     if (study.merge->parsed())
         return study_merge(study_options);
+    if (solve->parsed())
+        return solve_command(solve_options);
     if (cost->parsed()) {
         RunOptions separator_options;
         separator_options.decimal_separator = cost_separator;

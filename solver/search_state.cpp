@@ -9,7 +9,7 @@ namespace {
 
 // A local pricing that would look at more neighbours than this many per cell of
 // the network costs more than pricing the layout whole.
-constexpr std::int64_t work_per_cell_limit = 8;
+constexpr std::int64_t work_per_cell_limit = 16;
 
 } // namespace
 
@@ -37,6 +37,8 @@ SearchState::SearchState(const Network& network)
     in_back_.assign(padded, 0);
     in_x_.assign(padded, 0);
     in_q_.assign(padded, 0);
+    in_piece_.assign(padded, 0);
+    piece_id_.assign(padded, 0);
     new_vicinity_.assign(padded, 0);
     for (std::int32_t p = 0; p < cell_count(); ++p) {
         const std::int32_t q = pad(p);
@@ -113,6 +115,44 @@ std::int64_t SearchState::price_flip_whole(std::int32_t q)
     return score(priced_numerator_);
 }
 
+std::int32_t SearchState::piece_of(std::int32_t y)
+{
+    if (in_piece_[y] == piece_stamp_)
+        return piece_id_[y];
+    // A new piece: its cells by the four symmetric moves, and the ordinary cells
+    // its diagonal moves lead to.
+    const std::int32_t id = static_cast<std::int32_t>(pieces_.size());
+    Piece piece;
+    piece.first_target = static_cast<std::int32_t>(piece_targets_.size());
+    flood_.clear();
+    flood_.push_back(y);
+    in_piece_[y] = piece_stamp_;
+    piece_id_[y] = id;
+    for (std::size_t i = 0; i < flood_.size(); ++i) {
+        const std::int32_t z = flood_[i];
+        for (int k = 0; k < 4; ++k) {
+            const std::int32_t next = z + out_[k];
+            if (kind_[next] == ordinary_kind && in_piece_[next] != piece_stamp_) {
+                in_piece_[next] = piece_stamp_;
+                piece_id_[next] = id;
+                flood_.push_back(next);
+            }
+        }
+    }
+    for (const std::int32_t z : flood_) {
+        for (int k = 4; k < 6; ++k) {
+            const std::int32_t next = z + out_[k];
+            if (kind_[next] == ordinary_kind && !(in_piece_[next] == piece_stamp_ && piece_id_[next] == id))
+                piece_targets_.push_back(next);
+        }
+    }
+    piece.size = static_cast<std::int32_t>(flood_.size());
+    piece.target_count = static_cast<std::int32_t>(piece_targets_.size()) - piece.first_target;
+    pieces_.push_back(piece);
+    work_ += 6 * static_cast<std::int64_t>(flood_.size());
+    return id;
+}
+
 std::uint32_t SearchState::next_stamp()
 {
     if (++stamp_counter_ == 0) {
@@ -121,6 +161,9 @@ std::uint32_t SearchState::next_stamp()
         std::fill(in_back_.begin(), in_back_.end(), 0);
         std::fill(in_x_.begin(), in_x_.end(), 0);
         std::fill(in_q_.begin(), in_q_.end(), 0);
+        std::fill(in_piece_.begin(), in_piece_.end(), 0);
+        for (Piece& piece : pieces_)
+            piece.visit = 0;
         stamp_counter_ = 1;
     }
     return stamp_counter_;
@@ -180,29 +223,41 @@ std::int64_t SearchState::price_flip(std::int32_t p)
         x_cells_.push_back(q);
     }
 
-    // Their vicinities: 1 + the ordinary cells they reach.
+    // Their vicinities: 1 + the ordinary cells they reach, counted over the
+    // 4-connected pieces of ordinary cells, which neighbouring reporting cells share.
+    piece_stamp_ = next_stamp();
+    pieces_.clear();
+    piece_targets_.clear();
     for (const std::int32_t x : x_cells_) {
         const std::uint32_t s = next_stamp();
-        queue_.clear();
+        std::int32_t reached = 0;
+        piece_queue_.clear();
         for (const std::int32_t step : out_) {
             const std::int32_t y = x + step;
-            if (kind_[y] == ordinary_kind && stamp_[y] != s) {
-                stamp_[y] = s;
-                queue_.push_back(y);
+            if (kind_[y] != ordinary_kind)
+                continue;
+            const std::int32_t piece = piece_of(y);
+            if (pieces_[static_cast<std::size_t>(piece)].visit != s) {
+                pieces_[static_cast<std::size_t>(piece)].visit = s;
+                piece_queue_.push_back(piece);
             }
         }
-        for (std::size_t i = 0; i < queue_.size(); ++i) {
-            const std::int32_t z = queue_[i];
-            for (const std::int32_t step : out_) {
-                const std::int32_t y = z + step;
-                if (kind_[y] == ordinary_kind && stamp_[y] != s) {
-                    stamp_[y] = s;
-                    queue_.push_back(y);
+        for (std::size_t i = 0; i < piece_queue_.size(); ++i) {
+            const std::int32_t piece = piece_queue_[i];
+            const Piece& record = pieces_[static_cast<std::size_t>(piece)];
+            reached += record.size;
+            const std::int32_t first = record.first_target;
+            const std::int32_t last = first + record.target_count;
+            for (std::int32_t t = first; t < last; ++t) {
+                const std::int32_t next = piece_of(piece_targets_[static_cast<std::size_t>(t)]);
+                if (pieces_[static_cast<std::size_t>(next)].visit != s) {
+                    pieces_[static_cast<std::size_t>(next)].visit = s;
+                    piece_queue_.push_back(next);
                 }
             }
         }
-        new_vicinity_[x] = 1 + static_cast<std::int32_t>(queue_.size());
-        work_ += 6 * static_cast<std::int64_t>(queue_.size() + 1);
+        new_vicinity_[x] = 1 + reached;
+        work_ += 2 * static_cast<std::int64_t>(piece_queue_.size()) + 6;
         if (over_budget()) {
             kind_[q] = old_kind;
             return price_flip_whole(q);

@@ -98,6 +98,7 @@ private:
     void price_whole();
     std::int64_t price_flip_whole(std::int32_t q);
     std::uint32_t next_stamp();
+    std::int32_t piece_of(std::int32_t y);
     bool over_budget() const noexcept { return work_ > work_limit_; }
 
     struct JournalEntry {
@@ -127,6 +128,20 @@ private:
     std::vector<std::uint32_t> in_x_;        // marks of the reporting cells priced again
     std::vector<std::uint32_t> in_q_;        // marks of the ordinary cells priced again
     std::vector<std::int32_t> new_vicinity_;
+    // 4-connected pieces of ordinary cells met while pricing the reporting cells.
+    struct Piece {
+        std::int32_t size = 0;
+        std::int32_t first_target = 0;  // the cells its diagonal moves lead to, in piece_targets_
+        std::int32_t target_count = 0;
+        std::uint32_t visit = 0;        // stamp of the reporting cell being priced
+    };
+    std::vector<std::uint32_t> in_piece_;
+    std::vector<std::int32_t> piece_id_;
+    std::vector<Piece> pieces_;
+    std::vector<std::int32_t> piece_targets_;
+    std::vector<std::int32_t> piece_queue_;
+    std::vector<std::int32_t> flood_;
+    std::uint32_t piece_stamp_ = 0;
     std::uint32_t stamp_counter_ = 0;
     std::uint32_t back_stamp_ = 0;
     std::uint32_t x_stamp_ = 0;

@@ -96,8 +96,6 @@ TEST(SearchState, FlipsPriceExactlyAsWholePricing)
                 expect_whole_pricing(state, network, name + " step " + std::to_string(step));
         }
         expect_whole_pricing(state, network, name + " end");
-        if (c.reporting_share >= 0.5 && c.size >= 4)
-            EXPECT_LT(state.whole_pricings(), c.steps / 4) << name << ": the walk should price most flips locally";
     }
 }
 
@@ -114,6 +112,18 @@ TEST(SearchState, LayoutWithoutReportingCells)
     EXPECT_EQ(state.cost(), 9.0);
     state.flip(4);
     expect_whole_pricing(state, network, "one reporting cell");
+}
+
+// On a layout of small ordinary regions, as a search keeps, a flip is priced from
+// the cells around it, not whole.
+TEST(SearchState, DenseLayoutPricedLocally)
+{
+    std::mt19937 random(99);
+    const Network network = random_network(30, 0.75, false, random);
+    SearchState state(network);
+    for (std::int32_t p = 0; p < network.cell_count(); ++p)
+        state.price_flip(p);
+    EXPECT_LT(state.whole_pricings(), network.cell_count() / 20);
 }
 
 TEST(SearchState, RefusesNetworkWithoutCallWeight)

@@ -1,0 +1,268 @@
+#include "cli/solve_command.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "cli/run_options.h"
+#include "cli/run_runs.h"
+#include "control/run_command.h"
+#include "core/layout_cost.h"
+#include "core/network_file.h"
+#include "core/number_text.h"
+#include "experiment/result_files.h"
+#include "solver/solve.h"
+
+namespace rcplan::cli {
+
+namespace {
+
+constexpr double default_seconds = 10;
+constexpr std::int32_t smallest_size = 4;
+constexpr std::int32_t largest_size = 100;
+
+std::atomic<bool> solve_interrupted{false};
+
+extern "C" void on_solve_interrupt(int) { solve_interrupted.store(true); }
+
+// SIGINT ends the search (the best so far is kept and written) while this lives.
+class SolveInterruptGuard {
+public:
+    SolveInterruptGuard()
+    {
+        solve_interrupted.store(false);
+        previous_ = std::signal(SIGINT, on_solve_interrupt);
+    }
+    ~SolveInterruptGuard() { std::signal(SIGINT, previous_); }
+    SolveInterruptGuard(const SolveInterruptGuard&) = delete;
+    SolveInterruptGuard& operator=(const SolveInterruptGuard&) = delete;
+
+private:
+    void (*previous_)(int) = SIG_DFL;
+};
+
+void print_error(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+// The network to solve: loaded from the file, or generated as the first
+// preparation of a run with that seed would (its file written to Files). Prints why
+// not and returns nothing when there is none.
+std::optional<Network> solve_network(const SolveOptions& options, const std::filesystem::path& folder)
+{
+    Network network;
+    try {
+        if (!options.network_file.empty()) {
+            network = load_network_text(read_text_file(options.network_file)).network;
+        } else {
+            if (options.network_size < smallest_size || options.network_size > largest_size) {
+                print_error("--network-size: " + std::to_string(options.network_size) + " is outside " +
+                            std::to_string(smallest_size) + " to " + std::to_string(largest_size));
+                return std::nullopt;
+            }
+            network.resize(options.network_size);
+            RandomSource random;
+            random.seed = options.seed_value;
+            bool generate_weights = true;
+            ensure_result_folder(folder);
+            prepare_network(network, random, generate_weights, true, folder / generated_network_file_name);
+        }
+    } catch (const std::exception& error) {
+        print_error(error.what());
+        return std::nullopt;
+    }
+    if (network.size() < smallest_size || network.size() > largest_size) {
+        print_error("network '" + options.network_file + "' has " + std::to_string(network.size()) +
+                    " cells a side; the solver takes " + std::to_string(smallest_size) + " to " +
+                    std::to_string(largest_size));
+        return std::nullopt;
+    }
+    network.compute_total_call_weight();
+    if (network.total_call_weight == 0) {
+        print_error(std::string(zero_call_weight_message));
+        return std::nullopt;
+    }
+    return network;
+}
+
+// The line redrawn on standard error: best cost, time and evaluations.
+class SolveProgress {
+public:
+    SolveProgress(const SolveOptions& options, unsigned threads) : options_(options), threads_(threads) {}
+
+    void best(const solver::SolveBest& best)
+    {
+        const std::lock_guard lock(mutex_);
+        cost_ = best.cost;
+        evaluations_ = best.evaluations;
+        have_cost_ = true;
+    }
+
+    void start()
+    {
+        started_ = std::chrono::steady_clock::now();
+        drawer_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            while (!done_) {
+                draw(lock);
+                wake_.wait_for(lock, std::chrono::milliseconds(200));
+            }
+        });
+    }
+
+    void finish(const solver::SolveResult& result)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+            cost_ = result.cost;
+            evaluations_ = result.evaluations;
+            have_cost_ = true;
+        }
+        wake_.notify_all();
+        drawer_.join();
+        std::unique_lock lock(mutex_);
+        draw(lock);
+        std::fputc('\n', stderr);
+    }
+
+private:
+    void draw(std::unique_lock<std::mutex>&)
+    {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        std::string line = "solve";
+        if (options_.seconds || !options_.evaluations) {
+            char buffer[48];
+            std::snprintf(buffer, sizeof buffer, " %.1f/%.1f s", seconds,
+                          options_.seconds ? *options_.seconds : default_seconds);
+            line += buffer;
+        } else {
+            char buffer[48];
+            std::snprintf(buffer, sizeof buffer, " %.1f s", seconds);
+            line += buffer;
+        }
+        line += "  " + std::to_string(threads_) + (threads_ == 1 ? " thread" : " threads");
+        line += "  best " + (have_cost_ ? format_number(cost_) : std::string("-"));
+        line += "  " + std::to_string(evaluations_) + " evaluations";
+        std::fprintf(stderr, "\r%s   ", line.c_str());
+        std::fflush(stderr);
+    }
+
+    const SolveOptions& options_;
+    unsigned threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread drawer_;
+    std::chrono::steady_clock::time_point started_;
+    double cost_ = 0;
+    std::int64_t evaluations_ = 0;
+    bool have_cost_ = false;
+    bool done_ = false;
+};
+
+} // namespace
+
+void add_solve_options(CLI::App& command, SolveOptions& options)
+{
+    command.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    CLI::Option* file = command.add_option("--network", options.network_file, "network file to solve");
+    command
+        .add_option("--network-size", options.network_size,
+                    "size of the generated network (default 10), weights drawn from --seed-value")
+        ->check(CLI::Range(smallest_size, largest_size))
+        ->excludes(file);
+    command.add_option("--seed-value", options.seed_value, "seed of the generated network and the search (default 1)");
+    command.add_option("--seconds", options.seconds, "time budget in seconds (default 10 when no budget is given)")
+        ->check(CLI::Range(0.0, 1e9));
+    command.add_option("--evaluations", options.evaluations,
+                       "budget of priced moves over all threads; alone, the result depends only on the seed and "
+                       "the thread count")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1} << 60));
+    // A bound keeps a mistyped count from starting tens of thousands of threads.
+    command.add_option("--threads", options.threads, "search threads (0, the default: all cores)")
+        ->check(CLI::Range(0u, 1024u));
+    command.add_option("--workdir", options.workdir, "working directory (Files/optimum in its Files)");
+    command.add_option("--decimal-separator", options.decimal_separator, ". or , (default: the locale's)");
+    command.add_flag("--json", options.json, "result as JSON on standard output");
+    command.add_flag("--progress", options.progress, "best cost so far on standard error");
+}
+
+int solve_command(const SolveOptions& options)
+{
+    RunOptions separator_options;
+    separator_options.decimal_separator = options.decimal_separator;
+    const std::optional<char> separator = decimal_separator(separator_options);
+    if (!separator) {
+        print_error("--decimal-separator: use . or ,");
+        return exit_message;
+    }
+    std::error_code error_code;
+    const std::filesystem::path workdir =
+        options.workdir.empty() ? std::filesystem::current_path(error_code) : std::filesystem::path(options.workdir);
+    const std::filesystem::path folder = workdir / result_folder_name;
+    const std::optional<Network> network = solve_network(options, folder);
+    if (!network)
+        return exit_message;
+
+    solver::SolveSettings settings;
+    settings.seed = options.seed_value;
+    settings.threads = options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    settings.seconds = options.seconds;
+    settings.evaluations = options.evaluations;
+    if (!settings.seconds && !settings.evaluations)
+        settings.seconds = default_seconds;
+    if (!options.network_file.empty())
+        settings.start_layout = network->layout();
+    settings.stop = &solve_interrupted;
+
+    std::optional<SolveProgress> progress;
+    if (options.progress) {
+        progress.emplace(options, settings.threads);
+        settings.on_best = [&progress](const solver::SolveBest& best) { progress->best(best); };
+    }
+
+    solver::SolveResult result;
+    {
+        SolveInterruptGuard guard;
+        if (progress)
+            progress->start();
+        result = solver::solve(*network, settings);
+        if (progress)
+            progress->finish(result);
+    }
+
+    const std::string layout = layout_text(result.layout);
+    try {
+        ensure_result_folder(folder);
+        write_best_layout(folder, layout, result.cost, *separator);
+    } catch (const std::system_error& error) {
+        print_error(error.what());
+        return exit_message;
+    }
+    if (options.json) {
+        nlohmann::ordered_json json;
+        json["cost"] = result.cost;
+        json["cost_text"] = format_number(result.cost, *separator);
+        json["layout"] = layout;
+        json["network_size"] = network->size();
+        json["reporting_cells"] = std::count(result.layout.begin(), result.layout.end(), 1);
+        json["evaluations"] = result.evaluations;
+        json["seconds"] = result.elapsed_seconds;
+        json["threads"] = settings.threads;
+        json["seed"] = options.seed_value;
+        json["stopped"] = result.stopped;
+        std::cout << json.dump(2) << std::endl;
+    } else {
+        std::printf("%s\n%s\n", format_number(result.cost, *separator).c_str(), layout.c_str());
+    }
+    return result.stopped ? exit_interrupted : exit_success;
+}
+
+} // namespace rcplan::cli

@@ -1,0 +1,157 @@
+#include "solver/search_ils.h"
+
+#include <algorithm>
+
+namespace rcplan::solver {
+
+IteratedLocalSearch::IteratedLocalSearch(SearchState& state, RandomSource& random, IlsSettings settings)
+    : state_(state), random_(random), settings_(settings), queued_(static_cast<std::size_t>(state.cell_count()), 0)
+{
+    queue_.reserve(static_cast<std::size_t>(state.cell_count()));
+}
+
+bool IteratedLocalSearch::exhausted(const SearchLimits& limits)
+{
+    if (stopped_)
+        return true;
+    if (evaluations_ >= limits.evaluations)
+        stopped_ = true;
+    else if (limits.stop && limits.stop->load(std::memory_order_relaxed))
+        stopped_ = true;
+    else if (limits.deadline && (evaluations_ & 255) == 0 && std::chrono::steady_clock::now() >= *limits.deadline)
+        stopped_ = true;
+    return stopped_;
+}
+
+void IteratedLocalSearch::push(std::int32_t p)
+{
+    if (!queued_[static_cast<std::size_t>(p)]) {
+        queued_[static_cast<std::size_t>(p)] = 1;
+        queue_.push_back(p);
+    }
+}
+
+void IteratedLocalSearch::push_around(std::int32_t p, std::int32_t radius)
+{
+    const std::int32_t n = state_.size();
+    const std::int32_t r = p / n;
+    const std::int32_t c = p % n;
+    for (std::int32_t rr = std::max(0, r - radius); rr <= std::min(n - 1, r + radius); ++rr)
+        for (std::int32_t cc = std::max(0, c - radius); cc <= std::min(n - 1, c + radius); ++cc)
+            push(rr * n + cc);
+}
+
+void IteratedLocalSearch::clear_queue()
+{
+    for (const std::int32_t p : queue_)
+        queued_[static_cast<std::size_t>(p)] = 0;
+    queue_.clear();
+}
+
+bool IteratedLocalSearch::descend(const SearchLimits& limits)
+{
+    while (!queue_.empty()) {
+        if (exhausted(limits))
+            return false;
+        // A random waiting cell, so that the order of the queue does not steer the descent.
+        const std::size_t i = static_cast<std::size_t>(random_.below(static_cast<std::int32_t>(queue_.size())));
+        const std::int32_t p = queue_[i];
+        queue_[i] = queue_.back();
+        queue_.pop_back();
+        queued_[static_cast<std::size_t>(p)] = 0;
+        const std::int64_t score = state_.price_flip(p);
+        ++evaluations_;
+        if (score < state_.score()) {
+            state_.commit();
+            push_around(p, 1);
+            for (const std::int32_t changed : state_.last_changed())
+                push(changed);
+        }
+    }
+    return true;
+}
+
+void IteratedLocalSearch::kick()
+{
+    const std::int32_t n = state_.size();
+    const std::int32_t centre = random_.below(state_.cell_count());
+    const std::int32_t r = centre / n;
+    const std::int32_t c = centre % n;
+    const std::int32_t span = 2 * settings_.kick_radius + 1;
+    const std::int32_t count = settings_.kick_min + random_.below(settings_.kick_max - settings_.kick_min + 1);
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int32_t rr = std::clamp(r - settings_.kick_radius + random_.below(span), 0, n - 1);
+        const std::int32_t cc = std::clamp(c - settings_.kick_radius + random_.below(span), 0, n - 1);
+        const std::int32_t p = rr * n + cc;
+        state_.flip(p);
+        ++evaluations_;
+        push_around(p, 1);
+        for (const std::int32_t changed : state_.last_changed())
+            push(changed);
+    }
+}
+
+void IteratedLocalSearch::note_best(const std::function<void(std::int64_t)>& on_best)
+{
+    if (state_.score() < best_score_) {
+        best_score_ = state_.score();
+        best_layout_ = state_.layout();
+        if (on_best)
+            on_best(best_score_);
+    }
+}
+
+void IteratedLocalSearch::adopt(std::span<const std::int32_t> layout)
+{
+    state_.set_layout(layout);
+    clear_queue();
+    settled_ = false;
+    if (state_.score() < best_score_) {
+        best_score_ = state_.score();
+        best_layout_.assign(layout.begin(), layout.end());
+    }
+}
+
+void IteratedLocalSearch::run(const SearchLimits& limits, const std::function<void(std::int64_t)>& on_best)
+{
+    stopped_ = false;
+    if (!settled_) {
+        if (queue_.empty()) {
+            state_.clear_journal();
+            for (std::int32_t p = 0; p < state_.cell_count(); ++p)
+                push(p);
+        }
+        settled_ = descend(limits);
+        note_best(on_best);
+        if (!settled_)
+            return;
+        current_ = state_.score();
+        since_best_ = 0;
+        state_.clear_journal();
+    }
+    while (!exhausted(limits)) {
+        const std::size_t mark = state_.journal_mark();
+        kick();
+        const bool complete = descend(limits);
+        const std::int64_t score = state_.score();
+        ++since_best_;
+        if (complete && score <= current_) {
+            current_ = score;
+            state_.clear_journal();
+            if (score < best_score_) {
+                note_best(on_best);
+                since_best_ = 0;
+            }
+        } else {
+            state_.undo_to(mark);
+            clear_queue();
+        }
+        if (settings_.restart_after > 0 && since_best_ >= settings_.restart_after) {
+            state_.set_layout(best_layout_);
+            current_ = state_.score();
+            since_best_ = 0;
+        }
+    }
+}
+
+} // namespace rcplan::solver

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/random_source.h"
+#include "solver/search_state.h"
+
+namespace rcplan::solver {
+
+// When one search must end: after `evaluations` priced moves, at `deadline`, or
+// when `stop` is set, whichever comes first.
+struct SearchLimits {
+    std::int64_t evaluations = INT64_MAX;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    const std::atomic<bool>* stop = nullptr;
+};
+
+// Settings of the iterated local search.
+struct IlsSettings {
+    // A kick flips this many cells around a random cell, drawn from the range.
+    std::int32_t kick_min = 2;
+    std::int32_t kick_max = 4;
+    // Cells around the kick's centre: up to this many rows and columns away.
+    std::int32_t kick_radius = 2;
+    // After this many kicks without a new best, the search starts again from the
+    // best layout it has found (0: never).
+    std::int64_t restart_after = 0;
+};
+
+// One thread's search: iterated local search over single flips. A descent takes
+// every improving flip it finds (first improvement) among the cells waiting to be
+// looked at, and a flip puts the cells it changed and those around it back in the
+// queue; a kick flips a few cells close together and the descent repairs the
+// layout; a result no worse than the current layout is kept, a worse one undone.
+class IteratedLocalSearch {
+public:
+    IteratedLocalSearch(SearchState& state, RandomSource& random, IlsSettings settings);
+
+    // Descends from the state's layout, then kicks and descends until the limits
+    // end it. Keeps the best layout found; `on_best` (when set) hears every new best.
+    // A later call goes on where the last one ended (limits count evaluations from
+    // the first call): a descent that was cut short goes on, a kick that was cut
+    // short has been undone.
+    void run(const SearchLimits& limits, const std::function<void(std::int64_t score)>& on_best = {});
+
+    std::int64_t evaluations() const noexcept { return evaluations_; }
+    std::int64_t best_score() const noexcept { return best_score_; }
+    const std::vector<std::int32_t>& best_layout() const noexcept { return best_layout_; }
+    // Takes a layout as the new current one (and as the best when it is better);
+    // the next run() descends from it first.
+    void adopt(std::span<const std::int32_t> layout);
+    // Kicks since the best last improved.
+    std::int64_t kicks_since_best() const noexcept { return since_best_; }
+
+private:
+    bool exhausted(const SearchLimits& limits);
+    bool descend(const SearchLimits& limits);
+    void push(std::int32_t p);
+    void clear_queue();
+    void push_around(std::int32_t p, std::int32_t radius);
+    void kick();
+    void note_best(const std::function<void(std::int64_t)>& on_best);
+
+    SearchState& state_;
+    RandomSource& random_;
+    IlsSettings settings_;
+    std::int64_t evaluations_ = 0;
+    std::vector<std::int32_t> queue_;
+    std::vector<std::uint8_t> queued_;
+    std::int64_t best_score_ = INT64_MAX;
+    std::vector<std::int32_t> best_layout_;
+    bool stopped_ = false;
+    bool settled_ = false;         // the first descent from the current start is done
+    std::int64_t current_ = 0;     // score of the layout the kicks start from
+    std::int64_t since_best_ = 0;
+};
+
+} // namespace rcplan::solver

@@ -1,0 +1,187 @@
+#include "solver/solve.h"
+
+#include <algorithm>
+#include <barrier>
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "core/layout_cost.h"
+#include "core/random_source.h"
+#include "solver/search_ils.h"
+#include "solver/search_state.h"
+
+namespace rcplan::solver {
+
+namespace {
+
+// Evaluations each thread spends between two meetings.
+constexpr std::int64_t epoch_evaluations = 50000;
+
+// A thread's generator seed: the run's seed and the thread's number mixed, so
+// that neighbouring seeds give unrelated sequences.
+std::uint32_t thread_seed(std::uint32_t seed, unsigned thread)
+{
+    std::uint64_t z = (static_cast<std::uint64_t>(seed) << 32 | thread) + 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return static_cast<std::uint32_t>(z >> 32);
+}
+
+// The start of thread k: the given layout for the first thread when there is one,
+// every cell a reporting cell for the next, random layouts for the others.
+std::vector<std::int32_t> start_layout(const Network& network, const SolveSettings& settings, unsigned thread,
+                                       RandomSource& random)
+{
+    std::vector<std::int32_t> layout(static_cast<std::size_t>(network.cell_count()), 1);
+    unsigned next = 0;
+    if (settings.start_layout.size() == layout.size()) {
+        if (thread == next) {
+            for (std::size_t p = 0; p < layout.size(); ++p)
+                layout[p] = settings.start_layout[p] == 1 ? 1 : 0;
+            return layout;
+        }
+        ++next;
+    }
+    if (thread == next)
+        return layout;
+    for (std::int32_t& flag : layout)
+        flag = random.real() < 0.5 ? 1 : 0;
+    return layout;
+}
+
+struct Worker {
+    std::unique_ptr<SearchState> state;
+    RandomSource random;
+    std::unique_ptr<IteratedLocalSearch> search;
+    std::int64_t budget = 0;               // this thread's share of the evaluations
+    std::int64_t best_at_meeting = INT64_MAX;
+    std::atomic<std::int64_t> evaluations{0};
+};
+
+} // namespace
+
+SolveResult solve(const Network& network, const SolveSettings& settings)
+{
+    if (settings.threads < 1)
+        throw std::invalid_argument("the search needs at least one thread");
+    if (!settings.seconds && !settings.evaluations)
+        throw std::invalid_argument("the search needs a budget of time or evaluations");
+    if (network.total_call_weight == 0)
+        throw ZeroCallWeightError();
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    SearchLimits limits;
+    if (settings.seconds)
+        limits.deadline = started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(std::max(0.0, *settings.seconds)));
+    limits.stop = settings.stop;
+
+    const unsigned count = settings.threads;
+    std::vector<std::unique_ptr<Worker>> workers;
+    const std::int64_t total_budget = settings.evaluations ? std::max<std::int64_t>(0, *settings.evaluations) : INT64_MAX;
+    for (unsigned k = 0; k < count; ++k) {
+        auto worker = std::make_unique<Worker>();
+        worker->random.seed = thread_seed(settings.seed, k);
+        worker->state = std::make_unique<SearchState>(network);
+        worker->state->set_layout(start_layout(network, settings, k, worker->random));
+        IlsSettings ils;
+        worker->search = std::make_unique<IteratedLocalSearch>(*worker->state, worker->random, ils);
+        worker->budget = settings.evaluations ? total_budget / count + (k < total_budget % count ? 1 : 0) : INT64_MAX;
+        workers.push_back(std::move(worker));
+    }
+
+    std::mutex best_mutex;
+    std::int64_t best_score = INT64_MAX;
+    std::vector<std::int32_t> best_layout = workers[0]->state->layout();
+    std::int64_t best_reported = INT64_MAX;
+    const auto total_evaluations = [&] {
+        std::int64_t sum = 0;
+        for (const auto& worker : workers)
+            sum += worker->evaluations.load(std::memory_order_relaxed);
+        return sum;
+    };
+
+    // Called by a thread that found a better layout of its own.
+    const auto report = [&](Worker& worker, std::int64_t score) {
+        worker.evaluations.store(worker.search->evaluations(), std::memory_order_relaxed);
+        const std::lock_guard lock(best_mutex);
+        if (score >= best_reported)
+            return;
+        best_reported = score;
+        if (settings.on_best) {
+            SolveBest best;
+            best.cost = worker.state->cost_of_score(score);
+            best.layout = worker.search->best_layout();
+            best.elapsed_seconds = elapsed();
+            best.evaluations = total_evaluations();
+            settings.on_best(best);
+        }
+    };
+
+    bool finished = false;
+    // At each meeting: the best of all threads (the lowest thread number among
+    // equals), and every thread that did not improve since the last meeting goes on
+    // from it. Runs on one thread while the others wait.
+    const auto meet = [&]() noexcept {
+        std::size_t leader = 0;
+        for (std::size_t k = 1; k < workers.size(); ++k)
+            if (workers[k]->search->best_score() < workers[leader]->search->best_score())
+                leader = k;
+        best_score = workers[leader]->search->best_score();
+        best_layout = workers[leader]->search->best_layout();
+        bool all_done = true;
+        for (const auto& worker : workers) {
+            worker->evaluations.store(worker->search->evaluations(), std::memory_order_relaxed);
+            if (worker->search->evaluations() < worker->budget)
+                all_done = false;
+        }
+        const bool out_of_time = limits.deadline && std::chrono::steady_clock::now() >= *limits.deadline;
+        const bool stop = limits.stop && limits.stop->load();
+        finished = all_done || out_of_time || stop;
+        if (finished)
+            return;
+        for (std::size_t k = 0; k < workers.size(); ++k) {
+            Worker& worker = *workers[k];
+            const bool improved = worker.search->best_score() < worker.best_at_meeting;
+            worker.best_at_meeting = worker.search->best_score();
+            if (k != leader && !improved && worker.search->best_score() > best_score)
+                worker.search->adopt(best_layout);
+        }
+    };
+    std::barrier meeting(static_cast<std::ptrdiff_t>(count), meet);
+
+    const auto work = [&](unsigned k) {
+        Worker& worker = *workers[k];
+        std::int64_t epoch_end = 0;
+        for (;;) {
+            epoch_end = std::min(worker.budget, epoch_end + epoch_evaluations);
+            SearchLimits epoch = limits;
+            epoch.evaluations = epoch_end;
+            worker.search->run(epoch, [&](std::int64_t score) { report(worker, score); });
+            meeting.arrive_and_wait();
+            if (finished)
+                return;
+        }
+    };
+    std::vector<std::jthread> threads;
+    for (unsigned k = 1; k < count; ++k)
+        threads.emplace_back(work, k);
+    work(0);
+    threads.clear();
+
+    SolveResult result;
+    result.layout = best_layout;
+    result.cost = workers[0]->state->cost_of_score(best_score);
+    result.evaluations = total_evaluations();
+    result.elapsed_seconds = elapsed();
+    result.stopped = settings.stop && settings.stop->load();
+    return result;
+}
+
+} // namespace rcplan::solver
