@@ -54,6 +54,10 @@ int run_command_line(int argc, char** argv)
     CLI::App* bench_cost_command = bench->add_subcommand("cost", "median time of pricing a network file's layout");
     bench_cost_command->add_option("FILE", bench_file, "network file")->required();
     add_integer_option(*bench_cost_command, "--repeat", repeat, {1, 1000000}, "evaluations (default 200)");
+    BenchSolveOptions bench_solve_options;
+    CLI::App* bench_solve_command =
+        bench->add_subcommand("solve", "quality of rcplan solve at a fixed budget: best, mean, worst cost and time");
+    add_bench_solve_options(*bench_solve_command, bench_solve_options);
     BenchGaOptions ga_options;
     CLI::App* bench_ga_command = bench->add_subcommand("ga", "a whole genetic algorithm run, with and without trace");
     add_integer_option(*bench_ga_command, "--size", ga_options.network_size, {4, 100}, "network size (default 100)");
@@ -106,6 +110,8 @@ int run_command_line(int argc, char** argv)
         return run_exact(exact_options);
     if (bench_cost_command->parsed())
         return bench_cost(bench_file, repeat);
+    if (bench_solve_command->parsed())
+        return bench_solve(bench_solve_options);
     if (bench_ga_command->parsed())
         return bench_ga(ga_options);
     return exit_message;

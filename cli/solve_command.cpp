@@ -194,6 +194,77 @@ void add_solve_options(CLI::App& command, SolveOptions& options)
     command.add_flag("--progress", options.progress, "best cost so far on standard error");
 }
 
+void add_bench_solve_options(CLI::App& command, BenchSolveOptions& options)
+{
+    command.add_option("FILES", options.files, "network files");
+    command.add_option("--generated", options.generated, "sizes of generated networks, seed 1 (default 20 50)")
+        ->check(CLI::Range(smallest_size, largest_size));
+    command.add_option("--evaluations", options.evaluations, "evaluations of one run (default 200000)")
+        ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 60));
+    command.add_option("--seeds", options.seeds, "runs per network, seeds 1 to this (default 5)")
+        ->check(CLI::Range(1u, 100000u));
+    command.add_option("--threads", options.threads, "threads of one run (default 1)")->check(CLI::Range(1u, 1024u));
+    command.add_option("--method", options.method, "ils (the solver) or restarts (restarted descent)")
+        ->check(CLI::IsMember({"ils", "restarts"}));
+}
+
+int bench_solve(const BenchSolveOptions& options)
+{
+    struct Named {
+        std::string name;
+        Network network;
+    };
+    std::vector<Named> networks;
+    for (const std::string& file : options.files) {
+        SolveOptions load;
+        load.network_file = file;
+        const std::optional<Network> network = solve_network(load, {});
+        if (!network)
+            return exit_message;
+        networks.push_back({file, *network});
+    }
+    for (const std::int32_t size : options.generated) {
+        Network network(size);
+        RandomSource random;
+        random.seed = 1;
+        for (Cell& cell : network.cells()) {
+            cell.reporting = random.real() > 0.5 ? 1 : 0;
+            cell.call_weight = random.below(100);
+            cell.update_weight = random.below(200);
+        }
+        network.compute_total_call_weight();
+        networks.push_back({"generated " + std::to_string(size) + "x" + std::to_string(size) + " seed 1", network});
+    }
+    std::printf("%-36s %5s %18s %18s %18s %5s %9s\n", "network", "runs", "best", "mean", "worst", "hits",
+                "seconds");
+    for (const Named& named : networks) {
+        std::vector<double> costs;
+        double seconds = 0;
+        for (std::uint32_t seed = 1; seed <= options.seeds; ++seed) {
+            solver::SolveSettings settings;
+            settings.seed = seed;
+            settings.threads = options.threads;
+            settings.evaluations = options.evaluations;
+            settings.method = options.method == "restarts" ? solver::SolveMethod::restarted_descent
+                                                           : solver::SolveMethod::iterated_local_search;
+            const solver::SolveResult result = solver::solve(named.network, settings);
+            costs.push_back(result.cost);
+            seconds += result.elapsed_seconds;
+        }
+        const double best = *std::min_element(costs.begin(), costs.end());
+        const double worst = *std::max_element(costs.begin(), costs.end());
+        double mean = 0;
+        for (const double cost : costs)
+            mean += cost / static_cast<double>(costs.size());
+        const auto hits = std::count(costs.begin(), costs.end(), best);
+        std::printf("%-36s %5zu %18s %18s %18s %5ld %9.3f\n", named.name.c_str(), costs.size(),
+                    format_number(best).c_str(), format_number(mean).c_str(), format_number(worst).c_str(),
+                    static_cast<long>(hits), seconds / static_cast<double>(costs.size()));
+        std::fflush(stdout);
+    }
+    return exit_success;
+}
+
 int solve_command(const SolveOptions& options)
 {
     RunOptions separator_options;

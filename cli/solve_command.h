@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -25,6 +26,23 @@ struct SolveOptions {
 };
 
 void add_solve_options(CLI::App& command, SolveOptions& options);
+
+// The options of `rcplan bench solve`.
+struct BenchSolveOptions {
+    std::vector<std::string> files;              // network files
+    std::vector<std::int32_t> generated = {20, 50};  // sizes of generated networks (seed 1)
+    std::int64_t evaluations = 200000;           // per run
+    std::uint32_t seeds = 5;                     // runs per network, seeds 1 .. seeds
+    unsigned threads = 1;
+    std::string method = "ils";
+};
+
+void add_bench_solve_options(CLI::App& command, BenchSolveOptions& options);
+
+// `rcplan bench solve`: the solver's quality at a fixed budget. For every network,
+// runs with seeds 1 .. seeds; prints one line per network: best, mean and worst
+// cost, how many runs reached the best, and the mean time of a run.
+int bench_solve(const BenchSolveOptions& options);
 
 // `rcplan solve`: the best layout the search finds within the budget (or until
 // SIGINT), printed as its cost and layout text and written to Files/optimum.

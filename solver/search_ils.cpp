@@ -112,6 +112,21 @@ void IteratedLocalSearch::adopt(std::span<const std::int32_t> layout)
     }
 }
 
+void IteratedLocalSearch::restart(const SearchLimits& limits, const std::function<void(std::int64_t)>& on_best)
+{
+    std::vector<std::int32_t> layout(static_cast<std::size_t>(state_.cell_count()));
+    for (std::int32_t& flag : layout)
+        flag = random_.real() < 0.5 ? 1 : 0;
+    state_.set_layout(layout);
+    clear_queue();
+    for (std::int32_t p = 0; p < state_.cell_count(); ++p)
+        push(p);
+    // A descent cut short by the limits still ends on a priced layout.
+    descend(limits);
+    note_best(on_best);
+    state_.clear_journal();
+}
+
 void IteratedLocalSearch::run(const SearchLimits& limits, const std::function<void(std::int64_t)>& on_best)
 {
     stopped_ = false;
@@ -130,6 +145,10 @@ void IteratedLocalSearch::run(const SearchLimits& limits, const std::function<vo
         state_.clear_journal();
     }
     while (!exhausted(limits)) {
+        if (settings_.random_restarts) {
+            restart(limits, on_best);
+            continue;
+        }
         const std::size_t mark = state_.journal_mark();
         kick();
         const bool complete = descend(limits);

@@ -31,6 +31,9 @@ struct IlsSettings {
     // After this many kicks without a new best, the search starts again from the
     // best layout it has found (0: never).
     std::int64_t restart_after = 0;
+    // Instead of kicks, every descent starts from a fresh random layout (a
+    // restarted local search, kept as a yardstick).
+    bool random_restarts = false;
 };
 
 // One thread's search: iterated local search over single flips. A descent takes
@@ -65,6 +68,7 @@ private:
     void clear_queue();
     void push_around(std::int32_t p, std::int32_t radius);
     void kick();
+    void restart(const SearchLimits& limits, const std::function<void(std::int64_t)>& on_best);
     void note_best(const std::function<void(std::int64_t)>& on_best);
 
     SearchState& state_;

@@ -47,6 +47,8 @@ SearchState::SearchState(const Network& network)
         update_[q] = network[p].update_weight;
     }
     work_limit_ = work_per_cell_limit * cell_count() + 64;
+    if (n_ <= MaskPricer::largest_size)
+        masks_ = std::make_unique<MaskPricer>(network);
     set_layout(network.layout());
 }
 
@@ -87,8 +89,19 @@ std::int64_t SearchState::whole_numerator(std::span<const std::int32_t> vicinity
     return sum;
 }
 
+void SearchState::update_mask()
+{
+    if (!masks_)
+        return;
+    reporting_mask_ = 0;
+    for (std::int32_t p = 0; p < cell_count(); ++p)
+        if (kind_[pad(p)] == reporting_kind)
+            reporting_mask_ |= masks_->bit(p);
+}
+
 void SearchState::price_whole()
 {
+    update_mask();
     for (std::int32_t p = 0; p < cell_count(); ++p)
         network_[p].reporting = kind_[pad(p)] == reporting_kind ? 1 : 0;
     whole_cost_.layout_cost(network_);
@@ -100,6 +113,14 @@ void SearchState::price_whole()
 
 std::int64_t SearchState::price_flip_whole(std::int32_t q)
 {
+    if (masks_) {
+        priced_numerator_ = masks_->numerator(reporting_mask_ ^ masks_->bit(unpad(q)));
+        priced_cell_ = q;
+        priced_whole_ = true;
+        vicinity_pending_ = true;
+        return score(priced_numerator_);
+    }
+    vicinity_pending_ = false;
     const std::uint8_t old_kind = kind_[q];
     kind_[q] = old_kind == reporting_kind ? ordinary_kind : reporting_kind;
     for (std::int32_t p = 0; p < cell_count(); ++p)
@@ -174,6 +195,8 @@ std::int64_t SearchState::price_flip(std::int32_t p)
     if (p < 0 || p >= cell_count())
         throw std::out_of_range("cell " + std::to_string(p) + " outside the network");
     const std::int32_t q = pad(p);
+    if (masks_)
+        return price_flip_whole(q);
     const std::uint8_t old_kind = kind_[q];
     const std::uint8_t new_kind = old_kind == reporting_kind ? ordinary_kind : reporting_kind;
     const std::int32_t new_reporting_count = reporting_count_ + (new_kind == reporting_kind ? 1 : -1);
@@ -359,6 +382,13 @@ void SearchState::commit()
     record(q);
     const bool to_reporting = kind_[q] == ordinary_kind;
     if (priced_whole_) {
+        if (vicinity_pending_) {
+            whole_vicinity_.resize(static_cast<std::size_t>(cell_count()));
+            masks_->numerator(reporting_mask_ ^ masks_->bit(unpad(q)), whole_vicinity_);
+            vicinity_pending_ = false;
+        }
+        if (masks_)
+            reporting_mask_ ^= masks_->bit(unpad(q));
         kind_[q] = to_reporting ? reporting_kind : ordinary_kind;
         for (std::int32_t p = 0; p < cell_count(); ++p) {
             const std::int32_t z = pad(p);
@@ -404,6 +434,7 @@ void SearchState::undo_to(std::size_t mark)
         numerator_ = done.numerator;
         reporting_count_ = done.reporting_count;
     }
+    update_mask();
     priced_cell_ = -1;
 }
 

@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "core/layout_cost.h"
 #include "core/network.h"
+#include "solver/search_masks.h"
 
 namespace rcplan::solver {
 
@@ -18,7 +20,8 @@ namespace rcplan::solver {
 // vicinity, and the ordinary cells that reach one of those reporting cells, or p,
 // get a new largest value. Those few cells are found by walking the grid from p
 // and priced again; on a layout whose ordinary regions are large the walk would
-// cost more than a whole pricing, and the whole pricing is used instead.
+// cost more than a whole pricing, and the whole pricing is used instead. Small
+// networks are always priced whole, on bit masks (MaskPricer).
 //
 // Costs are kept as the integer numerator of the cost (sum of call weight x
 // vicinity + 10 x the update weights of the reporting cells), so that moves
@@ -172,6 +175,13 @@ private:
     std::atomic<std::int64_t> whole_count_{0};
     LayoutCost whole_cost_{whole_count_};
     Network network_;  // weights, and the layout of a whole pricing
+
+    // Networks of up to 10 x 10 are priced whole on masks, faster there than the
+    // local walk.
+    std::unique_ptr<MaskPricer> masks_;
+    CellMask reporting_mask_ = 0;
+    bool vicinity_pending_ = false;  // whole_vicinity_ not yet worked out for the priced flip
+    void update_mask();
 };
 
 } // namespace rcplan::solver

@@ -91,6 +91,7 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
         worker->state = std::make_unique<SearchState>(network);
         worker->state->set_layout(start_layout(network, settings, k, worker->random));
         IlsSettings ils;
+        ils.random_restarts = settings.method == SolveMethod::restarted_descent;
         worker->search = std::make_unique<IteratedLocalSearch>(*worker->state, worker->random, ils);
         worker->budget = settings.evaluations ? total_budget / count + (k < total_budget % count ? 1 : 0) : INT64_MAX;
         workers.push_back(std::move(worker));

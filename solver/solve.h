@@ -19,7 +19,14 @@ struct SolveBest {
     std::int64_t evaluations = 0;          // priced moves of all threads so far
 };
 
+// How each thread searches.
+enum class SolveMethod {
+    iterated_local_search,  // kicks and descents from the threads' starts (the solver)
+    restarted_descent,      // descents from random layouts only (a yardstick)
+};
+
 struct SolveSettings {
+    SolveMethod method = SolveMethod::iterated_local_search;
     std::uint32_t seed = 1;
     unsigned threads = 1;  // at least 1
     // The budget: the search ends when either is spent (at least one must be set).

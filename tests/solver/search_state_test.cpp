@@ -54,7 +54,7 @@ TEST(SearchState, FlipsPriceExactlyAsWholePricing)
         int steps;
     };
     const Case cases[] = {
-        {1, 0.5, false, 20},  {2, 0.5, false, 60},  {4, 0.5, false, 300}, {4, 0.05, false, 300},
+        {1, 0.5, false, 20},  {2, 0.5, false, 60},  {3, 0.4, false, 100}, {7, 0.5, true, 300}, {9, 0.6, false, 300},  {4, 0.5, false, 300}, {4, 0.05, false, 300},
         {6, 0.9, false, 300}, {10, 0.5, false, 400}, {10, 0.3, true, 300}, {10, 0.8, false, 400},
         {17, 0.6, false, 300}, {40, 0.55, false, 200}, {40, 0.1, false, 60},
     };

@@ -1,0 +1,149 @@
+#include "solver/search_masks.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+namespace rcplan::solver {
+
+namespace {
+
+std::int32_t popcount(CellMask m) noexcept
+{
+    return std::popcount(static_cast<std::uint64_t>(m)) + std::popcount(static_cast<std::uint64_t>(m >> 64));
+}
+
+// Calls f(bit) for every set bit, lowest first.
+template <typename F>
+void for_each_bit(CellMask m, F&& f)
+{
+    auto low = static_cast<std::uint64_t>(m);
+    while (low != 0) {
+        f(std::countr_zero(low));
+        low &= low - 1;
+    }
+    auto high = static_cast<std::uint64_t>(m >> 64);
+    while (high != 0) {
+        f(64 + std::countr_zero(high));
+        high &= high - 1;
+    }
+}
+
+CellMask lowest_bit(CellMask m) noexcept { return m & (~m + 1); }
+
+} // namespace
+
+MaskPricer::MaskPricer(const Network& network) : n_(network.size()), w_(network.size() + 1)
+{
+    if (n_ < 1 || n_ > largest_size)
+        throw std::invalid_argument("mask pricing takes networks of 1 to 10 cells a side");
+    index_.resize(static_cast<std::size_t>(network.cell_count()));
+    position_.assign(128, -1);
+    call_.assign(128, 0);
+    update_.assign(128, 0);
+    reach_union_.assign(128, 0);
+    reporting_vicinity_.assign(128, 0);
+    for (std::int32_t p = 0; p < network.cell_count(); ++p) {
+        const std::int32_t i = p / n_ * w_ + p % n_;
+        index_[static_cast<std::size_t>(p)] = i;
+        position_[static_cast<std::size_t>(i)] = p;
+        call_[static_cast<std::size_t>(i)] = network[p].call_weight;
+        update_[static_cast<std::size_t>(i)] = network[p].update_weight;
+        cells_ |= CellMask{1} << i;
+    }
+}
+
+CellMask MaskPricer::mask_of(std::span<const std::int32_t> layout) const noexcept
+{
+    CellMask mask = 0;
+    for (std::size_t p = 0; p < layout.size() && p < index_.size(); ++p)
+        if (layout[p] == 1)
+            mask |= CellMask{1} << index_[p];
+    return mask;
+}
+
+std::int64_t MaskPricer::numerator(CellMask reporting) { return price<false>(reporting, nullptr); }
+
+std::int64_t MaskPricer::numerator(CellMask reporting, std::span<std::int32_t> vicinity)
+{
+    if (vicinity.size() != index_.size())
+        throw std::invalid_argument("a vicinity grid of the wrong size");
+    return price<true>(reporting, vicinity.data());
+}
+
+template <bool with_vicinity>
+std::int64_t MaskPricer::price(CellMask reporting, std::int32_t* vicinity)
+{
+    reporting &= cells_;
+    const CellMask ordinary = cells_ & ~reporting;
+    const std::int32_t w = w_;
+    // The six moves, and the cells that move into a set by them.
+    const auto forward4 = [w](CellMask s) { return s >> w | s << w | s >> 1 | s << 1; };
+    const auto forward = [w](CellMask s) {
+        return s >> w | s << w | s >> 1 | s << 1 | s >> (w + 1) | s << (w - 1);
+    };
+    const auto backward = [w](CellMask s) {
+        return s << w | s >> w | s << 1 | s >> 1 | s << (w + 1) | s >> (w - 1);
+    };
+
+    std::int64_t sum = 0;
+    if (reporting == 0) {
+        const std::int64_t whole = static_cast<std::int64_t>(n_) * n_;
+        for_each_bit(ordinary, [&](int i) {
+            sum += call_[static_cast<std::size_t>(i)] * whole;
+            if constexpr (with_vicinity)
+                vicinity[position_[static_cast<std::size_t>(i)]] = static_cast<std::int32_t>(whole);
+        });
+        return sum;
+    }
+
+    for_each_bit(reporting, [&](int i) { reach_union_[static_cast<std::size_t>(i)] = 0; });
+    // Each piece and its reach; a network of 100 cells has at most 64 pieces.
+    CellMask piece_cells[64];
+    CellMask piece_reach[64];
+    std::int32_t pieces = 0;
+    CellMask remaining = ordinary;
+    while (remaining != 0) {
+        CellMask piece = lowest_bit(remaining);
+        for (;;) {
+            const CellMask grown = piece | (forward4(piece) & ordinary);
+            if (grown == piece)
+                break;
+            piece = grown;
+        }
+        remaining &= ~piece;
+        CellMask reach = piece;
+        for (;;) {
+            const CellMask grown = reach | (forward(reach) & ordinary);
+            if (grown == reach)
+                break;
+            reach = grown;
+        }
+        for_each_bit(backward(piece) & reporting, [&](int i) { reach_union_[static_cast<std::size_t>(i)] |= reach; });
+        piece_cells[pieces] = piece;
+        piece_reach[pieces] = reach;
+        ++pieces;
+    }
+
+    for_each_bit(reporting, [&](int i) {
+        const auto at = static_cast<std::size_t>(i);
+        const std::int32_t value = 1 + popcount(reach_union_[at]);
+        reporting_vicinity_[at] = value;
+        sum += call_[at] * value + 10 * update_[at];
+        if constexpr (with_vicinity)
+            vicinity[position_[at]] = value;
+    });
+    for (std::int32_t k = 0; k < pieces; ++k) {
+        std::int32_t largest = 0;
+        for_each_bit(forward(piece_reach[k]) & reporting,
+                     [&](int i) { largest = std::max(largest, reporting_vicinity_[static_cast<std::size_t>(i)]); });
+        for_each_bit(piece_cells[k], [&](int i) {
+            sum += call_[static_cast<std::size_t>(i)] * largest;
+            if constexpr (with_vicinity)
+                vicinity[position_[static_cast<std::size_t>(i)]] = largest;
+        });
+    }
+    return sum;
+}
+
+} // namespace rcplan::solver

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/network.h"
+
+namespace rcplan::solver {
+
+__extension__ typedef unsigned __int128 CellMask;
+
+// Whole pricing of the layouts of a small network (up to 10 x 10) on 128-bit
+// masks: bit r x (size + 1) + c is cell (r, c), and the spare column at c = size
+// stops the shifts from wrapping into the next row.
+//
+// The ordinary cells fall into pieces connected by the four symmetric moves; all
+// cells of a piece reach the same cells, its reach, found by growing the piece by
+// the six moves until it stops. A reporting cell's vicinity is 1 + the size of the
+// union of the reaches of the pieces it moves into; an ordinary cell's is the
+// largest vicinity among the reporting cells its piece's reach moves into. A layout
+// without reporting cells gives every cell the whole network.
+class MaskPricer {
+public:
+    static constexpr std::int32_t largest_size = 10;
+
+    // Takes the network's weights; its size must be 1 .. largest_size.
+    explicit MaskPricer(const Network& network);
+
+    CellMask bit(std::int32_t p) const noexcept { return CellMask{1} << index_[static_cast<std::size_t>(p)]; }
+    CellMask mask_of(std::span<const std::int32_t> layout) const noexcept;
+
+    // The numerator of the cost: sum of call weight x vicinity + 10 x the update
+    // weights of the reporting cells.
+    std::int64_t numerator(CellMask reporting);
+    // The same, with every cell's vicinity (position order) written to `vicinity`.
+    std::int64_t numerator(CellMask reporting, std::span<std::int32_t> vicinity);
+
+private:
+    template <bool with_vicinity>
+    std::int64_t price(CellMask reporting, std::int32_t* vicinity);
+
+    std::int32_t n_ = 0;
+    std::int32_t w_ = 0;  // bits per row, size + 1
+    CellMask cells_ = 0;  // every cell of the network
+    std::vector<std::int32_t> index_;     // bit of each position
+    std::vector<std::int32_t> position_;  // position of each bit, -1 for the spare column
+    std::vector<std::int64_t> call_;      // per bit
+    std::vector<std::int64_t> update_;    // per bit
+    std::vector<CellMask> reach_union_;   // per bit of a reporting cell, during a pricing
+    std::vector<std::int32_t> reporting_vicinity_;  // per bit
+};
+
+} // namespace rcplan::solver
