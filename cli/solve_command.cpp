@@ -197,7 +197,8 @@ void add_solve_options(CLI::App& command, SolveOptions& options)
 void add_bench_solve_options(CLI::App& command, BenchSolveOptions& options)
 {
     command.add_option("FILES", options.files, "network files");
-    command.add_option("--generated", options.generated, "sizes of generated networks, seed 1 (default 20 50)")
+    command.add_option("--generated", options.generated, "sizes of generated networks, seed 1 (default 20 50; none when given without a size)")
+        ->expected(0, 1000)
         ->check(CLI::Range(smallest_size, largest_size));
     command.add_option("--evaluations", options.evaluations, "evaluations of one run (default 200000)")
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 60));
@@ -224,6 +225,8 @@ int bench_solve(const BenchSolveOptions& options)
         networks.push_back({file, *network});
     }
     for (const std::int32_t size : options.generated) {
+        if (size < smallest_size || size > largest_size)
+            continue;  // "--generated" alone stands for no generated network
         Network network(size);
         RandomSource random;
         random.seed = 1;
