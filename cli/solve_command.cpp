@@ -150,11 +150,15 @@ private:
         }
         line += "  " + std::to_string(threads_) + (threads_ == 1 ? " thread" : " threads");
         line += "  best " + (have_cost_ ? format_number(cost_) : std::string("-"));
-        line += "  " + std::to_string(evaluations_) + " evaluations";
+        line += "  " + std::to_string(std::max(evaluations_, evaluations_done.load())) + " evaluations";
         std::fprintf(stderr, "\r%s   ", line.c_str());
         std::fflush(stderr);
     }
 
+public:
+    std::atomic<std::int64_t> evaluations_done{0};
+
+private:
     const SolveOptions& options_;
     unsigned threads_;
     std::mutex mutex_;
@@ -300,6 +304,7 @@ int solve_command(const SolveOptions& options)
     if (options.progress) {
         progress.emplace(options, settings.threads);
         settings.on_best = [&progress](const solver::SolveBest& best) { progress->best(best); };
+        settings.evaluations_done = &progress->evaluations_done;
     }
 
     solver::SolveResult result;

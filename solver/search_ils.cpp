@@ -5,7 +5,9 @@
 namespace rcplan::solver {
 
 IteratedLocalSearch::IteratedLocalSearch(SearchState& state, RandomSource& random, IlsSettings settings)
-    : state_(state), random_(random), settings_(settings), queued_(static_cast<std::size_t>(state.cell_count()), 0)
+    : state_(state), random_(random), settings_(settings), queued_(static_cast<std::size_t>(state.cell_count()), 0),
+      pair_queued_(static_cast<std::size_t>(state.cell_count()), 0),
+      pairs_(settings.pair_moves && state.prices_pairs())
 {
     queue_.reserve(static_cast<std::size_t>(state.cell_count()));
 }
@@ -29,6 +31,10 @@ void IteratedLocalSearch::push(std::int32_t p)
         queued_[static_cast<std::size_t>(p)] = 1;
         queue_.push_back(p);
     }
+    if (pairs_ && !pair_queued_[static_cast<std::size_t>(p)]) {
+        pair_queued_[static_cast<std::size_t>(p)] = 1;
+        pair_queue_.push_back(p);
+    }
 }
 
 void IteratedLocalSearch::push_around(std::int32_t p, std::int32_t radius)
@@ -46,9 +52,62 @@ void IteratedLocalSearch::clear_queue()
     for (const std::int32_t p : queue_)
         queued_[static_cast<std::size_t>(p)] = 0;
     queue_.clear();
+    for (const std::int32_t p : pair_queue_)
+        pair_queued_[static_cast<std::size_t>(p)] = 0;
+    pair_queue_.clear();
+}
+
+bool IteratedLocalSearch::improve_pair(const SearchLimits& limits, bool& improved)
+{
+    improved = false;
+    const std::size_t i = static_cast<std::size_t>(random_.below(static_cast<std::int32_t>(pair_queue_.size())));
+    const std::int32_t p = pair_queue_[i];
+    pair_queue_[i] = pair_queue_.back();
+    pair_queue_.pop_back();
+    pair_queued_[static_cast<std::size_t>(p)] = 0;
+    if (!state_.reporting(p))
+        return true;
+    // Moving the reporting cell to a neighbouring ordinary cell.
+    const std::int32_t n = state_.size();
+    const std::int32_t r = p / n;
+    const std::int32_t c = p % n;
+    for (std::int32_t rr = std::max(0, r - 1); rr <= std::min(n - 1, r + 1); ++rr) {
+        for (std::int32_t cc = std::max(0, c - 1); cc <= std::min(n - 1, c + 1); ++cc) {
+            const std::int32_t q = rr * n + cc;
+            if (state_.reporting(q))
+                continue;
+            if (exhausted(limits))
+                return false;
+            const std::int64_t score = state_.price_pair(p, q);
+            ++evaluations_;
+            if (score < state_.score()) {
+                state_.commit();
+                push_around(p, 1);
+                push_around(q, 1);
+                for (const std::int32_t changed : state_.last_changed())
+                    push(changed);
+                improved = true;
+                return true;
+            }
+        }
+    }
+    return true;
 }
 
 bool IteratedLocalSearch::descend(const SearchLimits& limits)
+{
+    for (;;) {
+        if (!descend_single(limits))
+            return false;
+        if (pair_queue_.empty())
+            return true;
+        bool improved = false;
+        if (!improve_pair(limits, improved))
+            return false;
+    }
+}
+
+bool IteratedLocalSearch::descend_single(const SearchLimits& limits)
 {
     while (!queue_.empty()) {
         if (exhausted(limits))
@@ -127,6 +186,31 @@ void IteratedLocalSearch::restart(const SearchLimits& limits, const std::functio
     state_.clear_journal();
 }
 
+void IteratedLocalSearch::escape(const SearchLimits& limits, const std::function<void(std::int64_t)>& on_best)
+{
+    // Far from the current layout: the best one with many cells flipped all over
+    // the network, or a fresh random layout.
+    std::vector<std::int32_t> layout = best_layout_;
+    if (settings_.escape_flips > 0) {
+        for (std::int32_t k = 0; k < settings_.escape_flips; ++k)
+            layout[static_cast<std::size_t>(random_.below(state_.cell_count()))] ^= 1;
+    } else {
+        for (std::int32_t& flag : layout)
+            flag = random_.real() < 0.5 ? 1 : 0;
+    }
+    state_.set_layout(layout);
+    clear_queue();
+    for (std::int32_t p = 0; p < state_.cell_count(); ++p)
+        push(p);
+    const bool complete = descend(limits);
+    note_best(on_best);
+    state_.clear_journal();
+    current_ = state_.score();
+    since_improved_ = 0;
+    if (!complete)
+        settled_ = false;
+}
+
 void IteratedLocalSearch::run(const SearchLimits& limits, const std::function<void(std::int64_t)>& on_best)
 {
     stopped_ = false;
@@ -154,7 +238,10 @@ void IteratedLocalSearch::run(const SearchLimits& limits, const std::function<vo
         const bool complete = descend(limits);
         const std::int64_t score = state_.score();
         ++since_best_;
+        ++since_improved_;
         if (complete && score <= current_) {
+            if (score < current_)
+                since_improved_ = 0;
             current_ = score;
             state_.clear_journal();
             if (score < best_score_) {
@@ -165,11 +252,8 @@ void IteratedLocalSearch::run(const SearchLimits& limits, const std::function<vo
             state_.undo_to(mark);
             clear_queue();
         }
-        if (settings_.restart_after > 0 && since_best_ >= settings_.restart_after) {
-            state_.set_layout(best_layout_);
-            current_ = state_.score();
-            since_best_ = 0;
-        }
+        if (settings_.restart_after > 0 && since_improved_ >= settings_.restart_after)
+            escape(limits, on_best);
     }
 }
 

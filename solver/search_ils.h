@@ -28,12 +28,17 @@ struct IlsSettings {
     std::int32_t kick_max = 4;
     // Cells around the kick's centre: up to this many rows and columns away.
     std::int32_t kick_radius = 2;
-    // After this many kicks without a new best, the search starts again from the
-    // best layout it has found (0: never).
-    std::int64_t restart_after = 0;
+    // After this many kicks without an improvement of the current layout, the
+    // search jumps away (0: never): to the best layout with escape_flips cells
+    // flipped anywhere, or to a random layout when escape_flips is 0.
+    std::int64_t restart_after = 300;
+    std::int32_t escape_flips = 6;
     // Instead of kicks, every descent starts from a fresh random layout (a
     // restarted local search, kept as a yardstick).
     bool random_restarts = false;
+    // Where pairs are priced at once (small networks), a descent also moves a
+    // reporting cell to a neighbouring ordinary cell when that is cheaper.
+    bool pair_moves = true;
 };
 
 // One thread's search: iterated local search over single flips. A descent takes
@@ -64,10 +69,13 @@ public:
 private:
     bool exhausted(const SearchLimits& limits);
     bool descend(const SearchLimits& limits);
+    bool descend_single(const SearchLimits& limits);
+    bool improve_pair(const SearchLimits& limits, bool& improved);
     void push(std::int32_t p);
     void clear_queue();
     void push_around(std::int32_t p, std::int32_t radius);
     void kick();
+    void escape(const SearchLimits& limits, const std::function<void(std::int64_t)>& on_best);
     void restart(const SearchLimits& limits, const std::function<void(std::int64_t)>& on_best);
     void note_best(const std::function<void(std::int64_t)>& on_best);
 
@@ -77,12 +85,16 @@ private:
     std::int64_t evaluations_ = 0;
     std::vector<std::int32_t> queue_;
     std::vector<std::uint8_t> queued_;
+    std::vector<std::int32_t> pair_queue_;  // cells whose pair moves wait to be looked at
+    std::vector<std::uint8_t> pair_queued_;
+    bool pairs_ = false;
     std::int64_t best_score_ = INT64_MAX;
     std::vector<std::int32_t> best_layout_;
     bool stopped_ = false;
     bool settled_ = false;         // the first descent from the current start is done
     std::int64_t current_ = 0;     // score of the layout the kicks start from
     std::int64_t since_best_ = 0;
+    std::int64_t since_improved_ = 0;
 };
 
 } // namespace rcplan::solver

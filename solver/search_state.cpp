@@ -192,6 +192,7 @@ std::uint32_t SearchState::next_stamp()
 
 std::int64_t SearchState::price_flip(std::int32_t p)
 {
+    priced_second_ = -1;
     if (p < 0 || p >= cell_count())
         throw std::out_of_range("cell " + std::to_string(p) + " outside the network");
     const std::int32_t q = pad(p);
@@ -372,36 +373,60 @@ void SearchState::record(std::int32_t q)
     journal_.push_back({q, vicinity_[q], kind_[q]});
 }
 
+std::int64_t SearchState::price_pair(std::int32_t p, std::int32_t p2)
+{
+    if (!masks_)
+        throw std::logic_error("pair moves are priced on masks only");
+    if (p < 0 || p >= cell_count() || p2 < 0 || p2 >= cell_count() || p == p2)
+        throw std::out_of_range("a pair of cells outside the network or the same cell twice");
+    priced_numerator_ = masks_->numerator(reporting_mask_ ^ masks_->bit(p) ^ masks_->bit(p2));
+    priced_cell_ = pad(p);
+    priced_second_ = pad(p2);
+    priced_whole_ = true;
+    vicinity_pending_ = true;
+    return score(priced_numerator_);
+}
+
 void SearchState::commit()
 {
     if (priced_cell_ < 0)
         throw std::logic_error("commit without a priced flip");
     const std::int32_t q = priced_cell_;
+    const std::int32_t q2 = priced_second_;
     commits_.push_back({journal_.size(), numerator_, reporting_count_});
     changed_cells_.clear();
-    record(q);
-    const bool to_reporting = kind_[q] == ordinary_kind;
+    const auto toggle = [&](std::int32_t z) {
+        record(z);
+        const bool to_reporting = kind_[z] == ordinary_kind;
+        kind_[z] = to_reporting ? reporting_kind : ordinary_kind;
+        reporting_count_ += to_reporting ? 1 : -1;
+        if (masks_)
+            reporting_mask_ ^= masks_->bit(unpad(z));
+    };
     if (priced_whole_) {
         if (vicinity_pending_) {
             whole_vicinity_.resize(static_cast<std::size_t>(cell_count()));
-            masks_->numerator(reporting_mask_ ^ masks_->bit(unpad(q)), whole_vicinity_);
+            CellMask mask = reporting_mask_ ^ masks_->bit(unpad(q));
+            if (q2 >= 0)
+                mask ^= masks_->bit(unpad(q2));
+            masks_->numerator(mask, whole_vicinity_);
             vicinity_pending_ = false;
         }
-        if (masks_)
-            reporting_mask_ ^= masks_->bit(unpad(q));
-        kind_[q] = to_reporting ? reporting_kind : ordinary_kind;
+        toggle(q);
+        if (q2 >= 0)
+            toggle(q2);
         for (std::int32_t p = 0; p < cell_count(); ++p) {
             const std::int32_t z = pad(p);
             const std::int32_t value = whole_vicinity_[static_cast<std::size_t>(p)];
-            if (vicinity_[z] != value || z == q) {
-                if (z != q)
+            if (vicinity_[z] != value || z == q || z == q2) {
+                if (z != q && z != q2)
                     record(z);
                 vicinity_[z] = value;
                 changed_cells_.push_back(p);
             }
         }
     } else {
-        kind_[q] = to_reporting ? reporting_kind : ordinary_kind;
+        toggle(q);
         const auto apply = [&](std::int32_t z) {
             if (vicinity_[z] != new_vicinity_[z] || z == q) {
                 if (z != q)
@@ -416,8 +441,8 @@ void SearchState::commit()
             apply(z);
     }
     numerator_ = priced_numerator_;
-    reporting_count_ += to_reporting ? 1 : -1;
     priced_cell_ = -1;
+    priced_second_ = -1;
 }
 
 void SearchState::undo_to(std::size_t mark)

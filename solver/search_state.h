@@ -59,7 +59,12 @@ public:
     // The score of the layout with cell p flipped. The state is unchanged; the
     // new vicinities are kept until the next call, for commit().
     std::int64_t price_flip(std::int32_t p);
-    // Applies the flip priced last.
+    // Small networks (up to 10 x 10) also price flipping two cells at once, as one
+    // whole pricing.
+    bool prices_pairs() const noexcept { return masks_ != nullptr; }
+    // The score of the layout with cells p and p2 flipped; state unchanged, as price_flip.
+    std::int64_t price_pair(std::int32_t p, std::int32_t p2);
+    // Applies the flip (or pair) priced last.
     void commit();
     // Flips p: price_flip(p) and commit(); returns the new score.
     std::int64_t flip(std::int32_t p)
@@ -158,7 +163,8 @@ private:
     std::int64_t work_limit_ = 0;
 
     // The priced flip, waiting for commit().
-    std::int32_t priced_cell_ = -1;  // padded
+    std::int32_t priced_cell_ = -1;    // padded
+    std::int32_t priced_second_ = -1;  // the second cell of a priced pair, padded; -1 for a single flip
     std::int64_t priced_numerator_ = 0;
     bool priced_whole_ = false;
     std::vector<std::int32_t> whole_vicinity_;  // position order, after a whole pricing

@@ -92,6 +92,10 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
         worker->state->set_layout(start_layout(network, settings, k, worker->random));
         IlsSettings ils;
         ils.random_restarts = settings.method == SolveMethod::restarted_descent;
+        // A portfolio: every second thread descends over single flips only, which
+        // settles some networks sooner than the mixed moves of the others.
+        if (k % 2 == 1)
+            ils.pair_moves = false;
         worker->search = std::make_unique<IteratedLocalSearch>(*worker->state, worker->random, ils);
         worker->budget = settings.evaluations ? total_budget / count + (k < total_budget % count ? 1 : 0) : INT64_MAX;
         workers.push_back(std::move(worker));
@@ -121,6 +125,8 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
             best.layout = worker.search->best_layout();
             best.elapsed_seconds = elapsed();
             best.evaluations = total_evaluations();
+            if (settings.evaluations_done)
+                settings.evaluations_done->store(best.evaluations, std::memory_order_relaxed);
             settings.on_best(best);
         }
     };
@@ -142,6 +148,8 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
             if (worker->search->evaluations() < worker->budget)
                 all_done = false;
         }
+        if (settings.evaluations_done)
+            settings.evaluations_done->store(total_evaluations(), std::memory_order_relaxed);
         const bool out_of_time = limits.deadline && std::chrono::steady_clock::now() >= *limits.deadline;
         const bool stop = limits.stop && limits.stop->load();
         finished = all_done || out_of_time || stop;

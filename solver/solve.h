@@ -40,6 +40,9 @@ struct SolveSettings {
     std::function<void(const SolveBest&)> on_best;
     // Set from anywhere to end the search early; the best so far is returned.
     const std::atomic<bool>* stop = nullptr;
+    // When given, kept at the evaluations of all threads so far (updated whenever the
+    // threads meet and at every new best), for a progress display.
+    std::atomic<std::int64_t>* evaluations_done = nullptr;
 };
 
 struct SolveResult {

@@ -99,6 +99,41 @@ TEST(SearchState, FlipsPriceExactlyAsWholePricing)
     }
 }
 
+// On small networks two cells flipped at once price as a whole pricing of that
+// layout; committed pairs keep the vicinities right and undo restores them.
+TEST(SearchState, PairsPriceExactlyOnSmallNetworks)
+{
+    std::mt19937 random(2024);
+    for (const std::int32_t size : {2, 5, 8, 10}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        const Network network = random_network(size, 0.6, size == 5, random);
+        SearchState state(network);
+        ASSERT_TRUE(state.prices_pairs());
+        std::uniform_int_distribution<std::int32_t> cell(0, network.cell_count() - 1);
+        std::atomic<std::int64_t> count{0};
+        LayoutCost cost(count);
+        const std::size_t start = state.journal_mark();
+        const std::vector<std::int32_t> first_layout = state.layout();
+        for (int step = 0; step < 200; ++step) {
+            const std::int32_t p = cell(random);
+            const std::int32_t q = (p + 1 + cell(random) % (network.cell_count() - 1)) % network.cell_count();
+            std::vector<std::int32_t> flipped = state.layout();
+            flipped[static_cast<std::size_t>(p)] ^= 1;
+            flipped[static_cast<std::size_t>(q)] ^= 1;
+            Network priced_network = network;
+            priced_network.set_layout(flipped);
+            ASSERT_EQ(state.cost_of_score(state.price_pair(p, q)), cost.layout_cost(priced_network)) << step;
+            if (step % 3 == 0)
+                state.commit();
+        }
+        expect_whole_pricing(state, network, "after pairs");
+        state.undo_to(start);
+        EXPECT_EQ(state.layout(), first_layout);
+        expect_whole_pricing(state, network, "undone");
+    }
+    EXPECT_FALSE(SearchState(random_network(11, 0.5, false, random)).prices_pairs());
+}
+
 // Emptying a 3 x 3 layout cell by cell ends with every vicinity the whole network,
 // and the first reporting cell again prices like a whole pricing.
 TEST(SearchState, LayoutWithoutReportingCells)
