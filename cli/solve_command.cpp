@@ -206,6 +206,8 @@ void add_bench_solve_options(CLI::App& command, BenchSolveOptions& options)
         ->check(CLI::Range(smallest_size, largest_size));
     command.add_option("--evaluations", options.evaluations, "evaluations of one run (default 200000)")
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 60));
+    command.add_option("--seconds", options.seconds, "time of one run, instead of the evaluations (not repeatable)")
+        ->check(CLI::Range(0.0, 1e6));
     command.add_option("--seeds", options.seeds, "runs per network, seeds 1 to this (default 5)")
         ->check(CLI::Range(1u, 100000u));
     command.add_option("--threads", options.threads, "threads of one run (default 1)")->check(CLI::Range(1u, 1024u));
@@ -251,7 +253,10 @@ int bench_solve(const BenchSolveOptions& options)
             solver::SolveSettings settings;
             settings.seed = seed;
             settings.threads = options.threads;
-            settings.evaluations = options.evaluations;
+            if (options.seconds)
+                settings.seconds = options.seconds;
+            else
+                settings.evaluations = options.evaluations;
             settings.method = options.method == "restarts" ? solver::SolveMethod::restarted_descent
                                                            : solver::SolveMethod::iterated_local_search;
             const solver::SolveResult result = solver::solve(named.network, settings);

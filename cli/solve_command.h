@@ -32,6 +32,7 @@ struct BenchSolveOptions {
     std::vector<std::string> files;              // network files
     std::vector<std::int32_t> generated = {20, 50};  // sizes of generated networks (seed 1)
     std::int64_t evaluations = 200000;           // per run
+    std::optional<double> seconds;               // per run, instead of the evaluations
     std::uint32_t seeds = 5;                     // runs per network, seeds 1 .. seeds
     unsigned threads = 1;
     std::string method = "ils";
