@@ -30,25 +30,29 @@ std::uint32_t thread_seed(std::uint32_t seed, unsigned thread)
     return static_cast<std::uint32_t>(z >> 32);
 }
 
-// The start of thread k: the given layout for the first thread when there is one,
-// every cell a reporting cell for the next, random layouts for the others.
+// The start of thread k. With a given layout, the first two threads start from it
+// and from every cell a reporting cell, the cheaper one first; without one, the
+// first thread starts from every cell a reporting cell. The others start from
+// random layouts with three reporting cells in four: their ordinary regions are
+// small, so that their first descent is priced move by move, not whole.
 std::vector<std::int32_t> start_layout(const Network& network, const SolveSettings& settings, unsigned thread,
                                        RandomSource& random)
 {
-    std::vector<std::int32_t> layout(static_cast<std::size_t>(network.cell_count()), 1);
-    unsigned next = 0;
-    if (settings.start_layout.size() == layout.size()) {
-        if (thread == next) {
-            for (std::size_t p = 0; p < layout.size(); ++p)
-                layout[p] = settings.start_layout[p] == 1 ? 1 : 0;
-            return layout;
-        }
-        ++next;
+    const std::vector<std::int32_t> all_reporting(static_cast<std::size_t>(network.cell_count()), 1);
+    if (settings.start_layout.size() == all_reporting.size() && thread < 2) {
+        std::vector<std::int32_t> given(all_reporting.size());
+        for (std::size_t p = 0; p < given.size(); ++p)
+            given[p] = settings.start_layout[p] == 1 ? 1 : 0;
+        std::atomic<std::int64_t> count{0};
+        LayoutCost cost(count);
+        const bool given_first = cost.layout_cost(network, given) <= cost.layout_cost(network, all_reporting);
+        return (thread == 0) == given_first ? given : all_reporting;
     }
-    if (thread == next)
-        return layout;
+    if (thread == 0)
+        return all_reporting;
+    std::vector<std::int32_t> layout(all_reporting.size());
     for (std::int32_t& flag : layout)
-        flag = random.real() < 0.5 ? 1 : 0;
+        flag = random.below(4) == 0 ? 0 : 1;
     return layout;
 }
 

@@ -55,7 +55,7 @@ struct SolveResult {
 
 // The best layout the search finds for the network's weights within the budget.
 // Each thread runs an iterated local search from its own start (the given layout,
-// every cell a reporting cell, random layouts); at fixed numbers of evaluations
+// every cell a reporting cell, random dense layouts); at fixed numbers of evaluations
 // the threads meet, and those that stopped improving go on from the best layout
 // found so far. Throws ZeroCallWeightError when the call weights add up to 0 and
 // std::invalid_argument for settings without a budget or threads.
