@@ -169,6 +169,29 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
     };
     std::barrier meeting(static_cast<std::ptrdiff_t>(count), meet);
 
+    // With a time budget alone the result cannot repeat anyway, so the threads do
+    // not wait for each other: each hands over its best and takes the common one at
+    // its own pace, and a slow or descheduled thread holds no one up.
+    const bool meetings = settings.evaluations.has_value() || count == 1;
+    std::mutex share_mutex;
+    std::int64_t shared_score = INT64_MAX;
+    std::vector<std::int32_t> shared_layout;
+    const auto share = [&](Worker& worker) {
+        const std::lock_guard lock(share_mutex);
+        worker.evaluations.store(worker.search->evaluations(), std::memory_order_relaxed);
+        if (settings.evaluations_done)
+            settings.evaluations_done->store(total_evaluations(), std::memory_order_relaxed);
+        const std::int64_t own = worker.search->best_score();
+        const bool improved = own < worker.best_at_meeting;
+        worker.best_at_meeting = own;
+        if (own < shared_score) {
+            shared_score = own;
+            shared_layout = worker.search->best_layout();
+        } else if (!improved && shared_score < own) {
+            worker.search->adopt(shared_layout);
+        }
+    };
+
     const auto work = [&](unsigned k) {
         Worker& worker = *workers[k];
         std::int64_t epoch_end = 0;
@@ -177,9 +200,16 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
             SearchLimits epoch = limits;
             epoch.evaluations = epoch_end;
             worker.search->run(epoch, [&](std::int64_t score) { report(worker, score); });
-            meeting.arrive_and_wait();
-            if (finished)
-                return;
+            if (meetings) {
+                meeting.arrive_and_wait();
+                if (finished)
+                    return;
+            } else {
+                share(worker);
+                const bool out_of_time = limits.deadline && std::chrono::steady_clock::now() >= *limits.deadline;
+                if (out_of_time || (limits.stop && limits.stop->load()))
+                    return;
+            }
         }
     };
     std::vector<std::jthread> threads;
@@ -187,6 +217,8 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
         threads.emplace_back(work, k);
     work(0);
     threads.clear();
+    if (!meetings)
+        meet();
 
     SolveResult result;
     result.layout = best_layout;
