@@ -130,10 +130,18 @@ bool IteratedLocalSearch::descend_single(const SearchLimits& limits)
     return true;
 }
 
+std::int32_t IteratedLocalSearch::random_cell()
+{
+    const std::int32_t n = state_.size();
+    const std::int32_t first = std::clamp(settings_.first_row, 0, n - 1);
+    const std::int32_t rows = std::clamp(settings_.end_row, first + 1, n) - first;
+    return first * n + random_.below(rows * n);
+}
+
 void IteratedLocalSearch::kick()
 {
     const std::int32_t n = state_.size();
-    const std::int32_t centre = random_.below(state_.cell_count());
+    const std::int32_t centre = random_cell();
     const std::int32_t r = centre / n;
     const std::int32_t c = centre % n;
     const std::int32_t span = 2 * settings_.kick_radius + 1;
@@ -193,7 +201,7 @@ void IteratedLocalSearch::escape(const SearchLimits& limits, const std::function
     std::vector<std::int32_t> layout = best_layout_;
     if (settings_.escape_flips > 0) {
         for (std::int32_t k = 0; k < settings_.escape_flips; ++k)
-            layout[static_cast<std::size_t>(random_.below(state_.cell_count()))] ^= 1;
+            layout[static_cast<std::size_t>(random_cell())] ^= 1;
     } else {
         for (std::int32_t& flag : layout)
             flag = random_.real() < 0.5 ? 1 : 0;

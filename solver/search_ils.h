@@ -28,6 +28,10 @@ struct IlsSettings {
     std::int32_t kick_max = 4;
     // Cells around the kick's centre: up to this many rows and columns away.
     std::int32_t kick_radius = 2;
+    // Kicks and escapes are centred in rows first_row .. end_row - 1 only (the
+    // whole network by default), so that threads can share a large network.
+    std::int32_t first_row = 0;
+    std::int32_t end_row = INT32_MAX;
     // After this many kicks without an improvement of the current layout, the
     // search jumps away (0: never): to the best layout with escape_flips cells
     // flipped anywhere, or to a random layout when escape_flips is 0.
@@ -75,6 +79,7 @@ private:
     void clear_queue();
     void push_around(std::int32_t p, std::int32_t radius);
     void kick();
+    std::int32_t random_cell();
     void escape(const SearchLimits& limits, const std::function<void(std::int64_t)>& on_best);
     void restart(const SearchLimits& limits, const std::function<void(std::int64_t)>& on_best);
     void note_best(const std::function<void(std::int64_t)>& on_best);

@@ -18,6 +18,9 @@ namespace {
 
 // Evaluations each thread spends between two meetings.
 constexpr std::int64_t epoch_evaluations = 50000;
+// Networks from this size up are shared out in bands of at least this many rows.
+constexpr std::int32_t smallest_banded_size = 30;
+constexpr std::int32_t rows_per_band = 6;
 
 // A thread's generator seed: the run's seed and the thread's number mixed, so
 // that neighbouring seeds give unrelated sequences.
@@ -87,6 +90,15 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
     limits.stop = settings.stop;
 
     const unsigned count = settings.threads;
+    const std::int32_t n = network.size();
+    // On a large network the first threads each kick in their own band of rows and
+    // their bands are put together at every meeting: improvements found far apart
+    // add up instead of competing.
+    const std::int32_t bands = n >= smallest_banded_size && count >= 2
+                                   ? std::min<std::int32_t>(static_cast<std::int32_t>(count), n / rows_per_band)
+                                   : 0;
+    const std::int64_t epoch_length = bands > 0 ? std::max<std::int64_t>(epoch_evaluations, 5 * network.cell_count())
+                                                : epoch_evaluations;
     std::vector<std::unique_ptr<Worker>> workers;
     const std::int64_t total_budget = settings.evaluations ? std::max<std::int64_t>(0, *settings.evaluations) : INT64_MAX;
     for (unsigned k = 0; k < count; ++k) {
@@ -100,11 +112,16 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
         // settles some networks sooner than the mixed moves of the others.
         if (k % 2 == 1)
             ils.pair_moves = false;
+        if (static_cast<std::int32_t>(k) < bands) {
+            ils.first_row = static_cast<std::int32_t>(k) * n / bands;
+            ils.end_row = (static_cast<std::int32_t>(k) + 1) * n / bands;
+        }
         worker->search = std::make_unique<IteratedLocalSearch>(*worker->state, worker->random, ils);
         worker->budget = settings.evaluations ? total_budget / count + (k < total_budget % count ? 1 : 0) : INT64_MAX;
         workers.push_back(std::move(worker));
     }
 
+    std::unique_ptr<SearchState> merge_state = bands > 0 ? std::make_unique<SearchState>(network) : nullptr;
     std::mutex best_mutex;
     std::int64_t best_score = INT64_MAX;
     std::vector<std::int32_t> best_layout = workers[0]->state->layout();
@@ -146,6 +163,21 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
                 leader = k;
         best_score = workers[leader]->search->best_score();
         best_layout = workers[leader]->search->best_layout();
+        if (bands > 0) {
+            std::vector<std::int32_t> merged(static_cast<std::size_t>(network.cell_count()));
+            for (std::int32_t band = 0; band < bands; ++band) {
+                const std::vector<std::int32_t>& own = workers[static_cast<std::size_t>(band)]->search->best_layout();
+                const std::size_t first = static_cast<std::size_t>(band * n / bands * n);
+                const std::size_t end = static_cast<std::size_t>((band + 1) * n / bands * n);
+                std::copy(own.begin() + static_cast<std::ptrdiff_t>(first), own.begin() + static_cast<std::ptrdiff_t>(end),
+                          merged.begin() + static_cast<std::ptrdiff_t>(first));
+            }
+            merge_state->set_layout(merged);
+            if (merge_state->score() < best_score) {
+                best_score = merge_state->score();
+                best_layout = std::move(merged);
+            }
+        }
         bool all_done = true;
         for (const auto& worker : workers) {
             worker->evaluations.store(worker->search->evaluations(), std::memory_order_relaxed);
@@ -163,7 +195,10 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
             Worker& worker = *workers[k];
             const bool improved = worker.search->best_score() < worker.best_at_meeting;
             worker.best_at_meeting = worker.search->best_score();
-            if (k != leader && !improved && worker.search->best_score() > best_score)
+            // Banded threads all go on from the common best, so that their bands
+            // fit together at the next meeting.
+            const bool follow = bands > 0 || (k != leader && !improved);
+            if (follow && worker.search->best_score() > best_score)
                 worker.search->adopt(best_layout);
         }
     };
@@ -172,7 +207,7 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
     // With a time budget alone the result cannot repeat anyway, so the threads do
     // not wait for each other: each hands over its best and takes the common one at
     // its own pace, and a slow or descheduled thread holds no one up.
-    const bool meetings = settings.evaluations.has_value() || count == 1;
+    const bool meetings = settings.evaluations.has_value() || count == 1 || bands > 0;
     std::mutex share_mutex;
     std::int64_t shared_score = INT64_MAX;
     std::vector<std::int32_t> shared_layout;
@@ -196,7 +231,7 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
         Worker& worker = *workers[k];
         std::int64_t epoch_end = 0;
         for (;;) {
-            epoch_end = std::min(worker.budget, epoch_end + epoch_evaluations);
+            epoch_end = std::min(worker.budget, epoch_end + epoch_length);
             SearchLimits epoch = limits;
             epoch.evaluations = epoch_end;
             worker.search->run(epoch, [&](std::int64_t score) { report(worker, score); });
