@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <span>
@@ -63,18 +64,21 @@ private:
     // have grown to the network's size.
     struct Work {
         std::vector<std::uint64_t> ordinary_rows;  // bit rows with a zero border: bit c + 1 of row r + 1 is cell (r, c)
-        std::vector<std::int64_t> call_prefix;     // call weights of the cells before each position
-        std::vector<std::int32_t> run_at;          // the run of each ordinary cell; others hold anything
-        std::vector<std::int32_t> run_begin;       // a run: a row's maximal stretch of ordinary cells, [begin, end)
+        std::vector<std::uint64_t> start_rows;     // per row, the bits of the padded row where runs start
+        std::vector<std::int32_t> start_base;      // per word of those, the runs that start before it
+        std::vector<std::int32_t> run_begin;       // a run: a row's maximal stretch of ordinary cells, columns [begin, end)
         std::vector<std::int32_t> run_end;
         std::vector<std::int32_t> run_parent;      // union-find over runs
-        std::vector<std::int32_t> run_area;        // the area of each run
+        std::vector<std::int32_t> run_area;        // the area of each run, from -1 on
+        std::vector<std::int32_t> area_at;         // the area of each ordinary cell; others hold anything
         std::vector<std::int32_t> row_first_run;   // per row, its first run; one more entry at the end
-        std::vector<std::int32_t> area_size;       // per area, one spare at the end that stands for "none"
+        std::vector<std::int32_t> area_size;       // per area, from -1 ("none") on, two empty ones at the end
         std::vector<std::int64_t> area_call;
         std::vector<std::int32_t> area_largest;    // the largest vicinity among the reporting cells around it
         std::vector<std::int32_t> reporting_at;    // the reporting cells and their vicinities
         std::vector<std::int32_t> reporting_vicinity;
+        std::vector<std::array<std::int32_t, 3>> ring_steps;  // see LiteratureEvaluation::ring_steps
+        std::int32_t ring_steps_size = -1;                    // the network size ring_steps was made for
     };
 
     std::int32_t size_ = 0;               // of the network last priced

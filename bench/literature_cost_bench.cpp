@@ -1,0 +1,116 @@
+// Both cost models side by side on networks of 10, 30 and 100 cells a side and
+// four kinds of layout: the program's own (LayoutCost), the literature's
+// (LiteratureCost, per-call value and exact total), and the literature's literal
+// definition on the smaller networks.
+//
+//   literature_cost_bench --benchmark_min_time=0.05 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "core/layout_cost.h"
+#include "core/literature_cost.h"
+#include "core/network.h"
+
+namespace {
+
+using rcplan::Network;
+
+enum class Kind { random_half, random_sparse, planned, single };
+
+const char* kind_name(Kind kind)
+{
+    switch (kind) {
+    case Kind::random_half: return "random50";
+    case Kind::random_sparse: return "random15";
+    case Kind::planned: return "planned";
+    case Kind::single: return "single";
+    }
+    return "";
+}
+
+// Weights as drawn for a random network (call 0..99, update 0..199) and a layout
+// of the given kind; the same seed every time, and the same networks as cost_bench.
+Network make_network(std::int32_t size, Kind kind)
+{
+    std::mt19937 random(20240611u + static_cast<std::uint32_t>(size));
+    std::uniform_real_distribution<double> real(0.0, 1.0);
+    std::uniform_int_distribution<std::int32_t> call(0, 99);
+    std::uniform_int_distribution<std::int32_t> update(0, 199);
+    Network network(size);
+    for (std::int32_t r = 0; r < size; ++r)
+        for (std::int32_t c = 0; c < size; ++c) {
+            rcplan::Cell& cell = network.at(r, c);
+            const double draw = real(random);
+            switch (kind) {
+            case Kind::random_half: cell.reporting = draw < 0.5 ? 1 : 0; break;
+            case Kind::random_sparse: cell.reporting = draw < 0.15 ? 1 : 0; break;
+            case Kind::planned: cell.reporting = (r % 5 == 0 || c % 5 == 0) ? 1 : 0; break;
+            case Kind::single: cell.reporting = (r == size / 2 && c == size / 3) ? 1 : 0; break;
+            }
+            cell.call_weight = call(random);
+            cell.update_weight = update(random);
+        }
+    network.compute_total_call_weight();
+    return network;
+}
+
+void own_cost(benchmark::State& state, std::int32_t size, Kind kind)
+{
+    const Network network = make_network(size, kind);
+    std::atomic<std::int64_t> count{0};
+    rcplan::LayoutCost cost(count);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cost.layout_cost(network));
+}
+
+void literature_cost(benchmark::State& state, std::int32_t size, Kind kind)
+{
+    const Network network = make_network(size, kind);
+    std::atomic<std::int64_t> count{0};
+    rcplan::LiteratureCost cost(count);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cost.layout_cost(network));
+}
+
+void literature_total(benchmark::State& state, std::int32_t size, Kind kind)
+{
+    const Network network = make_network(size, kind);
+    std::atomic<std::int64_t> count{0};
+    rcplan::LiteratureCost cost(count);
+    for (auto _ : state) {
+        const rcplan::CostTotal total = cost.layout_total(network);
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+void literature_literal(benchmark::State& state, std::int32_t size, Kind kind)
+{
+    const Network network = make_network(size, kind);
+    for (auto _ : state) {
+        const rcplan::CostTotal total = rcplan::reference_literature_total(network);
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+const int registered = [] {
+    for (const Kind kind : {Kind::random_half, Kind::random_sparse, Kind::planned, Kind::single})
+        for (const std::int32_t size : {10, 30, 100}) {
+            const std::string suffix = std::string("/") + kind_name(kind) + "/" + std::to_string(size);
+            benchmark::RegisterBenchmark(("own" + suffix).c_str(), own_cost, size, kind)->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("literature" + suffix).c_str(), literature_cost, size, kind)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("literature_total" + suffix).c_str(), literature_total, size, kind)
+                ->Unit(benchmark::kMicrosecond);
+            if (size <= 30)
+                benchmark::RegisterBenchmark(("literature_literal" + suffix).c_str(), literature_literal, size, kind)
+                    ->Unit(benchmark::kMicrosecond);
+        }
+    return 0;
+}();
+
+} // namespace
