@@ -9,6 +9,7 @@
 
 #include "cli/run_runs.h"
 #include "control/run_command.h"
+#include "core/cost_model.h"
 #include "core/layout_cost.h"
 #include "core/network_file.h"
 #include "core/number_text.h"
@@ -39,14 +40,29 @@ std::optional<Network> read_network(const std::string& file)
 
 } // namespace
 
-int price_network_file(const std::string& file, bool vicinity, char decimal_separator)
+std::optional<CostModel> cost_model_option(const std::optional<std::string>& text)
+{
+    if (!text)
+        return CostModel::rcplan;
+    const std::optional<CostModel> model = cost_model_from_name(*text);
+    if (!model)
+        std::fprintf(stderr, "--cost-model: use rcplan or literature\n");
+    return model;
+}
+
+int price_network_file(const std::string& file, bool vicinity, char decimal_separator, CostModel model)
 {
     const std::optional<Network> network = read_network(file);
     if (!network)
         return exit_message;
     std::atomic<std::int64_t> evaluation_count{0};
-    LayoutCost cost(evaluation_count);
-    const double value = cost.layout_cost(*network);
+    CostFunction cost(evaluation_count, model);
+    // The literature's total is the exact figure published results give; its
+    // per-call value is the one comparable with this program's own costs.
+    const CostTotal total = model == CostModel::literature ? cost.literature_model().layout_total(*network) : 0;
+    const double value = model == CostModel::literature
+                             ? static_cast<double>(total) / static_cast<double>(network->total_call_weight)
+                             : cost.layout_cost(*network);
     if (vicinity) {
         const std::span<const std::int32_t> grid = cost.vicinity_grid();
         const std::int32_t n = network->size();
@@ -61,17 +77,21 @@ int price_network_file(const std::string& file, bool vicinity, char decimal_sepa
             std::printf("%s\n", line.c_str());
         }
     }
-    std::printf("%s\n", format_number(value, decimal_separator).c_str());
+    if (model == CostModel::literature) {
+        std::printf("%s %s\n", cost_total_text(total).c_str(), format_number(value, decimal_separator).c_str());
+    } else {
+        std::printf("%s\n", format_number(value, decimal_separator).c_str());
+    }
     return exit_success;
 }
 
-int bench_cost(const std::string& file, int repeat)
+int bench_cost(const std::string& file, int repeat, CostModel model)
 {
     const std::optional<Network> network = read_network(file);
     if (!network)
         return exit_message;
     std::atomic<std::int64_t> evaluation_count{0};
-    LayoutCost cost(evaluation_count);
+    CostFunction cost(evaluation_count, model);
     const std::vector<std::int32_t> layout = network->layout();
     double value = cost.layout_cost(*network, layout);  // warms the work arrays
     std::vector<double> microseconds;

@@ -42,6 +42,8 @@ int run_command_line(int argc, char** argv)
     cost->add_option("FILE", cost_file, "network file")->required();
     cost->add_flag("--vicinity", vicinity, "print the vicinity grid first");
     cost->add_option("--decimal-separator", cost_separator, ". or , (default: the locale's)");
+    std::optional<std::string> cost_model_text;
+    cost->add_option("--cost-model", cost_model_text, "rcplan (default) or literature");
 
     ExactCommandOptions exact_options;
     CLI::App* exact = app.add_subcommand("exact", "the proven optimum of a small network, into Files/optimum");
@@ -54,6 +56,8 @@ int run_command_line(int argc, char** argv)
     CLI::App* bench_cost_command = bench->add_subcommand("cost", "median time of pricing a network file's layout");
     bench_cost_command->add_option("FILE", bench_file, "network file")->required();
     add_integer_option(*bench_cost_command, "--repeat", repeat, {1, 1000000}, "evaluations (default 200)");
+    std::optional<std::string> bench_model_text;
+    bench_cost_command->add_option("--cost-model", bench_model_text, "rcplan (default) or literature");
     BenchSolveOptions bench_solve_options;
     CLI::App* bench_solve_command =
         bench->add_subcommand("solve", "quality of rcplan solve at a fixed budget: best, mean, worst cost and time");
@@ -104,12 +108,19 @@ int run_command_line(int argc, char** argv)
             std::fprintf(stderr, "--decimal-separator: use . or ,\n");
             return exit_message;
         }
-        return price_network_file(cost_file, vicinity, *separator);
+        const std::optional<rcplan::CostModel> model = cost_model_option(cost_model_text);
+        if (!model)
+            return exit_message;
+        return price_network_file(cost_file, vicinity, *separator, *model);
+    }
+    if (bench_cost_command->parsed()) {
+        const std::optional<rcplan::CostModel> model = cost_model_option(bench_model_text);
+        if (!model)
+            return exit_message;
+        return bench_cost(bench_file, repeat, *model);
     }
     if (exact->parsed())
         return run_exact(exact_options);
-    if (bench_cost_command->parsed())
-        return bench_cost(bench_file, repeat);
     if (bench_solve_command->parsed())
         return bench_solve(bench_solve_options);
     if (bench_ga_command->parsed())

@@ -1,0 +1,78 @@
+// rcplan cost and rcplan bench cost under either cost model.
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "core/network_file.h"
+#include "rcplan_process.h"
+
+namespace rcplan {
+namespace {
+
+using cli_testing::run_rcplan;
+using cli_testing::TemporaryFolder;
+
+// The 4 x 4 layout worked out by hand for both models: call weights 1, update
+// weights 0. Under the literature's neighbourhood (odd columns shifted down,
+// symmetric) the ordinary areas are A = {(0,3), (1,2)}, B = {(1,0), (2,0)} and
+// C = {(2,3), (3,2), (3,3)}:
+//   R R R A     3 5 3 6
+//   B R A R     6 5 6 6
+//   B R R C     6 6 6 6
+//   R R C C     3 4 6 6
+// (0,1) touches A and B below it, (2,2) A above and C beside; the total is 83.
+TEST(RcplanCostModel, WorkedExample)
+{
+    TemporaryFolder folder;
+    Network network(4);
+    for (const auto& [r, c] : {std::pair{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 3}, {2, 1}, {2, 2}, {3, 0}, {3, 1}})
+        network.at(r, c).reporting = 1;
+    for (Cell& cell : network.cells())
+        cell.call_weight = 1;
+    write_text_file(folder.path() / "four.txt", network_file_text(network));
+
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{"cost", "four.txt", "--decimal-separator", ".", "--cost-model", "rcplan"}, "4.875\n"},
+        {{"cost", "four.txt", "--decimal-separator", ".", "--cost-model", "literature"}, "83 5.1875\n"},
+        {{"cost", "four.txt", "--vicinity", "--decimal-separator", ",", "--cost-model", "literature"},
+         "3 5 3 6\n6 5 6 6\n6 6 6 6\n3 4 6 6\n83 5,1875\n"},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.arguments.back());
+        const auto result = run_rcplan(tc.arguments, folder.path());
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.out, tc.out);
+        EXPECT_EQ(result.err, "");
+    }
+    const auto bench = run_rcplan({"bench", "cost", "four.txt", "--repeat", "5", "--cost-model", "literature"},
+                                  folder.path());
+    EXPECT_EQ(bench.exit_code, 0);
+    EXPECT_EQ(bench.out.substr(bench.out.find(' ')), " 5.1875\n");
+}
+
+TEST(RcplanCostModel, UnknownModelIsRefused)
+{
+    TemporaryFolder folder;
+    Network network(4);
+    network[0] = Cell{1, 1, 1};
+    write_text_file(folder.path() / "four.txt", network_file_text(network));
+    for (const char* model : {"", "Literature", "paper"}) {
+        SCOPED_TRACE(model);
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"cost", "four.txt", "--cost-model", model},
+              std::vector<std::string>{"bench", "cost", "four.txt", "--cost-model", model}}) {
+            const auto result = run_rcplan(arguments, folder.path());
+            EXPECT_EQ(result.exit_code, 2);
+            EXPECT_EQ(result.err, "--cost-model: use rcplan or literature\n");
+            EXPECT_EQ(result.out, "");
+        }
+    }
+}
+
+} // namespace
+} // namespace rcplan
