@@ -1,0 +1,79 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/literature_cost.h"
+#include "core/network.h"
+
+namespace rcplan {
+
+// The literature's cost of layouts one or two flipped cells away from a base
+// layout, priced by what the flips change: the ordinary areas touching the
+// flipped cells are rebuilt, the reporting cells around them re-priced and the
+// areas those touch given their new largest vicinity. Every result equals
+// LiteratureCost::layout_total of the flipped layout.
+//
+// Flipping turns a reporting cell (flag 1) into an ordinary one (flag 0) and any
+// other cell into a reporting one; the base keeps its flags as 0 and 1.
+//
+// One object per thread; the network must stay unchanged while it is the base's.
+class LiteratureMoveCost {
+public:
+    explicit LiteratureMoveCost(std::atomic<std::int64_t>& evaluation_count) : evaluation_count_(&evaluation_count) {}
+
+    // Takes the layout (position order) on the network's weights as the base and
+    // prices it, counting one evaluation. Throws std::invalid_argument when it
+    // does not have cell_count values.
+    CostTotal set_base(const Network& network, std::span<const std::int32_t> layout);
+
+    CostTotal base_total() const noexcept { return total_; }
+    std::span<const std::int32_t> base_layout() const noexcept { return layout_; }
+
+    // The total of the base with cell p, or cells p and q, flipped; counts one
+    // evaluation and leaves the base as it was. Throws std::invalid_argument for a
+    // cell outside the network or p == q, counting nothing.
+    CostTotal flipped_total(std::int32_t p);
+    CostTotal flipped_total(std::int32_t p, std::int32_t q);
+
+    // Makes the flip part of the base, counting nothing (its price is known).
+    void flip(std::int32_t p);
+    void flip(std::int32_t p, std::int32_t q);
+
+private:
+    void check_cell(std::int32_t p) const;
+    CostTotal price_flips(const std::int32_t* flips, int count);
+    void build_base();
+
+    // The neighbours of p inside the grid; returns how many.
+    int neighbours(std::int32_t p, std::int32_t out[6]) const;
+
+    std::atomic<std::int64_t>* evaluation_count_;
+    const Network* network_ = nullptr;
+    std::int32_t size_ = 0;
+    std::vector<std::int32_t> layout_;  // 0 and 1
+    CostTotal total_ = 0;
+    std::int32_t reporting_count_ = 0;
+
+    // The base's ordinary areas: each cell's area (-1 for a reporting cell), each
+    // area's cells and the reporting cells touching it, and the vicinities.
+    std::vector<std::int32_t> area_of_;
+    std::vector<std::int32_t> area_cell_start_, area_cells_;
+    std::vector<std::int32_t> area_touch_start_, area_touches_;
+    std::vector<std::int32_t> area_size_, area_largest_;
+    std::vector<std::int64_t> area_call_;
+    std::vector<std::int32_t> vicinity_;  // of every cell
+
+    // Scratch of one pricing: marks by stamp, the rebuilt areas and the
+    // re-priced reporting cells.
+    std::uint32_t stamp_ = 0;
+    std::vector<std::uint32_t> in_region_, seen_reporting_, seen_area_;
+    std::vector<std::int32_t> new_area_of_;  // valid where in_region_ holds the stamp
+    std::vector<std::int32_t> region_, queue_, touched_reporting_, new_vicinity_;
+    std::vector<std::int32_t> old_areas_, new_size_, new_largest_, outside_areas_;
+    std::vector<std::int64_t> new_call_;
+};
+
+} // namespace rcplan
