@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/layout_cost.h"
+#include "core/cost_model.h"
 #include "core/network.h"
 #include "core/random_source.h"
 #include "experiment/eksperyment.h"
@@ -74,7 +74,7 @@ void tabu_run(benchmark::State& state, std::int32_t network_size, tabu::Neighbou
     Network network = start;
     RandomSource random;
     std::atomic<std::int64_t> evaluation_count{0};
-    LayoutCost cost(evaluation_count);
+    CostFunction cost(evaluation_count);
     bool generate_weights = false;
     DataFile data_file;
     History history;

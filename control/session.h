@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/layout_cost.h"
+#include "core/cost_model.h"
 #include "core/network.h"
 #include "core/random_source.h"
 #include "experiment/eksperyment.h"
@@ -44,7 +44,7 @@ struct Session {
     std::uint32_t fixed_seed = 1;
     Network network;
     std::atomic<std::int64_t> evaluation_count{0};
-    LayoutCost cost{evaluation_count};  // the run thread's evaluator
+    CostFunction cost{evaluation_count};  // the run thread's evaluator, with the run's cost model
     bool generate_weights = false;      // set at every run start, cleared by the first random preparation
     bool random_network = true;         // false after a load, true again after clear_network
 

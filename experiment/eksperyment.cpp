@@ -9,10 +9,11 @@
 
 namespace rcplan {
 
-eksperyment& append_record(History& history, std::int32_t iteration_count)
+eksperyment& append_record(History& history, std::int32_t iteration_count, CostModel cost_model)
 {
     eksperyment& record = history.emplace_back();
     record.stats.resize(static_cast<std::size_t>(iteration_count < 0 ? 0 : iteration_count));
+    record.cost_model = cost_model_name(cost_model);
     return record;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/cost_model.h"
+
 namespace rcplan {
 
 // Costs of one generation or step; `generation` counts from 0.
@@ -44,14 +46,16 @@ struct eksperyment {
     std::string tabu_interval;
     std::string elapsed_time;
     std::string evaluations;
+    std::string cost_model;  // the name of the cost model that priced the run's layouts
 };
 
 // The in-memory experiment history: grows by one record per run, emptied only by
 // the history window's "Kasuj".
 using History = std::vector<eksperyment>;
 
-// Appends an empty record with `iteration_count` zero points and returns it.
-eksperyment& append_record(History& history, std::int32_t iteration_count);
+// Appends a record with `iteration_count` zero points, naming the cost model of
+// the run, and returns it.
+eksperyment& append_record(History& history, std::int32_t iteration_count, CostModel cost_model);
 
 // The history kept on disk as a JSON array, valid after every write: the file holds
 // exactly "[]" or "[", the records indented by two and separated by commas, "]",

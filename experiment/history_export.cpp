@@ -34,7 +34,8 @@ std::vector<std::pair<const char*, const std::string*>> text_fields(const eksper
             {"neighbourhood_operator", &r.neighbourhood_operator},
             {"tabu_interval", &r.tabu_interval},
             {"elapsed_time", &r.elapsed_time},
-            {"evaluations", &r.evaluations}};
+            {"evaluations", &r.evaluations},
+            {"cost_model", &r.cost_model}};
 }
 
 std::string csv_field(const std::string& text)

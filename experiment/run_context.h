@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/layout_cost.h"
+#include "core/cost_model.h"
 #include "core/network.h"
 #include "core/random_source.h"
 #include "experiment/eksperyment.h"
@@ -22,7 +22,7 @@ struct RunContext {
     Network& network;
     RandomSource& random;
     std::atomic<std::int64_t>& evaluation_count;
-    LayoutCost& cost;            // the run thread's evaluator, counting into evaluation_count
+    CostFunction& cost;          // the run thread's evaluator, counting into evaluation_count
     bool& generate_weights;      // cleared by the first random preparation of the run
     bool random_network;         // false when the network was loaded from a file
     DataFile& data_file;

@@ -148,7 +148,7 @@ bool run_genetic_algorithm(RunContext& context, const GaParameters& parameters, 
     generate_initial_population(run);
 
     const std::size_t history_index = context.history.size();
-    append_record(context.history, parameters.iteration_count);
+    append_record(context.history, parameters.iteration_count, context.cost.model());
     if (parameters.selection_mode == SelectionMode::elite) {
         tables.excluded_costs.clear();
         tables.non_elite_count = parameters.population_size - parameters.elite_size;

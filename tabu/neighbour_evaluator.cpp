@@ -49,9 +49,9 @@ bool spin_until(Done done)
 } // namespace
 
 struct NeighbourEvaluator::Helper {
-    Helper(std::atomic<std::int64_t>& evaluation_count, unsigned number) : cost(evaluation_count), id(number) {}
+    Helper(std::atomic<std::int64_t>& evaluation_count, unsigned number) : pricing(evaluation_count), id(number) {}
 
-    MoveCost cost;
+    Pricing pricing;
     unsigned id;
     std::thread thread;
 };
@@ -64,8 +64,10 @@ unsigned NeighbourEvaluator::threads_for(unsigned requested) noexcept
 }
 
 NeighbourEvaluator::NeighbourEvaluator(const Network& network, std::atomic<std::int64_t>& evaluation_count,
-                                       LayoutCost&, unsigned threads, const std::atomic<bool>* stop)
-    : network_(network), evaluation_count_(evaluation_count), stop_(stop), calling_thread_cost_(evaluation_count)
+                                       CostFunction& calling_thread_cost, unsigned threads,
+                                       const std::atomic<bool>* stop)
+    : network_(network), evaluation_count_(evaluation_count), stop_(stop), model_(calling_thread_cost.model()),
+      calling_thread_pricing_(evaluation_count)
 {
     const unsigned wanted = threads_for(threads);
     try {
@@ -129,7 +131,7 @@ bool NeighbourEvaluator::evaluate(std::span<const std::int32_t> layout, std::spa
             job_ready_.notify_all();
     }
 
-    work(calling_thread_cost_);
+    work(calling_thread_pricing_);
 
     if (helpers_wanted > 0 &&
         !spin_until([this] { return helpers_running_.load(std::memory_order_acquire) == 0; })) {
@@ -146,10 +148,15 @@ bool NeighbourEvaluator::evaluate(std::span<const std::int32_t> layout, std::spa
     return !abandon_.load(std::memory_order_relaxed);
 }
 
-void NeighbourEvaluator::work(MoveCost& cost) noexcept
+void NeighbourEvaluator::work(Pricing& pricing) noexcept
 {
     const std::size_t count = moves_.size();
     try {
+        if (model_ == CostModel::literature) {
+            work_whole(pricing);
+            return;
+        }
+        MoveCost& cost = pricing.moves;
         // The layout of the step, priced in full once per thread and step.
         const std::span<const std::int32_t> known = cost.layout();
         if (!std::equal(known.begin(), known.end(), layout_.begin(), layout_.end()))
@@ -177,6 +184,44 @@ void NeighbourEvaluator::work(MoveCost& cost) noexcept
         if (!error_)
             error_ = std::current_exception();
         abandon_.store(true, std::memory_order_relaxed);
+    }
+}
+
+// Each neighbour's layout priced whole: the move's cells take their flipped
+// values one after the other, as MoveCost gives them, and are put back after.
+void NeighbourEvaluator::work_whole(Pricing& pricing)
+{
+    const std::size_t count = moves_.size();
+    std::vector<std::int32_t>& layout = pricing.layout;
+    layout.assign(layout_.begin(), layout_.end());
+    for (;;) {
+        if (abandon_.load(std::memory_order_relaxed))
+            return;
+        if (stop_ && stop_->load(std::memory_order_relaxed)) {
+            abandon_.store(true, std::memory_order_relaxed);
+            return;
+        }
+        const std::size_t begin = next_.fetch_add(chunk_, std::memory_order_relaxed);
+        if (begin >= count)
+            return;
+        const std::size_t end = std::min(begin + chunk_, count);
+        for (std::size_t k = begin; k < end; ++k) {
+            const PositionPair& move = moves_[k];
+            std::int32_t& first = layout[static_cast<std::size_t>(move.first)];
+            const std::int32_t first_value = first;
+            first = MoveCost::flipped(first);
+            if (move.second == PositionPair::no_position) {
+                costs_[k] = pricing.whole.layout_cost(network_, layout);
+            } else {
+                std::int32_t& second = layout[static_cast<std::size_t>(move.second)];
+                const std::int32_t second_value = second;
+                second = MoveCost::flipped(second);
+                costs_[k] = pricing.whole.layout_cost(network_, layout);
+                second = second_value;
+            }
+            first = first_value;
+            evaluation_count_.fetch_add(1, std::memory_order_relaxed);
+        }
     }
 }
 
@@ -219,7 +264,7 @@ void NeighbourEvaluator::helper_loop(Helper& helper)
         // part in: the next job starts only when every helper of this one is done.
         if (helper.id >= static_cast<std::uint32_t>(seen))
             continue;
-        work(helper.cost);
+        work(helper.pricing);
         finish_job();
     }
 }

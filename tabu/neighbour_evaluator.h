@@ -9,7 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "core/layout_cost.h"
+#include "core/cost_model.h"
+#include "core/literature_cost.h"
 #include "core/move_cost.h"
 #include "core/network.h"
 #include "tabu/tabu_state.h"
@@ -17,9 +18,12 @@
 namespace rcplan::tabu {
 
 // Prices the neighbours of a step on a fixed set of threads that live as long as
-// the evaluator. Every thread, the calling one included, owns a MoveCost counting
-// into the same evaluation_count, which prices a neighbour by what its move
-// changes in the step's layout (exactly the cost of a full pricing). Each
+// the evaluator, with the cost model of the run thread's evaluator. Every thread,
+// the calling one included, owns its pricing, counting into the same
+// evaluation_count: under the program's own model a MoveCost, which prices a
+// neighbour by what its move changes in the step's layout (exactly the cost of a
+// full pricing); under the literature's a LiteratureCost, which prices the
+// neighbour's layout whole, as quick as a change there. Each
 // neighbour counts two evaluations, the second one repeated from the first
 // result since the cost depends only on the layout. The costs do not depend on
 // which thread priced which neighbour, so any thread count gives the same results.
@@ -28,10 +32,10 @@ namespace rcplan::tabu {
 class NeighbourEvaluator {
 public:
     // `threads` 0 means one per core. `stop`, when given, abandons an evaluation
-    // as soon as it is raised. The run thread's LayoutCost is not needed: the
-    // calling thread prices with a MoveCost of its own.
+    // as soon as it is raised. Of the run thread's evaluator only the model is
+    // taken: the calling thread prices with a pricing of its own.
     NeighbourEvaluator(const Network& network, std::atomic<std::int64_t>& evaluation_count,
-                       LayoutCost& calling_thread_cost, unsigned threads,
+                       CostFunction& calling_thread_cost, unsigned threads,
                        const std::atomic<bool>* stop = nullptr);
     ~NeighbourEvaluator();
     NeighbourEvaluator(const NeighbourEvaluator&) = delete;
@@ -52,7 +56,16 @@ public:
 private:
     struct Helper;
 
-    void work(MoveCost& cost) noexcept;
+    // One thread's pricing of neighbours.
+    struct Pricing {
+        explicit Pricing(std::atomic<std::int64_t>& evaluation_count) : moves(evaluation_count), whole(evaluation_count) {}
+        MoveCost moves;                    // the program's own model
+        LiteratureCost whole;              // the literature's
+        std::vector<std::int32_t> layout;  // the step's layout, a neighbour's while it is priced whole
+    };
+
+    void work(Pricing& pricing) noexcept;
+    void work_whole(Pricing& pricing);
     void helper_loop(Helper& helper);
     bool wait_for_job(std::uint64_t& seen);  // false when shutting down
     void finish_job();
@@ -61,7 +74,8 @@ private:
     const Network& network_;
     std::atomic<std::int64_t>& evaluation_count_;
     const std::atomic<bool>* stop_;
-    MoveCost calling_thread_cost_;
+    CostModel model_;
+    Pricing calling_thread_pricing_;
     std::vector<std::unique_ptr<Helper>> helpers_;
 
     // The current job: written by the calling thread before it publishes the next

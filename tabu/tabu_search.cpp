@@ -142,7 +142,7 @@ private:
     void append_run_record()
     {
         record_index_ = context_.history.size();
-        eksperyment& record = append_record(context_.history, parameters_.iteration_count);
+        eksperyment& record = append_record(context_.history, parameters_.iteration_count, context_.cost.model());
         record.method = method_name;
         record.iteration_count = std::to_string(parameters_.iteration_count);
         record.network_size = std::to_string(parameters_.network_size);

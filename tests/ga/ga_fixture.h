@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/layout_cost.h"
+#include "core/cost_model.h"
 #include "core/network.h"
 #include "core/random_source.h"
 #include "experiment/recording_display.h"
@@ -24,7 +24,7 @@ struct GaFixture {
     Network network;
     RandomSource random;
     std::atomic<std::int64_t> evaluation_count{0};
-    LayoutCost cost{evaluation_count};
+    CostFunction cost{evaluation_count};
     bool generate_weights = true;
     DataFile data_file;
     History history;

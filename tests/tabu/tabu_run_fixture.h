@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/layout_cost.h"
+#include "core/cost_model.h"
 #include "core/network.h"
 #include "core/random_source.h"
 #include "experiment/eksperyment.h"
@@ -31,7 +31,7 @@ struct TabuSession {
     Network network;
     RandomSource random;
     std::atomic<std::int64_t> evaluation_count{0};
-    LayoutCost cost{evaluation_count};
+    CostFunction cost{evaluation_count};
     bool generate_weights = true;
     bool random_network = true;
     DataFile data_file;

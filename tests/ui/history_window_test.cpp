@@ -34,6 +34,7 @@ eksperyment ga_record(int generations, const char* best_cost)
     r.best_generation = "3";
     r.elapsed_time = "00:00:01";
     r.evaluations = "4000";
+    r.cost_model = "rcplan";
     return r;
 }
 
@@ -56,6 +57,7 @@ eksperyment tabu_record(int steps, bool improved)
     }
     r.elapsed_time = "00:01:02";
     r.evaluations = "123456";
+    r.cost_model = "literature";
     return r;
 }
 
@@ -399,11 +401,11 @@ void HistoryWindowTest::export_to_csv_and_json()
                             "crossover_probability,unused_8,unused_9,unused_10,unused_11,selection_mode,"
                             "unused_13,elite_size,selection_method,best_layout,best_cost,best_generation,"
                             "neighbourhood_size,initial_set_size,neighbourhood_operator,tabu_interval,"
-                            "elapsed_time,evaluations"));
+                            "elapsed_time,evaluations,cost_model"));
     // Decimal commas are quoted.
     QCOMPARE(rows[1], QStringLiteral("Algorytm genetyczny,40,2,4,\"0,05\",\"0,8\",,,,,Z elitą,,10% populacji,"
-                                     "rankingowa,0100001000010010,\"41,5\",3,,,,,00:00:01,4000"));
-    QCOMPARE(rows[2], QStringLiteral("Przeszukiwanie z Tabu,,1,10,,,,,,,,,,,,,,zbior,5,2 komórki,3,00:01:02,123456"));
+                                     "rankingowa,0100001000010010,\"41,5\",3,,,,,00:00:01,4000,rcplan"));
+    QCOMPARE(rows[2], QStringLiteral("Przeszukiwanie z Tabu,,1,10,,,,,,,,,,,,,,zbior,5,2 komórki,3,00:01:02,123456,literature"));
     QCOMPARE(rows[3], QString());
 
     // The JSON beside it, in the form the command line writes (its exact text is
