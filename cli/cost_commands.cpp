@@ -46,7 +46,7 @@ std::optional<CostModel> cost_model_option(const std::optional<std::string>& tex
         return CostModel::rcplan;
     const std::optional<CostModel> model = cost_model_from_name(*text);
     if (!model)
-        std::fprintf(stderr, "--cost-model: use rcplan or literature\n");
+        std::fprintf(stderr, "--cost-model: '%s' is not one of rcplan, literature\n", text->c_str());
     return model;
 }
 

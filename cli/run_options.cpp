@@ -81,6 +81,7 @@ void add_run_options(CLI::App& command, RunOptions& options)
     // A bound keeps a mistyped count from starting tens of thousands of threads.
     add_integer_option(command, "--threads", options.threads, {0, 1024},
                        "evaluation threads of the genetic algorithm and the tabu search (0: all cores)");
+    command.add_option("--cost-model", options.cost_model, "rcplan (the program's own, default) or literature");
     command.add_option("--network", options.network_file, "network file loaded before the first run");
     add_integer_option(command, "--runs", options.runs, {1, 1000000}, "runs in one session");
     command.add_option("--workdir", options.workdir, "working directory (result files in its Files)");
@@ -141,6 +142,10 @@ std::optional<std::string> fill_run_controls(const RunOptions& options, char sep
     if (!choose("neighbourhood", options.neighbourhood, {{"whole", "calosc"}, {"set", "zbior"}, {"none", ""}},
                 controls.neighbourhood_text, error))
         return error;
+    std::string model;
+    if (!choose("cost-model", options.cost_model, {{"rcplan", "rcplan"}, {"literature", "literature"}}, model, error))
+        return error;
+    controls.cost_model = cost_model_from_name(model).value_or(CostModel::rcplan);
 
     list_item("population", options.population, 100, 10, -10, controls.population_text, error);
     list_item("elite-size", options.elite_size, 10, 1, -1, controls.elite_size_text, error);

@@ -32,6 +32,7 @@ struct RunOptions {
     std::string initial_set = "5";
     std::string tabu_interval = "5";
     unsigned threads = 0;
+    std::string cost_model = "rcplan";
 
     std::string network_file;
     int runs = 1;

@@ -335,15 +335,18 @@ void start_seed_at(Session& session, std::uint32_t seed)
 RunStart begin_run(Session& session, const RunControls& controls, RunWindow& window, RunDisplay& display)
 {
     start_every_run(session, controls, window);
-    if (controls.tabu_search_checked)
-        return begin_tabu_search(session, controls);
-    return begin_genetic_algorithm(session, controls, window, display);
+    RunStart start = controls.tabu_search_checked ? begin_tabu_search(session, controls)
+                                                  : begin_genetic_algorithm(session, controls, window, display);
+    if (start.run)
+        start.run->cost_model = controls.cost_model;
+    return start;
 }
 
 RunOutcome execute_run(Session& session, const PreparedRun& run, RunDisplay& display)
 {
     try {
         size_tables(session, run);
+        session.cost.set_model(run.cost_model);
         RunContext context = run_context(session, display);
         bool finished = false;
         if (run.method == RunMethod::genetic_algorithm) {

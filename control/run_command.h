@@ -46,6 +46,7 @@ struct PreparedRun {
     RunMethod method = RunMethod::genetic_algorithm;
     ga::GaParameters ga;
     TabuParameters tabu;
+    CostModel cost_model = CostModel::rcplan;  // prices every layout the method evaluates
 };
 
 // A message the run command shows, in the order it is to be shown.

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/cost_model.h"
 #include "ga/ga_parameters.h"
 
 namespace rcplan {
@@ -42,6 +43,8 @@ struct RunControls {
     // Evaluation threads of either method (the genetic algorithm's population, the
     // tabu search's neighbours); 0 = all cores.
     unsigned tabu_threads = 0;
+
+    CostModel cost_model = CostModel::rcplan;  // the checked item of "Model kosztu" in "Rozwiązanie"
 };
 
 } // namespace rcplan

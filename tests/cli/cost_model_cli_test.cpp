@@ -1,8 +1,11 @@
 // rcplan cost and rcplan bench cost under either cost model.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/network_file.h"
 #include "rcplan_process.h"
@@ -10,6 +13,7 @@
 namespace rcplan {
 namespace {
 
+using cli_testing::read_file;
 using cli_testing::run_rcplan;
 using cli_testing::TemporaryFolder;
 
@@ -68,10 +72,39 @@ TEST(RcplanCostModel, UnknownModelIsRefused)
               std::vector<std::string>{"bench", "cost", "four.txt", "--cost-model", model}}) {
             const auto result = run_rcplan(arguments, folder.path());
             EXPECT_EQ(result.exit_code, 2);
-            EXPECT_EQ(result.err, "--cost-model: use rcplan or literature\n");
+            EXPECT_EQ(result.err, "--cost-model: '" + std::string(model) + "' is not one of rcplan, literature\n");
             EXPECT_EQ(result.out, "");
         }
     }
+}
+
+// The run's record names its model; a model the option does not know stops the
+// command before any run.
+TEST(RcplanRunCostModel, RecordNamesTheModel)
+{
+    struct Case {
+        std::vector<std::string> model;
+        const char* name;
+    };
+    const Case cases[] = {{{}, "rcplan"}, {{"--cost-model", "rcplan"}, "rcplan"}, {{"--cost-model", "literature"}, "literature"}};
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        TemporaryFolder folder;
+        std::vector<std::string> arguments = {"run", "--method", "tabu", "--iterations", "2", "--network-size", "4",
+                                              "--history", "h.json"};
+        arguments.insert(arguments.end(), tc.model.begin(), tc.model.end());
+        const auto result = run_rcplan(arguments, folder.path());
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        const auto history = nlohmann::json::parse(read_file(folder.path() / "h.json"));
+        ASSERT_EQ(history.size(), 1u);
+        EXPECT_EQ(history[0]["cost_model"], tc.name);
+        EXPECT_EQ(history[0].size(), 25u);  // the fields before it, then the model
+    }
+    TemporaryFolder folder;
+    const auto refused = run_rcplan({"run", "--cost-model", "paper", "--history", "h.json"}, folder.path());
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_EQ(refused.err, "--cost-model: 'paper' is not one of rcplan, literature\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "Files"));
 }
 
 } // namespace
