@@ -78,6 +78,7 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
         {"Label15", "Operator sąsiedztwa:", &Edit14, "Edit14"},
         {"Label16", "Interwal czasowy:", &Edit15, "Edit15"},
         {"Label20", "Ilosc wywolan f.celu:", &Edit17, "Edit17"},
+        {"Label21", "Model kosztu:", &Edit18, "Edit18"},
     };
     const QFontMetrics metrics(small);
     const auto label_width = [&metrics](const auto& rows) {
@@ -252,7 +253,7 @@ void TForm5::clear_clicked()
     Label18->setText(QString());
     history_cursor_ = 0;
     for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12,
-                             Edit13, Edit14, Edit15, Edit16, Edit17})
+                             Edit13, Edit14, Edit15, Edit16, Edit17, Edit18})
         field->clear();
     Memo1->clear();
     history_shown_ = false;
@@ -311,6 +312,7 @@ void TForm5::show_history_record()
     set(Edit15, text(record.tabu_interval));
     set(Edit16, text(record.elapsed_time));
     set(Edit17, text(record.evaluations));
+    set(Edit18, text(record.cost_model));
     Memo1->appendPlainText(text(record.best_layout));
 }
 

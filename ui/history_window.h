@@ -62,6 +62,7 @@ public:
     QLineEdit* Edit15 = nullptr;  // tabu interval
     QLineEdit* Edit16 = nullptr;  // elapsed time
     QLineEdit* Edit17 = nullptr;  // evaluations
+    QLineEdit* Edit18 = nullptr;  // cost model
     QLabel* Label18 = nullptr;    // record number
     QPlainTextEdit* Memo1 = nullptr;  // best layout
     QPushButton* Button1 = nullptr;   // "<<"

@@ -2,6 +2,7 @@
 // designed, the two panes and the status bar; reading the inputs for a run; and
 // the switching between the methods and the selection modes.
 
+#include <QActionGroup>
 #include <QLayout>
 #include <QMenuBar>
 
@@ -9,6 +10,8 @@
 #include <variant>
 
 #include "ui/main_window.h"
+
+#include <QActionGroup>
 #include "ui/trace_view.h"
 #include "ui/widget_factories.h"
 
@@ -241,6 +244,23 @@ void TForm1::build_menu()
     Zatrzymaj1->setEnabled(false);
     Algorytm_gen->setChecked(true);
 
+    // The cost model of the next run: the program's own or the literature's, one
+    // of the two checked.
+    Pomoc1->addSeparator();
+    Model_kosztu = Pomoc1->addMenu(QStringLiteral("Model kosztu"));
+    Model_kosztu->setObjectName(QStringLiteral("Model_kosztu"));
+    auto* cost_models = new QActionGroup(this);
+    cost_models->setExclusive(true);
+    Model_programu = Model_kosztu->addAction(QStringLiteral("Model programu (rcplan)"));
+    Model_programu->setObjectName(QStringLiteral("Model_programu"));
+    Model_literatury = Model_kosztu->addAction(QStringLiteral("Model z literatury (literature)"));
+    Model_literatury->setObjectName(QStringLiteral("Model_literatury"));
+    for (QAction* model : {Model_programu, Model_literatury}) {
+        model->setCheckable(true);
+        cost_models->addAction(model);
+    }
+    Model_programu->setChecked(true);
+
     // The menu's shortcuts work wherever the focus is, as the menu of the
     // platform's own programs does (Ctrl+A in an edit field switches the method).
     for (QAction* action : {Uruchom1, Exit1, Algorytm_gen, tabu_search, Autor, Oprogramie})
@@ -442,6 +462,7 @@ RunControls TForm1::read_controls() const
                                                             : ga::SelectionMethod::roulette;
     controls.selection_mode_caption = to_std(Label13->text());
     controls.tabu_search_checked = tabu_search->isChecked();
+    controls.cost_model = Model_literatury->isChecked() ? CostModel::literature : CostModel::rcplan;
     controls.network_size_enabled = Edit3->isEnabled();
     controls.network_caption = to_std(Label10->text());
     return controls;

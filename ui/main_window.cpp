@@ -179,7 +179,8 @@ void TForm1::lock_run_inputs()
 {
     locked_.lock({Edit1,        Edit2,        Edit3,        Edit4,     ComboBox1, ComboBox2,    ComboBox3,
                   ComboBox4,    ComboBox5,    ComboBox6,    ComboBox7, ComboBox8, RadioButton1, RadioButton2,
-                  RadioButton3, Button4,      Button2,      Button3,   Uruchom1,  Algorytm_gen, tabu_search});
+                  RadioButton3, Button4,      Button2,      Button3,   Uruchom1,  Algorytm_gen, tabu_search,
+                  Model_programu, Model_literatury});
     Zatrzymaj1->setEnabled(true);
     Memo1->set_save_enabled(false);
     if (windows_.Form5)

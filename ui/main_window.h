@@ -153,6 +153,9 @@ private:
     QMenu* Pomoc1 = nullptr;
     QAction* Algorytm_gen = nullptr;  // "Algorytm genetyczny", Ctrl+A
     QAction* tabu_search = nullptr;   // "Metoda Tabu Search", Ctrl+T
+    QMenu* Model_kosztu = nullptr;        // "Model kosztu": the cost model of the next run
+    QAction* Model_programu = nullptr;    // the program's own, checked at start
+    QAction* Model_literatury = nullptr;  // the literature's
     // Menu "Pomoc"
     QMenu* Pomoc2 = nullptr;
     QAction* Autor = nullptr;       // F2

@@ -64,7 +64,7 @@ eksperyment tabu_record(int steps, bool improved)
 QList<QLineEdit*> all_fields(TForm5& f)
 {
     return {f.Edit1,  f.Edit2,  f.Edit3,  f.Edit4,  f.Edit5,  f.Edit6,  f.Edit7,  f.Edit8, f.Edit9,
-            f.Edit10, f.Edit11, f.Edit12, f.Edit13, f.Edit14, f.Edit15, f.Edit16, f.Edit17};
+            f.Edit10, f.Edit11, f.Edit12, f.Edit13, f.Edit14, f.Edit15, f.Edit16, f.Edit17, f.Edit18};
 }
 
 void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -201,7 +201,8 @@ void HistoryWindowTest::fields_of_a_genetic_algorithm_record()
                                QString(),
                                QString(),
                                QStringLiteral("00:00:01"),
-                               QStringLiteral("4000")};
+                               QStringLiteral("4000"),
+                               QStringLiteral("rcplan")};
     const QList<QLineEdit*> fields = all_fields(form);
     for (qsizetype k = 0; k < fields.size(); ++k)
         QCOMPARE(fields[k]->text(), texts[k]);
@@ -230,7 +231,8 @@ void HistoryWindowTest::fields_of_a_tabu_search_record()
                                QStringLiteral("2 komórki"),
                                QStringLiteral("3"),
                                QStringLiteral("00:01:02"),
-                               QStringLiteral("123456")};
+                               QStringLiteral("123456"),
+                               QStringLiteral("literature")};
     const QList<QLineEdit*> fields = all_fields(form);
     for (qsizetype k = 0; k < fields.size(); ++k)
         QCOMPARE(fields[k]->text(), texts[k]);

@@ -202,6 +202,7 @@ private slots:
 
     void geneticAlgorithmRunReachesItsEnd();
     void tabuSearchRunReachesItsEnd();
+    void costModelChoiceIsTheRunsModel();
     void decimalCommaIsAcceptedWhenItIsTheSeparator();
     void failedCheckShowsItsMessages_data();
     void failedCheckShowsItsMessages();
@@ -658,6 +659,33 @@ void MainWindowTest::tabuSearchRunReachesItsEnd()
     QCOMPARE(program.session.history.size(), 1u);
     QVERIFY(ui.tabu_search->isChecked());
     QVERIFY(ui.ComboBox4->isEnabled() && !ui.ComboBox6->isEnabled() && !ui.Edit1->isEnabled());
+}
+
+// "Model kosztu" in "Rozwiązanie": one of two checked, the program's own at start;
+// the checked one prices the next run.
+void MainWindowTest::costModelChoiceIsTheRunsModel()
+{
+    Program program;
+    program.show();
+    TForm1& f = *program.form();
+    QCOMPARE(f.Model_kosztu->title(), QStringLiteral("Model kosztu"));
+    QVERIFY(f.Pomoc1->actions().contains(f.Model_kosztu->menuAction()));
+    QCOMPARE(f.Model_kosztu->actions(), (QList<QAction*>{f.Model_programu, f.Model_literatury}));
+    QVERIFY(f.Model_programu->isChecked() && !f.Model_literatury->isChecked());
+    QCOMPARE(f.read_controls().cost_model, CostModel::rcplan);
+    f.Model_literatury->trigger();
+    QVERIFY(!f.Model_programu->isChecked() && f.Model_literatury->isChecked());
+    QCOMPARE(f.read_controls().cost_model, CostModel::literature);
+
+    program.fill_tabu_search();
+    QVERIFY(program.run_with_shortcut());
+    QCOMPARE(program.session.history.size(), 1u);
+    QCOMPARE(program.session.history[0].cost_model, std::string("literature"));
+    QVERIFY(f.Model_programu->isEnabled() && f.Model_literatury->isEnabled());
+
+    f.Model_programu->trigger();
+    QVERIFY(program.run_with_shortcut());
+    QCOMPARE(program.session.history[1].cost_model, std::string("rcplan"));
 }
 
 void MainWindowTest::decimalCommaIsAcceptedWhenItIsTheSeparator()
