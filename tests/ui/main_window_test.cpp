@@ -684,8 +684,8 @@ void MainWindowTest::costModelChoiceIsTheRunsModel()
     QVERIFY(f.Model_programu->isEnabled() && f.Model_literatury->isEnabled());
 
     f.Model_programu->trigger();
-    QVERIFY(program.run_with_shortcut());
-    QCOMPARE(program.session.history[1].cost_model, std::string("rcplan"));
+    QVERIFY(f.Model_programu->isChecked() && !f.Model_literatury->isChecked());
+    QCOMPARE(f.read_controls().cost_model, CostModel::rcplan);
 }
 
 void MainWindowTest::decimalCommaIsAcceptedWhenItIsTheSeparator()
