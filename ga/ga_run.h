@@ -16,7 +16,7 @@ struct GaRun {
     GaRun(RunContext& run_context, const GaParameters& run_parameters, GaTables& run_tables)
         : context(run_context), parameters(run_parameters), tables(run_tables),
           tracing(run_context.display.wants_trace()),
-          pricer(run_context.network, run_context.evaluation_count, run_parameters.threads)
+          pricer(run_context.network, run_context.evaluation_count, run_parameters.threads, run_context.cost.model())
     {
     }
 

@@ -41,12 +41,12 @@ void copy_layout(const Network& network, std::span<std::int32_t> row)
 } // namespace
 
 PopulationPricer::PopulationPricer(const Network& network, std::atomic<std::int64_t>& evaluation_count,
-                                   unsigned threads)
+                                   unsigned threads, CostModel model)
     : network_(network), evaluation_count_(evaluation_count), pool_(threads)
 {
     costs_of_workers_.reserve(pool_.thread_count());
     for (unsigned i = 0; i < pool_.thread_count(); ++i)
-        costs_of_workers_.emplace_back(priced_);
+        costs_of_workers_.emplace_back(priced_, model);
 }
 
 PopulationPricer::~PopulationPricer() { cancel(); }

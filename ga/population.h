@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "core/cost_model.h"
 #include "core/layout_cost.h"
 #include "core/network.h"
 #include "core/worker_pool.h"
@@ -29,7 +30,8 @@ struct GaRun;
 class PopulationPricer {
 public:
     // `threads` 0 means one per core.
-    PopulationPricer(const Network& network, std::atomic<std::int64_t>& evaluation_count, unsigned threads);
+    PopulationPricer(const Network& network, std::atomic<std::int64_t>& evaluation_count, unsigned threads,
+                     CostModel model = CostModel::rcplan);
     ~PopulationPricer();
     PopulationPricer(const PopulationPricer&) = delete;
     PopulationPricer& operator=(const PopulationPricer&) = delete;
@@ -65,7 +67,7 @@ private:
     const Network& network_;
     std::atomic<std::int64_t>& evaluation_count_;
     std::atomic<std::int64_t> priced_{0};  // what the pricer's own LayoutCosts count
-    std::vector<LayoutCost> costs_of_workers_;
+    std::vector<CostFunction> costs_of_workers_;  // each in the run's cost model
     std::vector<double> costs_;
     const ChromosomeTable* table_ = nullptr;
     std::int32_t first_ = 0;

@@ -11,7 +11,7 @@ const std::string csv_header =
     "method,population_size,iteration_count,network_size,mutation_probability,crossover_probability,unused_8,"
     "unused_9,unused_10,unused_11,selection_mode,unused_13,elite_size,selection_method,best_layout,best_cost,"
     "best_generation,neighbourhood_size,initial_set_size,neighbourhood_operator,tabu_interval,elapsed_time,"
-    "evaluations\r\n";
+    "evaluations,cost_model\r\n";
 
 eksperyment ga_record()
 {
@@ -31,6 +31,7 @@ eksperyment ga_record()
     r.best_generation = "2";
     r.elapsed_time = "00:00:01";
     r.evaluations = "80";
+    r.cost_model = "rcplan";
     return r;
 }
 
@@ -47,6 +48,7 @@ eksperyment tabu_record()
     r.tabu_interval = "3";
     r.elapsed_time = "100:00:00";
     r.evaluations = "123456";
+    r.cost_model = "literature";
     return r;
 }
 
@@ -57,8 +59,8 @@ TEST(HistoryCsv, HeaderThenOneRowPerRecordInRecordOrder)
               csv_header +
                   // decimal commas are quoted, decimal points are not
                   "Algorytm genetyczny,40,2,4,\"0,05\",0.8,,,,,z elity,,3,rankingowa,0100001000010010,\"41,5\",2,,,,,"
-                  "00:00:01,80\r\n"
-                  "Przeszukiwanie z Tabu,,1,10,,,,,,,,,,,,,,zbior,5,2 komórki,3,100:00:00,123456\r\n");
+                  "00:00:01,80,rcplan\r\n"
+                  "Przeszukiwanie z Tabu,,1,10,,,,,,,,,,,,,,zbior,5,2 komórki,3,100:00:00,123456,literature\r\n");
 }
 
 TEST(HistoryCsv, QuotesFieldsWithQuotesAndLineEnds)
@@ -79,7 +81,7 @@ TEST(HistoryCsv, QuotesFieldsWithQuotesAndLineEnds)
         SCOPED_TRACE(c.text);
         eksperyment record;
         record.method = c.text;
-        EXPECT_EQ(history_csv({record}), csv_header + c.field + std::string(22, ',') + "\r\n");
+        EXPECT_EQ(history_csv({record}), csv_header + c.field + std::string(23, ',') + "\r\n");
     }
 }
 
@@ -129,7 +131,8 @@ TEST(HistoryJson, RecordsWithStatsFirstAndFieldsInRecordOrder)
     "neighbourhood_operator": "",
     "tabu_interval": "",
     "elapsed_time": "00:00:01",
-    "evaluations": "80"
+    "evaluations": "80",
+    "cost_model": "rcplan"
   },
   {
     "stats": [
@@ -162,7 +165,8 @@ TEST(HistoryJson, RecordsWithStatsFirstAndFieldsInRecordOrder)
     "neighbourhood_operator": "2 komórki",
     "tabu_interval": "3",
     "elapsed_time": "100:00:00",
-    "evaluations": "123456"
+    "evaluations": "123456",
+    "cost_model": "literature"
   }
 ]
 )";

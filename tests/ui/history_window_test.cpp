@@ -416,7 +416,7 @@ void HistoryWindowTest::export_to_csv_and_json()
     QVERIFY(json_file.open(QIODevice::ReadOnly));
     const QByteArray json = json_file.readAll();
     QVERIFY(json.startsWith("[\n  {\n    \"stats\": [\n      [\n        0,\n        50.0,\n        60.0,\n        70.0\n"));
-    QVERIFY(json.endsWith("\"elapsed_time\": \"00:01:02\",\n    \"evaluations\": \"123456\"\n  }\n]\n"));
+    QVERIFY(json.endsWith("\"elapsed_time\": \"00:01:02\",\n    \"evaluations\": \"123456\",\n    \"cost_model\": \"literature\"\n  }\n]\n"));
     const QJsonArray records = QJsonDocument::fromJson(json).array();
     QCOMPARE(records.size(), 2);
     QCOMPARE(records[0].toObject().value(QStringLiteral("stats")).toArray()[1].toArray()[1].toDouble(), 49.99);

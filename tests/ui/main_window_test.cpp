@@ -668,23 +668,27 @@ void MainWindowTest::costModelChoiceIsTheRunsModel()
     Program program;
     program.show();
     TForm1& f = *program.form();
-    QCOMPARE(f.Model_kosztu->title(), QStringLiteral("Model kosztu"));
-    QVERIFY(f.Pomoc1->actions().contains(f.Model_kosztu->menuAction()));
-    QCOMPARE(f.Model_kosztu->actions(), (QList<QAction*>{f.Model_programu, f.Model_literatury}));
-    QVERIFY(f.Model_programu->isChecked() && !f.Model_literatury->isChecked());
+    auto* Model_kosztu = f.findChild<QMenu*>(QStringLiteral("Model_kosztu"));
+    auto* Model_programu = f.findChild<QAction*>(QStringLiteral("Model_programu"));
+    auto* Model_literatury = f.findChild<QAction*>(QStringLiteral("Model_literatury"));
+    QVERIFY(Model_kosztu && Model_programu && Model_literatury);
+    QCOMPARE(Model_kosztu->title(), QStringLiteral("Model kosztu"));
+    QVERIFY(program.widgets().Pomoc1->actions().contains(Model_kosztu->menuAction()));
+    QCOMPARE(Model_kosztu->actions(), (QList<QAction*>{Model_programu, Model_literatury}));
+    QVERIFY(Model_programu->isChecked() && !Model_literatury->isChecked());
     QCOMPARE(f.read_controls().cost_model, CostModel::rcplan);
-    f.Model_literatury->trigger();
-    QVERIFY(!f.Model_programu->isChecked() && f.Model_literatury->isChecked());
+    Model_literatury->trigger();
+    QVERIFY(!Model_programu->isChecked() && Model_literatury->isChecked());
     QCOMPARE(f.read_controls().cost_model, CostModel::literature);
 
     program.fill_tabu_search();
     QVERIFY(program.run_with_shortcut());
     QCOMPARE(program.session.history.size(), 1u);
     QCOMPARE(program.session.history[0].cost_model, std::string("literature"));
-    QVERIFY(f.Model_programu->isEnabled() && f.Model_literatury->isEnabled());
+    QVERIFY(Model_programu->isEnabled() && Model_literatury->isEnabled());
 
-    f.Model_programu->trigger();
-    QVERIFY(f.Model_programu->isChecked() && !f.Model_literatury->isChecked());
+    Model_programu->trigger();
+    QVERIFY(Model_programu->isChecked() && !Model_literatury->isChecked());
     QCOMPARE(f.read_controls().cost_model, CostModel::rcplan);
 }
 
