@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 #include "study/runner.h"
 
@@ -15,7 +16,8 @@ protected:
     void SetUp() override
     {
         folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("rcplan-runner-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  (std::string("rcplan-runner-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                   "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         const Plan parsed = parse_plan(R"(
@@ -99,6 +101,16 @@ TEST_F(RunnerTest, AStoppedStudyResumesWithNothingLostOrDoubled)
     const std::vector<Task> tasks = plan_tasks(plan_);
     Store store(folder_ / "s.sqlite");
     std::atomic<bool> stop{false};
+    // Later repetitions wait for the stop and then end as stopped runs do, so the
+    // stop always comes with tasks left, however fast the machine.
+    const TaskExecutor held = [](const Task& task, const std::filesystem::path& workdir,
+                                 const std::atomic<bool>& stop_flag) -> std::optional<TaskResult> {
+        if (task.repetition < 2)
+            return fake_run(task, workdir, stop_flag);
+        for (int k = 0; k < 5000 && !stop_flag.load(); ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return std::nullopt;
+    };
     RunnerOptions options;
     options.scratch = folder_ / "scratch";
     options.jobs = 3;
@@ -107,10 +119,10 @@ TEST_F(RunnerTest, AStoppedStudyResumesWithNothingLostOrDoubled)
         if (done >= 7)
             stop = true;
     };
-    const RunnerSummary stopped = run_tasks(store, store.begin_study({}), tasks, fake_run, options);
+    const RunnerSummary stopped = run_tasks(store, store.begin_study({}), tasks, held, options);
     EXPECT_TRUE(stopped.stopped);
     EXPECT_GE(stopped.done, 7u);
-    EXPECT_LT(stopped.done, tasks.size());
+    EXPECT_LE(stopped.done, 12u);  // only the first two repetitions ever finish
 
     stop = false;
     options.progress = nullptr;

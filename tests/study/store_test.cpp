@@ -4,6 +4,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "study/store.h"
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         folder_ = std::filesystem::temp_directory_path() /
-                  ("rcplan-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ("rcplan-store-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
