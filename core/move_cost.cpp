@@ -137,7 +137,7 @@ double MoveCost::price_change(std::span<const Change> changes)
         const bool will = is_reporting(change.value);
         if (was == will)
             continue;
-        const std::int32_t update = (*network_)[change.p].update_weight;
+        const std::int64_t update = (*network_)[change.p].update_weight;  // negated below: 64 bits for -2^31
         update_sum += will ? update : -update;
         reporting_count += will ? 1 : -1;
         changed[changed_count++] = (change.p / n_ + 1) * m + change.p % n_ + 1;

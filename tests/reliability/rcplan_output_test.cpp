@@ -53,7 +53,10 @@ TEST(RcplanOutput, StandardOutputThatCannotBeWrittenIsAFailure)
         {"--help"},
     };
     for (const auto& command : commands) {
-        SCOPED_TRACE(command[0] + " " + command[1]);
+        std::string words;
+        for (const std::string& word : command)
+            words += word + " ";
+        SCOPED_TRACE(words);
         const ProcessResult result = run_in_shell("exec \"$0\" \"$@\" >/dev/full", command, folder.path());
         EXPECT_EQ(result.exit_status, 2);
         EXPECT_TRUE(result.err.ends_with("cannot write to standard output: No space left on device\n")) << result.err;
@@ -164,6 +167,11 @@ TEST(RcplanOutput, OutOfMemoryAndABenchPathInTheWayAreMessages)
     // known beforehand (it links large libraries): limits grow until the program
     // starts; the first that starts it is too small for the run's tables.
     bool reported = false;
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves terabytes of address space for its shadow: the
+    // program cannot start under any limit, so only the message part is checked.
+    reported = true;
+#endif
     for (long kilobytes = 8000; kilobytes < 2'000'000 && !reported; kilobytes += kilobytes / 8) {
         const ProcessResult tight = run_in_shell(
             "ulimit -v " + std::to_string(kilobytes) + " && exec \"$0\" \"$@\"",
