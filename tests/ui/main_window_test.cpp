@@ -13,6 +13,7 @@
 
 #include "control/session.h"
 #include "experiment/run_context.h"
+#include "experiment/result_files.h"
 #include "tests/ui/main_widgets.h"
 #include "ui/author_window.h"
 #include "ui/best_layout_window.h"
@@ -210,6 +211,8 @@ private slots:
     void stopEndsTheRunCleanly();
     void closingDuringARunStopsItFirst();
     void resultFolderInTheWayIsReported();
+    void resultFolderInUseByAnotherRunIsRefused();
+    void statusBarTellsOfARunThatDidNotStart();
     void traceIsSavedToATextFile();
     void inputsAreLockedWhileARunIsBusy();
 
@@ -884,6 +887,51 @@ void MainWindowTest::resultFolderInTheWayIsReported()
     QVERIFY2(program.dialogs->shown[0].startsWith(QStringLiteral("warning|Exit|")), qPrintable(program.dialogs->shown[0]));
     QVERIFY2(program.dialogs->shown[0].contains(QStringLiteral("Files")), qPrintable(program.dialogs->shown[0]));
     QVERIFY(program.session.history.empty());
+}
+
+void MainWindowTest::resultFolderInUseByAnotherRunIsRefused()
+{
+    Program program;
+    program.show();
+    const testing::MainWidgets ui(*program.form());
+    program.fill_genetic_algorithm(QStringLiteral("1"));
+    const std::filesystem::path files = program.session.result_folder();
+    {
+        ResultFolderLock other(files);
+        QVERIFY(other.held());
+        QTest::keyClick(program.form(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(!program.form()->running());
+        const QString busy = QString::fromStdString(ResultFolderBusy(files).what());
+        QCOMPARE(program.dialogs->shown, QStringList{QStringLiteral("warning|Exit|") + busy});
+        QCOMPARE(ui.StatusText->text(), QStringLiteral("Nie uruchomiono: ") + busy);
+        QVERIFY(program.session.history.empty());
+        QVERIFY(!std::filesystem::exists(files / "optimum"));
+        QVERIFY(ui.Uruchom1->isEnabled());
+    }
+    // Once the other run lets go, the run goes ahead and lets go at its end.
+    program.dialogs->shown.clear();
+    QVERIFY(program.run_with_shortcut());
+    QCOMPARE(program.dialogs->shown, QStringList());
+    QCOMPARE(program.session.history.size(), 1u);
+    ResultFolderLock after(files);
+    QVERIFY(after.held());
+}
+
+void MainWindowTest::statusBarTellsOfARunThatDidNotStart()
+{
+    Program program;
+    program.show();
+    const testing::MainWidgets ui(*program.form());
+    program.fill_genetic_algorithm(QStringLiteral("1"));
+    QVERIFY(program.run_with_shortcut());
+    QVERIFY(ui.StatusText->text().startsWith(QStringLiteral("Zakończono: ")));
+    program.set(QStringLiteral("ComboBox8"), QString());
+    QTest::keyClick(program.form(), Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(!program.form()->running());
+    QCOMPARE(ui.StatusText->text(), QStringLiteral("Nie uruchomiono: Blędny parametr w Generator liczb!!!"));
+    // The folder is not left locked by the refused run.
+    ResultFolderLock after(program.session.result_folder());
+    QVERIFY(after.held());
 }
 
 void MainWindowTest::traceIsSavedToATextFile()
