@@ -94,6 +94,10 @@ void TForm1::attach(const AuxiliaryWindows& windows)
     // The network view appears when a run starts; the keyboard stays with the main window.
     if (windows_.Form4)
         windows_.Form4->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (windows_.Form3)
+        windows_.Form3->Chart1->set_decimal_separator(session_.decimal_separator);
+    if (windows_.Form5)
+        windows_.Form5->Chart1->set_decimal_separator(session_.decimal_separator);
     if (windows_.Form2)
         windows_.Form2->report_error = [this](const QString& message) { dialogs_->error(message); };
     display_ = std::make_unique<QtRunDisplay>(

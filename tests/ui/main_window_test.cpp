@@ -1,6 +1,9 @@
 #include <QtTest>
 
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -203,6 +206,7 @@ private slots:
 
     void geneticAlgorithmRunReachesItsEnd();
     void tabuSearchRunReachesItsEnd();
+    void costPaneShowsItsLinesWhole();
     void costModelChoiceIsTheRunsModel();
     void decimalCommaIsAcceptedWhenItIsTheSeparator();
     void failedCheckShowsItsMessages_data();
@@ -351,7 +355,7 @@ void MainWindowTest::initialListsHaveTheirItemsAndNoChoice_data()
     QTest::newRow("ComboBox3") << "ComboBox3"
                                << QStringList{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}
                                << QRect(8, 20, 41, 21) << true;
-    QTest::newRow("ComboBox4") << "ComboBox4" << QStringList{"1 komórka", "2 komórki"} << QRect(112, 240, 73, 21)
+    QTest::newRow("ComboBox4") << "ComboBox4" << QStringList{"1 komórka", "2 komórki"} << QRect(112, 240, 85, 21)
                                << false;
     QTest::newRow("ComboBox5") << "ComboBox5" << QStringList{"calosc", "zbior"} << QRect(112, 192, 73, 21) << false;
     QTest::newRow("ComboBox6") << "ComboBox6"
@@ -381,6 +385,8 @@ void MainWindowTest::initialListsHaveTheirItemsAndNoChoice()
     QCOMPARE(list->currentText(), QString());
     QCOMPARE(list->geometry(), geometry);
     QCOMPARE(list->isEnabled(), enabled);
+    // The longest item shows whole.
+    QVERIFY2(list->sizeHint().width() <= list->width(), qPrintable(QString::number(list->sizeHint().width())));
 }
 
 void MainWindowTest::initialEditabilityAndColours()
@@ -639,6 +645,27 @@ void MainWindowTest::geneticAlgorithmRunReachesItsEnd()
     QVERIFY(!ui.ComboBox2->isEnabled() && !ui.ComboBox4->isEnabled());
     QVERIFY(!ui.Zatrzymaj1->isEnabled());
     QVERIFY(std::filesystem::exists(program.session.result_folder() / "optimum"));
+}
+
+void MainWindowTest::costPaneShowsItsLinesWhole()
+{
+    Program program;
+    program.show();
+    const testing::MainWidgets ui(*program.form());
+    program.fill_genetic_algorithm(QStringLiteral("15"));
+    QVERIFY(program.run_with_shortcut());
+    QCOMPARE(ui.Memo2->document()->blockCount(), 15);
+    QCoreApplication::processEvents();
+    QVERIFY(!ui.Memo2->horizontalScrollBar()->isVisible());
+    // Every line wraps inside the pane, and the last one is in view at its end.
+    const QTextDocument* costs = ui.Memo2->document();
+    for (QTextBlock block = costs->firstBlock(); block.isValid(); block = block.next())
+        QVERIFY(block.layout()->boundingRect().width() <= ui.Memo2->viewport()->width());
+    QTextCursor end(ui.Memo2->document());
+    end.movePosition(QTextCursor::End);
+    const QRect last = ui.Memo2->cursorRect(end);
+    QVERIFY2(last.top() >= 0 && last.bottom() <= ui.Memo2->viewport()->height(),
+             qPrintable(QStringLiteral("%1..%2 of %3").arg(last.top()).arg(last.bottom()).arg(ui.Memo2->viewport()->height())));
 }
 
 void MainWindowTest::tabuSearchRunReachesItsEnd()
@@ -1162,12 +1189,16 @@ void MainWindowTest::helpOpensTheDocumentInTheViewer()
     QCOMPARE(program.dialogs->shown, QStringList());
     QVERIFY(f.help_viewer() && f.help_viewer()->isVisible());
     QVERIFY(f.help_viewer()->Browser->toPlainText().contains(QStringLiteral("Dane wejściowe i ich zakresy")));
+    QCOMPARE(f.help_viewer()->windowTitle(), QStringLiteral("rcplan – pomoc"));
+    QCoreApplication::processEvents();
+    QVERIFY(!f.help_viewer()->Browser->horizontalScrollBar()->isVisible());
 
     // One under the working directory comes first; one that cannot be read is reported.
     program.write_file(program.session.start_directory / "help" / "pomoc.html",
                        "<html><head><title>Lokalna</title></head><body>lokalna pomoc</body></html>");
     ui.Oprogramie->trigger();
     QCOMPARE(f.help_viewer()->Browser->toPlainText(), QStringLiteral("lokalna pomoc"));
+    QCOMPARE(f.help_viewer()->windowTitle(), QStringLiteral("Lokalna"));
     QCOMPARE(find_help_file(program.folder.path()),
              QDir(program.folder.path()).filePath(QStringLiteral("help/pomoc.html")));
 
