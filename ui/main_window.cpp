@@ -157,7 +157,8 @@ void TForm1::start_run()
     try {
         folder_lock_.emplace(session_.result_folder());
     } catch (const ResultFolderBusy& busy) {
-        show_not_started(to_qstring(busy.what()));
+        dialogs_->warning(QStringLiteral("Exit"), to_qstring(busy.what()));
+        StatusText->setText(not_started_text(to_qstring(busy.what())));
         return;
     }
     RunStart start;

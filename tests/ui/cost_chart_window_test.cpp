@@ -65,7 +65,7 @@ void CostChartWindowTest::axis_numbers_in_the_programs_form()
         QCoreApplication::processEvents();
         const QStringList texts = scene_texts(chart);
         QVERIFY2(texts.contains(half_step), qPrintable(texts.join(QLatin1Char('|'))));
-        QVERIFY2(texts.contains(QStringLiteral("2001")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("1500")), qPrintable(texts.join(QLatin1Char('|'))));
         for (const QString& text : texts) {
             QVERIFY2(!text.contains(QChar(0xa0)) && !text.contains(QChar(0x202f)), qPrintable(text));
             if (separator == '.')

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTest>
 
 #include <cerrno>
