@@ -3,7 +3,10 @@
 #include <QChart>
 #include <QHBoxLayout>
 #include <QLegend>
+#include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QLocale>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -59,7 +62,25 @@ void set_axis_range(QValueAxis* axis, double low, double high, int parts, double
     }
 }
 
+// The locale the chart formats its axis numbers with: no grouping of thousands and
+// the program's decimal separator.
+QLocale number_locale(char separator)
+{
+    QLocale locale = separator == ',' ? QLocale(QLocale::Polish, QLocale::Poland) : QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::OmitLeadingZeroInExponent);
+    return locale;
+}
+
 } // namespace
+
+// Six significant digits, the program's decimal separator, no grouping.
+QString CostChart::value_text(double value) const
+{
+    QString text = QString::number(value, 'g', 6);
+    if (separator_ != '.')
+        text.replace(QLatin1Char('.'), QLatin1Char(separator_));
+    return text;
+}
 
 CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
 {
@@ -83,7 +104,8 @@ CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
     chart->setTitleFont(title_font);
     chart->setTitleBrush(QColor(0, 0, 255));
     chart->setTitle(QStringLiteral(" "));
-    chart->setLocalizeNumbers(true);  // value labels with the locale's decimal separator
+    chart->setLocalizeNumbers(true);  // axis numbers in the chart's locale
+    chart->setLocale(number_locale(separator_));
 
     const SeriesLook looks[3] = {
         {"min", QColor(255, 0, 0), QColor(0, 0, 0), ""},
@@ -105,6 +127,9 @@ CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
             QFont font(QString::fromLatin1(looks[k].label_font), 8);
             series->setPointLabelsFont(font);
         }
+        // The chart draws the value labels itself (see value_labels()), the series never.
+        label_colours_[k] = looks[k].label_text;
+        label_fonts_[k] = series->pointLabelsFont();
         chart->addSeries(series);
         series_[k] = series;
     }
@@ -200,8 +225,11 @@ void CostChart::flush()
         series_[k]->replace(points);
         changed = true;
     }
-    if (changed)
+    if (changed) {
         update_axes();
+        if (labels_shown_[0] || labels_shown_[1] || labels_shown_[2])
+            viewport()->update();
+    }
 }
 
 void CostChart::update_axes()
@@ -225,12 +253,69 @@ void CostChart::replace_title_line(const QString& line)
     chart()->setTitle(escaped.join(QStringLiteral("<br>")));
 }
 
-void CostChart::set_labels_visible(ChartSeries series, bool visible)
+void CostChart::set_decimal_separator(char separator)
 {
-    series_[index_of(series)]->setPointLabelsVisible(visible);
+    separator_ = separator;
+    chart()->setLocale(number_locale(separator));
+    viewport()->update();
 }
 
-bool CostChart::labels_visible(ChartSeries series) const { return series_[index_of(series)]->pointLabelsVisible(); }
+void CostChart::set_labels_visible(ChartSeries series, bool visible)
+{
+    labels_shown_[index_of(series)] = visible;
+    viewport()->update();
+}
+
+bool CostChart::labels_visible(ChartSeries series) const { return labels_shown_[index_of(series)]; }
+
+std::vector<CostChart::ValueLabel> CostChart::value_labels() const
+{
+    std::vector<ValueLabel> labels;
+    QChart* chart = this->chart();
+    const QRectF plot = chart->mapRectToScene(chart->plotArea());
+    if (plot.width() < 1 || plot.height() < 1)
+        return labels;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!labels_shown_[k])
+            continue;
+        const QFontMetricsF metrics(label_fonts_[k]);
+        const auto series = static_cast<ChartSeries>(k);
+        for (const QPointF& point : series_[k]->points()) {
+            const QPointF at = chart->mapToScene(chart->mapToPosition(point, series_[k]));
+            if (!plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(at))
+                continue;  // zoomed out of view
+            const QString text = value_text(point.y());
+            const QSizeF size(metrics.horizontalAdvance(text) + 2, metrics.height());
+            if (size.width() > plot.width() || size.height() > plot.height())
+                continue;
+            // Centred above its point, moved inside the plot where it would stick out.
+            QPointF corner(at.x() - size.width() / 2, at.y() - size.height() - 2);
+            corner.setX(std::clamp(corner.x(), plot.left(), plot.right() - size.width()));
+            corner.setY(std::clamp(corner.y(), plot.top(), plot.bottom() - size.height()));
+            const QRectF rect(corner, size);
+            const bool overlaps = std::any_of(labels.begin(), labels.end(),
+                                              [&](const ValueLabel& other) { return other.rect.intersects(rect); });
+            if (!overlaps)
+                labels.push_back({series, text, rect});
+        }
+    }
+    return labels;
+}
+
+void CostChart::drawForeground(QPainter* painter, const QRectF& rect)
+{
+    QChartView::drawForeground(painter, rect);
+    if (!labels_shown_[0] && !labels_shown_[1] && !labels_shown_[2])
+        return;
+    painter->save();
+    for (const ValueLabel& label : value_labels()) {
+        const std::size_t k = index_of(label.series);
+        painter->setFont(label_fonts_[k]);
+        painter->setPen(label_colours_[k]);
+        painter->drawText(label.rect, Qt::AlignCenter, label.text);
+    }
+    painter->restore();
+}
 
 QLineSeries* CostChart::series(ChartSeries series)
 {

@@ -9,7 +9,12 @@
 #include <QValueAxis>
 #include <QWidget>
 
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+
 #include <array>
+#include <vector>
 
 #include "experiment/run_display.h"
 
@@ -38,21 +43,43 @@ public:
     void replace_title_line(const QString& line);
     QStringList title_lines() const { return title_lines_; }
 
+    // The separator of the axis numbers and value labels; '.' until set.
+    void set_decimal_separator(char separator);
+    char decimal_separator() const { return separator_; }
+
     void set_labels_visible(ChartSeries series, bool visible);
     bool labels_visible(ChartSeries series) const;
+
+    // A value label as drawn: its text and its place in the view's scene.
+    struct ValueLabel {
+        ChartSeries series;
+        QString text;
+        QRectF rect;
+    };
+    // The value labels of the series whose labels are shown, each inside the plot
+    // and none over another; a point whose label would overlap gets none.
+    std::vector<ValueLabel> value_labels() const;
 
     // The series with every point added so far.
     QLineSeries* series(ChartSeries series);
 
+protected:
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+
 private:
     void schedule_flush();
     void update_axes();
+    QString value_text(double value) const;
 
     std::array<QLineSeries*, 3> series_{};
     std::array<QList<QPointF>, 3> pending_{};
     QValueAxis* axis_x_ = nullptr;
     QValueAxis* axis_y_ = nullptr;
     QStringList title_lines_{QStringLiteral(" ")};
+    std::array<bool, 3> labels_shown_{};
+    std::array<QColor, 3> label_colours_{};
+    std::array<QFont, 3> label_fonts_{};
+    char separator_ = '.';
     bool flush_scheduled_ = false;
     bool have_range_ = false;
     double min_x_ = 0, max_x_ = 0, min_y_ = 0, max_y_ = 0;

@@ -72,8 +72,9 @@ bool HelpViewer::open(const QString& file)
     Browser->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
     Browser->scrollToAnchor(QString());
     Browser->moveCursor(QTextCursor::Start);
-    setWindowTitle(QStringLiteral("Pomoc - ") + (Browser->documentTitle().isEmpty() ? info.fileName()
-                                                                                       : Browser->documentTitle()));
+    // The document's own title names it already; "Pomoc - <file>" only without one.
+    const QString title = Browser->documentTitle().trimmed();
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Pomoc - ") + info.fileName() : title);
     return true;
 }
 

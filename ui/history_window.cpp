@@ -34,6 +34,25 @@ void write_file(const QString& name, const std::string& text)
     }
 }
 
+// The layout as the network's rows, one per line; as it is when its length is not
+// the square of the size.
+QString layout_rows(const std::string& layout, const std::string& network_size)
+{
+    const QString text = QString::fromStdString(layout);
+    std::int32_t size = 0;
+    try {
+        size = parse_integer(network_size);
+    } catch (const ConversionError&) {
+        return text;
+    }
+    if (size <= 0 || static_cast<std::int64_t>(size) * size != text.size())
+        return text;
+    QStringList rows;
+    for (qsizetype at = 0; at < text.size(); at += size)
+        rows << text.mid(at, size);
+    return rows.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window), history_(history)
@@ -89,7 +108,8 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     };
     constexpr int top = 318, row_step = 24, field_height = 21;
     const int field_a_width = metrics.horizontalAdvance(QStringLiteral("Przeszukiwanie z Tabu")) + 10;
-    const int field_b_width = metrics.horizontalAdvance(QStringLiteral("00,00000000000")) + 8;
+    // Room for a cost with all its 15 significant digits and the line edit's margins.
+    const int field_b_width = metrics.horizontalAdvance(QStringLiteral("0000,00000000000")) + 12;
     const int label_a = 4;
     const int field_a = label_a + label_width(column_a);
     const int label_b = field_a + field_a_width + 4;
@@ -180,7 +200,8 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     Memo1->setReadOnly(true);
     Memo1->setAccessibleName(QStringLiteral("Optymalny uklad sieci:"));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setWordWrapMode(QTextOption::WrapAnywhere);
+    // One row of the network per line; a wide network scrolls sideways.
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     Button1->setEnabled(false);
     Button2->setEnabled(false);
@@ -313,7 +334,9 @@ void TForm5::show_history_record()
     set(Edit16, text(record.elapsed_time));
     set(Edit17, text(record.evaluations));
     set(Edit18, text(record.cost_model));
-    Memo1->appendPlainText(text(record.best_layout));
+    Memo1->setPlainText(layout_rows(record.best_layout, record.network_size));
+    Memo1->moveCursor(QTextCursor::Start);
+    Memo1->ensureCursorVisible();
 }
 
 void TForm5::set_field_enabled(QLineEdit* field, bool enabled)

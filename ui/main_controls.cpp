@@ -303,7 +303,7 @@ void TForm1::build_controls()
           list(&ComboBox6, "ComboBox6", {112, 216, 73, 21}, numbers(3, 12), not_applying),
           label(&Label18, "Label18", QStringLiteral("Początkowa"), Place::upper_half),
           label(&Label19, "Label19", QStringLiteral("wielkosc zbioru:"), Place::lower_half),
-          list(&ComboBox4, "ComboBox4", {112, 240, 73, 21}, {QStringLiteral("1 komórka"), QStringLiteral("2 komórki")},
+          list(&ComboBox4, "ComboBox4", {112, 240, 85, 21}, {QStringLiteral("1 komórka"), QStringLiteral("2 komórki")},
                not_applying),
           label(&Label16, "Label16", QStringLiteral("Operator sasiedztwa:")),
           list(&ComboBox7, "ComboBox7", {112, 264, 73, 21}, numbers(2, 10), not_applying),
@@ -401,8 +401,11 @@ void TForm1::build_panes(QWidget* area)
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setGeometry(0, 328, 201, 89);
     Memo2->setReadOnly(true);
-    // One line per generation or step, as written; long ones scroll sideways.
-    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // One line per generation or step; a long one wraps, so that it is read whole
+    // and no sideways scroll bar covers the last line.
+    Memo2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo2->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 

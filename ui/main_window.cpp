@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "control/network_source.h"
+#include "experiment/result_files.h"
 #include "ui/author_window.h"
 #include "ui/help_viewer.h"
 #include "ui/qt_run_display.h"
@@ -27,6 +28,16 @@ namespace {
 const QString main_caption =
     QStringLiteral("Program rozmieszczający komórki raportujące z użyciem narzędzi optymalizacji kombinatorycznej");
 const QString exit_question = QStringLiteral("Czy chcesz wyjsc z programu ?");
+
+// The status bar after a run that did not start: why, on one line.
+QString not_started_text(const QString& reason)
+{
+    QString text = QStringLiteral("Nie uruchomiono");
+    const QString line = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (!line.isEmpty())
+        text += QStringLiteral(": ") + line;
+    return text;
+}
 
 void show_and_raise(QWidget* window)
 {
@@ -83,6 +94,10 @@ void TForm1::attach(const AuxiliaryWindows& windows)
     // The network view appears when a run starts; the keyboard stays with the main window.
     if (windows_.Form4)
         windows_.Form4->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (windows_.Form3)
+        windows_.Form3->Chart1->set_decimal_separator(session_.decimal_separator);
+    if (windows_.Form5)
+        windows_.Form5->Chart1->set_decimal_separator(session_.decimal_separator);
     if (windows_.Form2)
         windows_.Form2->report_error = [this](const QString& message) { dialogs_->error(message); };
     display_ = std::make_unique<QtRunDisplay>(
@@ -138,20 +153,38 @@ void TForm1::start_run()
     if (running() || !display_)
         return;
     const RunControls controls = read_controls();
+    // Before anything is written: no run while another one uses the same result folder.
+    try {
+        folder_lock_.emplace(session_.result_folder());
+    } catch (const ResultFolderBusy& busy) {
+        dialogs_->warning(QStringLiteral("Exit"), to_qstring(busy.what()));
+        StatusText->setText(not_started_text(to_qstring(busy.what())));
+        return;
+    }
     RunStart start;
     try {
         start = begin_run(session_, controls, *window_side_, *display_);
     } catch (const std::exception& error) {
-        show_error(to_qstring(error.what()));
+        folder_lock_.reset();
+        show_not_started(to_qstring(error.what()));
         return;
     }
     // The chart title, the view and the panes prepared before or after the checks.
     display_->apply_pending();
     show_run_messages(start.messages);
-    if (!start.run)
+    if (!start.run) {
+        folder_lock_.reset();
+        StatusText->setText(not_started_text(start.messages.empty() ? QString() : to_qstring(start.messages.back().text)));
         return;
+    }
     lock_run_inputs();
     driver_->start(std::move(*start.run), [this](const RunOutcome& outcome) { run_ended(outcome); });
+}
+
+void TForm1::show_not_started(const QString& message)
+{
+    show_error(message);
+    StatusText->setText(not_started_text(message));
 }
 
 void TForm1::show_run_messages(const std::vector<RunMessage>& messages)
@@ -211,6 +244,7 @@ void TForm1::run_ended(const RunOutcome& outcome)
     } catch (const std::exception& error) {
         show_error(to_qstring(error.what()));
     }
+    folder_lock_.reset();
     emit run_finished();
     if (close_after_run_)
         close();

@@ -15,10 +15,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "control/run_command.h"
 #include "control/run_controls.h"
 #include "control/session.h"
+#include "experiment/result_files.h"
 #include "ui/dialogs.h"
 #include "ui/run_driver.h"
 
@@ -125,6 +127,7 @@ private:
     // The run command's messages, in their order: warnings in the "Exit" box, conversions
     // in the information dialog.
     void show_run_messages(const std::vector<RunMessage>& messages);
+    void show_not_started(const QString& message);
 
     void load_network_file();
     void forget_network();
@@ -140,6 +143,8 @@ private:
     std::unique_ptr<WindowSide> window_side_;
     std::unique_ptr<QtRunDisplay> display_;
     std::unique_ptr<RunDriver> driver_;
+    // The result folder's lock, held from the checks until the run's end steps are done.
+    std::optional<ResultFolderLock> folder_lock_;
     InputLock locked_;
     HelpViewer* help_viewer_ = nullptr;
     bool close_after_run_ = false;

@@ -18,10 +18,11 @@ namespace rcplan {
 
 namespace {
 
-// The status bar's form of a duration: "0:00:05", hours without a leading zero.
+// The status bar's form of a duration, the same as the elapsed time beside the
+// counter: "00:00:05".
 QString status_duration(double seconds)
 {
-    return to_qstring(duration_text(whole_seconds(seconds), 1));
+    return to_qstring(duration_text(whole_seconds(seconds)));
 }
 
 void set_enabled(QObject* input, bool enabled)

@@ -33,8 +33,8 @@ private:
 };
 
 // The status bar's account of a run: "Generacja 5 z 100", while it runs with the
-// rate and the time left (" · 12.5/s · pozostało 0:00:08", once it has run 0.2 s),
-// at its end with the time taken (" · czas 0:00:08"). The rate uses `separator`.
+// rate and the time left (" · 12.5/s · pozostało 00:00:08", once it has run 0.2 s),
+// at its end with the time taken (" · czas 00:00:08"). The rate uses `separator`.
 QString progress_text(const QString& step_word, int done, int total, double seconds, char separator, bool final);
 
 // Runs one prepared run at a time on a worker thread. While it runs, about 30 times

@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <array>
+
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsTextItem>
 #include <QTest>
 #include <QValueAxis>
 
@@ -15,7 +21,106 @@ private slots:
     void title_after_tabu_search_then_genetic_algorithm();
     void five_hundred_points_per_series();
     void clearing_empties_every_series();
+    void axis_numbers_in_the_programs_form_data();
+    void axis_numbers_in_the_programs_form();
+    void value_labels_stay_readable_data();
+    void value_labels_stay_readable();
 };
+
+namespace {
+
+// The texts the chart has laid out: titles, axis numbers, legend.
+QStringList scene_texts(CostChart& chart)
+{
+    QStringList texts;
+    for (QGraphicsItem* item : chart.scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            texts << text->toPlainText();
+    return texts;
+}
+
+} // namespace
+
+void CostChartWindowTest::axis_numbers_in_the_programs_form_data()
+{
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QString>("half_step");
+    QTest::newRow("point") << '.' << QStringLiteral("2500.5");
+    QTest::newRow("comma") << ',' << QStringLiteral("2500,5");
+}
+
+void CostChartWindowTest::axis_numbers_in_the_programs_form()
+{
+    QFETCH(char, separator);
+    QFETCH(QString, half_step);
+    for (CostChart::Look look : {CostChart::Look::cost_chart, CostChart::Look::history_chart}) {
+        CostChart chart(look);
+        chart.resize(521, 305);
+        chart.set_decimal_separator(separator);
+        for (int x = 1; x <= 2500; x += 100)
+            chart.add_point(ChartSeries::min, x, 2500 + x / 1000.0);
+        chart.flush();
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QCoreApplication::processEvents();
+        const QStringList texts = scene_texts(chart);
+        QVERIFY2(texts.contains(half_step), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("1500")), qPrintable(texts.join(QLatin1Char('|'))));
+        for (const QString& text : texts) {
+            QVERIFY2(!text.contains(QChar(0xa0)) && !text.contains(QChar(0x202f)), qPrintable(text));
+            if (separator == '.')
+                QVERIFY2(!text.contains(QLatin1Char(',')), qPrintable(text));
+        }
+    }
+}
+
+void CostChartWindowTest::value_labels_stay_readable_data()
+{
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<int>("points");
+    QTest::newRow("few, point") << '.' << 5;
+    QTest::newRow("many, comma") << ',' << 40;
+    QTest::newRow("thousands") << '.' << 3000;
+}
+
+void CostChartWindowTest::value_labels_stay_readable()
+{
+    QFETCH(char, separator);
+    QFETCH(int, points);
+    TForm3 form;
+    form.Chart1->set_decimal_separator(separator);
+    for (int x = 1; x <= points; ++x) {
+        form.add_point(ChartSeries::min, x, 34.9042 + (x % 3) * 0.01);
+        form.add_point(ChartSeries::max, x, 40 + (x % 2));
+        form.add_point(ChartSeries::average, x, 37.5);
+    }
+    form.open_from_main_window();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (QPushButton* button : {form.Button2, form.Button3, form.Button4})
+        QTest::mouseClick(button, Qt::LeftButton);
+    const std::vector<CostChart::ValueLabel> labels = form.Chart1->value_labels();
+    QVERIFY(!labels.empty());
+    const QRectF plot = form.Chart1->chart()->mapRectToScene(form.Chart1->chart()->plotArea());
+    std::array<int, 3> per_series{};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        ++per_series[static_cast<std::size_t>(labels[i].series)];
+        QVERIFY2(plot.contains(labels[i].rect), qPrintable(labels[i].text));
+        for (std::size_t j = 0; j < i; ++j)
+            QVERIFY2(!labels[i].rect.intersects(labels[j].rect), qPrintable(labels[i].text + " " + labels[j].text));
+    }
+    // The first point's label, at the plot's left edge, whole and in the program's form.
+    const QString first = separator == ',' ? QStringLiteral("34,9142") : QStringLiteral("34.9142");
+    QVERIFY(std::any_of(labels.begin(), labels.end(), [&](const auto& label) { return label.text == first; }));
+    if (points <= 5)
+        QCOMPARE(per_series[0], points);
+    QVERIFY(per_series[1] > 0 && per_series[2] > 0);
+    // The series never draw labels of their own, so none stays behind once all are hidden.
+    for (QPushButton* button : {form.Button2, form.Button3, form.Button4})
+        QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(form.Chart1->value_labels().empty());
+    for (ChartSeries series : {ChartSeries::min, ChartSeries::max, ChartSeries::average})
+        QVERIFY(!form.Chart1->series(series)->pointLabelsVisible());
+}
 
 void CostChartWindowTest::starts_as_designed()
 {

@@ -4,6 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
 #include <QTest>
 
 #include <cerrno>
@@ -88,6 +91,7 @@ private slots:
     void runs_appended_after_browsing();
     void run_in_progress_locks_the_buttons();
     void export_to_csv_and_json();
+    void long_cost_and_wide_layout_are_shown_whole();
 };
 
 void HistoryWindowTest::starts_with_navigation_disabled()
@@ -134,7 +138,7 @@ void HistoryWindowTest::one_record()
     click(form.Button1);
     QCOMPARE(form.Label18->text(), QStringLiteral("1"));
     QCOMPARE(form.history_cursor(), 0);
-    QCOMPARE(form.Memo1->toPlainText(), QStringLiteral("0100001000010010"));
+    QCOMPARE(form.Memo1->toPlainText(), QStringLiteral("0100\n0010\n0001\n0010"));
 }
 
 void HistoryWindowTest::three_records()
@@ -206,7 +210,7 @@ void HistoryWindowTest::fields_of_a_genetic_algorithm_record()
     const QList<QLineEdit*> fields = all_fields(form);
     for (qsizetype k = 0; k < fields.size(); ++k)
         QCOMPARE(fields[k]->text(), texts[k]);
-    QCOMPARE(form.Memo1->toPlainText(), QStringLiteral("0100001000010010"));
+    QCOMPARE(form.Memo1->toPlainText(), QStringLiteral("0100\n0010\n0001\n0010"));
 }
 
 void HistoryWindowTest::fields_of_a_tabu_search_record()
@@ -236,7 +240,7 @@ void HistoryWindowTest::fields_of_a_tabu_search_record()
     const QList<QLineEdit*> fields = all_fields(form);
     for (qsizetype k = 0; k < fields.size(); ++k)
         QCOMPARE(fields[k]->text(), texts[k]);
-    QCOMPARE(form.Memo1->toPlainText(), QString(100, QLatin1Char('1')));
+    QCOMPARE(form.Memo1->toPlainText(), QStringList(10, QString(10, QLatin1Char('1'))).join(QLatin1Char('\n')));
     const QList<QPointF> minimum = form.Chart1->series(ChartSeries::min)->points();
     const QList<QPointF> maximum = form.Chart1->series(ChartSeries::max)->points();
     const QList<QPointF> average = form.Chart1->series(ChartSeries::average)->points();
@@ -438,4 +442,28 @@ void HistoryWindowTest::export_to_csv_and_json()
 }
 
 QTEST_MAIN(HistoryWindowTest)
+void HistoryWindowTest::long_cost_and_wide_layout_are_shown_whole()
+{
+    eksperyment wide = ga_record(3, "41234,5678901234");
+    wide.network_size = "100";
+    wide.best_layout = std::string(100 * 100, '0');
+    wide.best_layout[0] = '1';
+    History history{wide};
+    TForm5 form(history);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.enable_navigation();
+    click(form.Button2);
+    // The whole cost inside the field, beside its frame and margins.
+    const int frame = form.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, form.Edit9);
+    const int needed = QFontMetrics(form.Edit9->font()).horizontalAdvance(form.Edit9->text()) + 2 * frame + 4;
+    QVERIFY2(needed <= form.Edit9->width(), qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(form.Edit9->width())));
+    // One network row per line, the box at its start.
+    QCOMPARE(form.Memo1->document()->blockCount(), 100);
+    QCOMPARE(form.Memo1->document()->firstBlock().text(), QStringLiteral("1") + QString(99, QLatin1Char('0')));
+    QCoreApplication::processEvents();
+    QCOMPARE(form.Memo1->verticalScrollBar()->value(), 0);
+    QCOMPARE(form.Memo1->horizontalScrollBar()->value(), 0);
+}
+
 #include "history_window_test.moc"

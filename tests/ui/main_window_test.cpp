@@ -1,6 +1,9 @@
 #include <QtTest>
 
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -13,6 +16,7 @@
 
 #include "control/session.h"
 #include "experiment/run_context.h"
+#include "experiment/result_files.h"
 #include "tests/ui/main_widgets.h"
 #include "ui/author_window.h"
 #include "ui/best_layout_window.h"
@@ -202,6 +206,7 @@ private slots:
 
     void geneticAlgorithmRunReachesItsEnd();
     void tabuSearchRunReachesItsEnd();
+    void costPaneShowsItsLinesWhole();
     void costModelChoiceIsTheRunsModel();
     void decimalCommaIsAcceptedWhenItIsTheSeparator();
     void failedCheckShowsItsMessages_data();
@@ -210,6 +215,8 @@ private slots:
     void stopEndsTheRunCleanly();
     void closingDuringARunStopsItFirst();
     void resultFolderInTheWayIsReported();
+    void resultFolderInUseByAnotherRunIsRefused();
+    void statusBarTellsOfARunThatDidNotStart();
     void traceIsSavedToATextFile();
     void inputsAreLockedWhileARunIsBusy();
 
@@ -348,7 +355,7 @@ void MainWindowTest::initialListsHaveTheirItemsAndNoChoice_data()
     QTest::newRow("ComboBox3") << "ComboBox3"
                                << QStringList{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}
                                << QRect(8, 20, 41, 21) << true;
-    QTest::newRow("ComboBox4") << "ComboBox4" << QStringList{"1 komórka", "2 komórki"} << QRect(112, 240, 73, 21)
+    QTest::newRow("ComboBox4") << "ComboBox4" << QStringList{"1 komórka", "2 komórki"} << QRect(112, 240, 85, 21)
                                << false;
     QTest::newRow("ComboBox5") << "ComboBox5" << QStringList{"calosc", "zbior"} << QRect(112, 192, 73, 21) << false;
     QTest::newRow("ComboBox6") << "ComboBox6"
@@ -378,6 +385,9 @@ void MainWindowTest::initialListsHaveTheirItemsAndNoChoice()
     QCOMPARE(list->currentText(), QString());
     QCOMPARE(list->geometry(), geometry);
     QCOMPARE(list->isEnabled(), enabled);
+    // The operator's longest item shows whole.
+    if (name == QStringLiteral("ComboBox4"))
+        QVERIFY2(list->sizeHint().width() <= list->width(), qPrintable(QString::number(list->sizeHint().width())));
 }
 
 void MainWindowTest::initialEditabilityAndColours()
@@ -638,6 +648,27 @@ void MainWindowTest::geneticAlgorithmRunReachesItsEnd()
     QVERIFY(std::filesystem::exists(program.session.result_folder() / "optimum"));
 }
 
+void MainWindowTest::costPaneShowsItsLinesWhole()
+{
+    Program program;
+    program.show();
+    const testing::MainWidgets ui(*program.form());
+    program.fill_genetic_algorithm(QStringLiteral("15"));
+    QVERIFY(program.run_with_shortcut());
+    QCOMPARE(ui.Memo2->document()->blockCount(), 15);
+    QCoreApplication::processEvents();
+    QVERIFY(!ui.Memo2->horizontalScrollBar()->isVisible());
+    // Every line wraps inside the pane, and the last one is in view at its end.
+    const QTextDocument* costs = ui.Memo2->document();
+    for (QTextBlock block = costs->firstBlock(); block.isValid(); block = block.next())
+        QVERIFY(block.layout()->boundingRect().width() <= ui.Memo2->viewport()->width());
+    QTextCursor end(ui.Memo2->document());
+    end.movePosition(QTextCursor::End);
+    const QRect last = ui.Memo2->cursorRect(end);
+    QVERIFY2(last.top() >= 0 && last.bottom() <= ui.Memo2->viewport()->height(),
+             qPrintable(QStringLiteral("%1..%2 of %3").arg(last.top()).arg(last.bottom()).arg(ui.Memo2->viewport()->height())));
+}
+
 void MainWindowTest::tabuSearchRunReachesItsEnd()
 {
     Program program;
@@ -886,6 +917,52 @@ void MainWindowTest::resultFolderInTheWayIsReported()
     QVERIFY(program.session.history.empty());
 }
 
+void MainWindowTest::resultFolderInUseByAnotherRunIsRefused()
+{
+    Program program;
+    program.show();
+    const testing::MainWidgets ui(*program.form());
+    program.fill_genetic_algorithm(QStringLiteral("1"));
+    const std::filesystem::path files = program.session.result_folder();
+    {
+        ResultFolderLock other(files);
+        QVERIFY(other.held());
+        QTest::keyClick(program.form(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(!program.form()->running());
+        const QString busy = QString::fromStdString(ResultFolderBusy(files).what());
+        QCOMPARE(program.dialogs->shown, QStringList{QStringLiteral("warning|Exit|") + busy});
+        QCOMPARE(ui.StatusText->text(), QStringLiteral("Nie uruchomiono: ") + busy);
+        QVERIFY(program.session.history.empty());
+        QVERIFY(!std::filesystem::exists(files / "optimum"));
+        QVERIFY(ui.Uruchom1->isEnabled());
+    }
+    // Once the other run lets go, the run goes ahead and lets go at its end.
+    program.dialogs->shown.clear();
+    QVERIFY(program.run_with_shortcut());
+    QCOMPARE(program.dialogs->shown, QStringList());
+    QCOMPARE(program.session.history.size(), 1u);
+    ResultFolderLock after(files);
+    QVERIFY(after.held());
+}
+
+void MainWindowTest::statusBarTellsOfARunThatDidNotStart()
+{
+    Program program;
+    program.show();
+    const testing::MainWidgets ui(*program.form());
+    program.fill_genetic_algorithm(QStringLiteral("1"));
+    QVERIFY(program.run_with_shortcut());
+    QVERIFY(ui.StatusText->text().startsWith(QStringLiteral("Zakończono: ")));
+    program.set(QStringLiteral("ComboBox8"), QString());
+    program.form()->Uruchom1Click();
+    QVERIFY(!program.form()->running());
+    QCOMPARE(program.dialogs->shown, QStringList{QStringLiteral("warning|Exit|Blędny parametr w Generator liczb!!!")});
+    QCOMPARE(ui.StatusText->text(), QStringLiteral("Nie uruchomiono: Blędny parametr w Generator liczb!!!"));
+    // The folder is not left locked by the refused run.
+    ResultFolderLock after(program.session.result_folder());
+    QVERIFY(after.held());
+}
+
 void MainWindowTest::traceIsSavedToATextFile()
 {
     Program program;
@@ -1114,12 +1191,14 @@ void MainWindowTest::helpOpensTheDocumentInTheViewer()
     QCOMPARE(program.dialogs->shown, QStringList());
     QVERIFY(f.help_viewer() && f.help_viewer()->isVisible());
     QVERIFY(f.help_viewer()->Browser->toPlainText().contains(QStringLiteral("Dane wejściowe i ich zakresy")));
+    QCOMPARE(f.help_viewer()->windowTitle(), QStringLiteral("rcplan – pomoc"));
 
     // One under the working directory comes first; one that cannot be read is reported.
     program.write_file(program.session.start_directory / "help" / "pomoc.html",
                        "<html><head><title>Lokalna</title></head><body>lokalna pomoc</body></html>");
     ui.Oprogramie->trigger();
     QCOMPARE(f.help_viewer()->Browser->toPlainText(), QStringLiteral("lokalna pomoc"));
+    QCOMPARE(f.help_viewer()->windowTitle(), QStringLiteral("Lokalna"));
     QCOMPARE(find_help_file(program.folder.path()),
              QDir(program.folder.path()).filePath(QStringLiteral("help/pomoc.html")));
 

@@ -31,14 +31,14 @@ void RunDriverTest::progressText_data()
     QTest::newRow("nothing done yet") << "Krok" << 0 << 10 << 5.0 << '.' << false << QStringLiteral("Krok 0 z 10");
     QTest::newRow("rate and time left")
         << "Generacja" << 8 << 100 << 1.0 << '.' << false
-        << QStringLiteral("Generacja 8 z 100 · 8/s · pozostało 0:00:12");
+        << QStringLiteral("Generacja 8 z 100 · 8/s · pozostało 00:00:12");
     // decimal comma; the rate rounded to hundredths, the time left to seconds
     QTest::newRow("decimal comma") << "Krok" << 2 << 5000 << 0.75 << ',' << false
-                                   << QStringLiteral("Krok 2 z 5000 · 2,67/s · pozostało 0:31:14");
-    QTest::newRow("hours take one digit or more")
+                                   << QStringLiteral("Krok 2 z 5000 · 2,67/s · pozostało 00:31:14");
+    QTest::newRow("hours take two digits or more")
         << "Krok" << 1 << 40000 << 1.0 << '.' << false << QStringLiteral("Krok 1 z 40000 · 1/s · pozostało 11:06:39");
     QTest::newRow("end of a run") << "Generacja" << 100 << 100 << 3725.4 << '.' << true
-                                  << QStringLiteral("Generacja 100 z 100 · czas 1:02:05");
+                                  << QStringLiteral("Generacja 100 z 100 · czas 01:02:05");
 }
 
 void RunDriverTest::progressText()
