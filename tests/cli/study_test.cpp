@@ -115,7 +115,7 @@ seed = 4
 [[method]]
 method = "ga"
 iterations = 6
-population = 12
+population = 20
 cost_model = "literature"
 [[method]]
 method = "tabu"
