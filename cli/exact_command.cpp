@@ -13,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "cli/cost_model_option.h"
 #include "cli/progress_bar.h"
 #include "cli/run_options.h"
 #include "cli/run_runs.h"
@@ -168,10 +169,9 @@ void add_exact_options(CLI::App& command, ExactCommandOptions& options)
     command.add_option("--method", options.method,
                        "auto (enumeration up to 25 cells), enumerate or branch-and-bound")
         ->check(CLI::IsMember({"auto", "enumerate", "branch-and-bound"}));
-    command.add_option("--cost-model", options.cost_model,
-                       "rcplan (the program's own cost, default) or literature (symmetric hexagonal "
-                       "neighbourhood; its totals are the published values)")
-        ->check(CLI::IsMember({"rcplan", "literature"}));
+    add_cost_model_option(command, options.cost_model,
+                          "rcplan (the program's own cost, default) or literature (symmetric hexagonal "
+                          "neighbourhood; its totals are the published values)");
     command.add_option("--threads", options.threads, "threads (0: all cores)")->check(CLI::Range(0u, 1024u));
     command.add_flag("--progress", options.progress, "progress bar on standard error");
     command.add_flag("--json", options.json, "the result as JSON on standard output");
@@ -198,8 +198,7 @@ int run_exact(const ExactCommandOptions& options)
     }
     std::optional<solver::MaskPricer> pricer;
     try {
-        const bool literature = options.cost_model == "literature";
-        pricer.emplace(*network, literature ? solver::MaskMoves::hexagonal : solver::MaskMoves::six_moves);
+        pricer.emplace(*network, solver::mask_moves(options.cost_model));
     } catch (const solver::ExactSolverError& error) {
         print_error(std::string("rcplan exact: ") + error.what());
         return exit_message;
@@ -296,7 +295,7 @@ int run_exact(const ExactCommandOptions& options)
     if (options.json) {
         nlohmann::ordered_json json;
         json["method"] = enumerate ? "enumerate" : "branch-and-bound";
-        json["cost_model"] = options.cost_model;
+        json["cost_model"] = std::string(cost_model_name(options.cost_model));
         json["network_size"] = pricer->size();
         json["proven"] = result.proven;
         json["cost"] = result.cost;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/cost_model.h"
+
 namespace CLI {
 class App;
 }
@@ -16,7 +18,7 @@ struct ExactCommandOptions {
     std::int32_t network_size = 0;       // a generated network of this size
     std::optional<std::string> seed_value;  // drawn from this seed, decimal (default 1, as rcplan run)
     std::string method = "auto";         // auto, enumerate or branch-and-bound
-    std::string cost_model = "rcplan";   // rcplan or literature
+    CostModel cost_model = CostModel::rcplan;
     unsigned threads = 0;                // 0: every core
     bool progress = false;
     bool json = false;

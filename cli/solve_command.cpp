@@ -13,10 +13,12 @@
 #include <system_error>
 #include <thread>
 
+#include "cli/cost_model_option.h"
 #include "cli/run_options.h"
 #include "cli/run_runs.h"
 #include "control/run_command.h"
-#include "core/layout_cost.h"
+#include "core/cost_model.h"
+#include "core/literature_cost.h"
 #include "core/network_file.h"
 #include "core/number_text.h"
 #include "experiment/result_files.h"
@@ -192,6 +194,9 @@ void add_solve_options(CLI::App& command, SolveOptions& options)
     // A bound keeps a mistyped count from starting tens of thousands of threads.
     command.add_option("--threads", options.threads, "search threads (0, the default: all cores)")
         ->check(CLI::Range(0u, 1024u));
+    add_cost_model_option(command, options.cost_model,
+                          "rcplan (the program's own cost, default) or literature (its totals are the published "
+                          "values)");
     command.add_option("--workdir", options.workdir, "working directory (Files/optimum in its Files)");
     command.add_option("--decimal-separator", options.decimal_separator, ". or , (default: the locale's)");
     command.add_flag("--json", options.json, "result as JSON on standard output");
@@ -213,6 +218,7 @@ void add_bench_solve_options(CLI::App& command, BenchSolveOptions& options)
     command.add_option("--threads", options.threads, "threads of one run (default 1)")->check(CLI::Range(1u, 1024u));
     command.add_option("--method", options.method, "ils (the solver) or restarts (restarted descent)")
         ->check(CLI::IsMember({"ils", "restarts"}));
+    add_cost_model_option(command, options.cost_model, "rcplan (default) or literature");
 }
 
 int bench_solve(const BenchSolveOptions& options)
@@ -253,6 +259,7 @@ int bench_solve(const BenchSolveOptions& options)
             solver::SolveSettings settings;
             settings.seed = seed;
             settings.threads = options.threads;
+            settings.cost_model = options.cost_model;
             if (options.seconds)
                 settings.seconds = options.seconds;
             else
@@ -296,6 +303,7 @@ int solve_command(const SolveOptions& options)
 
     solver::SolveSettings settings;
     settings.seed = options.seed_value;
+    settings.cost_model = options.cost_model;
     settings.threads = options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
     settings.seconds = options.seconds;
     settings.evaluations = options.evaluations;
@@ -330,10 +338,19 @@ int solve_command(const SolveOptions& options)
         print_error(error.what());
         return exit_message;
     }
+    // The literature's values are published as totals.
+    std::optional<std::string> total;
+    if (options.cost_model == CostModel::literature) {
+        std::atomic<std::int64_t> count{0};
+        total = cost_total_text(LiteratureCost(count).layout_total(*network, result.layout));
+    }
     if (options.json) {
         nlohmann::ordered_json json;
         json["cost"] = result.cost;
         json["cost_text"] = format_number(result.cost, *separator);
+        json["cost_model"] = std::string(cost_model_name(options.cost_model));
+        if (total)
+            json["total"] = nlohmann::ordered_json::parse(*total);
         json["layout"] = layout;
         json["network_size"] = network->size();
         json["reporting_cells"] = std::count(result.layout.begin(), result.layout.end(), 1);
@@ -345,6 +362,8 @@ int solve_command(const SolveOptions& options)
         std::cout << json.dump(2) << std::endl;
     } else {
         std::printf("%s\n%s\n", format_number(result.cost, *separator).c_str(), layout.c_str());
+        if (total)
+            std::printf("total: %s\n", total->c_str());
     }
     return result.stopped ? exit_interrupted : exit_success;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/cost_model.h"
+
 namespace CLI {
 class App;
 }
@@ -19,6 +21,7 @@ struct SolveOptions {
     std::optional<double> seconds;    // time budget (10 s when no budget is given)
     std::optional<std::int64_t> evaluations;
     unsigned threads = 0;             // 0: all cores
+    CostModel cost_model = CostModel::rcplan;
     std::string workdir;
     std::optional<std::string> decimal_separator;
     bool json = false;
@@ -36,6 +39,7 @@ struct BenchSolveOptions {
     std::uint32_t seeds = 5;                     // runs per network, seeds 1 .. seeds
     unsigned threads = 1;
     std::string method = "ils";
+    CostModel cost_model = CostModel::rcplan;
 };
 
 void add_bench_solve_options(CLI::App& command, BenchSolveOptions& options);

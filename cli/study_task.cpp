@@ -8,7 +8,7 @@
 #include "cli/run_options.h"
 #include "control/network_source.h"
 #include "control/run_command.h"
-#include "core/layout_cost.h"
+#include "core/cost_model.h"
 #include "core/number_text.h"
 
 namespace rcplan::cli {
@@ -68,8 +68,9 @@ private:
 };
 
 // The best cost of the run as a double. The record keeps a rounded text; the genetic
-// algorithm keeps the value itself, and a layout of one digit a cell is priced again.
-double exact_best_cost(const Session& session, const eksperyment& record)
+// algorithm keeps the value itself, and a layout of one digit a cell is priced again
+// in the run's cost model.
+double exact_best_cost(const Session& session, const eksperyment& record, CostModel model)
 {
     if (record.method == "Algorytm genetyczny")
         return session.ga.run_best_cost;
@@ -80,7 +81,7 @@ double exact_best_cost(const Session& session, const eksperyment& record)
         for (std::size_t p = 0; p < layout.size(); ++p)
             layout[p] = text[p] - '0';
         std::atomic<std::int64_t> count{0};
-        LayoutCost cost(count);
+        CostFunction cost(count, model);
         return cost.layout_cost(session.network, layout);
     }
     return parse_float(record.best_cost, session.decimal_separator);
@@ -147,7 +148,7 @@ std::optional<study::TaskResult> run_study_task(const study::Task& task, const s
     const eksperyment& record = session.history.back();
     study::TaskResult result;
     result.best_layout = record.best_layout;
-    result.best_cost = exact_best_cost(session, record);
+    result.best_cost = exact_best_cost(session, record, controls.cost_model);
     try {
         result.best_generation = std::stoi(record.best_generation);
     } catch (const std::exception&) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "core/cost_model.h"
 #include "core/network.h"
 
 namespace rcplan::solver {
@@ -31,6 +32,12 @@ enum class MaskMoves {
     // an even c, (r+1,c-1) (r+1,c+1) for an odd one.
     hexagonal,
 };
+
+// The neighbourhood of a cost model.
+constexpr MaskMoves mask_moves(CostModel model) noexcept
+{
+    return model == CostModel::literature ? MaskMoves::hexagonal : MaskMoves::six_moves;
+}
 
 // Prices layouts of one small network on bit masks. The cost of a layout is
 // total(layout) / total_call_weight, the same integer and the same division as

@@ -33,7 +33,8 @@ CellMask lowest_bit(CellMask m) noexcept { return m & (~m + 1); }
 
 } // namespace
 
-MaskPricer::MaskPricer(const Network& network) : n_(network.size()), w_(network.size() + 1)
+MaskPricer::MaskPricer(const Network& network, CostModel model)
+    : n_(network.size()), w_(network.size() + 1), model_(model)
 {
     if (n_ < 1 || n_ > largest_size)
         throw std::invalid_argument("mask pricing takes networks of 1 to 10 cells a side");
@@ -50,6 +51,8 @@ MaskPricer::MaskPricer(const Network& network) : n_(network.size()), w_(network.
         call_[static_cast<std::size_t>(i)] = network[p].call_weight;
         update_[static_cast<std::size_t>(i)] = network[p].update_weight;
         cells_ |= CellMask{1} << i;
+        if (p % n_ % 2 == 0)
+            even_columns_ |= CellMask{1} << i;
     }
 }
 
@@ -62,13 +65,89 @@ CellMask MaskPricer::mask_of(std::span<const std::int32_t> layout) const noexcep
     return mask;
 }
 
-std::int64_t MaskPricer::numerator(CellMask reporting) { return price<false>(reporting, nullptr); }
+std::int64_t MaskPricer::numerator(CellMask reporting)
+{
+    return model_ == CostModel::rcplan ? price<false>(reporting, nullptr) : price_literature<false>(reporting, nullptr);
+}
 
 std::int64_t MaskPricer::numerator(CellMask reporting, std::span<std::int32_t> vicinity)
 {
     if (vicinity.size() != index_.size())
         throw std::invalid_argument("a vicinity grid of the wrong size");
-    return price<true>(reporting, vicinity.data());
+    return model_ == CostModel::rcplan ? price<true>(reporting, vicinity.data())
+                                       : price_literature<true>(reporting, vicinity.data());
+}
+
+std::int64_t MaskPricer::price_empty(std::int32_t* vicinity) const
+{
+    std::int64_t sum = 0;
+    const std::int64_t whole = static_cast<std::int64_t>(n_) * n_;
+    for_each_bit(cells_, [&](int i) {
+        sum += call_[static_cast<std::size_t>(i)] * whole;
+        if (vicinity != nullptr)
+            vicinity[position_[static_cast<std::size_t>(i)]] = static_cast<std::int32_t>(whole);
+    });
+    return sum;
+}
+
+template <bool with_vicinity>
+std::int64_t MaskPricer::price_literature(CellMask reporting, std::int32_t* vicinity)
+{
+    reporting &= cells_;
+    if (reporting == 0)
+        return price_empty(vicinity);
+    const CellMask ordinary = cells_ & ~reporting;
+    const std::int32_t w = w_;
+    const CellMask even = even_columns_;
+    // The symmetric hexagonal neighbourhood; the spare column takes what would wrap.
+    const auto around = [w, even](CellMask s) {
+        const CellMask e = s & even;
+        const CellMask o = s & ~even;
+        return s >> w | s << w | s >> 1 | s << 1 | e >> (w + 1) | e >> (w - 1) | o << (w - 1) | o << (w + 1);
+    };
+
+    for_each_bit(reporting, [&](int i) { reporting_vicinity_[static_cast<std::size_t>(i)] = 1; });
+    // Each area, and the reporting cells around it.
+    CellMask area_cells[64];
+    CellMask area_border[64];
+    std::int32_t areas = 0;
+    CellMask remaining = ordinary;
+    while (remaining != 0) {
+        CellMask area = lowest_bit(remaining);
+        for (;;) {
+            const CellMask grown = area | (around(area) & ordinary);
+            if (grown == area)
+                break;
+            area = grown;
+        }
+        remaining &= ~area;
+        const CellMask border = around(area) & reporting;
+        const std::int32_t size = popcount(area);
+        for_each_bit(border, [&](int i) { reporting_vicinity_[static_cast<std::size_t>(i)] += size; });
+        area_cells[areas] = area;
+        area_border[areas] = border;
+        ++areas;
+    }
+
+    std::int64_t sum = 0;
+    for_each_bit(reporting, [&](int i) {
+        const auto at = static_cast<std::size_t>(i);
+        const std::int32_t value = reporting_vicinity_[at];
+        sum += call_[at] * value + 10 * update_[at];
+        if constexpr (with_vicinity)
+            vicinity[position_[at]] = value;
+    });
+    for (std::int32_t k = 0; k < areas; ++k) {
+        std::int32_t largest = 0;
+        for_each_bit(area_border[k],
+                     [&](int i) { largest = std::max(largest, reporting_vicinity_[static_cast<std::size_t>(i)]); });
+        for_each_bit(area_cells[k], [&](int i) {
+            sum += call_[static_cast<std::size_t>(i)] * largest;
+            if constexpr (with_vicinity)
+                vicinity[position_[static_cast<std::size_t>(i)]] = largest;
+        });
+    }
+    return sum;
 }
 
 template <bool with_vicinity>

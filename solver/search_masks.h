@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "core/cost_model.h"
 #include "core/network.h"
 
 namespace rcplan::solver {
@@ -20,12 +21,17 @@ __extension__ typedef unsigned __int128 CellMask;
 // union of the reaches of the pieces it moves into; an ordinary cell's is the
 // largest vicinity among the reporting cells its piece's reach moves into. A layout
 // without reporting cells gives every cell the whole network.
+//
+// Under the literature's model the neighbourhood is the symmetric hexagonal one
+// (odd columns shifted down), so a piece is a whole ordinary area and reaches only
+// itself: a reporting cell's vicinity is 1 + the sizes of the areas it touches, an
+// ordinary cell's the largest vicinity among the reporting cells around its area.
 class MaskPricer {
 public:
     static constexpr std::int32_t largest_size = 10;
 
     // Takes the network's weights; its size must be 1 .. largest_size.
-    explicit MaskPricer(const Network& network);
+    explicit MaskPricer(const Network& network, CostModel model = CostModel::rcplan);
 
     CellMask bit(std::int32_t p) const noexcept { return CellMask{1} << index_[static_cast<std::size_t>(p)]; }
     CellMask mask_of(std::span<const std::int32_t> layout) const noexcept;
@@ -39,10 +45,15 @@ public:
 private:
     template <bool with_vicinity>
     std::int64_t price(CellMask reporting, std::int32_t* vicinity);
+    template <bool with_vicinity>
+    std::int64_t price_literature(CellMask reporting, std::int32_t* vicinity);
+    std::int64_t price_empty(std::int32_t* vicinity) const;
 
     std::int32_t n_ = 0;
     std::int32_t w_ = 0;  // bits per row, size + 1
+    CostModel model_ = CostModel::rcplan;
     CellMask cells_ = 0;  // every cell of the network
+    CellMask even_columns_ = 0;
     std::vector<std::int32_t> index_;     // bit of each position
     std::vector<std::int32_t> position_;  // position of each bit, -1 for the spare column
     std::vector<std::int64_t> call_;      // per bit

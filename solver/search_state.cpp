@@ -13,8 +13,9 @@ constexpr std::int64_t work_per_cell_limit = 16;
 
 } // namespace
 
-SearchState::SearchState(const Network& network)
-    : n_(network.size()), w_(network.size() + 2), total_call_weight_(network.total_call_weight), network_(network)
+SearchState::SearchState(const Network& network, CostModel model)
+    : n_(network.size()), w_(network.size() + 2), total_call_weight_(network.total_call_weight),
+      model_(model), whole_cost_(whole_count_, model), network_(network)
 {
     if (n_ < 1)
         throw std::invalid_argument("the network has no cells");
@@ -48,7 +49,7 @@ SearchState::SearchState(const Network& network)
     }
     work_limit_ = work_per_cell_limit * cell_count() + 64;
     if (n_ <= MaskPricer::largest_size)
-        masks_ = std::make_unique<MaskPricer>(network);
+        masks_ = std::make_unique<MaskPricer>(network, model);
     set_layout(network.layout());
 }
 
@@ -196,7 +197,8 @@ std::int64_t SearchState::price_flip(std::int32_t p)
     if (p < 0 || p >= cell_count())
         throw std::out_of_range("cell " + std::to_string(p) + " outside the network");
     const std::int32_t q = pad(p);
-    if (masks_)
+    // The walk below follows the program's one-way moves.
+    if (masks_ || model_ != CostModel::rcplan)
         return price_flip_whole(q);
     const std::uint8_t old_kind = kind_[q];
     const std::uint8_t new_kind = old_kind == reporting_kind ? ordinary_kind : reporting_kind;

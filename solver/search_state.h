@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "core/layout_cost.h"
+#include "core/cost_model.h"
 #include "core/network.h"
 #include "solver/search_masks.h"
 
@@ -27,11 +27,16 @@ namespace rcplan::solver {
 // vicinity + 10 x the update weights of the reporting cells), so that moves
 // compare exactly; cost() divides it by the total call weight as LayoutCost does.
 //
+// Under the literature's model every flip is priced whole: on masks up to 10 x 10,
+// by LiteratureCost above. The numerator there is the model's exact total.
+//
 // Cell positions are the network's (p = r x size + c). Not thread-safe; one per thread.
 class SearchState {
 public:
     // Takes the network's weights and total_call_weight (which must not be 0).
-    explicit SearchState(const Network& network);
+    explicit SearchState(const Network& network, CostModel model = CostModel::rcplan);
+
+    CostModel model() const noexcept { return model_; }
 
     std::int32_t size() const noexcept { return n_; }
     std::int32_t cell_count() const noexcept { return n_ * n_; }
@@ -179,7 +184,8 @@ private:
     std::int64_t whole_pricings_ = 0;
 
     std::atomic<std::int64_t> whole_count_{0};
-    LayoutCost whole_cost_{whole_count_};
+    CostModel model_ = CostModel::rcplan;
+    CostFunction whole_cost_{whole_count_};
     Network network_;  // weights, and the layout of a whole pricing
 
     // Networks of up to 10 x 10 are priced whole on masks, faster there than the

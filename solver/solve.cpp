@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/layout_cost.h"
+#include "core/cost_model.h"
 #include "core/random_source.h"
 #include "solver/search_ils.h"
 #include "solver/search_state.h"
@@ -47,7 +47,7 @@ std::vector<std::int32_t> start_layout(const Network& network, const SolveSettin
         for (std::size_t p = 0; p < given.size(); ++p)
             given[p] = settings.start_layout[p] == 1 ? 1 : 0;
         std::atomic<std::int64_t> count{0};
-        LayoutCost cost(count);
+        CostFunction cost(count, settings.cost_model);
         const bool given_first = cost.layout_cost(network, given) <= cost.layout_cost(network, all_reporting);
         return (thread == 0) == given_first ? given : all_reporting;
     }
@@ -104,7 +104,7 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
     for (unsigned k = 0; k < count; ++k) {
         auto worker = std::make_unique<Worker>();
         worker->random.seed = thread_seed(settings.seed, k);
-        worker->state = std::make_unique<SearchState>(network);
+        worker->state = std::make_unique<SearchState>(network, settings.cost_model);
         worker->state->set_layout(start_layout(network, settings, k, worker->random));
         IlsSettings ils;
         ils.random_restarts = settings.method == SolveMethod::restarted_descent;
@@ -121,7 +121,7 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
         workers.push_back(std::move(worker));
     }
 
-    std::unique_ptr<SearchState> merge_state = bands > 0 ? std::make_unique<SearchState>(network) : nullptr;
+    std::unique_ptr<SearchState> merge_state = bands > 0 ? std::make_unique<SearchState>(network, settings.cost_model) : nullptr;
     std::mutex best_mutex;
     std::int64_t best_score = INT64_MAX;
     std::vector<std::int32_t> best_layout = workers[0]->state->layout();

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "core/cost_model.h"
 #include "core/network.h"
 
 namespace rcplan::solver {
@@ -27,6 +28,7 @@ enum class SolveMethod {
 
 struct SolveSettings {
     SolveMethod method = SolveMethod::iterated_local_search;
+    CostModel cost_model = CostModel::rcplan;  // prices every layout of the search
     std::uint32_t seed = 1;
     unsigned threads = 1;  // at least 1
     // The budget: the search ends when either is spent (at least one must be set).

@@ -100,6 +100,54 @@ TEST_F(StudyCommand, EveryRowReplaysAsTheSameRun)
     }
 }
 
+// Under the literature's model a row's cost is that model's price of its layout:
+// each row replays as the same run with --cost-model literature.
+TEST(StudyCostModel, LiteratureRowsReplayAsLiteratureRuns)
+{
+    TemporaryFolder folder;
+    write_text_file(folder.path() / "plan.toml", R"(
+name = "literature"
+seed = 3
+repetitions = 2
+[[network]]
+size = 5
+seed = 4
+[[method]]
+method = "ga"
+iterations = 6
+population = 20
+cost_model = "literature"
+[[method]]
+method = "tabu"
+iterations = 6
+operator = ["single", "pair"]
+neighbourhood = "set"
+cost_model = "literature"
+)");
+    const auto ran = run_rcplan({"study", "run", "plan.toml", "--store", "s.sqlite"}, folder.path());
+    ASSERT_EQ(ran.exit_code, 0) << ran.err;
+    const auto exported = run_rcplan({"study", "export", "s.sqlite", "--json"}, folder.path());
+    ASSERT_EQ(exported.exit_code, 0) << exported.err;
+    const nlohmann::json tasks = nlohmann::json::parse(exported.out);
+    ASSERT_EQ(tasks.size(), 6u);
+    for (const nlohmann::json& task : tasks) {
+        std::vector<std::string> arguments{"run"};
+        for (const nlohmann::json& option : task["options"])
+            arguments.push_back(option.get<std::string>());
+        const std::string row = task["setting"].get<std::string>() + ", repetition " + task["repetition"].dump();
+        ASSERT_THAT(arguments, ::testing::Contains("literature")) << row;
+        arguments.insert(arguments.end(), {"--json", "--decimal-separator", "."});
+        TemporaryFolder replay;
+        const auto run = run_rcplan(arguments, replay.path());
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const nlohmann::json summary = nlohmann::json::parse(run.out);
+        EXPECT_EQ(summary["best_layout"], task["best_layout"]) << row;
+        EXPECT_EQ(summary["evaluation_count"], task["evaluations"]) << row;
+        EXPECT_EQ(format_number(summary["best_cost"].get<double>()), format_number(task["best_cost"].get<double>()))
+            << row;
+    }
+}
+
 TEST_F(StudyCommand, OneJobOrManySameStoreAndAResumedStudyAddsOnlyWhatIsMissing)
 {
     ASSERT_EQ(study({"run", "plan.toml", "--store", "one.sqlite", "--jobs", "1"}).exit_code, 0);

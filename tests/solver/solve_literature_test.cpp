@@ -1,0 +1,172 @@
+// The solver under the literature's cost model: its flips and pairs price as the
+// model's own class does, and it finds the published 4 x 4 optima.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/cost_model.h"
+#include "core/literature_cost.h"
+#include "solver/search_masks.h"
+#include "solver/search_state.h"
+#include "solver/solve.h"
+
+namespace rcplan::solver {
+namespace {
+
+Network random_network(std::int32_t size, double reporting_share, bool negative_weights, std::mt19937& random)
+{
+    Network network(size);
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    std::uniform_int_distribution<std::int32_t> call(negative_weights ? -20 : 0, 99);
+    std::uniform_int_distribution<std::int32_t> update(negative_weights ? -50 : 0, 199);
+    for (Cell& cell : network.cells())
+        cell = Cell{share(random) < reporting_share ? 1 : 0, update(random), call(random)};
+    network.compute_total_call_weight();
+    if (network.total_call_weight == 0) {
+        network[0].call_weight += 1;
+        network.compute_total_call_weight();
+    }
+    return network;
+}
+
+// The literature's exact total and vicinities of a layout.
+struct Priced {
+    std::int64_t total;
+    std::vector<std::int32_t> vicinity;
+};
+
+Priced literature_pricing(Network network, const std::vector<std::int32_t>& layout)
+{
+    network.set_layout(layout);
+    std::atomic<std::int64_t> count{0};
+    LiteratureCost cost(count);
+    Priced priced{static_cast<std::int64_t>(cost.layout_total(network)), {}};
+    const std::span<const std::int32_t> vicinity = cost.vicinity_grid();
+    priced.vicinity.assign(vicinity.begin(), vicinity.end());
+    return priced;
+}
+
+// Mask pricing of every size it takes, on layouts from empty to full, with odd
+// sizes where the last column is even and with negative weights.
+TEST(LiteratureMasks, SameTotalsAndVicinitiesAsTheModel)
+{
+    std::mt19937 random(77);
+    for (std::int32_t size = 1; size <= MaskPricer::largest_size; ++size) {
+        for (const double share : {0.0, 0.1, 0.35, 0.6, 0.9, 1.0}) {
+            const Network network = random_network(size, share, size % 3 == 0, random);
+            MaskPricer masks(network, CostModel::literature);
+            const std::vector<std::int32_t> layout = network.layout();
+            const Priced expected = literature_pricing(network, layout);
+            std::vector<std::int32_t> vicinity(static_cast<std::size_t>(network.cell_count()));
+            SCOPED_TRACE("size " + std::to_string(size) + " share " + std::to_string(share));
+            EXPECT_EQ(masks.numerator(masks.mask_of(layout)), expected.total);
+            EXPECT_EQ(masks.numerator(masks.mask_of(layout), vicinity), expected.total);
+            EXPECT_EQ(vicinity, expected.vicinity);
+        }
+    }
+}
+
+// Random walks of flips (and pairs where priced) on mask-priced and larger
+// networks: every price is the model's total of the flipped layout, commits keep
+// the vicinities, undo restores them.
+TEST(LiteratureSearchState, FlipsAndPairsPriceAsTheModel)
+{
+    std::mt19937 random(4242);
+    for (const std::int32_t size : {1, 3, 4, 7, 10, 13}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        const Network network = random_network(size, 0.6, size == 7, random);
+        SearchState state(network, CostModel::literature);
+        std::uniform_int_distribution<std::int32_t> cell(0, network.cell_count() - 1);
+        const std::size_t start = state.journal_mark();
+        const std::vector<std::int32_t> first_layout = state.layout();
+        const std::int64_t first_score = state.score();
+        for (int step = 0; step < 150; ++step) {
+            std::vector<std::int32_t> flipped = state.layout();
+            const std::int32_t p = cell(random);
+            flipped[static_cast<std::size_t>(p)] ^= 1;
+            std::int64_t priced = 0;
+            if (state.prices_pairs() && network.cell_count() > 1 && step % 2 == 1) {
+                const std::int32_t q = (p + 1 + cell(random) % (network.cell_count() - 1)) % network.cell_count();
+                flipped[static_cast<std::size_t>(q)] ^= 1;
+                priced = state.price_pair(p, q);
+            } else {
+                priced = state.price_flip(p);
+            }
+            const Priced expected = literature_pricing(network, flipped);
+            ASSERT_EQ(priced * (network.total_call_weight < 0 ? -1 : 1), expected.total) << "step " << step;
+            if (step % 3 != 2) {
+                state.commit();
+                ASSERT_EQ(state.numerator(), expected.total);
+                for (std::int32_t c = 0; c < network.cell_count(); ++c)
+                    ASSERT_EQ(state.vicinity(c), expected.vicinity[static_cast<std::size_t>(c)]) << "cell " << c;
+            }
+        }
+        state.undo_to(start);
+        EXPECT_EQ(state.layout(), first_layout);
+        EXPECT_EQ(state.score(), first_score);
+    }
+}
+
+// The published 4 x 4 networks, weights "update/call" row by row (their source is
+// named with the published table in tests/core/literature_cost_test.cpp), and
+// their proven optimal totals.
+struct FourByFour {
+    const char* name;
+    std::int64_t total;
+    const char* weights;
+};
+
+const FourByFour four_by_four[] = {
+    {"TN1", 98535,
+     "452/484 767/377 360/284 548/518 591/365 1451/1355 816/438 574/415 "
+     "647/366 989/435 1105/510 736/501 529/470 423/376 1058/569 434/361"},
+    {"TN2", 97156,
+     "280/353 762/438 686/599 617/503 447/403 978/560 1349/648 562/431 "
+     "608/412 1305/681 966/508 466/408 664/503 710/530 746/473 282/336"},
+    {"TN3", 95038,
+     "488/455 765/290 271/201 626/475 550/247 1572/1479 1010/377 635/300 "
+     "526/240 962/422 1643/1545 642/274 570/485 249/196 842/354 516/488"},
+};
+
+Network weights_network(const char* weights)
+{
+    Network network(4);
+    std::istringstream text(weights);
+    for (Cell& cell : network.cells()) {
+        char slash = 0;
+        text >> cell.update_weight >> slash >> cell.call_weight;
+        cell.reporting = 0;
+    }
+    network.compute_total_call_weight();
+    return network;
+}
+
+// Every seed reaches the optimum, and the reported cost is the model's price of
+// the reported layout, bit for bit.
+TEST(LiteratureSolve, ReachesThePublishedFourByFourOptima)
+{
+    for (const FourByFour& net : four_by_four) {
+        SCOPED_TRACE(net.name);
+        const Network network = weights_network(net.weights);
+        for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+            SolveSettings settings;
+            settings.cost_model = CostModel::literature;
+            settings.seed = seed;
+            settings.evaluations = 20000;
+            const SolveResult result = solve(network, settings);
+            std::atomic<std::int64_t> count{0};
+            CostFunction cost(count, CostModel::literature);
+            EXPECT_EQ(result.cost, cost.layout_cost(network, result.layout)) << "seed " << seed;
+            EXPECT_EQ(cost.literature_model().layout_total(network, result.layout), net.total) << "seed " << seed;
+        }
+    }
+}
+
+} // namespace
+} // namespace rcplan::solver
