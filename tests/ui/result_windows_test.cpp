@@ -244,7 +244,13 @@ void ResultWindowsTest::tabu_search_then_genetic_algorithm()
         QTest::mouseClick(w.Form5->Button2, Qt::LeftButton);
         QCOMPARE(w.Form5->Label18->text(), QString::number(k + 1));
         QCOMPARE(fields_of(*w.Form5), fields_of(program.session.history[k]));
-        QCOMPARE(w.Form5->Memo1->toPlainText(), QString::fromStdString(program.session.history[k].best_layout));
+        // The layout box shows one network row per line.
+        const eksperyment& record = program.session.history[k];
+        const std::size_t row = static_cast<std::size_t>(std::stoi(record.network_size));
+        QStringList rows;
+        for (std::size_t p = 0; p < record.best_layout.size(); p += row)
+            rows << QString::fromStdString(record.best_layout.substr(p, row));
+        QCOMPARE(w.Form5->Memo1->toPlainText(), rows.join(QLatin1Char('\n')));
     }
     // The genetic algorithm record shown last: its own fields enabled, the tabu search's greyed.
     QVERIFY(w.Form5->Edit2->isEnabled());
