@@ -110,20 +110,25 @@ Store::Store(const std::filesystem::path& file, bool create) : file_(file)
 
 Store::~Store() = default;
 
+std::int64_t Store::insert_study(const StudyInfo& info)
+{
+    SQLite::Statement insert(*database_,
+                             "INSERT INTO studies (name, plan_text, command_line, program_version, machine, started)"
+                             " VALUES (?, ?, ?, ?, ?, ?)");
+    insert.bind(1, info.name);
+    insert.bind(2, info.plan_text);
+    insert.bind(3, info.command_line);
+    insert.bind(4, info.program_version);
+    insert.bind(5, info.machine);
+    insert.bind(6, info.started);
+    insert.exec();
+    return database_->getLastInsertRowid();
+}
+
 std::int64_t Store::begin_study(const StudyInfo& info)
 {
     try {
-        SQLite::Statement insert(*database_,
-                                 "INSERT INTO studies (name, plan_text, command_line, program_version, machine, started)"
-                                 " VALUES (?, ?, ?, ?, ?, ?)");
-        insert.bind(1, info.name);
-        insert.bind(2, info.plan_text);
-        insert.bind(3, info.command_line);
-        insert.bind(4, info.program_version);
-        insert.bind(5, info.machine);
-        insert.bind(6, info.started);
-        insert.exec();
-        return database_->getLastInsertRowid();
+        return insert_study(info);
     } catch (const SQLite::Exception& exception) {
         throw StoreError("store " + quoted(file_) + ": " + exception.what());
     }
@@ -283,19 +288,8 @@ std::size_t Store::merge_from(const Store& source)
     try {
         SQLite::Transaction transaction(*database_);
         std::map<std::string, std::int64_t> study_ids;
-        for (const StudyInfo& info : source.studies()) {
-            SQLite::Statement insert(*database_,
-                                     "INSERT INTO studies (name, plan_text, command_line, program_version, machine,"
-                                     " started) VALUES (?, ?, ?, ?, ?, ?)");
-            insert.bind(1, info.name);
-            insert.bind(2, info.plan_text);
-            insert.bind(3, info.command_line);
-            insert.bind(4, info.program_version);
-            insert.bind(5, info.machine);
-            insert.bind(6, info.started);
-            insert.exec();
-            study_ids[info.name] = database_->getLastInsertRowid();
-        }
+        for (const StudyInfo& info : source.studies())
+            study_ids[info.name] = insert_study(info);
         for (const StoredRun& run : incoming)
             if (!by_identity.count(identity_of(run.task)) && add_unlocked(study_ids[run.study], run.task, run.result))
                 ++added;

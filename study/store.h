@@ -83,6 +83,8 @@ public:
     const std::filesystem::path& file() const noexcept { return file_; }
 
 private:
+    // One row of the studies table; its id. Throws SQLite::Exception.
+    std::int64_t insert_study(const StudyInfo& info);
     // add() inside a transaction of the caller's.
     bool add_unlocked(std::int64_t study_id, const Task& task, const TaskResult& result);
 
