@@ -3,14 +3,16 @@
 #include "cli/pane_file.h"
 #include "cli/progress_bar.h"
 #include "cli/run_options.h"
-#include "rcplan_process.h"
+#include "tests/support/files.h"
+#include "tests/support/rcplan_binary.h"
+#include "tests/support/temporary_folder.h"
 
 namespace rcplan::cli {
 namespace {
 
 TEST(PaneFile, ClearingEmptiesTheFile)
 {
-    cli_testing::TemporaryFolder folder;
+    testing::TemporaryFolder folder;
     const std::string name = (folder.path() / "pane.txt").string();
     PaneFile pane;
     pane.open(name);
@@ -19,7 +21,7 @@ TEST(PaneFile, ClearingEmptiesTheFile)
     pane.clear();
     pane.append("three");
     pane.close();
-    EXPECT_EQ(cli_testing::read_file(name), "three\n");
+    EXPECT_EQ(testing::read_file(name), "three\n");
 }
 
 TEST(ProgressBar, Text)

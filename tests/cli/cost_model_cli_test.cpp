@@ -8,14 +8,16 @@
 #include <vector>
 
 #include "core/network_file.h"
-#include "rcplan_process.h"
+#include "tests/support/files.h"
+#include "tests/support/rcplan_binary.h"
+#include "tests/support/temporary_folder.h"
 
 namespace rcplan {
 namespace {
 
-using cli_testing::read_file;
-using cli_testing::run_rcplan;
-using cli_testing::TemporaryFolder;
+using testing::read_file;
+using testing::run_rcplan;
+using testing::TemporaryFolder;
 
 // The 4 x 4 layout worked out by hand for both models: call weights 1, update
 // weights 0. Under the literature's neighbourhood (odd columns shifted down,

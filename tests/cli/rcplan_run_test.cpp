@@ -5,18 +5,22 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "tests/support/check_messages.h"
 #include "control/run_command.h"
 #include "core/network_file.h"
-#include "experiment/recording_display.h"
-#include "rcplan_process.h"
+#include "tests/support/recording_display.h"
+#include "tests/support/files.h"
+#include "tests/support/rcplan_binary.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/support/recording_window.h"
 
 namespace rcplan {
 namespace {
 
-using cli_testing::read_file;
-using cli_testing::run_rcplan;
-using cli_testing::TemporaryFolder;
+using testing::read_file;
+using namespace testing::check_messages;
+using testing::run_rcplan;
+using testing::TemporaryFolder;
 
 std::string joined(const std::vector<std::string>& lines)
 {

@@ -9,14 +9,16 @@
 #include "core/network_file.h"
 #include "core/number_text.h"
 #include "experiment/best_layout_file.h"
-#include "rcplan_process.h"
+#include "tests/support/files.h"
+#include "tests/support/rcplan_binary.h"
+#include "tests/support/temporary_folder.h"
 
 namespace rcplan {
 namespace {
 
-using cli_testing::read_file;
-using cli_testing::run_rcplan;
-using cli_testing::TemporaryFolder;
+using testing::read_file;
+using testing::run_rcplan;
+using testing::TemporaryFolder;
 
 // The cost a whole pricing gives for a layout text on a network file's weights.
 double priced(const std::filesystem::path& network_file, const std::string& layout)

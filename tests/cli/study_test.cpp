@@ -9,15 +9,17 @@
 
 #include "core/network_file.h"
 #include "core/number_text.h"
-#include "rcplan_process.h"
+#include "tests/support/files.h"
+#include "tests/support/rcplan_binary.h"
+#include "tests/support/temporary_folder.h"
 #include "study/store.h"
 
 namespace rcplan {
 namespace {
 
-using cli_testing::run_program;
-using cli_testing::run_rcplan;
-using cli_testing::TemporaryFolder;
+using testing::run_program;
+using testing::run_rcplan;
+using testing::TemporaryFolder;
 using ::testing::HasSubstr;
 
 constexpr const char* small_plan = R"(
@@ -62,7 +64,7 @@ class StudyCommand : public ::testing::Test {
 protected:
     void SetUp() override { write_text_file(folder_.path() / "plan.toml", small_plan); }
 
-    cli_testing::ProcessResult study(std::vector<std::string> arguments,
+    testing::ProcessResult study(std::vector<std::string> arguments,
                                      const std::function<void(int)>& while_running = {})
     {
         arguments.insert(arguments.begin(), "study");
@@ -204,7 +206,7 @@ TEST_F(StudyCommand, ReportTablesAndTheirMistakes)
     ASSERT_EQ(report.exit_code, 0) << report.err;
     EXPECT_THAT(report.out, HasSubstr("## random-5-s2"));
     EXPECT_THAT(report.out, HasSubstr("rank-sum tests"));
-    EXPECT_THAT(cli_testing::read_file(folder_.path() / "r.csv"), HasSubstr("network,setting,runs,best,"));
+    EXPECT_THAT(testing::read_file(folder_.path() / "r.csv"), HasSubstr("network,setting,runs,best,"));
 
     struct Case {
         std::vector<std::string> arguments;
@@ -235,7 +237,7 @@ TEST_F(StudyCommand, OverMpiTheStoreIsTheSameAsOnOneMachine)
     // Open MPI refuses to start as root unless told that it is meant.
     ::setenv("OMPI_ALLOW_RUN_AS_ROOT", "1", 1);
     ::setenv("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1", 1);
-    const auto mpi = run_program("mpirun", {"--oversubscribe", "-n", "3", RCPLAN_BINARY, "study", "run", "plan.toml",
+    const auto mpi = run_program("mpirun", {"--oversubscribe", "-n", "3", testing::rcplan_binary.string(), "study", "run", "plan.toml",
                                             "--store", "mpi.sqlite", "--jobs", "2"},
                                  folder_.path());
     ASSERT_EQ(mpi.exit_code, 0) << mpi.err;

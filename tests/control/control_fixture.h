@@ -6,24 +6,19 @@
 
 #include "control/run_command.h"
 #include "control/session.h"
-#include "experiment/recording_display.h"
-#include "tests/support/temporary_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/recording_display.h"
 #include "tests/support/recording_window.h"
+#include "tests/support/run_controls.h"
+#include "tests/support/temporary_folder.h"
 
 namespace rcplan::control_testing {
 
-using RecordingWindow = rcplan::testing::RecordingWindow;
-
-using TemporaryFolder = rcplan::testing::TemporaryFolder;
-
-// The inputs of a small valid genetic algorithm run: network 4, 3 generations,
-// population 10, roulette, standard mode with 5 %, seed "z ziarnem".
-RunControls small_ga_controls();
-// The same for the tabu search: single cells, whole neighbourhood, interval 3.
-RunControls small_tabu_controls();
-
-// The file's text, or "<missing>".
-std::string file_text(const std::filesystem::path& path);
+using rcplan::testing::file_text;
+using rcplan::testing::RecordingWindow;
+using rcplan::testing::small_ga_controls;
+using rcplan::testing::small_tabu_controls;
+using rcplan::testing::TemporaryFolder;
 
 struct SessionFixture {
     TemporaryFolder folder;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "tests/support/check_messages.h"
 #include "control/network_source.h"
 #include "control_fixture.h"
 #include "core/network_file.h"
@@ -13,13 +14,14 @@ namespace rcplan {
 namespace {
 
 using control_testing::file_text;
+using namespace testing::check_messages;
 using control_testing::SessionFixture;
 using control_testing::small_ga_controls;
 using control_testing::small_tabu_controls;
 using testing::message_texts;
 using Lines = std::vector<std::string>;
 
-constexpr const char* no_file = "<missing>";
+constexpr const char* no_file = testing::missing_file_text.data();
 
 struct CheckCase {
     const char* name;
@@ -60,49 +62,49 @@ TEST(RunCommandChecks, GeneticAlgorithmBranch)
 {
     const std::string range3 = "set xrange [1:3];load \"polecenie1.txt\"\r\n";
     const CheckCase cases[] = {
-        {"seed list empty", [](RunControls& c) { c.seed_text = ""; }, {"Blędny parametr w Generator liczb!!!"}, 42,
+        {"seed list empty", [](RunControls& c) { c.seed_text = ""; }, {seed_parameter}, 42,
          no_file, false},
         {"seed continues", [](RunControls& c) { c.seed_text = "bez ziarna "; c.population_text = ""; },
-         {"Blędny parametr w Wielkosc populacji!!!"}, 42, no_file, false},
+         {population_parameter}, 42, no_file, false},
         {"population empty", [](RunControls& c) { c.population_text = ""; },
-         {"Blędny parametr w Wielkosc populacji!!!"}, 1, no_file, false},
+         {population_parameter}, 1, no_file, false},
         {"elite size empty in elite mode",
          [](RunControls& c) {
              c.selection_mode_caption = "z elity";
              c.elite_size_text = "";
          },
-         {"Blędny parametr w Wielkosc elity!!!"}, 1, no_file, false},
+         {elite_size_parameter}, 1, no_file, false},
         {"elite percent empty", [](RunControls& c) { c.elite_percent_text = ""; },
-         {"Blędny parametr w Ilosc elity!!!"}, 1, no_file, false},
+         {elite_percent_parameter}, 1, no_file, false},
         {"iterations do not convert", [](RunControls& c) { c.iteration_text = "abc"; },
-         {"dialog: Blad konwersji w Ilosc wykonan AG! 'abc' is not a valid integer value",
-          "Blędny zakres w Ilosc wykonan AG!!!"},
+         {"dialog: " + not_integer(ga_iterations_conversion, "abc"),
+          ga_iterations_range},
          1, no_file, false},
-        {"iterations 0", [](RunControls& c) { c.iteration_text = "0"; }, {"Blędny zakres w Ilosc wykonan AG!!!"}, 1,
+        {"iterations 0", [](RunControls& c) { c.iteration_text = "0"; }, {ga_iterations_range}, 1,
          no_file, false},
         {"iterations 501", [](RunControls& c) { c.iteration_text = "501"; },
-         {"Blędny zakres w Ilosc wykonan AG!!!"}, 1, no_file, false},
+         {ga_iterations_range}, 1, no_file, false},
         {"network size blank", [](RunControls& c) { c.network_size_text = " "; },
-         {"dialog: Blad konwersji w Rozmiar sieci: ' ' is not a valid integer value",
-          "Blędny zakres w Rozmiar sieci!!!"},
+         {"dialog: " + not_integer(network_size_conversion, " "),
+          network_size_range},
          1, range3.c_str(), true},
-        {"network size 3", [](RunControls& c) { c.network_size_text = "3"; }, {"Blędny zakres w Rozmiar sieci!!!"},
+        {"network size 3", [](RunControls& c) { c.network_size_text = "3"; }, {network_size_range},
          1, range3.c_str(), true},
         {"network size 101", [](RunControls& c) { c.network_size_text = "101"; },
-         {"Blędny zakres w Rozmiar sieci!!!"}, 1, range3.c_str(), true},
+         {network_size_range}, 1, range3.c_str(), true},
         {"crossover does not convert", [](RunControls& c) { c.crossover_text = "0,5"; },
-         {"dialog: Blad konwersji w Prawdopodobieństwo krzyżowania: '0,5' is not a valid floating point value",
-          "Blędny zakres w Prawdopodobieństwo krzyżowania!!!"},
+         {"dialog: " + not_floating(crossover_conversion, "0,5"),
+          crossover_range},
          1, range3.c_str(), true},
         {"crossover 0", [](RunControls& c) { c.crossover_text = "0"; },
-         {"Blędny zakres w Prawdopodobieństwo krzyżowania!!!"}, 1, range3.c_str(), true},
+         {crossover_range}, 1, range3.c_str(), true},
         {"crossover above 1", [](RunControls& c) { c.crossover_text = "1.0001"; },
-         {"Blędny zakres w Prawdopodobieństwo krzyżowania!!!"}, 1, range3.c_str(), true},
+         {crossover_range}, 1, range3.c_str(), true},
         {"mutation negative", [](RunControls& c) { c.mutation_text = "-0.1"; },
-         {"Blędny zakres w Prawdopodobieństwo mutacji!!!"}, 1, range3.c_str(), true},
+         {mutation_range}, 1, range3.c_str(), true},
         {"mutation empty", [](RunControls& c) { c.mutation_text = ""; },
-         {"dialog: Blad konwersji w Prawdopodobieństwo mutacji: '' is not a valid floating point value",
-          "Blędny zakres w Prawdopodobieństwo mutacji!!!"},
+         {"dialog: " + not_floating(mutation_conversion, ""),
+          mutation_range},
          1, range3.c_str(), true},
     };
     expect_failed_checks(cases, small_ga_controls());
@@ -113,25 +115,25 @@ TEST(RunCommandChecks, TabuSearchBranch)
     const std::string range3 = "set xrange [1:3];load \"polecenie1.txt\"\r\n";
     const CheckCase cases[] = {
         {"iterations do not convert", [](RunControls& c) { c.iteration_text = "x"; },
-         {"dialog: Blad konwersji w Ilosc wykonan metody tabu! 'x' is not a valid integer value",
-          "Blędny zakres w Ilosc wykonan TS!!!"},
+         {"dialog: " + not_integer(tabu_iterations_conversion, "x"),
+          tabu_iterations_range},
          41, no_file, false},
-        {"iterations 0", [](RunControls& c) { c.iteration_text = "0"; }, {"Blędny zakres w Ilosc wykonan TS!!!"},
+        {"iterations 0", [](RunControls& c) { c.iteration_text = "0"; }, {tabu_iterations_range},
          41, no_file, false},
-        {"network size 3", [](RunControls& c) { c.network_size_text = "3"; }, {"Blędny zakres w Rozmiar sieci!!!"},
+        {"network size 3", [](RunControls& c) { c.network_size_text = "3"; }, {network_size_range},
          41, range3.c_str(), true},
         {"operator empty", [](RunControls& c) { c.operator_text = ""; },
-         {"Blędny parametr w Operator sąsiedztwa!!!"}, 41, range3.c_str(), true},
-        {"seed list empty", [](RunControls& c) { c.seed_text = ""; }, {"Blędny parametr w Generator liczb!!!"}, 42,
+         {operator_parameter}, 41, range3.c_str(), true},
+        {"seed list empty", [](RunControls& c) { c.seed_text = ""; }, {seed_parameter}, 42,
          range3.c_str(), true},
         {"neighbourhood empty", [](RunControls& c) { c.neighbourhood_text = ""; },
-         {"Blędny parametr w Rozmiar sąsiedztwa!!!"}, 1, range3.c_str(), true},
+         {neighbourhood_parameter}, 1, range3.c_str(), true},
         {"initial set empty for a random set",
          [](RunControls& c) {
              c.neighbourhood_text = "zbior";
              c.initial_set_text = "";
          },
-         {"Blędny parametr w Początkowa wielkosc zbioru!!!"}, 1, range3.c_str(), true},
+         {initial_set_parameter}, 1, range3.c_str(), true},
         {"initial set that is no number",
          [](RunControls& c) {
              c.neighbourhood_text = "zbior";
@@ -143,9 +145,9 @@ TEST(RunCommandChecks, TabuSearchBranch)
              c.neighbourhood_text = "zbior";
              c.initial_set_text = "17";
          },
-         {"Blędny zakres w Początkowa wielkosc zbioru!!!"}, 1, range3.c_str(), true},
+         {initial_set_range}, 1, range3.c_str(), true},
         {"interval empty", [](RunControls& c) { c.tabu_interval_text = ""; },
-         {"Blędny parametr w Interwal czasowy!!!"}, 1, range3.c_str(), true},
+         {tabu_interval_parameter}, 1, range3.c_str(), true},
     };
     expect_failed_checks(cases, small_tabu_controls());
 }
@@ -356,7 +358,7 @@ TEST(RunCommandChecks, ConversionErrorWithAKeptValueAbandonsTheRun)
     const RunStart start = begin_run(f.session, controls, f.window, f.display);
     EXPECT_FALSE(start.run.has_value());
     EXPECT_EQ(start.messages, (std::vector<RunMessage>{{RunMessage::Box::information,
-                                                        "Blad konwersji w Rozmiar sieci: '' is not a valid integer value"}}));
+                                                        not_integer(network_size_conversion, "")}}));
     EXPECT_EQ(f.session.network_size, 4);
     EXPECT_EQ(file_text(f.result("eksperyment.dat")), "");
     EXPECT_EQ(f.session.history.size(), records);
@@ -381,7 +383,7 @@ TEST(RunCommand, StartOfEveryRun)
     // The chart title is replaced before the first check.
     EXPECT_EQ(f.display.calls, Lines{"replace_chart_title"});
     EXPECT_EQ(f.display.chart_titles, Lines{"Wykres kosztów dla populacji"});
-    EXPECT_EQ(message_texts(start.messages), Lines{"Blędny parametr w Generator liczb!!!"});
+    EXPECT_EQ(message_texts(start.messages), Lines{seed_parameter});
 }
 
 TEST(RunCommand, WholeGeneticAlgorithmRun)

@@ -10,6 +10,7 @@
 
 #include "experiment/eksperyment.h"
 #include "experiment/run_timing.h"
+#include "tests/support/files.h"
 
 namespace rcplan {
 namespace {
@@ -31,10 +32,7 @@ protected:
     }
     std::string text(std::string_view name) const
     {
-        std::ifstream in(folder_ / name, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
+        return testing::read_file(folder_ / name);
     }
 
     std::filesystem::path root_;

@@ -10,18 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/files.h"
 #include "tests/support/temporary_folder.h"
 
 namespace rcplan {
 namespace {
-
-std::string file_text(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string numbered(int i)
 {
@@ -173,7 +166,7 @@ TEST_F(TraceStoreTest, SavesWithCrLf)
         fractions.push_back(f);
         return true;
     }));
-    EXPECT_EQ(file_text(path), "Populacja nr:1:12,5\r\n\r\n0101\r\n");
+    EXPECT_EQ(testing::read_file(path), "Populacja nr:1:12,5\r\n\r\n0101\r\n");
     ASSERT_FALSE(fractions.empty());
     EXPECT_EQ(fractions.back(), 1.0);
 }

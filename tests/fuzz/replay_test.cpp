@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_entries.h"
+#include "tests/support/files.h"
 
 namespace rcplan::fuzz {
 
@@ -34,12 +35,6 @@ std::vector<std::filesystem::path> inputs_of(std::string_view target, std::strin
     return files;
 }
 
-std::string contents(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class FuzzReplay : public testing::TestWithParam<Target> {};
 
 TEST_P(FuzzReplay, SeedsAndRegressionInputsKeepEveryPromise)
@@ -53,7 +48,7 @@ TEST_P(FuzzReplay, SeedsAndRegressionInputsKeepEveryPromise)
     for (const auto& file : all) {
         SCOPED_TRACE(file.string());
         set_input_name(file.string());
-        target.entry(contents(file));
+        target.entry(rcplan::testing::read_file(file));
     }
 }
 

@@ -7,7 +7,7 @@
 #include "core/cost_model.h"
 #include "core/network.h"
 #include "core/random_source.h"
-#include "experiment/recording_display.h"
+#include "tests/support/recording_display.h"
 #include "experiment/run_context.h"
 #include "ga/ga_parameters.h"
 #include "ga/ga_run.h"

@@ -382,6 +382,15 @@ struct RunOutput {
     bool finished = false;
 
     friend bool operator==(const RunOutput&, const RunOutput&) = default;
+    friend void PrintTo(const RunOutput& run, std::ostream* out)
+    {
+        *out << "{" << run.trace.size() << " trace lines, " << run.costs.size() << " cost lines, " << run.chart.size()
+             << " chart points, " << run.layouts_shown.size() << " layouts shown, data file " << ::testing::PrintToString(run.data_file)
+             << ", optimum " << ::testing::PrintToString(run.optimum) << ", generated network of "
+             << run.generated_network.size() << " bytes, " << run.evaluations << " evaluations, seed after "
+             << run.seed_after << ", network after " << ::testing::PrintToString(run.network_after)
+             << (run.finished ? ", finished}" : ", stopped}");
+    }
 };
 
 std::vector<std::string> record_fields(const eksperyment& r)
@@ -496,7 +505,7 @@ TEST(GeneticAlgorithm, AnyThreadCountGivesTheSameRun)
             const RunOutput other = run_on_threads(c, threads);
             EXPECT_EQ(other.trace, one.trace);
             EXPECT_EQ(other.record, one.record);
-            EXPECT_TRUE(other == one);
+            EXPECT_EQ(other, one);
         }
     }
 }

@@ -8,37 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace rcplan::testing_support {
-
-TempFolder::TempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "rcplan-reliability-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string read_file(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + file.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const std::filesystem::path& file, std::string_view text)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
-}
+namespace rcplan::testing {
 
 std::string network_text(std::int32_t size, std::string_view line_end)
 {
@@ -92,4 +62,4 @@ int open_descriptor_count()
     return count;
 }
 
-} // namespace rcplan::testing_support
+} // namespace rcplan::testing

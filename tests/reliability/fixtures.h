@@ -2,29 +2,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace rcplan::testing_support {
+#include "tests/support/files.h"
+#include "tests/support/temporary_folder.h"
 
-// A fresh folder under the system's temporary folder, removed with everything in it
-// when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const noexcept { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
-std::string read_file(const std::filesystem::path& file);
-void write_file(const std::filesystem::path& file, std::string_view text);
+namespace rcplan::testing {
 
 // A network file text of size x size cells: cell p has flag (p % 3 == 0), call
 // weight 1 + p % 50 and update weight p % 200; lines end in `line_end`.
@@ -37,10 +23,15 @@ std::vector<std::string> lines_of(std::string_view text);
 struct FolderSnapshot {
     std::vector<std::pair<std::string, std::string>> files;
     friend bool operator==(const FolderSnapshot&, const FolderSnapshot&) = default;
+    friend void PrintTo(const FolderSnapshot& snapshot, std::ostream* out)
+    {
+        for (const auto& [name, text] : snapshot.files)
+            *out << "\n  " << name << " (" << text.size() << " bytes): " << text.substr(0, 200);
+    }
 };
 FolderSnapshot snapshot(const std::filesystem::path& folder);
 
 // The number of open file descriptors of this process.
 int open_descriptor_count();
 
-} // namespace rcplan::testing_support
+} // namespace rcplan::testing

@@ -13,7 +13,7 @@
 namespace rcplan {
 namespace {
 
-using namespace testing_support;
+using namespace testing;
 
 std::string replace_line(std::string text, std::size_t index, std::string_view line)
 {
@@ -106,7 +106,7 @@ std::vector<LoadCase> load_cases()
 
 TEST(NetworkFileLoad, EachFileLoadsWithItsSizeOrIsRefusedChangingNothing)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     for (const LoadCase& c : load_cases()) {
         SCOPED_TRACE(c.name);
         const auto file = folder / "network.txt";
@@ -179,7 +179,7 @@ TEST(NetworkFileLoad, AValueThatDoesNotConvertKnowsItsLine)
 
 TEST(NetworkFileLoad, AFileThatCannotBeReadIsRefusedWithItsNameAndReason)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     struct Case {
         const char* name;
         std::filesystem::path file;

@@ -14,17 +14,13 @@
 
 #include "core/number_text.h"
 #include "tests/reliability/fixtures.h"
-#include "tests/reliability/process.h"
-
-#ifdef RCPLAN_BINARY
+#include "tests/support/rcplan_binary.h"
 
 namespace rcplan {
 namespace {
 
-using namespace testing_support;
+using namespace testing;
 namespace fs = std::filesystem;
-
-const fs::path rcplan_binary = RCPLAN_BINARY;
 
 std::vector<std::string> run_arguments(const fs::path& work, std::vector<std::string> extra)
 {
@@ -79,7 +75,7 @@ void expect_next_run_works(const fs::path& work)
     SCOPED_TRACE("next run");
     const ProcessResult next = run_process(
         rcplan_binary, run_arguments(work, {"--iterations", "3", "--network-size", "4", "--population", "10"}));
-    EXPECT_EQ(next.exit_status, 0) << next.err;
+    EXPECT_EQ(next.exit_code, 0) << next.err;
     EXPECT_EQ(next.err, "");
     expect_complete_data_file(work / "Files/eksperyment.dat", 3);
     expect_complete_best_layout(work / "Files/optimum", 16);
@@ -103,7 +99,7 @@ TEST(RcplanFaults, AResultPathInTheWayIsNamedWithTheReason)
     for (const char* method : {"ga", "tabu"}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(method) + ": " + c.name);
-            TempFolder folder;
+            TemporaryFolder folder;
             const fs::path work = folder / "work";
             const fs::path obstacle = std::string_view(c.obstacle).empty() ? work : work / c.obstacle;
             const bool is_file = std::string_view(c.obstacle).empty() || std::string_view(c.obstacle) == "Files";
@@ -117,7 +113,7 @@ TEST(RcplanFaults, AResultPathInTheWayIsNamedWithTheReason)
                 rcplan_binary, run_arguments(work, {"--method", method, "--threads", "1", "--iterations", "4",
                                                     "--network-size", "4", "--population", "10", "--history",
                                                     (folder / "history.json").string()}));
-            EXPECT_EQ(result.exit_status, 2);
+            EXPECT_EQ(result.exit_code, 2);
             EXPECT_EQ(result.err, message + "\n");
             if (is_file) {
                 EXPECT_EQ(read_file(obstacle), "in the way");
@@ -147,7 +143,7 @@ TEST(RcplanFaults, NamedPipesNeverBlockARun)
     for (const char* method : {"ga", "tabu"}) {
         for (const char* file : result_files) {
             SCOPED_TRACE(std::string(method) + ": " + file);
-            TempFolder work;
+            TemporaryFolder work;
             fs::create_directories(work / "Files");
             ASSERT_EQ(::mkfifo((work / file).c_str(), 0600), 0);
             ProcessOptions options;
@@ -158,20 +154,20 @@ TEST(RcplanFaults, NamedPipesNeverBlockARun)
                                             "--population", "10"}),
                 options);
             EXPECT_FALSE(result.timed_out);
-            EXPECT_EQ(result.exit_status, 2);
+            EXPECT_EQ(result.exit_code, 2);
             EXPECT_EQ(result.err,
                       "cannot create file '" + (work / file).string() + "': Is a named pipe (FIFO), not a regular file\n");
             EXPECT_EQ(fs::status(work / file).type(), fs::file_type::fifo);
         }
     }
-    TempFolder work;
+    TemporaryFolder work;
     ASSERT_EQ(::mkfifo((work / "net.txt").c_str(), 0600), 0);
     ProcessOptions options;
     options.timeout = std::chrono::seconds(30);
     const ProcessResult result =
         run_process(rcplan_binary, run_arguments(work.path(), {"--network", (work / "net.txt").string()}), options);
     EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.err,
               "cannot read file '" + (work / "net.txt").string() + "': Is a named pipe (FIFO) that no program writes to\n");
 }
@@ -180,14 +176,14 @@ TEST(RcplanFaults, NamedPipesNeverBlockARun)
 // named after the first run, which has left its result files, and no later run starts.
 TEST(RcplanFaults, AHistoryPathInTheWayIsNamedAfterTheFirstRun)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     const fs::path work = folder / "work";
     const fs::path history = folder / "history.json";
     fs::create_directories(history);
     const ProcessResult result = run_process(
         rcplan_binary, run_arguments(work, {"--runs", "3", "--iterations", "4", "--network-size", "4", "--population",
                                             "10", "--history", history.string(), "--json"}));
-    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.err, "cannot create file '" + history.string() + "': Is a directory\n");
     EXPECT_EQ(result.out, "");
     expect_complete_data_file(work / "Files/eksperyment.dat", 4);
@@ -211,7 +207,7 @@ TEST(RcplanFaults, AFullDiskIsNamedWithTheReasonAndTheNextRunWorks)
     for (const char* method : {"ga", "tabu"}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(method) + ": " + c.name);
-            TempFolder work;
+            TemporaryFolder work;
             std::vector<std::string> arguments = {"--method", method, "--threads", "1", "--population", "10"};
             if (std::find(c.arguments.begin(), c.arguments.end(), "--network-size") == c.arguments.end())
                 arguments.insert(arguments.end(), {"--network-size", "10"});
@@ -223,7 +219,7 @@ TEST(RcplanFaults, AFullDiskIsNamedWithTheReasonAndTheNextRunWorks)
             options.working_directory = work.path();
             options.file_size_limit = c.limit;
             const ProcessResult result = run_process(rcplan_binary, run_arguments(work.path(), arguments), options);
-            EXPECT_EQ(result.exit_status, 2);
+            EXPECT_EQ(result.exit_code, 2);
             std::string expected;
             for (const std::string& file : c.files) {
                 const std::string name = file.starts_with("Files/") ? (work / file).string() : file;
@@ -262,12 +258,13 @@ TEST(RcplanFaults, StopSignalsEndTheRunLikeAStop)
     for (const char* method : {"ga", "tabu"}) {
         for (const auto& [signal, name] : signals) {
             SCOPED_TRACE(std::string(method) + " " + name);
-            TempFolder folder;
+            TemporaryFolder folder;
             const fs::path work = folder / "work";
             const ProcessResult result = long_run(
                 work, "500", {"--method", method, "--history", (folder / "history.json").string(), "--json"}, 2,
                 [signal = signal](pid_t pid) { ::kill(pid, signal); });
-            EXPECT_EQ(result.exit_status, 128 + signal) << result.err;
+            EXPECT_EQ(result.signal, 0) << "ended by the signal, not by itself";
+            EXPECT_EQ(result.exit_code, 128 + signal) << result.err;
             EXPECT_EQ(result.err, "");
 
             const std::size_t steps = line_count(work / "Files/eksperyment.dat");
@@ -307,7 +304,7 @@ TEST(RcplanFaults, AClosedPipeAndAFileSizeLimitAreNamedWriteErrors)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder work;
+        TemporaryFolder work;
         std::vector<std::string> arguments{"-c", c.shell, rcplan_binary.string()};
         for (const std::string& argument :
              run_arguments(work.path(), {"--iterations", "50", "--network-size", "10", "--population", "20"}))
@@ -316,7 +313,7 @@ TEST(RcplanFaults, AClosedPipeAndAFileSizeLimitAreNamedWriteErrors)
         ProcessOptions options;
         options.working_directory = work.path();
         const ProcessResult result = run_process("/bin/bash", arguments, options);
-        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.exit_code, 2);
         EXPECT_EQ(result.err, c.error + "\n");
         expect_complete_data_file(work / "Files/eksperyment.dat", line_count(work / "Files/eksperyment.dat"));
         expect_next_run_works(work.path());
@@ -327,7 +324,7 @@ TEST(RcplanFaults, AClosedPipeAndAFileSizeLimitAreNamedWriteErrors)
 // nothing; once the first has ended, even killed, the folder is free again.
 TEST(RcplanFaults, ASecondRunInTheSameFolderIsRefused)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     const fs::path work = folder / "work";
     ProcessResult second;
     FolderSnapshot during;
@@ -344,20 +341,20 @@ TEST(RcplanFaults, ASecondRunInTheSameFolderIsRefused)
         ::kill(pid, SIGCONT);
     });
     EXPECT_EQ(first.signal, SIGKILL);
-    EXPECT_EQ(second.exit_status, 2);
+    EXPECT_EQ(second.exit_code, 2);
     EXPECT_EQ(second.err, "cannot use folder '" + (work / "Files").string() + "': another run is using it\n");
-    EXPECT_TRUE(during == after_second);
+    EXPECT_EQ(during, after_second);
     EXPECT_EQ(read_file(folder / "trace-b.txt"), "kept");
     expect_next_run_works(work);
 }
 
 TEST(RcplanFaults, TheWorkingFolderRemovedMidRunIsNamedAtTheNextFile)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     const fs::path work = folder / "work";
     const ProcessResult result = long_run(work, "200", {"--history", (folder / "history.json").string()}, 1,
                                           [&](pid_t) { fs::remove_all(work); });
-    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.exit_code, 2);
     // The data file stays open to the end; the best-layout file is the first one
     // created after the folder went.
     EXPECT_EQ(result.err, "cannot create file '" + (work / "Files/optimum").string() + "': No such file or directory\n");
@@ -372,4 +369,3 @@ TEST(RcplanFaults, TheWorkingFolderRemovedMidRunIsNamedAtTheNextFile)
 } // namespace
 } // namespace rcplan
 
-#endif

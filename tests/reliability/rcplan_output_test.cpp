@@ -10,15 +10,13 @@
 
 #include "core/network_file.h"
 #include "tests/reliability/fixtures.h"
-#include "tests/reliability/process.h"
+#include "tests/support/rcplan_binary.h"
 
 namespace rcplan {
 namespace {
 
-using namespace testing_support;
+using namespace testing;
 namespace fs = std::filesystem;
-
-const fs::path rcplan_binary = RCPLAN_BINARY;
 
 // rcplan with `arguments` under bash, `shell` around it ("$0" is rcplan, "$@" the arguments).
 ProcessResult run_in_shell(const std::string& shell, const std::vector<std::string>& arguments,
@@ -42,7 +40,7 @@ std::vector<std::string> with(std::vector<std::string> first, const std::vector<
 
 TEST(RcplanOutput, StandardOutputThatCannotBeWrittenIsAFailure)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     write_file(folder / "net.txt", network_text(4));
     const std::vector<std::string> commands[] = {
         {"cost", "net.txt"},
@@ -58,7 +56,7 @@ TEST(RcplanOutput, StandardOutputThatCannotBeWrittenIsAFailure)
             words += word + " ";
         SCOPED_TRACE(words);
         const ProcessResult result = run_in_shell("exec \"$0\" \"$@\" >/dev/full", command, folder.path());
-        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.exit_code, 2);
         EXPECT_TRUE(result.err.ends_with("cannot write to standard output: No space left on device\n")) << result.err;
     }
 }
@@ -66,7 +64,7 @@ TEST(RcplanOutput, StandardOutputThatCannotBeWrittenIsAFailure)
 // A pane on a device or a pipe is appended to, never emptied, so these work.
 TEST(RcplanOutput, PanesOnDevicesAndPipesWork)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     struct Case {
         const char* name;
         const char* shell;
@@ -82,7 +80,7 @@ TEST(RcplanOutput, PanesOnDevicesAndPipesWork)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ProcessResult result = run_in_shell(c.shell, with(small_run, c.arguments), folder.path());
-        EXPECT_EQ(result.exit_status, 0) << result.err;
+        EXPECT_EQ(result.exit_code, 0) << result.err;
         if (std::string_view(c.in_output).empty()) {
             EXPECT_EQ(result.out, "");
         } else {
@@ -93,7 +91,7 @@ TEST(RcplanOutput, PanesOnDevicesAndPipesWork)
 
 TEST(RcplanOutput, OneFileNamedForTwoOutputsIsRefusedBeforeTheRun)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     fs::create_directories(folder / "sub");
     write_file(folder / "old.txt", "kept");
     struct Case {
@@ -109,7 +107,7 @@ TEST(RcplanOutput, OneFileNamedForTwoOutputsIsRefusedBeforeTheRun)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const ProcessResult result = run_in_shell("exec \"$0\" \"$@\"", with(small_run, c.arguments), folder.path());
-        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.exit_code, 2);
         EXPECT_EQ(result.err, std::string(c.message) + "\n");
         EXPECT_FALSE(fs::exists(folder / "work" / "Files"));
         EXPECT_FALSE(fs::exists(folder / "a.txt"));
@@ -118,14 +116,14 @@ TEST(RcplanOutput, OneFileNamedForTwoOutputsIsRefusedBeforeTheRun)
     // Standard output and devices may take two panes.
     const ProcessResult shared =
         run_in_shell("exec \"$0\" \"$@\"", with(small_run, {"--trace", "-", "--costs", "-"}), folder.path());
-    EXPECT_EQ(shared.exit_status, 0) << shared.err;
+    EXPECT_EQ(shared.exit_code, 0) << shared.err;
 }
 
 // Integer options read decimal only, as the window reads its numbers, and say
 // their range in words.
 TEST(RcplanOutput, IntegerOptionsAreDecimalWithTheirRangeInWords)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     write_file(folder / "net.txt", network_text(4));
     struct Case {
         std::vector<std::string> arguments;
@@ -147,14 +145,14 @@ TEST(RcplanOutput, IntegerOptionsAreDecimalWithTheirRangeInWords)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message + (" (" + c.arguments.back() + ")"));
         const ProcessResult result = run_in_shell("exec \"$0\" \"$@\"", c.arguments, folder.path());
-        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.exit_code, 2);
         EXPECT_EQ(result.err, std::string(c.message) + "\nRun with --help for more information.\n");
         EXPECT_FALSE(fs::exists(folder / "work"));
     }
     // A leading zero is no octal: 010 runs ten times.
     const ProcessResult ten = run_in_shell(
         "exec \"$0\" \"$@\"", with(small_run, {"--runs", "010", "--history", "history.json"}), folder.path());
-    EXPECT_EQ(ten.exit_status, 0) << ten.err;
+    EXPECT_EQ(ten.exit_code, 0) << ten.err;
     EXPECT_EQ(nlohmann::json::parse(read_file(folder / "history.json")).size(), 10u);
 }
 
@@ -162,7 +160,7 @@ TEST(RcplanOutput, IntegerOptionsAreDecimalWithTheirRangeInWords)
 // bench ga's trace: a message and status 2, never an abort.
 TEST(RcplanOutput, OutOfMemoryAndABenchPathInTheWayAreMessages)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     // The smallest address-space limit that the program itself loads under is not
     // known beforehand (it links large libraries): limits grow until the program
     // starts; the first that starts it is too small for the run's tables.
@@ -179,11 +177,11 @@ TEST(RcplanOutput, OutOfMemoryAndABenchPathInTheWayAreMessages)
             folder.path());
         SCOPED_TRACE(kilobytes);
         ASSERT_EQ(tight.signal, 0) << tight.err;
-        if (tight.exit_status == 127 || tight.err.find("error while loading shared libraries") != std::string::npos)
+        if (tight.exit_code == 127 || tight.err.find("error while loading shared libraries") != std::string::npos)
             continue;  // the loader itself did not fit
-        if (tight.exit_status == 0)
+        if (tight.exit_code == 0)
             break;  // the run fitted
-        EXPECT_EQ(tight.exit_status, 2);
+        EXPECT_EQ(tight.exit_code, 2);
         EXPECT_EQ(tight.err, "Brak pamięci na tablice tego przebiegu.\n");
         reported = true;
     }
@@ -195,7 +193,7 @@ TEST(RcplanOutput, OutOfMemoryAndABenchPathInTheWayAreMessages)
         "exec \"$0\" \"$@\"",
         {"bench", "ga", "--workdir", "bench", "--size", "4", "--population", "10", "--generations", "1"},
         folder.path());
-    EXPECT_EQ(bench.exit_status, 2);
+    EXPECT_EQ(bench.exit_code, 2);
     EXPECT_EQ(bench.err, "cannot create file 'bench/trace.txt': Is a directory\n");
 }
 

@@ -9,18 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/check_messages.h"
 #include "tests/reliability/fixtures.h"
-#include "tests/reliability/process.h"
-
-#ifdef RCPLAN_BINARY
+#include "tests/support/rcplan_binary.h"
 
 namespace rcplan {
 namespace {
 
-using namespace testing_support;
+using namespace testing;
+using namespace testing::check_messages;
 namespace fs = std::filesystem;
-
-const fs::path rcplan_binary = RCPLAN_BINARY;
 
 const char* const old_range = "OLD RANGE\r\n";
 const char* const old_data = "OLD DATA\r\n";
@@ -90,10 +88,10 @@ void run_check_cases(const std::vector<CheckCase>& cases)
 {
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder work;
+        TemporaryFolder work;
         lay_out_earlier_results(work.path());
         const ProcessResult result = run_process(rcplan_binary, small_run(work.path(), c.arguments));
-        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.exit_code, 2);
         EXPECT_EQ(result.err, joined_lines(c.messages));
         EXPECT_EQ(result.out, "");
         std::string iterations = "5";
@@ -106,56 +104,56 @@ void run_check_cases(const std::vector<CheckCase>& cases)
 
 TEST(RcplanRun, EveryFailedCheckOfTheGeneticAlgorithm)
 {
-    const std::string pc_range = "Blędny zakres w Prawdopodobieństwo krzyżowania!!!";
-    const std::string pm_range = "Blędny zakres w Prawdopodobieństwo mutacji!!!";
-    const std::string size_range = "Blędny zakres w Rozmiar sieci!!!";
+    const std::string pc_range = crossover_range;
+    const std::string pm_range = mutation_range;
+    const std::string size_range = network_size_range;
     run_check_cases({
-        {"no seed setting", {"--seed", "none"}, {"Blędny parametr w Generator liczb!!!"}, Reached::nothing},
-        {"no population", {"--population", ""}, {"Blędny parametr w Wielkosc populacji!!!"}, Reached::nothing},
+        {"no seed setting", {"--seed", "none"}, {seed_parameter}, Reached::nothing},
+        {"no population", {"--population", ""}, {population_parameter}, Reached::nothing},
         {"elite mode without elite size", {"--mode", "elite", "--elite-size", ""},
-         {"Blędny parametr w Wielkosc elity!!!"}, Reached::nothing},
-        {"standard mode without elite percent", {"--elite-percent", ""}, {"Blędny parametr w Ilosc elity!!!"},
+         {elite_size_parameter}, Reached::nothing},
+        {"standard mode without elite percent", {"--elite-percent", ""}, {elite_percent_parameter},
          Reached::nothing},
         {"iterations not a number", {"--iterations", "abc"},
-         {"Blad konwersji w Ilosc wykonan AG! 'abc' is not a valid integer value", "Blędny zakres w Ilosc wykonan AG!!!"},
+         {not_integer(ga_iterations_conversion, "abc"), ga_iterations_range},
          Reached::nothing},
         {"iterations empty", {"--iterations", ""},
-         {"Blad konwersji w Ilosc wykonan AG! '' is not a valid integer value", "Blędny zakres w Ilosc wykonan AG!!!"},
+         {not_integer(ga_iterations_conversion, ""), ga_iterations_range},
          Reached::nothing},
         {"iterations beyond 32 bits", {"--iterations", "4294967297"},
-         {"Blad konwersji w Ilosc wykonan AG! '4294967297' is not a valid integer value",
-          "Blędny zakres w Ilosc wykonan AG!!!"},
+         {not_integer(ga_iterations_conversion, "4294967297"),
+          ga_iterations_range},
          Reached::nothing},
-        {"iterations 0", {"--iterations", "0"}, {"Blędny zakres w Ilosc wykonan AG!!!"}, Reached::nothing},
-        {"iterations 501", {"--iterations", "501"}, {"Blędny zakres w Ilosc wykonan AG!!!"}, Reached::nothing},
-        {"iterations negative", {"--iterations", "-1"}, {"Blędny zakres w Ilosc wykonan AG!!!"}, Reached::nothing},
+        {"iterations 0", {"--iterations", "0"}, {ga_iterations_range}, Reached::nothing},
+        {"iterations 501", {"--iterations", "501"}, {ga_iterations_range}, Reached::nothing},
+        {"iterations negative", {"--iterations", "-1"}, {ga_iterations_range}, Reached::nothing},
         {"network size 3", {"--network-size", "3"}, {size_range}, Reached::data_file},
         {"network size 101", {"--network-size", "101"}, {size_range}, Reached::data_file},
         {"network size empty", {"--network-size", ""},
-         {"Blad konwersji w Rozmiar sieci: '' is not a valid integer value", size_range}, Reached::data_file},
+         {not_integer(network_size_conversion, ""), size_range}, Reached::data_file},
         {"network size a blank", {"--network-size", " "},
-         {"Blad konwersji w Rozmiar sieci: ' ' is not a valid integer value", size_range}, Reached::data_file},
+         {not_integer(network_size_conversion, " "), size_range}, Reached::data_file},
         {"network size with a fraction", {"--network-size", "5.5"},
-         {"Blad konwersji w Rozmiar sieci: '5.5' is not a valid integer value", size_range}, Reached::data_file},
+         {not_integer(network_size_conversion, "5.5"), size_range}, Reached::data_file},
         {"crossover 0", {"--pc", "0"}, {pc_range}, Reached::data_file},
         {"crossover above 1", {"--pc", "1.0000001"}, {pc_range}, Reached::data_file},
         {"crossover negative", {"--pc", "-0.5"}, {pc_range}, Reached::data_file},
         {"crossover not a number", {"--pc", "abc"},
-         {"Blad konwersji w Prawdopodobieństwo krzyżowania: 'abc' is not a valid floating point value", pc_range},
+         {not_floating(crossover_conversion, "abc"), pc_range},
          Reached::data_file},
         {"crossover with a comma under a point", {"--pc", "0,5"},
-         {"Blad konwersji w Prawdopodobieństwo krzyżowania: '0,5' is not a valid floating point value", pc_range},
+         {not_floating(crossover_conversion, "0,5"), pc_range},
          Reached::data_file},
         {"crossover with a point under a comma", {"--decimal-separator", ",", "--pc", "0.5", "--pm", "0,1"},
-         {"Blad konwersji w Prawdopodobieństwo krzyżowania: '0.5' is not a valid floating point value", pc_range},
+         {not_floating(crossover_conversion, "0.5"), pc_range},
          Reached::data_file},
         {"crossover overflowing", {"--pc", "1e999"},
-         {"Blad konwersji w Prawdopodobieństwo krzyżowania: '1e999' is not a valid floating point value", pc_range},
+         {not_floating(crossover_conversion, "1e999"), pc_range},
          Reached::data_file},
         {"mutation 0", {"--pm", "0"}, {pm_range}, Reached::data_file},
         {"mutation above 1", {"--pm", "2"}, {pm_range}, Reached::data_file},
         {"mutation empty", {"--pm", ""},
-         {"Blad konwersji w Prawdopodobieństwo mutacji: '' is not a valid floating point value", pm_range},
+         {not_floating(mutation_conversion, ""), pm_range},
          Reached::data_file},
     });
 }
@@ -170,23 +168,23 @@ TEST(RcplanRun, EveryFailedCheckOfTheTabuSearch)
     };
     run_check_cases({
         {"iterations not a number", with({"--iterations", "x"}),
-         {"Blad konwersji w Ilosc wykonan metody tabu! 'x' is not a valid integer value",
-          "Blędny zakres w Ilosc wykonan TS!!!"},
+         {not_integer(tabu_iterations_conversion, "x"),
+          tabu_iterations_range},
          Reached::nothing},
-        {"iterations 0", with({"--iterations", "0"}), {"Blędny zakres w Ilosc wykonan TS!!!"}, Reached::nothing},
-        {"iterations 501", with({"--iterations", "501"}), {"Blędny zakres w Ilosc wykonan TS!!!"}, Reached::nothing},
-        {"network size 3", with({"--network-size", "3"}), {"Blędny zakres w Rozmiar sieci!!!"}, Reached::data_file},
+        {"iterations 0", with({"--iterations", "0"}), {tabu_iterations_range}, Reached::nothing},
+        {"iterations 501", with({"--iterations", "501"}), {tabu_iterations_range}, Reached::nothing},
+        {"network size 3", with({"--network-size", "3"}), {network_size_range}, Reached::data_file},
         {"network size not a number", with({"--network-size", "ten"}),
-         {"Blad konwersji w Rozmiar sieci: 'ten' is not a valid integer value", "Blędny zakres w Rozmiar sieci!!!"},
+         {not_integer(network_size_conversion, "ten"), network_size_range},
          Reached::data_file},
-        {"no operator", with({"--operator", "none"}), {"Blędny parametr w Operator sąsiedztwa!!!"},
+        {"no operator", with({"--operator", "none"}), {operator_parameter},
          Reached::data_file},
-        {"no seed setting", with({"--seed", "none"}), {"Blędny parametr w Generator liczb!!!"}, Reached::data_file},
-        {"no neighbourhood size", with({"--neighbourhood", "none"}), {"Blędny parametr w Rozmiar sąsiedztwa!!!"},
+        {"no seed setting", with({"--seed", "none"}), {seed_parameter}, Reached::data_file},
+        {"no neighbourhood size", with({"--neighbourhood", "none"}), {neighbourhood_parameter},
          Reached::data_file},
         {"random set without initial size", with({"--neighbourhood", "set", "--initial-set", ""}),
-         {"Blędny parametr w Początkowa wielkosc zbioru!!!"}, Reached::data_file},
-        {"no tabu interval", with({"--tabu-interval", ""}), {"Blędny parametr w Interwal czasowy!!!"},
+         {initial_set_parameter}, Reached::data_file},
+        {"no tabu interval", with({"--tabu-interval", ""}), {tabu_interval_parameter},
          Reached::data_file},
     });
 }
@@ -229,10 +227,10 @@ TEST(RcplanRun, ListsTheRunDoesNotReadAreNoError)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder work;
+        TemporaryFolder work;
         lay_out_earlier_results(work.path());
         const ProcessResult result = run_process(rcplan_binary, small_run(work.path(), c.arguments));
-        EXPECT_EQ(result.exit_status, 0) << result.err;
+        EXPECT_EQ(result.exit_code, 0) << result.err;
         EXPECT_EQ(result.err, "");
         EXPECT_NE(read_file(work / "Files/optimum"), old_optimum);
         EXPECT_NE(read_file(work / "Files/eksperyment.dat"), old_data);
@@ -252,7 +250,7 @@ TEST(RcplanRun, BadNetworkFilesGiveTheirMessageAndChangeNothing)
     std::string zero_weights;
     for (int p = 0; p < 16; ++p)
         zero_weights += "1\r\n0\r\n5\r\n";
-    const std::string size_range = "Blędny zakres w Rozmiar sieci!!!";
+    const std::string size_range = network_size_range;
     const std::vector<NetworkCase> cases = {
         {"empty", "", {size_range}, Reached::data_file},
         // The command line puts the file and the line before a value's message (% is the file).
@@ -277,13 +275,13 @@ TEST(RcplanRun, BadNetworkFilesGiveTheirMessageAndChangeNothing)
     for (const char* method : {"ga", "tabu"}) {
         for (const NetworkCase& c : cases) {
             SCOPED_TRACE(std::string(method) + ": " + c.name);
-            TempFolder work;
+            TemporaryFolder work;
             lay_out_earlier_results(work.path());
             write_file(work / "network.txt", c.text);
             const ProcessResult result = run_process(
                 rcplan_binary, small_run(work.path(), {"--method", method, "--threads", "1", "--network",
                                                        (work / "network.txt").string()}));
-            EXPECT_EQ(result.exit_status, 2);
+            EXPECT_EQ(result.exit_code, 2);
             std::string expected = joined_lines(c.messages);
             if (const std::size_t at = expected.find('%'); at != std::string::npos)
                 expected.replace(at, 1, (work / "network.txt").string());
@@ -321,14 +319,14 @@ TEST(RcplanRun, OddButValidNetworkFilesLoadAndRunWithTheirSize)
     for (const char* method : {"ga", "tabu"}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(method) + ": " + c.name);
-            TempFolder work;
+            TemporaryFolder work;
             lay_out_earlier_results(work.path());
             write_file(work / "network.txt", c.text);
             // The size option is what the disabled field would ignore.
             const ProcessResult result = run_process(
                 rcplan_binary, small_run(work.path(), {"--method", method, "--threads", "1", "--network-size", "77",
                                                        "--network", (work / "network.txt").string()}));
-            EXPECT_EQ(result.exit_status, 0) << result.err;
+            EXPECT_EQ(result.exit_code, 0) << result.err;
             EXPECT_EQ(result.err, "");
             const auto optimum = lines_of(read_file(work / "Files/optimum"));
             ASSERT_EQ(optimum.size(), 2u);
@@ -359,14 +357,14 @@ TEST(RcplanRun, ANetworkFileThatCannotBeReadOrNeverEndsIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder work;
+        TemporaryFolder work;
         lay_out_earlier_results(work.path());
         const fs::path file = c.file.is_absolute() ? c.file : work.path() / c.file;
         std::string message = c.message;
         if (const std::size_t at = message.find('%'); at != std::string::npos)
             message.replace(at, 1, file.string());
         const ProcessResult result = run_process(rcplan_binary, small_run(work.path(), {"--network", file.string()}));
-        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.exit_code, 2);
         EXPECT_EQ(result.err, message + "\n");
         expect_results_as_far_as(work.path(), Reached::nothing, "5");
     }
@@ -375,4 +373,3 @@ TEST(RcplanRun, ANetworkFileThatCannotBeReadOrNeverEndsIsRefused)
 } // namespace
 } // namespace rcplan
 
-#endif

@@ -13,14 +13,15 @@
 #include "control/network_source.h"
 #include "control/run_command.h"
 #include "core/number_text.h"
-#include "experiment/recording_display.h"
+#include "tests/support/recording_display.h"
 #include "tests/reliability/fixtures.h"
-#include "tests/reliability/recording_window.h"
+#include "tests/support/recording_window.h"
+#include "tests/support/run_controls.h"
 
 namespace rcplan {
 namespace {
 
-using namespace testing_support;
+using namespace testing;
 namespace fs = std::filesystem;
 
 // The data file's lines: "<k> <min> <max> <average>", k counting from 1.
@@ -69,7 +70,7 @@ struct Method {
 
 std::vector<Method> methods()
 {
-    return {{"genetic algorithm", small_ga_controls()}, {"tabu search", small_tabu_controls()}};
+    return {{"genetic algorithm", twenty_generation_ga_controls()}, {"tabu search", twenty_step_tabu_controls()}};
 }
 
 class RunFaults : public ::testing::Test {
@@ -104,7 +105,7 @@ protected:
         EXPECT_EQ(read_file(files / "range.dat"), "set xrange [1:20];load \"polecenie1.txt\"\r\n");
     }
 
-    TempFolder work;
+    TemporaryFolder work;
     fs::path files;
     Session session;
     RecordingWindow window;

@@ -11,7 +11,7 @@
 #include "core/network.h"
 #include "core/random_source.h"
 #include "experiment/eksperyment.h"
-#include "experiment/recording_display.h"
+#include "tests/support/recording_display.h"
 #include "experiment/result_files.h"
 #include "experiment/run_context.h"
 #include "tabu/tabu_search.h"

@@ -111,8 +111,8 @@ void BestLayoutWindowTest::missing_file()
     Fixture files;
     Window window;
     const QString message = window.form.show_optimum(files.folder(), 4);
-    QVERIFY2(message.startsWith(QStringLiteral("cannot open file")), qPrintable(message));
-    QVERIFY(message.contains(QStringLiteral("optimum")));
+    QCOMPARE(message, QString::fromStdString("cannot open file '" + (files.folder() / "optimum").string() +
+                                             "': No such file or directory"));
     QCOMPARE(window.reported, QStringList{message});
     QVERIFY(!window.form.isVisible());
     QCOMPARE(window.form.windowTitle(), QStringLiteral("Form2"));

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/support/check_messages.h"
 #include "control/session.h"
 #include "experiment/run_context.h"
 #include "experiment/result_files.h"
@@ -30,6 +31,7 @@
 #include "ui/widget_factories.h"
 
 using namespace rcplan;
+using namespace rcplan::testing::check_messages;
 
 namespace {
 
@@ -742,61 +744,60 @@ void MainWindowTest::failedCheckShowsItsMessages_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("shown");
 
-    auto warning = [](const char* text) { return QStringLiteral("warning|Exit|") + QString::fromUtf8(text); };
-    auto information = [](const char* text) { return QStringLiteral("information||") + QString::fromUtf8(text); };
+    auto warning = [](const std::string& text) { return QStringLiteral("warning|Exit|") + QString::fromStdString(text); };
+    auto information = [](const std::string& text) { return QStringLiteral("information||") + QString::fromStdString(text); };
     QTest::newRow("ga seed") << "ga" << false << "ComboBox8" << ""
-                             << QStringList{warning("Blędny parametr w Generator liczb!!!")};
+                             << QStringList{warning(seed_parameter)};
     QTest::newRow("ga population") << "ga" << false << "ComboBox1" << ""
-                                   << QStringList{warning("Blędny parametr w Wielkosc populacji!!!")};
+                                   << QStringList{warning(population_parameter)};
     QTest::newRow("ga elite percent") << "ga" << false << "ComboBox3" << ""
-                                      << QStringList{warning("Blędny parametr w Ilosc elity!!!")};
+                                      << QStringList{warning(elite_percent_parameter)};
     QTest::newRow("ga elite size") << "ga" << true << "ComboBox2" << ""
-                                   << QStringList{warning("Blędny parametr w Wielkosc elity!!!")};
+                                   << QStringList{warning(elite_size_parameter)};
     QTest::newRow("ga generations 0") << "ga" << false << "Edit4" << "0"
-                                      << QStringList{warning("Blędny zakres w Ilosc wykonan AG!!!")};
+                                      << QStringList{warning(ga_iterations_range)};
     QTest::newRow("ga generations 501") << "ga" << false << "Edit4" << "501"
-                                        << QStringList{warning("Blędny zakres w Ilosc wykonan AG!!!")};
+                                        << QStringList{warning(ga_iterations_range)};
     QTest::newRow("ga generations text")
         << "ga" << false << "Edit4" << "abc"
-        << QStringList{information("Blad konwersji w Ilosc wykonan AG! 'abc' is not a valid integer value"),
-                       warning("Blędny zakres w Ilosc wykonan AG!!!")};
+        << QStringList{information(not_integer(ga_iterations_conversion, "abc")),
+                       warning(ga_iterations_range)};
     QTest::newRow("ga network 3") << "ga" << false << "Edit3" << "3"
-                                  << QStringList{warning("Blędny zakres w Rozmiar sieci!!!")};
+                                  << QStringList{warning(network_size_range)};
     QTest::newRow("ga network 101") << "ga" << false << "Edit3" << "101"
-                                    << QStringList{warning("Blędny zakres w Rozmiar sieci!!!")};
+                                    << QStringList{warning(network_size_range)};
     QTest::newRow("ga network blank")
         << "ga" << false << "Edit3" << " "
-        << QStringList{information("Blad konwersji w Rozmiar sieci: ' ' is not a valid integer value"),
-                       warning("Blędny zakres w Rozmiar sieci!!!")};
+        << QStringList{information(not_integer(network_size_conversion, " ")),
+                       warning(network_size_range)};
     QTest::newRow("ga crossover 0") << "ga" << false << "Edit1" << "0"
-                                    << QStringList{warning("Blędny zakres w Prawdopodobieństwo krzyżowania!!!")};
+                                    << QStringList{warning(crossover_range)};
     QTest::newRow("ga crossover above 1") << "ga" << false << "Edit1" << "1.01"
-                                          << QStringList{warning("Blędny zakres w Prawdopodobieństwo krzyżowania!!!")};
+                                          << QStringList{warning(crossover_range)};
     QTest::newRow("ga crossover comma under a point")
         << "ga" << false << "Edit1" << "0,5"
-        << QStringList{information("Blad konwersji w Prawdopodobieństwo krzyżowania: '0,5' is not a valid floating "
-                                   "point value"),
-                       warning("Blędny zakres w Prawdopodobieństwo krzyżowania!!!")};
+        << QStringList{information(not_floating(crossover_conversion, "0,5")),
+                       warning(crossover_range)};
     QTest::newRow("ga mutation negative") << "ga" << false << "Edit2" << "-0.1"
-                                          << QStringList{warning("Blędny zakres w Prawdopodobieństwo mutacji!!!")};
+                                          << QStringList{warning(mutation_range)};
     QTest::newRow("tabu steps 0") << "tabu" << false << "Edit4" << "0"
-                                  << QStringList{warning("Blędny zakres w Ilosc wykonan TS!!!")};
+                                  << QStringList{warning(tabu_iterations_range)};
     QTest::newRow("tabu steps text")
         << "tabu" << false << "Edit4" << "x"
-        << QStringList{information("Blad konwersji w Ilosc wykonan metody tabu! 'x' is not a valid integer value"),
-                       warning("Blędny zakres w Ilosc wykonan TS!!!")};
+        << QStringList{information(not_integer(tabu_iterations_conversion, "x")),
+                       warning(tabu_iterations_range)};
     QTest::newRow("tabu network 101") << "tabu" << false << "Edit3" << "101"
-                                      << QStringList{warning("Blędny zakres w Rozmiar sieci!!!")};
+                                      << QStringList{warning(network_size_range)};
     QTest::newRow("tabu operator") << "tabu" << false << "ComboBox4" << ""
-                                   << QStringList{warning("Blędny parametr w Operator sąsiedztwa!!!")};
+                                   << QStringList{warning(operator_parameter)};
     QTest::newRow("tabu seed") << "tabu" << false << "ComboBox8" << ""
-                               << QStringList{warning("Blędny parametr w Generator liczb!!!")};
+                               << QStringList{warning(seed_parameter)};
     QTest::newRow("tabu neighbourhood") << "tabu" << false << "ComboBox5" << ""
-                                        << QStringList{warning("Blędny parametr w Rozmiar sąsiedztwa!!!")};
+                                        << QStringList{warning(neighbourhood_parameter)};
     QTest::newRow("tabu set size under zbior") << "tabu" << false << "ComboBox5" << "zbior"
-                                               << QStringList{warning("Blędny parametr w Początkowa wielkosc zbioru!!!")};
+                                               << QStringList{warning(initial_set_parameter)};
     QTest::newRow("tabu interval") << "tabu" << false << "ComboBox7" << ""
-                                   << QStringList{warning("Blędny parametr w Interwal czasowy!!!")};
+                                   << QStringList{warning(tabu_interval_parameter)};
 }
 
 void MainWindowTest::failedCheckShowsItsMessages()
@@ -1123,7 +1124,7 @@ void MainWindowTest::clearNetworkGoesBackToRandom()
     QTest::keyClick(&f, Qt::Key_R, Qt::ControlModifier);
     QVERIFY(!f.running());
     QCOMPARE(program.dialogs->shown,
-             QStringList{QStringLiteral("information||Blad konwersji w Rozmiar sieci: ' ' is not a valid integer value")});
+             QStringList{QStringLiteral("information||") + QString::fromStdString(not_integer(network_size_conversion, " "))});
 }
 
 void MainWindowTest::exitQuestionAnsweredNoKeepsTheProgram()

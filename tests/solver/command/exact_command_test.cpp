@@ -13,9 +13,11 @@
 #include "solver/exact_enumeration.h"
 #include "solver/exact_network.h"
 #include "solver/exact_pricer.h"
-#include "tests/cli/rcplan_process.h"
+#include "tests/support/files.h"
+#include "tests/support/rcplan_binary.h"
+#include "tests/support/temporary_folder.h"
 
-namespace rcplan::cli_testing {
+namespace rcplan::testing {
 namespace {
 
 Network generated(std::int32_t size, std::uint32_t seed)
@@ -186,4 +188,4 @@ TEST(RcplanExact, InterruptEndsUnproven)
 }
 
 } // namespace
-} // namespace rcplan::cli_testing
+} // namespace rcplan::testing

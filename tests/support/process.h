@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace rcplan::testing_support {
+namespace rcplan::testing {
 
 struct ProcessOptions {
     std::filesystem::path working_directory;   // empty: the test's own
@@ -24,16 +24,22 @@ struct ProcessOptions {
 };
 
 struct ProcessResult {
-    int exit_status = -1;  // -1 when ended by a signal
-    int signal = 0;        // the signal that ended it, 0 when it exited
+    int exit_code = -1;  // the exit status, or 128 + the signal that ended it, as a shell says
+    int signal = 0;      // the signal that ended it, 0 when it exited
     bool timed_out = false;
     std::string out;
     std::string err;
 };
 
-// Runs `program` with `arguments`, standard input empty, standard output and error
-// read through pipes.
+// Runs `program` (a path, or a name looked up on PATH) with `arguments`, standard
+// input empty, standard output and error read through pipes.
 ProcessResult run_process(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                           const ProcessOptions& options = {});
 
-} // namespace rcplan::testing_support
+// Runs `program` with `arguments` in `directory`. `while_running`, when given, is
+// called once with the child's process id, on a thread of its own, while the
+// output is read; the call returns when both have ended.
+ProcessResult run_program(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& directory, const std::function<void(int pid)>& while_running = {});
+
+} // namespace rcplan::testing

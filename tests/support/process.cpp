@@ -1,4 +1,4 @@
-#include "tests/reliability/process.h"
+#include "tests/support/process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,8 +10,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
-namespace rcplan::testing_support {
+namespace rcplan::testing {
 
 namespace {
 
@@ -61,7 +62,7 @@ ProcessResult run_process(const std::filesystem::path& program, const std::vecto
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         ::signal(SIGINT, SIG_DFL);
-        ::execv(argv[0], argv.data());
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(out_pipe[1]);
@@ -99,11 +100,31 @@ ProcessResult run_process(const std::filesystem::path& program, const std::vecto
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status)) {
-        result.exit_status = WEXITSTATUS(status);
+        result.exit_code = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
         result.signal = WTERMSIG(status);
+        result.exit_code = 128 + result.signal;
     }
     return result;
 }
 
-} // namespace rcplan::testing_support
+ProcessResult run_program(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& directory, const std::function<void(int pid)>& while_running)
+{
+    std::thread watcher;
+    ProcessOptions options;
+    options.working_directory = directory;
+    options.timeout = std::chrono::seconds{600};
+    if (while_running) {
+        options.while_running = [&](pid_t pid, const std::string&) {
+            watcher = std::thread(while_running, static_cast<int>(pid));
+            return true;
+        };
+    }
+    ProcessResult result = run_process(program, arguments, options);
+    if (watcher.joinable())
+        watcher.join();
+    return result;
+}
+
+} // namespace rcplan::testing
