@@ -115,22 +115,20 @@ TEST(RcplanRun, FailedChecks)
         std::string messages;
     };
     const Case cases[] = {
-        {"population none", {"--population", ""}, "Blędny parametr w Wielkosc populacji!!!\n"},
-        {"seed none", {"--seed", "none"}, "Blędny parametr w Generator liczb!!!\n"},
+        {"population none", {"--population", ""}, std::string(population_parameter) + "\n"},
+        {"seed none", {"--seed", "none"}, std::string(seed_parameter) + "\n"},
         {"iterations text",
          {"--iterations", "abc"},
-         "Blad konwersji w Ilosc wykonan AG! 'abc' is not a valid integer value\n"
-         "Blędny zakres w Ilosc wykonan AG!!!\n"},
+         not_integer(ga_iterations_conversion, "abc") + "\n" + ga_iterations_range + "\n"},
         {"comma with a point locale",
          {"--decimal-separator", ".", "--pc", "0,5"},
-         "Blad konwersji w Prawdopodobieństwo krzyżowania: '0,5' is not a valid floating point value\n"
-         "Blędny zakres w Prawdopodobieństwo krzyżowania!!!\n"},
-        {"network size", {"--network-size", "101"}, "Blędny zakres w Rozmiar sieci!!!\n"},
+         not_floating(crossover_conversion, "0,5") + "\n" + crossover_range + "\n"},
+        {"network size", {"--network-size", "101"}, std::string(network_size_range) + "\n"},
         {"elite mode without an elite", {"--mode", "elite", "--elite-size", ""},
-         "Blędny parametr w Wielkosc elity!!!\n"},
+         std::string(elite_size_parameter) + "\n"},
         {"tabu operator none", {"--method", "tabu", "--operator", "none"},
-         "Blędny parametr w Operator sąsiedztwa!!!\n"},
-        {"tabu interval none", {"--method", "tabu", "--tabu-interval", ""}, "Blędny parametr w Interwal czasowy!!!\n"},
+         std::string(operator_parameter) + "\n"},
+        {"tabu interval none", {"--method", "tabu", "--tabu-interval", ""}, std::string(tabu_interval_parameter) + "\n"},
         {"not a seed word", {"--seed", "bogus"}, "--seed: 'bogus' is not one of fixed, continue, none\n"},
         {"not a list item", {"--population", "7"},
          "--population: '7' is not an item of the list (100 to 10 by 10, or empty for none)\n"},

@@ -109,7 +109,7 @@ TEST(LoadNetwork, RunOnALoadedNetwork)
     EXPECT_EQ(f.display.trace_lines[2].substr(0, 16), layout_text(network));
     for (std::int32_t p = 0; p < 16; ++p)
         EXPECT_EQ(f.session.network[p].call_weight, 1 + p);
-    EXPECT_EQ(control_testing::file_text(f.result("siec_wygenerowana.txt")), "<missing>");
+    EXPECT_EQ(control_testing::file_text(f.result("siec_wygenerowana.txt")), testing::missing_file_text);
 }
 
 } // namespace

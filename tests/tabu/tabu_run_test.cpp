@@ -8,6 +8,7 @@
 #include "core/number_text.h"
 #include "tabu/tabu_search.h"
 #include "tabu_run_fixture.h"
+#include "tests/support/check_messages.h"
 
 namespace rcplan::testing {
 namespace {
@@ -531,11 +532,11 @@ TEST(NeighbourhoodTooLarge, RefusesTablesAboveOneGibibyteAndSetsThatCannotBeDraw
         {"pairs, set, 100", 100, pairs, set, 12, std::nullopt},
         {"singles, whole, 100", 100, single, whole, 0, std::nullopt},
         {"set of the whole neighbourhood", 4, single, set, 16, std::nullopt},
-        {"set above the cells", 4, single, set, 17, "Blędny zakres w Początkowa wielkosc zbioru!!!"},
+        {"set above the cells", 4, single, set, 17, testing::check_messages::initial_set_range},
         {"pair set of every pair", 4, pairs, set, 120, std::nullopt},
-        {"pair set above the pairs", 4, pairs, set, 121, "Blędny zakres w Początkowa wielkosc zbioru!!!"},
-        {"empty set", 4, single, set, 0, "Blędny zakres w Początkowa wielkosc zbioru!!!"},
-        {"negative set", 4, pairs, set, -1, "Blędny zakres w Początkowa wielkosc zbioru!!!"},
+        {"pair set above the pairs", 4, pairs, set, 121, testing::check_messages::initial_set_range},
+        {"empty set", 4, single, set, 0, testing::check_messages::initial_set_range},
+        {"negative set", 4, pairs, set, -1, testing::check_messages::initial_set_range},
         {"whole neighbourhood ignores the set text", 4, single, whole, 0, std::nullopt},
     };
     for (const Case& c : cases) {
