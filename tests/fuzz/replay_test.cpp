@@ -35,7 +35,7 @@ std::vector<std::filesystem::path> inputs_of(std::string_view target, std::strin
     return files;
 }
 
-class FuzzReplay : public testing::TestWithParam<Target> {};
+class FuzzReplay : public ::testing::TestWithParam<Target> {};
 
 TEST_P(FuzzReplay, SeedsAndRegressionInputsKeepEveryPromise)
 {
@@ -52,8 +52,8 @@ TEST_P(FuzzReplay, SeedsAndRegressionInputsKeepEveryPromise)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, testing::ValuesIn(targets().begin(), targets().end()),
-                         [](const testing::TestParamInfo<Target>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(targets().begin(), targets().end()),
+                         [](const ::testing::TestParamInfo<Target>& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace rcplan::fuzz
