@@ -125,7 +125,7 @@ void ReportingPricing::price(const CellRows& rows, std::int32_t* run_at, const G
     groups_ = &groups;
     reach_ = &reach;
     reporting_count_ = reporting_count;
-    if (reach.single_slice(groups))
+    if (reach.single_slice(groups, budget_words_))
         price_whole();
     else
         price_sliced();
@@ -360,10 +360,15 @@ std::int32_t ReportingPricing::reached_cells(const std::int32_t forward[4])
     return total;
 }
 
-// Many groups: the group numbers are taken slice by slice, and every reporting
-// cell adds its part of the union in each slice: the cells of the groups reached
-// from the groups it moves into that step somewhere, and the groups it moves
-// into that step nowhere and are not among them.
+// Many groups: the group numbers are taken slice by slice, each slice built
+// once or twice, so that the work is that of the rows themselves and not of the
+// reporting cells times the slices. As with the whole reach at hand, a
+// reporting cell takes the cells reached from N, the largest of the groups it
+// moves into, plus those of the other groups it moves into that N does not
+// reach and that step nowhere. So one sweep adds up the cells N reaches for
+// every such N and asks of each other group whether N reaches it, in the slice
+// that holds that group's bit. The cells where N misses a group that steps
+// somewhere join their groups' sets in a second sweep, slice by slice.
 void ReportingPricing::price_sliced()
 {
     const std::int32_t sinks = groups_->sink_count();
@@ -371,42 +376,125 @@ void ReportingPricing::price_sliced()
     const std::int32_t* size = groups_->size();
     grow(reporting_forward_, 4 * at(reporting_count_));
     grow(reporting_vicinity_, at(reporting_count_));
-    std::size_t reporting = 0;
+    std::int32_t reporting = 0;
     for_each_reporting([&](std::int32_t, const Arcs& arcs, const std::int32_t groups[4], auto) {
-        std::int32_t* forward = &reporting_forward_[4 * reporting++];
+        std::int32_t* forward = &reporting_forward_[4 * at(reporting++)];
         for (int a = 0; a < 4; ++a)
             forward[a] = groups[a] & arcs.forward[a];
         std::sort(forward, forward + 4, std::greater<>());
     });
-    std::fill_n(reporting_vicinity_.begin(), reporting, 1);
-    grow(union_bits_, reach_->slice_words());
     const std::int32_t width = reach_->width();
-    for (std::int32_t lo = 0; lo < group_count; lo += width) {
-        reach_->build(*groups_, lo);
+    const std::int32_t slices = (group_count + width - 1) / width;
+    std::int32_t* vicinity = reporting_vicinity_.data();
+    const std::int32_t* forward_of = reporting_forward_.data();
+
+    // The groups N whose cells are counted, each once, and the questions "does
+    // N reach g" by the slice of g.
+    spreading_count_.assign(at(group_count), 0);
+    spreading_.clear();
+    question_start_.assign(at(slices) + 1, 0);
+    for (std::int32_t k = 0; k < reporting; ++k) {
+        const std::int32_t* forward = forward_of + 4 * k;
+        const std::int32_t top = forward[0];
+        std::int32_t cells = 0;
+        if (top > sinks) {
+            if (spreading_count_[at(top)] == 0) {
+                spreading_count_[at(top)] = 1;
+                spreading_.push_back(top);
+            }
+            for (int i = 1; i < 4 && forward[i] != 0; ++i)
+                if (forward[i] != forward[i - 1])
+                    ++question_start_[at(forward[i] / width) + 1];
+        } else {
+            for (int i = 0; i < 4 && forward[i] != 0; ++i)
+                if (i == 0 || forward[i] != forward[i - 1])
+                    cells += size[forward[i]];
+        }
+        vicinity[k] = 1 + cells;
+    }
+    std::sort(spreading_.begin(), spreading_.end());
+    for (std::int32_t x = 0; x < slices; ++x)
+        question_start_[at(x) + 1] += question_start_[at(x)];
+    grow(question_, at(question_start_[at(slices)]));
+    question_fill_.assign(question_start_.begin(), question_start_.end() - 1);
+    for (std::int32_t k = 0; k < reporting; ++k) {
+        const std::int32_t* forward = forward_of + 4 * k;
+        if (forward[0] <= sinks)
+            continue;
+        for (int i = 1; i < 4 && forward[i] != 0; ++i)
+            if (forward[i] != forward[i - 1])
+                question_[at(question_fill_[at(forward[i] / width)]++)] = Question{k, forward[i]};
+    }
+
+    // First sweep: the cells of every N, and the answers.
+    std::fill(spreading_count_.begin(), spreading_count_.end(), 0);
+    joined_.assign(at(reporting), 1);
+    std::int32_t missed = 0;
+    for (std::int32_t x = 0; x < slices; ++x) {
+        const std::int32_t lo = x * width;
         const std::int32_t hi = lo + width;
-        for (std::size_t k = 0; k < reporting; ++k) {
-            const std::int32_t* forward = &reporting_forward_[k * 4];
-            if (forward[0] < lo || forward[0] == 0)
-                continue;  // the largest first, so nothing of this cell in the slice
-            const std::size_t words = ReachSets::top_word(forward[0], lo, hi) + 1;
-            Word* bits = union_bits_.data();
-            std::fill_n(bits, words, Word{0});
-            for (int i = 0; i < 4 && forward[i] > sinks && forward[i] >= lo; ++i) {
-                const Word* more = reach_->row(forward[i]);
-                const std::size_t more_words = ReachSets::top_word(forward[i], lo, hi) + 1;
-                for (std::size_t x = 0; x < more_words; ++x)
-                    bits[x] |= more[x];
+        reach_->build(*groups_, lo);
+        for (auto s = std::lower_bound(spreading_.begin(), spreading_.end(), lo); s != spreading_.end(); ++s)
+            spreading_count_[at(*s)] +=
+                static_cast<std::int32_t>(reach_->cells_in(reach_->row(*s), ReachSets::top_word(*s, lo, hi) + 1, lo, size));
+        for (std::int32_t q = question_start_[at(x)]; q < question_start_[at(x) + 1]; ++q) {
+            const Question& question = question_[at(q)];
+            if (ReachSets::in_row(reach_->row(forward_of[4 * question.reporting]), question.group, lo))
+                continue;
+            if (question.group <= sinks) {
+                vicinity[question.reporting] += size[question.group];
+            } else if (joined_[at(question.reporting)] != 0) {
+                joined_[at(question.reporting)] = 0;
+                ++missed;
             }
-            std::int64_t cells = reach_->cells_in(bits, words, lo, size);
-            for (int i = 0; i < 4; ++i) {
-                const std::int32_t g = forward[i];
-                if (g != 0 && g <= sinks && g >= lo && g < hi && (i == 0 || g != forward[i - 1]) &&
-                    !ReachSets::in_row(bits, g, lo))
-                    cells += size[g];
-            }
-            reporting_vicinity_[k] += static_cast<std::int32_t>(cells);
         }
     }
+    for (std::int32_t k = 0; k < reporting; ++k) {
+        const std::int32_t top = forward_of[4 * k];
+        if (top > sinks && joined_[at(k)] != 0)
+            vicinity[k] += spreading_count_[at(top)];
+    }
+
+    // Second sweep: the cells where N misses a group that steps somewhere, each
+    // slice's part of the union of all the groups it moves into.
+    if (missed > 0) {
+        missing_.clear();
+        std::int32_t highest = 0;
+        for (std::int32_t k = 0; k < reporting; ++k)
+            if (joined_[at(k)] == 0) {
+                missing_.push_back(k);
+                vicinity[k] = 1;
+                highest = std::max(highest, forward_of[4 * k]);
+            }
+        grow(union_bits_, reach_->slice_words());
+        for (std::int32_t lo = 0; lo <= highest; lo += width) {
+            reach_->build(*groups_, lo);
+            const std::int32_t hi = lo + width;
+            for (const std::int32_t k : missing_) {
+                const std::int32_t* forward = forward_of + 4 * k;
+                if (forward[0] < lo)
+                    continue;  // the largest first, so nothing of this cell in the slice
+                const std::size_t words = ReachSets::top_word(forward[0], lo, hi) + 1;
+                Word* bits = union_bits_.data();
+                std::fill_n(bits, words, Word{0});
+                for (int i = 0; i < 4 && forward[i] > sinks && forward[i] >= lo; ++i) {
+                    const Word* more = reach_->row(forward[i]);
+                    const std::size_t more_words = ReachSets::top_word(forward[i], lo, hi) + 1;
+                    for (std::size_t w = 0; w < more_words; ++w)
+                        bits[w] |= more[w];
+                }
+                std::int64_t cells = reach_->cells_in(bits, words, lo, size);
+                for (int i = 0; i < 4; ++i) {
+                    const std::int32_t g = forward[i];
+                    if (g != 0 && g <= sinks && g >= lo && g < hi && (i == 0 || g != forward[i - 1]) &&
+                        !ReachSets::in_row(bits, g, lo))
+                        cells += size[g];
+                }
+                vicinity[k] += static_cast<std::int32_t>(cells);
+            }
+        }
+    }
+
     const std::int32_t* vicinities = reporting_vicinity_.data();
     for_each_reporting([settle = make_settle(), vicinities](std::int32_t p, const Arcs& arcs,
                                                             const std::int32_t groups[4], auto) mutable {

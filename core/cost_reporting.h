@@ -38,6 +38,10 @@ public:
     // Per group, the largest vicinity among the reporting cells it moves into.
     std::int32_t* largest() noexcept { return largest_.data(); }
 
+    // The words the reach sets of one call may take (ReachSets::default_budget_words
+    // unless set); fewer take them in more slices, with the same results.
+    void set_budget_words(std::size_t words) noexcept { budget_words_ = words; }
+
 private:
     struct Settle;
     template <typename Visit>
@@ -60,7 +64,24 @@ private:
     std::vector<std::int32_t> reporting_at_;
     std::vector<std::int32_t> reporting_vicinity_;
     std::vector<std::int32_t> isolated_at_;
-    std::vector<std::int32_t> reporting_forward_;  // the groups each moves into (only when reach is sliced)
+    std::size_t budget_words_ = ReachSets::default_budget_words;
+
+    // Only when reach is sliced: the groups each reporting cell moves into, the
+    // largest first; the largest ones and the cells they reach; the questions
+    // whether a cell's largest group reaches another of its groups, by slice;
+    // and the cells whose largest group misses one of their groups.
+    struct Question {
+        std::int32_t reporting;  // the reporting cell's number in position order
+        std::int32_t group;
+    };
+    std::vector<std::int32_t> reporting_forward_;
+    std::vector<std::int32_t> spreading_;
+    std::vector<std::int32_t> spreading_count_;
+    std::vector<std::int32_t> question_start_;
+    std::vector<std::int32_t> question_fill_;
+    std::vector<Question> question_;
+    std::vector<std::uint8_t> joined_;
+    std::vector<std::int32_t> missing_;
     std::vector<Word> union_bits_;
     std::vector<std::uint8_t> column_stream_;      // three rows interleaved column by column
     std::vector<std::int32_t> arc_steps_;          // per neighbourhood pattern, the step to each arc

@@ -44,6 +44,10 @@ public:
     // Counts a second evaluation of a layout whose cost is already known.
     void count_repeated_evaluation() noexcept { evaluation_count_->fetch_add(1, std::memory_order_relaxed); }
 
+    // The words the reach sets of one pricing may take; fewer take them in more
+    // slices, with the same results. For tests and benchmarks.
+    void set_reach_budget_words(std::size_t words) noexcept { phases_.reporting.set_budget_words(words); }
+
     // The vicinity of every cell after the last call, position order.
     std::span<const std::int32_t> vicinity_grid() const noexcept { return vicinity_; }
 

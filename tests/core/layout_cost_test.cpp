@@ -316,6 +316,33 @@ TEST(LayoutCostProperty, SameAsLiteralWhenReachIsSliced)
     EXPECT_EQ(failures, 0);
 }
 
+// The same layouts with the reach sets held to a few words, so that they are
+// taken in many slices, down to one word (64 groups) a slice: every kind of
+// reporting cell (whose largest group reaches all its others, misses one that
+// steps nowhere, or misses one that steps somewhere) meets slice edges.
+TEST(LayoutCostProperty, SameAsLiteralInAnyNumberOfSlices)
+{
+    struct Case {
+        std::int32_t size;
+        double share;
+    };
+    const Case cases[] = {{1, 0.5}, {2, 0.5}, {7, 0.4}, {13, 0.5}, {30, 0.5}, {30, 0.3}, {45, 0.6}, {65, 0.55}};
+    std::mt19937 random(9090);
+    std::atomic<std::int64_t> count{0};
+    LayoutCost cost(count);
+    int failures = 0;
+    for (const std::size_t budget : {std::size_t{1}, std::size_t{40}, std::size_t{700}}) {
+        cost.set_reach_budget_words(budget);
+        for (const Case& tc : cases)
+            for (int i = 0; i < 2; ++i) {
+                SCOPED_TRACE(std::to_string(budget) + " words, " + std::to_string(tc.size) + " " +
+                             std::to_string(tc.share));
+                expect_same_as_literal(cost, random_network(random, tc.size, tc.share, i == 1), failures);
+            }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 // A loaded network far larger than any run uses: no recursion, no overflow.
 TEST(LayoutCost, ThousandByThousandNetwork)
 {
