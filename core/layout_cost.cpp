@@ -39,6 +39,9 @@ double LayoutCost::price(const Network& network, const std::int32_t* layout)
     w.rows.read(network, layout);
     w.runs.find(w.rows, run_at);
     const std::int32_t reporting_count = cells - w.runs.ordinary_count();
+    // Measured: a quarter of a step a cell for reading the grid, about three per
+    // run, twenty per component, one per word of the reach sets.
+    last_work_ = cells / 4 + 3 * static_cast<std::int64_t>(w.runs.count());
     if (reporting_count == 0) {
         // Nobody ever reported: a call pages the whole network.
         std::fill(vicinity_.begin(), vicinity_.end(), cells);
@@ -52,6 +55,8 @@ double LayoutCost::price(const Network& network, const std::int32_t* layout)
     w.groups.find(w.components.count(), w.steps.adjacency_start(), w.steps.adjacency(), w.components.size());
     w.groups.label_runs(w.components.of_run(), w.runs.count());
     w.groups.link(w.steps.from(), w.steps.to());
+    const std::int64_t reach_rows = w.groups.count() - w.groups.sink_count();
+    last_work_ += 20 * static_cast<std::int64_t>(w.components.count()) + reach_rows * ((w.groups.count() + 63) / 64) / 2;
     w.reporting.price(w.rows, run_at, w.groups, w.reach, reporting_count);
     std::int32_t* largest = w.reporting.largest();
     cost::pass_largest_down(w.groups, largest);

@@ -48,6 +48,11 @@ public:
     // slices, with the same results. For tests and benchmarks.
     void set_reach_budget_words(std::size_t words) noexcept { phases_.reporting.set_budget_words(words); }
 
+    // The work of the last call in the steps of a search over cells (a look at
+    // one neighbour of a cell): an estimate from the counts of cells, runs,
+    // components and reach words, the same for the same layout on any machine.
+    std::int64_t last_work() const noexcept { return last_work_; }
+
     // The vicinity of every cell after the last call, position order.
     std::span<const std::int32_t> vicinity_grid() const noexcept { return vicinity_; }
 
@@ -70,6 +75,7 @@ private:
     std::atomic<std::int64_t>* evaluation_count_;
     std::vector<std::int32_t> vicinity_;
     Phases phases_;
+    std::int64_t last_work_ = 0;
 };
 
 // The literal definition, one flood fill per cell from a fresh copy of the grid in

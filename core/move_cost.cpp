@@ -1,7 +1,6 @@
 #include "core/move_cost.h"
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -15,11 +14,6 @@ constexpr std::uint8_t ordinary_cell = 1;
 constexpr std::uint8_t outside = 2;
 
 bool is_reporting(std::int32_t flag) { return flag == 1; }
-
-// A generous estimate of the time of one step of the searches, against which the
-// budget of a change is set from the time of a full pricing: a change that
-// passes it is priced in full, having cost at most a fraction more.
-constexpr std::int64_t nanoseconds_per_step = 16;
 
 // Below this many steps no change is worth a search.
 constexpr std::int64_t smallest_budget = 512;
@@ -38,17 +32,11 @@ double MoveCost::set_layout(const Network& network, std::span<const std::int32_t
 {
     if (layout.data() != layout_.data())
         layout_.assign(layout.begin(), layout.end());
-    // The first pricing on a network size grows the work arrays: not timed.
-    if (network.size() != n_ || network_ == nullptr)
-        full_.layout_cost(network, layout_);
-    const auto started = std::chrono::steady_clock::now();
     cost_ = full_.layout_cost(network, layout_);
-    const auto full_time = std::chrono::steady_clock::now() - started;
-    // A search step takes a few nanoseconds: the budget keeps a change that
-    // reaches too far to well below the cost of pricing it in full.
-    budget_ = fixed_budget_ > 0 ? fixed_budget_
-                                : std::chrono::duration_cast<std::chrono::nanoseconds>(full_time).count() /
-                                      nanoseconds_per_step;
+    // A change whose search passes the work of a full pricing is priced in
+    // full, having cost at most twice that. The work is counted, not timed, so
+    // the same layouts take the same ways on every run.
+    budget_ = fixed_budget_ > 0 ? fixed_budget_ : full_.last_work();
     tried_ = 0;
     gave_up_ = 0;
     network_ = &network;

@@ -22,11 +22,12 @@ namespace rcplan {
 // cell keeps its value. Those cells are found by searching backward from d; the
 // reporting cells among them are counted again by a search forward, and the
 // ordinary ones take the largest vicinity they meet, handed backward from the
-// largest down. When that work would pass a budget of a fraction of the time a
-// full pricing of the layout took, the change is priced in full instead, and
-// once most changes of a layout have been, the rest are priced in full at once;
-// so is any change from or to a layout without reporting cells. Which way a
-// change is priced depends on timing; its cost never does.
+// largest down. When that work, counted in search steps, would pass the work of
+// a full pricing of the layout (LayoutCost::last_work), the change is priced in
+// full instead, and once most changes of a layout have been, the rest are priced
+// in full at once; so is any change from or to a layout without reporting cells.
+// Which way a change is priced depends only on the layout and on the changes
+// this object priced on it before, never on timing; its cost on neither.
 //
 // One object serves one thread. The network's weights must not change while a
 // layout is set.
@@ -64,8 +65,9 @@ public:
 
     // Fixes the budget of a change at `steps` search steps (each a look at one
     // neighbour of a cell) from the next set_layout on, instead of taking it
-    // from the time of a full pricing, and tries every change by its reach; 0
-    // goes back to timing. Gives the same costs; for tests and benchmarks.
+    // from the work of a full pricing, and tries every change by its reach; 0
+    // goes back to the full pricing's work. Gives the same costs; for tests and
+    // benchmarks.
     void set_step_budget(std::int64_t steps) noexcept { fixed_budget_ = steps; }
 
     // Makes the change part of the layout set. Counts nothing.
