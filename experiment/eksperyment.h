@@ -18,7 +18,7 @@ struct HistoryPoint {
     double maximum = 0;
 };
 
-// One finished run. Fields in their fixed order; every field but `stats` is a text,
+// One finished or stopped run. Fields in their fixed order; every field but `stats` is a text,
 // left empty where the method does not set it. unused_8 .. unused_11 and unused_13
 // are part of the record but nothing writes or reads them.
 struct eksperyment {
@@ -47,6 +47,9 @@ struct eksperyment {
     std::string elapsed_time;
     std::string evaluations;
     std::string cost_model;  // the name of the cost model that priced the run's layouts
+    // Empty for a run that ran all its generations or steps; for a stopped run the
+    // decimal count it completed (`stats` holds as many points).
+    std::string completed_count;
 };
 
 // The in-memory experiment history: grows by one record per run, emptied only by

@@ -58,8 +58,12 @@ nlohmann::ordered_json record_json(const eksperyment& record)
         stats.push_back({point.generation, point.minimum, point.average, point.maximum});
     nlohmann::ordered_json object;
     object["stats"] = std::move(stats);
-    for (const auto& [name, value] : text_fields(record))
+    for (const auto& [name, value] : text_fields(record)) {
         object[name] = *value;
+        // Only a stopped run carries its completed count, next to the count it was set to.
+        if (value == &record.iteration_count && !record.completed_count.empty())
+            object["completed_count"] = record.completed_count;
+    }
     return object;
 }
 

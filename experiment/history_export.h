@@ -14,7 +14,8 @@ std::string history_csv(const History& history);
 
 // The history as JSON, indented by two blanks and ended by a line feed: an array of
 // records, each an object of its fields in record order under their names, "stats"
-// an array of [generation, minimum, average, maximum]. Bytes that are not UTF-8
+// an array of [generation, minimum, average, maximum]; a stopped run's record has
+// "completed_count" after "iteration_count", other records have no such key. Bytes that are not UTF-8
 // become U+FFFD. The history window's export and `rcplan run --history` write it.
 std::string history_json(const History& history);
 

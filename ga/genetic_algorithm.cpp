@@ -170,6 +170,8 @@ bool run_genetic_algorithm(RunContext& context, const GaParameters& parameters, 
         run.pricer.cancel();  // the generation priced ahead is not run
         run.trace(stopped_trace_line);
         record.stats.resize(static_cast<std::size_t>(completed));
+        record.completed_count = std::to_string(completed);
+        write_range_file(context.result_folder, completed);
     }
 
     context.display.set_step_label(std::to_string(completed));

@@ -12,8 +12,9 @@ namespace rcplan::ga {
 // The tables must have been sized for the run (GaTables::resize).
 //
 // Stops early, as a finished run does, when context.stop_requested is set between
-// two generations; the trace then ends with stopped_trace_line and the record's
-// stats keep only the generations completed.
+// two generations; the trace then ends with stopped_trace_line, the record's
+// stats keep only the generations completed, its completed_count names them, the
+// range file is rewritten to them and the step counter shows their number.
 //
 // Throws std::system_error for a file that cannot be written (the record keeps the
 // fields written so far) and ZeroCallWeightError for a network that cannot be

@@ -100,9 +100,15 @@ public:
         start();
         for (std::int32_t s = 1; s <= parameters_.iteration_count; ++s) {
             if (context_.stop_requested.load() || !step(s)) {
-                // A stopped run keeps the statistics of the steps it completed.
+                // A stopped run keeps the statistics of the steps it completed, and
+                // its range and step counter say how many those are.
+                const std::int32_t completed = s - 1;
                 trace(stopped_trace_line);
-                context_.history[record_index_].stats.resize(static_cast<std::size_t>(s - 1));
+                eksperyment& record = context_.history[record_index_];
+                record.stats.resize(static_cast<std::size_t>(completed));
+                record.completed_count = std::to_string(completed);
+                display_.set_step_label(std::to_string(completed));
+                write_range_file(context_.result_folder, completed);
                 break;
             }
             display_.progress(s, parameters_.iteration_count);

@@ -44,6 +44,9 @@ std::uint64_t neighbourhood_table_bytes(const TabuParameters& parameters);
 // appends the run's record to the history, runs iteration_count steps, writes the
 // best-layout file and completes the record with the elapsed time and the
 // evaluation count. Requires parameters that neighbourhood_too_large accepts.
+// Stopped on context.stop_requested (between steps, or within a step, which is
+// then abandoned), it keeps the steps completed: the record's stats and its
+// completed_count, the range file rewritten to them, the step counter on the last.
 // Throws std::system_error for a file that cannot be written,
 // ZeroCallWeightError for a network that cannot be priced.
 void run_tabu_search(RunContext& context, const TabuParameters& parameters);

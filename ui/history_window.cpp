@@ -318,7 +318,11 @@ void TForm5::show_history_record()
     set(Edit1, text(record.method));
     grey_fields(record.method == "Algorytm genetyczny");
     set(Edit2, text(record.population_size));
-    set(Edit3, text(record.iteration_count));
+    // A stopped run shows how far it got of the count it was set to.
+    set(Edit3, record.completed_count.empty()
+                   ? text(record.iteration_count)
+                   : text(record.completed_count) + QStringLiteral(" z ") + text(record.iteration_count) +
+                         QStringLiteral(" (przerwano)"));
     set(Edit4, text(record.network_size));
     set(Edit5, text(record.mutation_probability));
     set(Edit6, text(record.crossover_probability));

@@ -307,8 +307,12 @@ TEST(RcplanRun, InterruptStopsTheRun)
     ASSERT_EQ(history.size(), 1u);
     const std::size_t generations = history[0]["stats"].size();
     EXPECT_LT(generations, 500u);
+    EXPECT_EQ(history[0]["iteration_count"], "500");
+    EXPECT_EQ(history[0]["completed_count"], std::to_string(generations));
     const std::string data = read_file(folder.path() / "Files" / "eksperyment.dat");
     EXPECT_EQ(static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n')), generations);
+    EXPECT_EQ(read_file(folder.path() / "Files" / "range.dat"),
+              "set xrange [1:" + std::to_string(generations) + "];load \"polecenie1.txt\"\r\n");
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "Files" / "optimum"));
 }
 

@@ -544,7 +544,11 @@ TEST(RunCommand, StopRequested)
     EXPECT_EQ(f.display.trace_lines.back(), stopped_trace_line);
     EXPECT_EQ(f.window.calls.back(), "set_elapsed_label " + f.session.elapsed_time + " shown");
     EXPECT_EQ(file_text(f.result("eksperyment.dat")), "");
+    EXPECT_EQ(file_text(f.result("range.dat")), "set xrange [1:0];load \"polecenie1.txt\"\r\n");
     EXPECT_EQ(f.session.history.back().stats.size(), 0u);
+    EXPECT_EQ(f.session.history.back().iteration_count, "100");
+    EXPECT_EQ(f.session.history.back().completed_count, "0");
+    EXPECT_EQ(f.display.step_labels.back(), "0");
     // The next run clears the request.
     EXPECT_TRUE(begin_run(f.session, controls, f.window, f.display).run.has_value());
     EXPECT_FALSE(f.session.stop_requested.load());

@@ -173,6 +173,28 @@ TEST(HistoryJson, RecordsWithStatsFirstAndFieldsInRecordOrder)
     EXPECT_EQ(history_json(history), expected);
 }
 
+// A stopped run's record names its completed count right after the count it was
+// set to, in the export and in the history file's appends; the CSV keeps its columns.
+TEST(HistoryJson, StoppedRecordCarriesItsCompletedCount)
+{
+    eksperyment stopped = tabu_record();
+    stopped.iteration_count = "500";
+    stopped.completed_count = "1";
+    const std::string finished_json = history_json({tabu_record()});
+    EXPECT_EQ(finished_json.find("completed_count"), std::string::npos);
+    for (const std::string& json : {history_json({stopped}), record_json_text(stopped)}) {
+        SCOPED_TRACE(json);
+        EXPECT_NE(json.find("\"iteration_count\": \"500\",\n    \"completed_count\": \"1\",\n    \"network_size\": \"10\","),
+                  std::string::npos);
+    }
+    // Apart from the one line, the record is the finished one's.
+    std::string without = history_json({stopped});
+    without.erase(without.find("    \"completed_count\": \"1\",\n"), 30);
+    stopped.completed_count.clear();
+    EXPECT_EQ(without, history_json({stopped}));
+    EXPECT_EQ(history_csv({stopped}).find("completed"), std::string::npos);
+}
+
 TEST(HistoryJson, EmptyHistoryAndTextsThatNeedEscaping)
 {
     EXPECT_EQ(history_json({}), "[]\n");

@@ -333,7 +333,8 @@ TEST(GeneticAlgorithm, DisplayPerGeneration)
 }
 
 // A stop between generations ends the run as a finished one: trace line, record
-// of the generations done, best layout written.
+// of the generations done and their count, range file and step counter on them,
+// best layout written.
 TEST(GeneticAlgorithm, StopBetweenGenerations)
 {
     const GaParameters p = parameters_of(4, 10, 50, SelectionMode::standard, SelectionMethod::roulette);
@@ -362,7 +363,9 @@ TEST(GeneticAlgorithm, StopBetweenGenerations)
     EXPECT_EQ(display.step_labels.back(), "2");
     EXPECT_EQ(f.history.back().stats.size(), 2u);
     EXPECT_EQ(f.history.back().iteration_count, "50");
+    EXPECT_EQ(f.history.back().completed_count, "2");
     EXPECT_EQ(f.history.back().evaluations, "30");
+    EXPECT_EQ(read_text_file(f.folder.path() / "range.dat"), "set xrange [1:2];load \"polecenie1.txt\"\r\n");
     EXPECT_TRUE(std::filesystem::exists(f.folder.path() / "optimum"));
 }
 
@@ -398,7 +401,7 @@ std::vector<std::string> record_fields(const eksperyment& r)
     std::vector<std::string> fields = {
         r.method,         r.population_size,  r.iteration_count,   r.network_size,    r.mutation_probability,
         r.crossover_probability, r.selection_mode, r.elite_size,   r.selection_method, r.best_layout,
-        r.best_cost,      r.best_generation,  r.elapsed_time,      r.evaluations};
+        r.best_cost,      r.best_generation,  r.elapsed_time,      r.evaluations,     r.completed_count};
     for (const HistoryPoint& point : r.stats)
         fields.push_back(std::to_string(point.generation) + " " + format_number(point.minimum) + " " +
                          format_number(point.average) + " " + format_number(point.maximum));

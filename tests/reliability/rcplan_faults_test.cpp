@@ -272,11 +272,14 @@ TEST(RcplanFaults, StopSignalsEndTheRunLikeAStop)
             EXPECT_LT(steps, 500u);
             expect_complete_data_file(work / "Files/eksperyment.dat", steps);
             expect_complete_best_layout(work / "Files/optimum", 900);
-            EXPECT_EQ(read_file(work / "Files/range.dat"), "set xrange [1:500];load \"polecenie1.txt\"\r\n");
+            EXPECT_EQ(read_file(work / "Files/range.dat"),
+                      "set xrange [1:" + std::to_string(steps) + "];load \"polecenie1.txt\"\r\n");
 
             const auto history = nlohmann::json::parse(read_file(folder / "history.json"));
             ASSERT_EQ(history.size(), 1u);
             EXPECT_EQ(history[0]["stats"].size(), steps);
+            EXPECT_EQ(history[0]["iteration_count"], "500");
+            EXPECT_EQ(history[0]["completed_count"], std::to_string(steps));
             EXPECT_FALSE(history[0]["best_layout"].get<std::string>().empty());
             const auto summary = nlohmann::json::parse(result.out);
             EXPECT_EQ(summary["best_layout"].get<std::string>(), lines_of(read_file(work / "Files/optimum"))[0]);

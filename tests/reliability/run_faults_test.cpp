@@ -297,11 +297,17 @@ TEST_F(RunFaults, ARunStoppedAfterAnyPhaseLeavesCompleteResultFiles)
             EXPECT_FALSE(session.data_file.is_open());
             expect_data_file(files / "eksperyment.dat", static_cast<std::size_t>(stop_at));
             expect_best_layout_file(files / "optimum", 6);
-            EXPECT_EQ(read_file(files / "range.dat"), "set xrange [1:20];load \"polecenie1.txt\"\r\n");
+            // The range, the record and the step counter all say how many steps were done.
+            EXPECT_EQ(read_file(files / "range.dat"),
+                      "set xrange [1:" + std::to_string(stop_at) + "];load \"polecenie1.txt\"\r\n");
+            ASSERT_FALSE(stopping.step_labels.empty());
+            EXPECT_EQ(stopping.step_labels.back(), std::to_string(stop_at));
             EXPECT_EQ(lines_of(read_file(files / "siec_wygenerowana.txt")).size(), 108u);
             // The record holds a point for every step done.
             ASSERT_EQ(session.history.size(), 1u);
             const eksperyment& record = session.history[0];
+            EXPECT_EQ(record.iteration_count, "20");
+            EXPECT_EQ(record.completed_count, std::to_string(stop_at));
             ASSERT_EQ(record.stats.size(), static_cast<std::size_t>(stop_at));
             for (std::int32_t g = 0; g < stop_at; ++g)
                 EXPECT_GT(record.stats[static_cast<std::size_t>(g)].minimum, 0) << g;

@@ -6,6 +6,7 @@
 
 #include "core/layout_cost.h"
 #include "core/number_text.h"
+#include "core/text_file.h"
 #include "tabu/tabu_search.h"
 #include "tabu_run_fixture.h"
 #include "tests/support/check_messages.h"
@@ -487,13 +488,17 @@ TEST(TabuRun, StoppedRunEndsCleanly)
         EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), 2);
         EXPECT_TRUE(data.starts_with("1 "));
         EXPECT_NE(data.find("\r\n2 "), std::string::npos);
-        EXPECT_EQ(display.step_labels, (Lines{"1", "2", "3"}));
+        // The counter goes back to the last step completed, and the range file says so.
+        EXPECT_EQ(display.step_labels, (Lines{"1", "2", "3", "2"}));
+        EXPECT_EQ(read_text_file(session.folder / "range.dat"), "set xrange [1:2];load \"polecenie1.txt\"\r\n");
         EXPECT_EQ(display.calls.back(), "enable_chart_button");
         ASSERT_EQ(session.history.size(), 1u);
         const eksperyment& record = session.history[0];
         EXPECT_EQ(session.best_layout_file_text(),
                   record.best_layout + "\r\nKoszt optymalnego ukladu: " + record.best_cost + "\r\n");
         EXPECT_EQ(record.stats.size(), 2u);
+        EXPECT_EQ(record.iteration_count, "10");
+        EXPECT_EQ(record.completed_count, "2");
         EXPECT_EQ(display.cost_lines.size(), 3u);
     }
 
@@ -508,6 +513,8 @@ TEST(TabuRun, StoppedRunEndsCleanly)
     EXPECT_EQ(session.best_layout_file_text(), "0000000000000000\r\nKoszt optymalnego ukladu: 16\r\n");
     EXPECT_EQ(session.history.at(0).best_generation, "0");
     EXPECT_TRUE(session.history.at(0).stats.empty());
+    EXPECT_EQ(session.history.at(0).completed_count, "0");
+    EXPECT_EQ(session.plain_display.step_labels, (Lines{"0"}));
     EXPECT_EQ(session.evaluation_count.load(), 1);
 }
 

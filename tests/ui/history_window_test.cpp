@@ -84,6 +84,7 @@ private slots:
     void fields_of_a_genetic_algorithm_record();
     void fields_of_a_tabu_search_record();
     void tabu_search_that_never_improved();
+    void stopped_runs_show_how_far_they_got();
     void greying_follows_the_method_data();
     void greying_follows_the_method();
     void chart_of_two_hundred_generations();
@@ -247,6 +248,27 @@ void HistoryWindowTest::fields_of_a_tabu_search_record()
     QCOMPARE(minimum[1], QPointF(2, 41));
     QCOMPARE(maximum[1], QPointF(2, 50.5));
     QCOMPARE(average[1], QPointF(2, 46));
+}
+
+void HistoryWindowTest::stopped_runs_show_how_far_they_got()
+{
+    eksperyment ga = ga_record(3, "41,5");
+    ga.iteration_count = "500";
+    ga.completed_count = "3";
+    eksperyment tabu = tabu_record(0, false);
+    tabu.iteration_count = "20";
+    tabu.completed_count = "0";
+    History history{ga, tabu, ga_record(2, "1")};
+    TForm5 form(history);
+    form.enable_navigation();
+    click(form.Button2);
+    QCOMPARE(form.Edit3->text(), QStringLiteral("3 z 500 (przerwano)"));
+    QCOMPARE(form.Chart1->series(ChartSeries::min)->count(), 3);
+    click(form.Button2);
+    QCOMPARE(form.Edit3->text(), QStringLiteral("0 z 20 (przerwano)"));
+    QCOMPARE(form.Chart1->series(ChartSeries::min)->count(), 0);
+    click(form.Button2);
+    QCOMPARE(form.Edit3->text(), QStringLiteral("2"));
 }
 
 void HistoryWindowTest::tabu_search_that_never_improved()
