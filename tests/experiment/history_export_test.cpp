@@ -188,8 +188,10 @@ TEST(HistoryJson, StoppedRecordCarriesItsCompletedCount)
                   std::string::npos);
     }
     // Apart from the one line, the record is the finished one's.
+    const std::string line = "    \"completed_count\": \"1\",\n";
     std::string without = history_json({stopped});
-    without.erase(without.find("    \"completed_count\": \"1\",\n"), 30);
+    ASSERT_NE(without.find(line), std::string::npos);
+    without.erase(without.find(line), line.size());
     stopped.completed_count.clear();
     EXPECT_EQ(without, history_json({stopped}));
     EXPECT_EQ(history_csv({stopped}).find("completed"), std::string::npos);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -878,6 +879,13 @@ void MainWindowTest::stopEndsTheRunCleanly()
     for (std::string line; std::getline(data, line);)
         ++data_lines;
     QCOMPARE(data_lines, done);
+    // The range file, the record and the step counter name the generations or steps run.
+    std::ifstream range(program.session.result_folder() / "range.dat", std::ios::binary);
+    const std::string range_text((std::istreambuf_iterator<char>(range)), std::istreambuf_iterator<char>());
+    QCOMPARE(range_text, "set xrange [1:" + std::to_string(done) + "];load \"polecenie1.txt\"\r\n");
+    QCOMPARE(program.session.history[0].iteration_count, std::string("500"));
+    QCOMPARE(program.session.history[0].completed_count, std::to_string(done));
+    QCOMPARE(ui.Label5->text(), QString::number(done));
 }
 
 void MainWindowTest::closingDuringARunStopsItFirst()
