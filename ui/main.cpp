@@ -33,6 +33,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rcplan-gui"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Qt's standard texts (dialog buttons, file dialogs) in Polish, like the
+    // program's own; without the system's file they stay in English.
+    rcplan::install_qt_translations(application);
 
     rcplan::Session session;
     session.start_directory = std::filesystem::current_path();

@@ -50,6 +50,7 @@ struct ControlRow {
     QStringList items;  // a list's items
     Look look = Look::plain;
     Place place = Place::at;
+    QString tip;  // an input's tooltip: what it sets and what it accepts
 };
 
 // A frame and the controls inside it, in the order they are made; a section
@@ -62,14 +63,14 @@ struct Section {
     std::vector<ControlRow> rows;
 };
 
-ControlRow list(QComboBox** control, const char* name, QRect where, QStringList items, Look look)
+ControlRow list(QComboBox** control, const char* name, QRect where, QStringList items, Look look, QString tip)
 {
-    return {control, name, where, {}, std::move(items), look};
+    return {control, name, where, {}, std::move(items), look, Place::at, std::move(tip)};
 }
 
-ControlRow edit(QLineEdit** control, const char* name, QRect where)
+ControlRow edit(QLineEdit** control, const char* name, QRect where, QString tip)
 {
-    return {control, name, where, {}, {}, Look::white};
+    return {control, name, where, {}, {}, Look::white, Place::at, std::move(tip)};
 }
 
 ControlRow label(QLabel** control, const char* name, const QString& text, Place place = Place::field_label,
@@ -84,9 +85,9 @@ ControlRow button(QPushButton** control, const char* name, const QString& text, 
     return {control, name, where, text, {}, look};
 }
 
-ControlRow radio(QRadioButton** control, const char* name, const QString& text, QRect where)
+ControlRow radio(QRadioButton** control, const char* name, const QString& text, QRect where, QString tip)
 {
-    return {control, name, where, text, {}};
+    return {control, name, where, text, {}, Look::plain, Place::at, std::move(tip)};
 }
 
 void dress(QWidget* control, Look look)
@@ -172,6 +173,8 @@ void make_control(QWidget* parent, const ControlRow& row, QWidget*& before)
         },
         row.control);
     dress(made, row.look);
+    if (!row.tip.isEmpty())
+        made->setToolTip(row.tip);
     if (auto* text = qobject_cast<QLabel*>(made)) {
         if (row.look != Look::plain)
             text->adjustSize();  // bold text is wider
@@ -281,39 +284,60 @@ void TForm1::build_controls()
     area->setPalette(palette);
     setCentralWidget(area);
 
+    // A probability is written with the program's decimal separator.
+    const QString probability_example = QStringLiteral("0") + QChar::fromLatin1(session_.decimal_separator);
+    const QString selection_tip = QStringLiteral("Metoda selekcji algorytmu genetycznego: %1");
+
     using enum Look;
     const Section sections[] = {
         {&GroupBox1,
          "GroupBox1",
          QStringLiteral("Dane wejsciowe"),
          {0, 0, 201, 305},
-         {list(&ComboBox1, "ComboBox1", {120, 16, 65, 21}, numbers(100, 10, -10), highlight_text),
+         {list(&ComboBox1, "ComboBox1", {120, 16, 65, 21}, numbers(100, 10, -10), highlight_text,
+               QStringLiteral("Wielkość populacji (algorytm genetyczny): od 10 do 100 chromosomów, co 10")),
           label(&Label8, "Label8", QStringLiteral("Wielkosc populacji:")),
-          edit(&Edit4, "Edit4", {120, 48, 65, 21}),
+          edit(&Edit4, "Edit4", {120, 48, 65, 21},
+               QStringLiteral("Ilość wykonań (pokolenia algorytmu genetycznego lub kroki metody Tabu Search): "
+                              "liczba całkowita od 1 do 500")),
           label(&Label7, "Label7", QStringLiteral("Ilosc wykonan AG:")),
-          edit(&Edit3, "Edit3", {120, 80, 65, 21}),
+          edit(&Edit3, "Edit3", {120, 80, 65, 21}, QStringLiteral("Rozmiar sieci: liczba całkowita od 4 do 100")),
           label(&Label6, "Label6", QStringLiteral("Rozmiar sieci:")),
-          edit(&Edit2, "Edit2", {120, 120, 65, 21}),
+          edit(&Edit2, "Edit2", {120, 120, 65, 21},
+               QStringLiteral("Prawdopodobieństwo mutacji (algorytm genetyczny): liczba większa od 0 "
+                              "i nie większa od 1, np. %1").arg(probability_example + QStringLiteral("01"))),
           label(&Label3, "Label3", QStringLiteral("Prawdopodobieństwo mutacji:")),
-          edit(&Edit1, "Edit1", {120, 160, 65, 21}),
+          edit(&Edit1, "Edit1", {120, 160, 65, 21},
+               QStringLiteral("Prawdopodobieństwo krzyżowania (algorytm genetyczny): liczba większa od 0 "
+                              "i nie większa od 1, np. %1").arg(probability_example + QStringLiteral("8"))),
           label(&Label2, "Label2", QStringLiteral("Prawdopodobieństwo krzyżowania:")),
           list(&ComboBox5, "ComboBox5", {112, 192, 73, 21}, {QStringLiteral("calosc"), QStringLiteral("zbior")},
-               not_applying),
+               not_applying,
+               QStringLiteral("Rozmiar sąsiedztwa (Tabu Search): „calosc” – całe sąsiedztwo "
+                              "lub „zbior” – losowy zbiór sąsiadów")),
           label(&Label17, "Label17", QStringLiteral("Rozmiar sąsiedztwa:")),
-          list(&ComboBox6, "ComboBox6", {112, 216, 73, 21}, numbers(3, 12), not_applying),
+          list(&ComboBox6, "ComboBox6", {112, 216, 73, 21}, numbers(3, 12), not_applying,
+               QStringLiteral("Początkowa wielkość zbioru sąsiadów (Tabu Search, rozmiar sąsiedztwa „zbior”): "
+                              "od 3 do 12")),
           label(&Label18, "Label18", QStringLiteral("Początkowa"), Place::upper_half),
           label(&Label19, "Label19", QStringLiteral("wielkosc zbioru:"), Place::lower_half),
           list(&ComboBox4, "ComboBox4", {112, 240, 85, 21}, {QStringLiteral("1 komórka"), QStringLiteral("2 komórki")},
-               not_applying),
+               not_applying,
+               QStringLiteral("Operator sąsiedztwa (Tabu Search): „1 komórka” – ruch przełącza jedną komórkę "
+                              "lub „2 komórki” – ruch przełącza parę komórek")),
           label(&Label16, "Label16", QStringLiteral("Operator sasiedztwa:")),
-          list(&ComboBox7, "ComboBox7", {112, 264, 73, 21}, numbers(2, 10), not_applying),
+          list(&ComboBox7, "ComboBox7", {112, 264, 73, 21}, numbers(2, 10), not_applying,
+               QStringLiteral("Interwał czasowy (Tabu Search): po ilu krokach wykonany ruch przestaje być "
+                              "zakazany, od 2 do 10")),
           label(&Label20, "Label20", QStringLiteral("Interwal czasowy:"))}},
         {&GroupBox5,
          "GroupBox5",
          QStringLiteral("Generator liczb"),
          {208, 0, 113, 65},
          {list(&ComboBox8, "ComboBox8", {8, 16, 97, 21}, {QStringLiteral("bez ziarna "), QStringLiteral("z ziarnem")},
-               white)}},
+               white,
+               QStringLiteral("Generator liczb: „bez ziarna” – każdy przebieg kontynuuje ciąg liczb losowych "
+                              "lub „z ziarnem” – każdy przebieg powtarza ten sam ciąg"))}},
         // "Metoda selekcji" is a frame only; the radio buttons lie on the window
         // inside its area.
         {&RadioGroup1, "RadioGroup1", QStringLiteral("Metoda selekcji"), {208, 64, 113, 113}, {}},
@@ -321,9 +345,12 @@ void TForm1::build_controls()
          nullptr,
          {},
          {},
-         {radio(&RadioButton1, "RadioButton1", QStringLiteral("ruletkowa"), {224, 88, 73, 25}),
-          radio(&RadioButton2, "RadioButton2", QStringLiteral("rankingowa"), {224, 112, 73, 25}),
-          radio(&RadioButton3, "RadioButton3", QStringLiteral("turniejowa"), {224, 136, 73, 25})}},
+         {radio(&RadioButton1, "RadioButton1", QStringLiteral("ruletkowa"), {224, 88, 73, 25},
+                selection_tip.arg(QStringLiteral("ruletkowa"))),
+          radio(&RadioButton2, "RadioButton2", QStringLiteral("rankingowa"), {224, 112, 73, 25},
+                selection_tip.arg(QStringLiteral("rankingowa"))),
+          radio(&RadioButton3, "RadioButton3", QStringLiteral("turniejowa"), {224, 136, 73, 25},
+                selection_tip.arg(QStringLiteral("turniejowa")))}},
         {&GroupBox4,
          "GroupBox4",
          QStringLiteral("Tryb selekcji"),
@@ -332,13 +359,15 @@ void TForm1::build_controls()
           label(&Label12, "Label12", QStringLiteral("Tryb:"), Place::at, {8, 56}),
           label(&Label13, "Label13", to_qstring(ga::standard_mode_text), Place::at, {48, 56}, navy_on_silver),
           label(&Label14, "Label14", QStringLiteral("Wielkosc elity:"), Place::at, {8, 80}),
-          list(&ComboBox2, "ComboBox2", {8, 96, 41, 21}, numbers(10, 1, -1), white_disabled),
+          list(&ComboBox2, "ComboBox2", {8, 96, 41, 21}, numbers(10, 1, -1), white_disabled,
+               QStringLiteral("Wielkość elity (tryb selekcji „z elity”): od 1 do 10 chromosomów")),
           label(&Label15, "Label15", QStringLiteral("chromosomów"), Place::level, {52, 96})}},
         {&GroupBox3,
          "GroupBox3",
          QStringLiteral("Ilosc elity"),
          {328, 128, 137, 49},
-         {list(&ComboBox3, "ComboBox3", {8, 20, 41, 21}, numbers(10, 0, -1), white),
+         {list(&ComboBox3, "ComboBox3", {8, 20, 41, 21}, numbers(10, 0, -1), white,
+               QStringLiteral("Ilość elity (tryb selekcji „standardowy”): od 0 do 10 % populacji")),
           label(&Label1, "Label1", QStringLiteral("% populacji"), Place::level, {52, 24})}},
         {&GroupBox2,
          "GroupBox2",

@@ -1,6 +1,7 @@
 #include "ui/program_options.h"
 
 #include <QCommandLineParser>
+#include <QLibraryInfo>
 
 namespace rcplan {
 
@@ -66,6 +67,21 @@ QString program_options_help()
     QCommandLineParser parser;
     add_options(parser);
     return parser.helpText();
+}
+
+QString qt_translations_folder()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+QTranslator* install_qt_translations(QCoreApplication& application, const QString& folder)
+{
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QStringLiteral("qtbase_pl"), folder) || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
 }
 
 } // namespace rcplan

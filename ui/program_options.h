@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 
 #include <cstdint>
 #include <optional>
@@ -26,5 +28,14 @@ std::optional<ProgramOptions> parse_program_options(const QStringList& arguments
 
 // The text --help prints.
 QString program_options_help();
+
+// The folder of the system's Qt translations.
+QString qt_translations_folder();
+
+// Installs Qt's own Polish translations from `folder` (qtbase_pl.qm), so that the
+// standard dialogs and buttons speak Polish. Call it before any window is made.
+// Gives the translator, owned by `application`; nullptr, with nothing installed,
+// when the file is missing or unreadable.
+QTranslator* install_qt_translations(QCoreApplication& application, const QString& folder = qt_translations_folder());
 
 } // namespace rcplan
