@@ -1,5 +1,7 @@
 #include "ui/history_window.h"
 
+#include "control/solve_run.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -317,6 +319,12 @@ void TForm5::show_history_record()
     };
     set(Edit1, text(record.method));
     grey_fields(record.method == "Algorytm genetyczny");
+    if (record.method == solve_method_name) {
+        // The solver has none of the other methods' fields and no generation of its best.
+        for (QLineEdit* field : {Edit12, Edit13, Edit14, Edit15})
+            set_field_enabled(field, false);
+    }
+    set_field_enabled(Edit10, record.method != solve_method_name);
     set(Edit2, text(record.population_size));
     // A stopped run shows how far it got of the count it was set to.
     set(Edit3, record.completed_count.empty()

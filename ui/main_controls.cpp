@@ -11,6 +11,8 @@
 
 #include "ui/main_window.h"
 
+#include "control/solve_run.h"
+
 #include <QActionGroup>
 #include "ui/trace_view.h"
 #include "ui/widget_factories.h"
@@ -247,6 +249,15 @@ void TForm1::build_menu()
     Zatrzymaj1->setEnabled(false);
     Algorytm_gen->setChecked(true);
 
+    // The third method, after the two: the best layout the solver finds in a time.
+    Pomoc1->addSeparator();
+    Rozwiazanie_najlepsze = Pomoc1->addAction(QStringLiteral("Rozwiązanie najlepsze w zadanym czasie"), this,
+                                              &TForm1::Rozwiazanie_najlepszeClick);
+    Rozwiazanie_najlepsze->setObjectName(QStringLiteral("Rozwiazanie_najlepsze"));
+    Rozwiazanie_najlepsze->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    Rozwiazanie_najlepsze->setCheckable(true);
+    Rozwiazanie_najlepsze->setShortcutContext(Qt::WindowShortcut);
+
     // The cost model of the next run: the program's own or the literature's, one
     // of the two checked.
     Pomoc1->addSeparator();
@@ -412,7 +423,10 @@ void TForm1::build_controls()
     Label21->resize(0, Label22->height());  // empty until the first run ends
 
     build_panes(area);
+    build_solver_controls();
     connect_controls();
+    // The time budget takes the place of the generations or steps in the tab order too.
+    QWidget::setTabOrder(Edit4, Edit5);
 }
 
 void TForm1::build_panes(QWidget* area)
@@ -579,6 +593,49 @@ void TForm1::switch_selection_mode()
         session_.selection_mode = ga::standard_mode_text;
     }
     Label13->adjustSize();
+}
+
+void TForm1::build_solver_controls()
+{
+    Edit5 = new QLineEdit(Edit4->parentWidget());
+    Edit5->setObjectName(QStringLiteral("Edit5"));
+    Edit5->setGeometry(Edit4->geometry());
+    Edit5->setText(QStringLiteral("5"));
+    Edit5->setToolTip(QStringLiteral("Czas szukania w sekundach, od %1 do %2")
+                          .arg(solve_shortest_seconds)
+                          .arg(solve_longest_seconds));
+    set_colour(Edit5, colours::white);
+    Edit5->hide();
+}
+
+void TForm1::show_solver_inputs()
+{
+    Algorytm_gen->setChecked(false);
+    tabu_search->setChecked(false);
+    Rozwiazanie_najlepsze->setChecked(true);
+    Label7->setText(QStringLiteral("Czas rozwiązania [s]:"));
+    Label4->setText(QStringLiteral("Poprawa:"));
+    Label11->setText(QStringLiteral("Najlepszy koszt w czasie:"));
+    Label7->adjustSize();
+    Label4->adjustSize();
+    Label11->adjustSize();
+    for (QWidget* input : std::initializer_list<QWidget*>{ComboBox1, Edit1, Edit2, ComboBox2, ComboBox3, ComboBox4,
+                                                          ComboBox5, ComboBox6, ComboBox7})
+        set_applies(input, false);
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
+        radio->setEnabled(false);
+    Button4->setEnabled(false);
+    Edit4->hide();
+    Edit5->show();
+}
+
+void TForm1::leave_solver_inputs()
+{
+    Rozwiazanie_najlepsze->setChecked(false);
+    if (!Edit5->isHidden()) {
+        Edit5->hide();
+        Edit4->show();
+    }
 }
 
 void TForm1::show_initial_set_choice()

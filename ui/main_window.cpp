@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QMenuBar>
 
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "control/network_source.h"
 #include "experiment/result_files.h"
+#include "control/solve_run.h"
 #include "ui/author_window.h"
 #include "ui/help_viewer.h"
 #include "ui/qt_run_display.h"
@@ -121,8 +123,17 @@ void TForm1::show_error(const QString& text)
 void TForm1::Uruchom1Click() { start_run(); }
 void TForm1::Zatrzymaj1Click() { stop_run(); }
 void TForm1::Exit1Click() { ask_to_exit(); }
-void TForm1::Algorytm_genClick() { show_genetic_algorithm_inputs(); }
-void TForm1::tabu_searchClick() { show_tabu_search_inputs(); }
+void TForm1::Algorytm_genClick()
+{
+    leave_solver_inputs();
+    show_genetic_algorithm_inputs();
+}
+void TForm1::tabu_searchClick()
+{
+    leave_solver_inputs();
+    show_tabu_search_inputs();
+}
+void TForm1::Rozwiazanie_najlepszeClick() { show_solver_inputs(); }
 void TForm1::Button4Click() { switch_selection_mode(); }
 void TForm1::ComboBox5Change() { show_initial_set_choice(); }
 void TForm1::Button2Click() { load_network_file(); }
@@ -152,15 +163,13 @@ void TForm1::start_run()
 {
     if (running() || !display_)
         return;
-    const RunControls controls = read_controls();
-    // Before anything is written: no run while another one uses the same result folder.
-    try {
-        folder_lock_.emplace(session_.result_folder());
-    } catch (const ResultFolderBusy& busy) {
-        dialogs_->warning(QStringLiteral("Exit"), to_qstring(busy.what()));
-        StatusText->setText(not_started_text(to_qstring(busy.what())));
+    if (Rozwiazanie_najlepsze->isChecked()) {
+        start_solve();
         return;
     }
+    const RunControls controls = read_controls();
+    if (!take_result_folder())
+        return;
     RunStart start;
     try {
         start = begin_run(session_, controls, *window_side_, *display_);
@@ -181,10 +190,50 @@ void TForm1::start_run()
     driver_->start(std::move(*start.run), [this](const RunOutcome& outcome) { run_ended(outcome); });
 }
 
+// Before anything is written: no run while another one uses the same result folder.
+bool TForm1::take_result_folder()
+{
+    try {
+        folder_lock_.emplace(session_.result_folder());
+        return true;
+    } catch (const ResultFolderBusy& busy) {
+        dialogs_->warning(QStringLiteral("Exit"), to_qstring(busy.what()));
+        StatusText->setText(not_started_text(to_qstring(busy.what())));
+        return false;
+    }
+}
+
 void TForm1::show_not_started(const QString& message)
 {
     show_error(message);
     StatusText->setText(not_started_text(message));
+}
+
+void TForm1::start_solve()
+{
+    const RunControls controls = read_controls();
+    if (!take_result_folder())
+        return;
+    SolveStart start;
+    try {
+        start = begin_solve(session_, controls, to_std(Edit5->text()), *window_side_, *display_);
+    } catch (const std::exception& error) {
+        folder_lock_.reset();
+        show_not_started(to_qstring(error.what()));
+        return;
+    }
+    display_->apply_pending();
+    show_run_messages(start.messages);
+    if (!start.run) {
+        folder_lock_.reset();
+        StatusText->setText(not_started_text(start.messages.empty() ? QString() : to_qstring(start.messages.back().text)));
+        return;
+    }
+    lock_run_inputs();
+    const auto total_ms = static_cast<std::int32_t>(std::lround(start.run->seconds * 1000));
+    driver_->start_work([this, run = std::move(*start.run)] { return execute_solve(session_, run, *display_); },
+                        QStringLiteral("Czas [ms]"), total_ms,
+                        [this](const RunOutcome& outcome) { run_ended(outcome); });
 }
 
 void TForm1::show_run_messages(const std::vector<RunMessage>& messages)
@@ -213,7 +262,7 @@ void TForm1::lock_run_inputs()
     locked_.lock({Edit1,        Edit2,        Edit3,        Edit4,     ComboBox1, ComboBox2,    ComboBox3,
                   ComboBox4,    ComboBox5,    ComboBox6,    ComboBox7, ComboBox8, RadioButton1, RadioButton2,
                   RadioButton3, Button4,      Button2,      Button3,   Uruchom1,  Algorytm_gen, tabu_search,
-                  Model_programu, Model_literatury});
+                  Model_programu, Model_literatury, Rozwiazanie_najlepsze, Edit5});
     Zatrzymaj1->setEnabled(true);
     Memo1->set_save_enabled(false);
     if (windows_.Form5)
@@ -360,7 +409,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (widget && widget->window() == this) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const QKeySequence pressed(key->keyCombination());
-            for (QAction* action : {Uruchom1, Exit1, Algorytm_gen, tabu_search}) {
+            for (QAction* action : {Uruchom1, Exit1, Algorytm_gen, tabu_search, Rozwiazanie_najlepsze}) {
                 if (action->isEnabled() && action->shortcut() == pressed) {
                     event->ignore();
                     return true;

@@ -86,6 +86,7 @@ public slots:
     void Exit1Click();
     void Algorytm_genClick();
     void tabu_searchClick();
+    void Rozwiazanie_najlepszeClick();
     void Button4Click();
     void ComboBox5Change();
     void Button2Click();  // "Wczytaj"
@@ -117,6 +118,12 @@ private:
     void show_genetic_algorithm_inputs();
     void switch_selection_mode();
     void show_initial_set_choice();
+    // The solver: its time budget in place of the generations or steps, every input
+    // of the other two methods greyed; leaving it gives the field back.
+    void show_solver_inputs();
+    void leave_solver_inputs();
+    void build_solver_controls();
+    void start_solve();
 
     // A run, from its checks to its end steps.
     void start_run();
@@ -127,6 +134,7 @@ private:
     // The run command's messages, in their order: warnings in the "Exit" box, conversions
     // in the information dialog.
     void show_run_messages(const std::vector<RunMessage>& messages);
+    bool take_result_folder();
     void show_not_started(const QString& message);
 
     void load_network_file();
@@ -158,6 +166,7 @@ private:
     QMenu* Pomoc1 = nullptr;
     QAction* Algorytm_gen = nullptr;  // "Algorytm genetyczny", Ctrl+A
     QAction* tabu_search = nullptr;   // "Metoda Tabu Search", Ctrl+T
+    QAction* Rozwiazanie_najlepsze = nullptr;  // "Rozwiązanie najlepsze w zadanym czasie", Ctrl+B
     QMenu* Model_kosztu = nullptr;        // "Model kosztu": the cost model of the next run
     QAction* Model_programu = nullptr;    // the program's own, checked at start
     QAction* Model_literatury = nullptr;  // the literature's
@@ -180,6 +189,7 @@ private:
     QLineEdit* Edit2 = nullptr;  // mutation probability
     QLineEdit* Edit3 = nullptr;  // network size
     QLineEdit* Edit4 = nullptr;  // generations or steps
+    QLineEdit* Edit5 = nullptr;  // the solver's time budget in seconds, in Edit4's place
     QComboBox* ComboBox1 = nullptr;  // population size
     QComboBox* ComboBox2 = nullptr;  // elite size
     QComboBox* ComboBox3 = nullptr;  // elite percent

@@ -91,6 +91,7 @@ RunDriver::~RunDriver()
 void RunDriver::start(PreparedRun run, std::function<void(const RunOutcome&)> ended)
 {
     ended_ = std::move(ended);
+    clock_total_ms_ = 0;
     step_word_ = run.method == RunMethod::genetic_algorithm ? QStringLiteral("Generacja") : QStringLiteral("Krok");
     display_->reset_progress();
     progress_->setRange(0, 1);
@@ -102,6 +103,30 @@ void RunDriver::start(PreparedRun run, std::function<void(const RunOutcome&)> en
         RunOutcome outcome;
         try {
             outcome = execute_run(session_, run, *display_);
+        } catch (const std::exception& error) {
+            outcome.kind = RunOutcome::Kind::failed;
+            outcome.message = error.what();
+        }
+        QMetaObject::invokeMethod(this, [this, outcome] { worker_done(outcome); }, Qt::QueuedConnection);
+    });
+}
+
+void RunDriver::start_work(std::function<RunOutcome()> work, const QString& step_word, std::int32_t clock_total_ms,
+                           std::function<void(const RunOutcome&)> ended)
+{
+    ended_ = std::move(ended);
+    clock_total_ms_ = std::max<std::int32_t>(clock_total_ms, 0);
+    step_word_ = step_word;
+    display_->reset_progress();
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    status_->setText(QStringLiteral("Uruchamianie..."));
+    clock_.start();
+    timer_.start();
+    worker_ = std::thread([this, work = std::move(work)] {
+        RunOutcome outcome;
+        try {
+            outcome = work();
         } catch (const std::exception& error) {
             outcome.kind = RunOutcome::Kind::failed;
             outcome.message = error.what();
@@ -134,6 +159,9 @@ void RunDriver::worker_done(const RunOutcome& outcome)
 
 void RunDriver::poll()
 {
+    if (clock_total_ms_ > 0)
+        display_->progress(static_cast<std::int32_t>(std::min<qint64>(clock_.elapsed(), clock_total_ms_)),
+                           clock_total_ms_);
     display_->apply_pending();
     update_progress(false);
 }

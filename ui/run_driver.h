@@ -50,6 +50,10 @@ public:
     void set_display(QtRunDisplay* display) { display_ = display; }
     bool running() const { return worker_.joinable(); }
     void start(PreparedRun run, std::function<void(const RunOutcome&)> ended);
+    // Runs `work` on the worker instead of a prepared run; with clock_total_ms above
+    // 0 the progress is the time spent out of that many milliseconds.
+    void start_work(std::function<RunOutcome()> work, const QString& step_word, std::int32_t clock_total_ms,
+                    std::function<void(const RunOutcome&)> ended);
     // Asks the worker to end the run after its current generation or step.
     void request_stop();
     // Stops a busy run and waits for its worker.
@@ -71,6 +75,7 @@ private:
     QElapsedTimer clock_;
     QString step_word_;
     std::function<void(const RunOutcome&)> ended_;
+    std::int32_t clock_total_ms_ = 0;
 };
 
 } // namespace rcplan

@@ -1,0 +1,284 @@
+#include <QtTest>
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "control/session.h"
+#include "control/solve_run.h"
+#include "core/number_text.h"
+#include "experiment/result_files.h"
+#include "experiment/trace_store.h"
+#include "solver/solve.h"
+#include "tests/ui/main_widgets.h"
+#include "ui/dialogs.h"
+#include "ui/history_window.h"
+#include "ui/main_window.h"
+#include "ui/program_windows.h"
+#include "ui/widget_factories.h"
+
+using namespace rcplan;
+
+namespace {
+
+class QuietDialogs : public Dialogs {
+public:
+    QStringList shown;
+    void warning(const QString& caption, const QString& text) override { shown << caption + QLatin1Char('|') + text; }
+    void information(const QString& text) override { shown << QStringLiteral("information|") + text; }
+    void error(const QString& text) override { shown << QStringLiteral("error|") + text; }
+    bool question(const QString&, const QString&) override { return false; }
+    QString open_file(const QString&, const QString&) override { return {}; }
+    QString save_file(const QString&, const QString&) override { return {}; }
+};
+
+struct Program {
+    QTemporaryDir folder;
+    std::filesystem::path previous_directory = std::filesystem::current_path();
+    Session session;
+    std::unique_ptr<TraceStore> trace;
+    std::unique_ptr<ProgramWindows> windows;
+    QuietDialogs* dialogs = nullptr;
+
+    Program()
+    {
+        std::filesystem::current_path(folder.path().toStdString());
+        session.start_directory = folder.path().toStdString();
+        trace = std::make_unique<TraceStore>(TraceStore::Limits{}, session.start_directory);
+        windows = std::make_unique<ProgramWindows>(session, *trace);
+        auto quiet = std::make_unique<QuietDialogs>();
+        dialogs = quiet.get();
+        form()->set_dialogs(std::move(quiet));
+    }
+    ~Program()
+    {
+        windows.reset();
+        std::filesystem::current_path(previous_directory);
+    }
+    TForm1* form() const { return windows->Form1; }
+    template <typename T>
+    T* find(const char* name) const
+    {
+        return form()->findChild<T*>(QString::fromLatin1(name));
+    }
+    QAction* solver_item() const { return find<QAction>("Rozwiazanie_najlepsze"); }
+    QLineEdit* budget() const { return find<QLineEdit>("Edit5"); }
+
+    // A small solver run's inputs, the method switched.
+    void fill_solver(const QString& seconds)
+    {
+        form()->Rozwiazanie_najlepszeClick();
+        find<QComboBox>("ComboBox8")->setCurrentIndex(find<QComboBox>("ComboBox8")->findText("z ziarnem"));
+        find<QLineEdit>("Edit3")->setText(QStringLiteral("4"));
+        budget()->setText(seconds);
+    }
+};
+
+// Everything a user sees of the inputs: enabled, shown, text and colour.
+QStringList input_state(const Program& program)
+{
+    QStringList state;
+    for (QWidget* widget : program.form()->findChildren<QWidget*>()) {
+        if (widget->objectName().isEmpty() || widget->objectName() == QStringLiteral("Edit5"))
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            text = edit->text();
+        else if (auto* list = qobject_cast<QComboBox*>(widget))
+            text = list->currentText();
+        state << widget->objectName() + QLatin1Char('|') + text + QLatin1Char('|') +
+                     QString::number(widget->isEnabled()) + QString::number(widget->isHidden()) + QLatin1Char('|') +
+                     control_colour(widget).name() + QLatin1Char('|') + QString::number(widget->width());
+    }
+    for (QAction* action : program.form()->findChildren<QAction*>())
+        if (!action->objectName().isEmpty() && action->objectName() != QStringLiteral("Rozwiazanie_najlepsze"))
+            state << action->objectName() + QLatin1Char('|') + QString::number(action->isChecked()) +
+                         QString::number(action->isEnabled());
+    state.sort();
+    return state;
+}
+
+std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+class SolverMethodTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menu_item_after_the_two_methods();
+    void switching_greys_the_other_methods_inputs();
+    void switching_back_restores_the_genetic_algorithm();
+    void switching_back_restores_the_tabu_search();
+    void budget_out_of_range_refuses_the_run();
+    void short_run_records_the_solvers_best();
+    void stop_ends_a_long_run();
+};
+
+void SolverMethodTest::menu_item_after_the_two_methods()
+{
+    Program program;
+    QMenu* menu = program.find<QMenu>("Pomoc1");
+    QAction* item = program.solver_item();
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("Rozwiązanie najlepsze w zadanym czasie"));
+    QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    QVERIFY(item->isCheckable());
+    QVERIFY(!item->isChecked());
+    const QList<QAction*> actions = menu->actions();
+    QVERIFY(actions.indexOf(item) > actions.indexOf(program.find<QAction>("tabu_search")));
+    QVERIFY(actions.indexOf(item) < actions.indexOf(program.find<QMenu>("Model_kosztu")->menuAction()));
+}
+
+void SolverMethodTest::switching_greys_the_other_methods_inputs()
+{
+    Program program;
+    program.form()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(program.form()));
+    program.form()->activateWindow();
+    QTest::keyClick(program.form(), Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(program.solver_item()->isChecked());
+    QVERIFY(!program.find<QAction>("Algorytm_gen")->isChecked());
+    QVERIFY(!program.find<QAction>("tabu_search")->isChecked());
+    QVERIFY(program.budget()->isVisible());
+    QVERIFY(program.budget()->isEnabled());
+    QVERIFY(!program.find<QLineEdit>("Edit4")->isVisible());
+    QCOMPARE(program.find<QLabel>("Label7")->text(), QStringLiteral("Czas rozwiązania [s]:"));
+    for (const char* name : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6", "ComboBox7"})
+        QVERIFY2(!program.find<QComboBox>(name)->isEnabled(), name);
+    for (const char* name : {"Edit1", "Edit2"})
+        QVERIFY2(!program.find<QLineEdit>(name)->isEnabled(), name);
+    for (const char* name : {"RadioButton1", "RadioButton2", "RadioButton3"})
+        QVERIFY2(!program.find<QRadioButton>(name)->isEnabled(), name);
+    QVERIFY(!program.find<QPushButton>("Button4")->isEnabled());
+    // The network and the seed stay as they are.
+    QVERIFY(program.find<QLineEdit>("Edit3")->isEnabled());
+    QVERIFY(program.find<QComboBox>("ComboBox8")->isEnabled());
+    QVERIFY(program.find<QPushButton>("Button2")->isEnabled());
+    // The same item again keeps the method.
+    program.solver_item()->trigger();
+    QVERIFY(program.solver_item()->isChecked());
+}
+
+void SolverMethodTest::switching_back_restores_the_genetic_algorithm()
+{
+    Program program;
+    program.find<QLineEdit>("Edit4")->setText(QStringLiteral("7"));
+    const QStringList before = input_state(program);
+    program.form()->Rozwiazanie_najlepszeClick();
+    program.budget()->setText(QStringLiteral("2"));
+    QVERIFY(input_state(program) != before);
+    program.form()->Algorytm_genClick();
+    QCOMPARE(input_state(program), before);
+    QVERIFY(program.budget()->isHidden());
+    QCOMPARE(program.form()->read_controls().iteration_text, std::string("7"));
+    QVERIFY(!program.form()->read_controls().tabu_search_checked);
+}
+
+void SolverMethodTest::switching_back_restores_the_tabu_search()
+{
+    Program program;
+    program.form()->tabu_searchClick();
+    program.find<QComboBox>("ComboBox5")->setCurrentIndex(1);
+    program.form()->ComboBox5Change();
+    const QStringList before = input_state(program);
+    program.form()->Rozwiazanie_najlepszeClick();
+    program.form()->tabu_searchClick();
+    QCOMPARE(input_state(program), before);
+    QVERIFY(program.form()->read_controls().tabu_search_checked);
+}
+
+void SolverMethodTest::budget_out_of_range_refuses_the_run()
+{
+    Program program;
+    for (const QString& text : {QStringLiteral("0"), QStringLiteral("5000"), QStringLiteral("abc")}) {
+        program.dialogs->shown.clear();
+        program.fill_solver(text);
+        program.form()->Uruchom1Click();
+        QVERIFY(!program.form()->running());
+        QCOMPARE(program.dialogs->shown.size(), 1);
+        QVERIFY(program.session.history.empty());
+    }
+}
+
+void SolverMethodTest::short_run_records_the_solvers_best()
+{
+    Program program;
+    program.fill_solver(QStringLiteral("0.3"));
+    QSignalSpy finished(program.form(), &TForm1::run_finished);
+    program.form()->Uruchom1Click();
+    QVERIFY(program.form()->running());
+    QVERIFY(!program.find<QAction>("Uruchom1")->isEnabled());
+    QVERIFY(!program.budget()->isEnabled());
+    QVERIFY(finished.wait(20000));
+    QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join('\n')));
+    QVERIFY(program.budget()->isEnabled());
+
+    QCOMPARE(program.session.history.size(), std::size_t{1});
+    const eksperyment& record = program.session.history.back();
+    QCOMPARE(record.method, std::string(solve_method_name));
+    QCOMPARE(record.network_size, std::string("4"));
+    QCOMPARE(record.iteration_count, std::string("0.3"));
+    QVERIFY(!record.evaluations.empty());
+    QCOMPARE(record.best_layout.size(), std::size_t{16});
+
+    // The 4 x 4 optimum, as the solver finds it on the same network with a large budget.
+    solver::SolveSettings settings;
+    settings.evaluations = 200000;
+    const solver::SolveResult best = solver::solve(program.session.network, settings);
+    QCOMPARE(record.best_cost, format_number(best.cost));
+    QVERIFY(!record.stats.empty());
+    QCOMPARE(format_number(record.stats.back().minimum), record.best_cost);
+
+    // Files/optimum holds the same layout and cost.
+    const std::string optimum = read_file(program.session.result_folder() / best_layout_file_name);
+    QVERIFY2(optimum.find(record.best_layout) == 0, optimum.c_str());
+    QVERIFY2(optimum.find(record.best_cost) != std::string::npos, optimum.c_str());
+    QVERIFY(program.find<QPushButton>("Button5")->isEnabled());
+    QVERIFY(program.find<QPushButton>("Button6")->isEnabled());
+
+    // The history window shows it with the other methods' fields greyed.
+    TForm5* history = program.windows->Form5;
+    history->Button1->click();
+    QCOMPARE(history->Edit1->text(), QString::fromStdString(record.method));
+    QCOMPARE(history->Edit9->text(), QString::fromStdString(record.best_cost));
+    for (QLineEdit* field : {history->Edit2, history->Edit5, history->Edit6, history->Edit7, history->Edit8,
+                             history->Edit10, history->Edit11, history->Edit12, history->Edit13, history->Edit14,
+                             history->Edit15})
+        QVERIFY(!field->isEnabled());
+    QVERIFY(history->Edit9->isEnabled());
+    QVERIFY(history->Edit16->isEnabled());
+}
+
+void SolverMethodTest::stop_ends_a_long_run()
+{
+    Program program;
+    program.fill_solver(QStringLiteral("600"));
+    QSignalSpy finished(program.form(), &TForm1::run_finished);
+    QElapsedTimer clock;
+    clock.start();
+    program.form()->Uruchom1Click();
+    QVERIFY(program.form()->running());
+    QTest::qWait(200);
+    program.form()->Zatrzymaj1Click();
+    QVERIFY(finished.wait(10000));
+    QVERIFY(clock.elapsed() < 10000);
+    QCOMPARE(program.session.history.size(), std::size_t{1});
+    QVERIFY(!program.session.history.back().best_cost.empty());
+    QVERIFY(program.find<QLabel>("StatusText")->text().startsWith(QStringLiteral("Zatrzymano")));
+    QVERIFY(program.find<QAction>("Uruchom1")->isEnabled());
+}
+
+QTEST_MAIN(SolverMethodTest)
+#include "solver_method_test.moc"
