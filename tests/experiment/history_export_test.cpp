@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace rcplan {
 namespace {
@@ -182,9 +183,13 @@ TEST(HistoryJson, StoppedRecordCarriesItsCompletedCount)
     stopped.completed_count = "1";
     const std::string finished_json = history_json({tabu_record()});
     EXPECT_EQ(finished_json.find("completed_count"), std::string::npos);
-    for (const std::string& json : {history_json({stopped}), record_json_text(stopped)}) {
+    // The export nests records in a list; the history file's append writes one alone.
+    const std::pair<std::string, std::string> texts[] = {{history_json({stopped}), "    "},
+                                                         {record_json_text(stopped), "  "}};
+    for (const auto& [json, indent] : texts) {
         SCOPED_TRACE(json);
-        EXPECT_NE(json.find("\"iteration_count\": \"500\",\n    \"completed_count\": \"1\",\n    \"network_size\": \"10\","),
+        EXPECT_NE(json.find("\"iteration_count\": \"500\",\n" + indent + "\"completed_count\": \"1\",\n" + indent +
+                            "\"network_size\": \"10\","),
                   std::string::npos);
     }
     // Apart from the one line, the record is the finished one's.
