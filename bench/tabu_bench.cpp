@@ -28,25 +28,6 @@ namespace {
 
 using namespace rcplan;
 
-// Shows nothing and asks for no trace, as a run with its trace switched off.
-class SilentDisplay : public RunDisplay {
-public:
-    void trace(std::string_view) override {}
-    void clear_trace() override {}
-    void cost_line(std::string_view) override {}
-    void clear_costs() override {}
-    void replace_chart_title(std::string_view) override {}
-    void clear_chart() override {}
-    void add_chart_point(ChartSeries, double, double) override {}
-    void size_view_window(std::int32_t) override {}
-    void show_layout(std::span<const std::int32_t>, std::int32_t) override {}
-    void set_view_caption(std::string_view) override {}
-    void set_step_label(std::string_view) override {}
-    void repaint() override {}
-    void enable_chart_button() override {}
-    bool wants_trace() const override { return false; }
-};
-
 // A network drawn like a random preparation (flags, call weights 0..99, update
 // weights 0..199), the same one every time.
 Network drawn_network(std::int32_t size)

@@ -16,7 +16,7 @@ namespace rcplan::cli {
 // their files when asked for, every message box and dialog text to standard error
 // on its own line, progress to a bar. Everything else a window would draw is
 // dropped.
-class CliPresenter : public RunDisplay, public RunWindow {
+class CliPresenter : public SilentDisplay, public HeadlessWindow {
 public:
     PaneFile trace_pane;
     PaneFile cost_pane;
@@ -30,28 +30,11 @@ public:
             show_message(message.text);
     }
 
-    // RunWindow
-    void set_elapsed_label(std::string_view, bool) override {}
-    void recreate_layout_windows() override {}
-    void set_optimum_button(bool) override {}
-    void set_chart_button(bool) override {}
-    void enable_history_buttons() override {}
-    void set_view_auto_size(bool) override {}
-
-    // RunDisplay
+    // What a window would draw besides the panes is dropped.
     void trace(std::string_view line) override { trace_pane.append(line); }
     void clear_trace() override { trace_pane.clear(); }
     void cost_line(std::string_view line) override { cost_pane.append(line); }
     void clear_costs() override { cost_pane.clear(); }
-    void replace_chart_title(std::string_view) override {}
-    void clear_chart() override {}
-    void add_chart_point(ChartSeries, double, double) override {}
-    void size_view_window(std::int32_t) override {}
-    void show_layout(std::span<const std::int32_t>, std::int32_t) override {}
-    void set_view_caption(std::string_view) override {}
-    void set_step_label(std::string_view) override {}
-    void repaint() override {}
-    void enable_chart_button() override {}
     bool wants_trace() const override { return trace_pane.is_open(); }
     void progress(std::int32_t done, std::int32_t total) override
     {

@@ -16,6 +16,7 @@
 #include "cli/cost_model_option.h"
 #include "cli/progress_bar.h"
 #include "cli/run_options.h"
+#include "cli/stop_signals.h"
 #include "cli/run_runs.h"
 #include "control/run_command.h"
 #include "core/network_file.h"
@@ -32,25 +33,8 @@ namespace {
 // Work the command starts without --force: an estimate above this is refused.
 constexpr double longest_unforced_seconds = 600;
 
+// Set by SIGINT, SIGTERM or SIGHUP (see StopSignals): the search ends with its best so far.
 std::atomic<bool> exact_stop{false};
-
-extern "C" void on_exact_interrupt(int) { exact_stop.store(true); }
-
-// SIGINT ends the search with its best layout so far while this lives.
-class ExactInterruptGuard {
-public:
-    ExactInterruptGuard()
-    {
-        exact_stop.store(false);
-        previous_ = std::signal(SIGINT, on_exact_interrupt);
-    }
-    ~ExactInterruptGuard() { std::signal(SIGINT, previous_); }
-    ExactInterruptGuard(const ExactInterruptGuard&) = delete;
-    ExactInterruptGuard& operator=(const ExactInterruptGuard&) = delete;
-
-private:
-    void (*previous_)(int) = SIG_DFL;
-};
 
 void print_error(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
@@ -263,12 +247,15 @@ int run_exact(const ExactCommandOptions& options)
 
     solver::ExactResult result;
     solver::BranchAndBoundReport report;
+    int stopped_status = exit_interrupted;
     const auto started = std::chrono::steady_clock::now();
     {
-        ExactInterruptGuard guard;
+        exact_stop.store(false);
+        StopSignals signals(exact_stop);
         try {
             result = enumerate ? solver::enumerate_layouts(*pricer, search)
                                : solver::branch_and_bound(*pricer, search, &report);
+            stopped_status = signals.received() ? signals.exit_status() : exit_interrupted;
         } catch (const std::exception& error) {
             progress.finish();
             print_error(std::string("rcplan exact: ") + error.what());
@@ -330,7 +317,7 @@ int run_exact(const ExactCommandOptions& options)
         std::printf("%s: %lld\n", examined_name, static_cast<long long>(result.examined));
         std::printf("time: %.3f s on %u threads\n", seconds, threads);
     }
-    return result.proven ? exit_success : exit_interrupted;
+    return result.proven ? exit_success : stopped_status;
 }
 
 } // namespace rcplan::cli

@@ -15,6 +15,7 @@
 
 #include "cli/cost_model_option.h"
 #include "cli/run_options.h"
+#include "cli/stop_signals.h"
 #include "cli/run_runs.h"
 #include "control/run_command.h"
 #include "core/cost_model.h"
@@ -32,25 +33,8 @@ constexpr double default_seconds = 10;
 constexpr std::int32_t smallest_size = 4;
 constexpr std::int32_t largest_size = 100;
 
+// Set by SIGINT, SIGTERM or SIGHUP (see StopSignals): the search ends with its best so far.
 std::atomic<bool> solve_interrupted{false};
-
-extern "C" void on_solve_interrupt(int) { solve_interrupted.store(true); }
-
-// SIGINT ends the search (the best so far is kept and written) while this lives.
-class SolveInterruptGuard {
-public:
-    SolveInterruptGuard()
-    {
-        solve_interrupted.store(false);
-        previous_ = std::signal(SIGINT, on_solve_interrupt);
-    }
-    ~SolveInterruptGuard() { std::signal(SIGINT, previous_); }
-    SolveInterruptGuard(const SolveInterruptGuard&) = delete;
-    SolveInterruptGuard& operator=(const SolveInterruptGuard&) = delete;
-
-private:
-    void (*previous_)(int) = SIG_DFL;
-};
 
 void print_error(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
@@ -321,13 +305,16 @@ int solve_command(const SolveOptions& options)
     }
 
     solver::SolveResult result;
+    int stopped_status = exit_interrupted;
     {
-        SolveInterruptGuard guard;
+        solve_interrupted.store(false);
+        StopSignals signals(solve_interrupted);
         if (progress)
             progress->start();
         result = solver::solve(*network, settings);
         if (progress)
             progress->finish(result);
+        stopped_status = signals.received() ? signals.exit_status() : exit_interrupted;
     }
 
     const std::string layout = layout_text(result.layout);
@@ -365,7 +352,7 @@ int solve_command(const SolveOptions& options)
         if (total)
             std::printf("total: %s\n", total->c_str());
     }
-    return result.stopped ? exit_interrupted : exit_success;
+    return result.stopped ? stopped_status : exit_success;
 }
 
 } // namespace rcplan::cli

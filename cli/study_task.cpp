@@ -17,7 +17,7 @@ namespace {
 
 // Records how far the run has come at the end of every generation or step, and
 // passes a stop of the study on to the run.
-class StudyDisplay : public RunDisplay, public RunWindow {
+class StudyDisplay : public SilentDisplay, public HeadlessWindow {
 public:
     StudyDisplay(Session& session, const std::atomic<bool>& stop) : session_(session), stop_(stop) {}
 
@@ -39,27 +39,6 @@ public:
         if (stop_.load())
             session_.stop_requested = true;
     }
-    bool wants_trace() const override { return false; }
-
-    void set_elapsed_label(std::string_view, bool) override {}
-    void recreate_layout_windows() override {}
-    void set_optimum_button(bool) override {}
-    void set_chart_button(bool) override {}
-    void enable_history_buttons() override {}
-    void set_view_auto_size(bool) override {}
-    void trace(std::string_view) override {}
-    void clear_trace() override {}
-    void cost_line(std::string_view) override {}
-    void clear_costs() override {}
-    void replace_chart_title(std::string_view) override {}
-    void clear_chart() override {}
-    void add_chart_point(ChartSeries, double, double) override {}
-    void size_view_window(std::int32_t) override {}
-    void show_layout(std::span<const std::int32_t>, std::int32_t) override {}
-    void set_view_caption(std::string_view) override {}
-    void set_step_label(std::string_view) override {}
-    void repaint() override {}
-    void enable_chart_button() override {}
 
 private:
     Session& session_;

@@ -27,4 +27,15 @@ public:
     virtual void set_view_auto_size(bool on) = 0;
 };
 
+// No windows to touch: the command line and a study's tasks.
+class HeadlessWindow : public RunWindow {
+public:
+    void set_elapsed_label(std::string_view, bool) override {}
+    void recreate_layout_windows() override {}
+    void set_optimum_button(bool) override {}
+    void set_chart_button(bool) override {}
+    void enable_history_buttons() override {}
+    void set_view_auto_size(bool) override {}
+};
+
 } // namespace rcplan

@@ -49,4 +49,24 @@ public:
     virtual void progress(std::int32_t done, std::int32_t total) { (void)done; (void)total; }
 };
 
+// Shows nothing and asks for no trace: a run that nobody watches (a benchmark, a
+// study's task). Derived classes override what they do keep.
+class SilentDisplay : public RunDisplay {
+public:
+    void trace(std::string_view) override {}
+    void clear_trace() override {}
+    void cost_line(std::string_view) override {}
+    void clear_costs() override {}
+    void replace_chart_title(std::string_view) override {}
+    void clear_chart() override {}
+    void add_chart_point(ChartSeries, double, double) override {}
+    void size_view_window(std::int32_t) override {}
+    void show_layout(std::span<const std::int32_t>, std::int32_t) override {}
+    void set_view_caption(std::string_view) override {}
+    void set_step_label(std::string_view) override {}
+    void repaint() override {}
+    void enable_chart_button() override {}
+    bool wants_trace() const override { return false; }
+};
+
 } // namespace rcplan

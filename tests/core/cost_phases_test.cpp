@@ -107,8 +107,9 @@ TEST(Runs, StretchesOfARowJoinedWithTheRowAbove)
     EXPECT_EQ(Ints(runs.length(), runs.length() + 5), (Ints{2, 1, 1, 2, 3}));
     const Ints ordinary_runs = {0, 0, -1, 1, -1, 2, -1, -1, -1, -1, 3, 3, 4, 4, 4, -1};
     for (std::int32_t p = 0; p < 16; ++p) {
-        if (ordinary_runs[at(p)] >= 0)
+        if (ordinary_runs[at(p)] >= 0) {
             EXPECT_EQ(built.run_at[at(p)], ordinary_runs[at(p)]) << "at " << p;
+        }
     }
 }
 

@@ -103,8 +103,9 @@ TEST(Solve, ReportsEachNewBest)
     settings.evaluations = 100000;
     settings.on_best = [&](const SolveBest& best) {
         EXPECT_EQ(best.cost, whole_cost(network, std::vector<std::int32_t>(best.layout.begin(), best.layout.end())));
-        if (!costs.empty())
+        if (!costs.empty()) {
             EXPECT_LT(best.cost, costs.back());
+        }
         costs.push_back(best.cost);
     };
     const SolveResult result = solve(network, settings);

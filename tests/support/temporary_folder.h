@@ -1,6 +1,7 @@
 #pragma once
 
-#include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,10 +16,12 @@ class TemporaryFolder {
 public:
     TemporaryFolder()
     {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("rcplan-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
+        // mkdtemp makes a folder no one else has: a folder left behind by an
+        // earlier test whose process number came round again is never reused.
+        std::string name = (std::filesystem::temp_directory_path() / "rcplan-test-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr)
+            throw std::system_error(errno, std::generic_category(), "cannot create a temporary folder");
+        path_ = name;
     }
     ~TemporaryFolder()
     {
