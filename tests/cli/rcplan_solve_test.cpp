@@ -106,25 +106,30 @@ TEST(RcplanSolve, Refusals)
     }
 }
 
-// SIGINT ends the search: the best so far is printed and written, exit status 130.
-TEST(RcplanSolve, InterruptKeepsTheBest)
+// SIGINT, SIGTERM and SIGHUP end the search: the best so far is printed and
+// written, and the exit status is 128 + the signal.
+TEST(RcplanSolve, AStopSignalKeepsTheBest)
 {
-    TemporaryFolder folder;
-    const std::filesystem::path generated = folder.path() / "Files" / "siec_wygenerowana.txt";
-    const auto started = std::chrono::steady_clock::now();
-    const auto result = run_rcplan({"solve", "--network-size", "60", "--seconds", "600", "--threads", "2"},
-                                   folder.path(), [&](int pid) {
-                                       // The network file is written just before the search starts.
-                                       for (int wait = 0; wait < 3000 && !std::filesystem::exists(generated); ++wait)
-                                           std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                                       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                                       ::kill(pid, SIGINT);
-                                   });
-    EXPECT_EQ(result.exit_code, 130) << result.err;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120));
-    const BestLayoutText optimum = read_best_layout_file(folder.path() / "Files");
-    ASSERT_EQ(optimum.layout.size(), 3600u);
-    EXPECT_EQ(result.out, format_number(priced(generated, optimum.layout)) + "\n" + optimum.layout + "\n");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TemporaryFolder folder;
+        const std::filesystem::path generated = folder.path() / "Files" / "siec_wygenerowana.txt";
+        const auto started = std::chrono::steady_clock::now();
+        const auto result = run_rcplan({"solve", "--network-size", "60", "--seconds", "600", "--threads", "2"},
+                                       folder.path(), [&](int pid) {
+                                           // The network file is written just before the search starts.
+                                           for (int wait = 0; wait < 3000 && !std::filesystem::exists(generated);
+                                                ++wait)
+                                               std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                           std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                           ::kill(pid, signal);
+                                       });
+        EXPECT_EQ(result.exit_code, 128 + signal) << result.err;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120));
+        const BestLayoutText optimum = read_best_layout_file(folder.path() / "Files");
+        ASSERT_EQ(optimum.layout.size(), 3600u);
+        EXPECT_EQ(result.out, format_number(priced(generated, optimum.layout)) + "\n" + optimum.layout + "\n");
+    }
 }
 
 } // namespace
