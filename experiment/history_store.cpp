@@ -1,0 +1,269 @@
+#include "experiment/history_store.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <array>
+#include <limits>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace rcplan {
+
+namespace {
+
+// What the meta table says a history store is; a file with other tables, or with
+// a meta table that says something else (a study store), is no history store.
+constexpr const char* content_value = "rcplan experiment history";
+
+// Every text field of a record, as the column that keeps it, in the record's order.
+struct Field {
+    const char* column;
+    std::string eksperyment::*member;
+};
+constexpr std::array<Field, 25> fields{{
+    {"method", &eksperyment::method},
+    {"population_size", &eksperyment::population_size},
+    {"iteration_count", &eksperyment::iteration_count},
+    {"network_size", &eksperyment::network_size},
+    {"mutation_probability", &eksperyment::mutation_probability},
+    {"crossover_probability", &eksperyment::crossover_probability},
+    {"unused_8", &eksperyment::unused_8},
+    {"unused_9", &eksperyment::unused_9},
+    {"unused_10", &eksperyment::unused_10},
+    {"unused_11", &eksperyment::unused_11},
+    {"selection_mode", &eksperyment::selection_mode},
+    {"unused_13", &eksperyment::unused_13},
+    {"elite_size", &eksperyment::elite_size},
+    {"selection_method", &eksperyment::selection_method},
+    {"best_layout", &eksperyment::best_layout},
+    {"best_cost", &eksperyment::best_cost},
+    {"best_generation", &eksperyment::best_generation},
+    {"neighbourhood_size", &eksperyment::neighbourhood_size},
+    {"initial_set_size", &eksperyment::initial_set_size},
+    {"neighbourhood_operator", &eksperyment::neighbourhood_operator},
+    {"tabu_interval", &eksperyment::tabu_interval},
+    {"elapsed_time", &eksperyment::elapsed_time},
+    {"evaluations", &eksperyment::evaluations},
+    {"cost_model", &eksperyment::cost_model},
+    {"completed_count", &eksperyment::completed_count},
+}};
+
+std::string joined_columns(const char* prefix)
+{
+    std::string text;
+    for (const Field& field : fields) {
+        if (!text.empty())
+            text += ", ";
+        text += prefix;
+        text += field.column;
+    }
+    return text;
+}
+
+std::string schema()
+{
+    std::string text = "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);\n"
+                       "CREATE TABLE starts (id INTEGER PRIMARY KEY, started TEXT NOT NULL);\n"
+                       "CREATE TABLE records (id INTEGER PRIMARY KEY,"
+                       " start_id INTEGER NOT NULL REFERENCES starts(id)";
+    for (const Field& field : fields)
+        text += std::string(", ") + field.column + " TEXT NOT NULL";
+    text += ");\n"
+            // A cost that is no number is kept as NULL and read back as NaN.
+            "CREATE TABLE points (record_id INTEGER NOT NULL REFERENCES records(id),"
+            " position INTEGER NOT NULL, generation INTEGER NOT NULL,"
+            " minimum REAL, average REAL, maximum REAL,"
+            " PRIMARY KEY (record_id, position)) WITHOUT ROWID;\n";
+    return text;
+}
+
+std::string quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
+
+double cost_of(const SQLite::Column& column)
+{
+    return column.isNull() ? std::numeric_limits<double>::quiet_NaN() : column.getDouble();
+}
+
+} // namespace
+
+HistoryStoreError::HistoryStoreError(Kind kind, std::filesystem::path file, std::string reason)
+    : std::runtime_error("history store " + quoted(file) + ": " + reason), kind_(kind), file_(std::move(file)),
+      reason_(std::move(reason))
+{
+}
+
+HistoryStore::HistoryStore(const std::filesystem::path& file) : file_(file)
+{
+    using Kind = HistoryStoreError::Kind;
+    std::error_code error;
+    if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error))
+        throw HistoryStoreError(Kind::not_a_file, file, "not a regular file");
+    try {
+        database_ = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // Another start of the program may be writing the same store; a short wait,
+        // since the window waits with it.
+        database_->setBusyTimeout(2000);
+        const auto foreign = [&] {
+            return HistoryStoreError(Kind::foreign, file, "an SQLite file of something else, not an experiment history");
+        };
+        const auto table_count = [&] { return database_->execAndGet("SELECT count(*) FROM sqlite_master").getInt(); };
+        if (!database_->tableExists("meta")) {
+            if (table_count() != 0)
+                throw foreign();
+            database_->exec("PRAGMA journal_mode=WAL");
+            // Checked again under the write lock: another start may be creating the
+            // same store at this moment.
+            SQLite::Transaction transaction(*database_, SQLite::TransactionBehavior::IMMEDIATE);
+            if (!database_->tableExists("meta")) {
+                if (table_count() != 0)
+                    throw foreign();
+                database_->exec(schema());
+                SQLite::Statement insert(*database_, "INSERT INTO meta VALUES (?, ?)");
+                insert.bind(1, "content");
+                insert.bind(2, content_value);
+                insert.exec();
+                insert.reset();
+                insert.bind(1, "schema_version");
+                insert.bind(2, std::to_string(history_store_schema_version));
+                insert.exec();
+            }
+            transaction.commit();
+        }
+        const auto meta = [&](const char* key) -> std::optional<std::string> {
+            SQLite::Statement query(*database_, "SELECT value FROM meta WHERE key = ?");
+            query.bind(1, key);
+            if (!query.executeStep())
+                return std::nullopt;
+            return query.getColumn(0).getString();
+        };
+        if (meta("content") != content_value)
+            throw foreign();
+        const std::optional<std::string> version = meta("schema_version");
+        if (version != std::to_string(history_store_schema_version))
+            throw HistoryStoreError(Kind::other_version, file,
+                                    "schema version " + version.value_or("(none)") + "; this program reads version " +
+                                        std::to_string(history_store_schema_version));
+        const std::string check = database_->execAndGet("PRAGMA quick_check").getString();
+        if (check != "ok")
+            throw HistoryStoreError(Kind::database, file, "damaged: " + check);
+        database_->exec("PRAGMA journal_mode=WAL");
+        database_->exec("PRAGMA synchronous=NORMAL");
+    } catch (const SQLite::Exception& exception) {
+        throw HistoryStoreError(Kind::database, file, exception.what());
+    }
+}
+
+HistoryStore::~HistoryStore() = default;
+
+void HistoryStore::fail(const std::exception& error) const
+{
+    throw HistoryStoreError(HistoryStoreError::Kind::database, file_, error.what());
+}
+
+std::int64_t HistoryStore::add(const eksperyment& record, const std::string& started)
+{
+    try {
+        SQLite::Transaction transaction(*database_);
+        std::int64_t start_id = start_id_;
+        if (start_id == 0) {
+            SQLite::Statement start(*database_, "INSERT INTO starts (started) VALUES (?)");
+            start.bind(1, started);
+            start.exec();
+            start_id = database_->getLastInsertRowid();
+        }
+        std::string placeholders = "?";
+        for (std::size_t k = 0; k < fields.size(); ++k)
+            placeholders += ", ?";
+        SQLite::Statement insert(*database_, "INSERT INTO records (start_id, " + joined_columns("") + ") VALUES (" +
+                                                 placeholders + ")");
+        insert.bind(1, start_id);
+        for (std::size_t k = 0; k < fields.size(); ++k)
+            insert.bind(static_cast<int>(k) + 2, record.*fields[k].member);
+        insert.exec();
+        const std::int64_t id = database_->getLastInsertRowid();
+        SQLite::Statement point(*database_, "INSERT INTO points VALUES (?, ?, ?, ?, ?, ?)");
+        for (std::size_t k = 0; k < record.stats.size(); ++k) {
+            const HistoryPoint& p = record.stats[k];
+            point.bind(1, id);
+            point.bind(2, static_cast<std::int64_t>(k));
+            point.bind(3, p.generation);
+            point.bind(4, p.minimum);
+            point.bind(5, p.average);
+            point.bind(6, p.maximum);
+            point.exec();
+            point.reset();
+        }
+        transaction.commit();
+        start_id_ = start_id;
+        return id;
+    } catch (const SQLite::Exception& exception) {
+        fail(exception);
+    }
+}
+
+void HistoryStore::remove(const std::vector<std::int64_t>& ids)
+{
+    try {
+        SQLite::Transaction transaction(*database_);
+        SQLite::Statement points(*database_, "DELETE FROM points WHERE record_id = ?");
+        SQLite::Statement records(*database_, "DELETE FROM records WHERE id = ?");
+        for (const std::int64_t id : ids) {
+            points.bind(1, id);
+            points.exec();
+            points.reset();
+            records.bind(1, id);
+            records.exec();
+            records.reset();
+        }
+        transaction.commit();
+    } catch (const SQLite::Exception& exception) {
+        fail(exception);
+    }
+}
+
+std::vector<StoredRecord> HistoryStore::earlier_records() const { return records(true); }
+
+std::vector<StoredRecord> HistoryStore::all_records() const { return records(false); }
+
+std::vector<StoredRecord> HistoryStore::records(bool other_starts_only) const
+{
+    std::vector<StoredRecord> found;
+    try {
+        const std::string where = other_starts_only ? " WHERE r.start_id <> ?" : "";
+        SQLite::Statement query(*database_, "SELECT r.id, r.start_id, s.started, " + joined_columns("r.") +
+                                                " FROM records r JOIN starts s ON s.id = r.start_id" + where +
+                                                " ORDER BY r.id");
+        if (other_starts_only)
+            query.bind(1, start_id_);
+        std::map<std::int64_t, std::size_t> index_of;
+        while (query.executeStep()) {
+            StoredRecord stored;
+            stored.id = query.getColumn(0).getInt64();
+            stored.start_id = query.getColumn(1).getInt64();
+            stored.started = query.getColumn(2).getString();
+            for (std::size_t k = 0; k < fields.size(); ++k)
+                stored.record.*fields[k].member = query.getColumn(static_cast<int>(k) + 3).getString();
+            index_of[stored.id] = found.size();
+            found.push_back(std::move(stored));
+        }
+        SQLite::Statement points(*database_, "SELECT p.record_id, p.generation, p.minimum, p.average, p.maximum"
+                                             " FROM points p JOIN records r ON r.id = p.record_id" +
+                                                 std::string(other_starts_only ? " WHERE r.start_id <> ?" : "") +
+                                                 " ORDER BY p.record_id, p.position");
+        if (other_starts_only)
+            points.bind(1, start_id_);
+        while (points.executeStep()) {
+            const auto at = index_of.find(points.getColumn(0).getInt64());
+            if (at == index_of.end())
+                continue;
+            found[at->second].record.stats.push_back({points.getColumn(1).getInt(), cost_of(points.getColumn(2)),
+                                                      cost_of(points.getColumn(3)), cost_of(points.getColumn(4))});
+        }
+    } catch (const SQLite::Exception& exception) {
+        fail(exception);
+    }
+    return found;
+}
+
+} // namespace rcplan

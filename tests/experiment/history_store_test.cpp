@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <tuple>
+
+#include "experiment/history_store.h"
+#include "tests/support/temporary_folder.h"
+
+namespace rcplan {
+namespace {
+
+using Kind = HistoryStoreError::Kind;
+
+// Every field set to a text of its own, so a field written to or read from the wrong
+// column shows.
+eksperyment record(int number, int points)
+{
+    eksperyment r;
+    for (int g = 0; g < points; ++g)
+        r.stats.push_back({g, 10.0 / 3 + g, 0.1 + number, 1e300 - g});
+    const std::string n = std::to_string(number);
+    r.method = number % 2 ? "Przeszukiwanie z Tabu" : "Algorytm genetyczny";
+    r.population_size = "pop" + n;
+    r.iteration_count = std::to_string(points);
+    r.network_size = "size" + n;
+    r.mutation_probability = "0,05" + n;
+    r.crossover_probability = "0,8" + n;
+    r.unused_8 = "u8" + n;
+    r.unused_9 = "u9" + n;
+    r.unused_10 = "u10" + n;
+    r.unused_11 = "u11" + n;
+    r.selection_mode = "Z elitą" + n;
+    r.unused_13 = "u13" + n;
+    r.elite_size = "10% populacji" + n;
+    r.selection_method = "rankingowa" + n;
+    r.best_layout = "0110" + n;
+    r.best_cost = "41,25" + n;
+    r.best_generation = "3" + n;
+    r.neighbourhood_size = "zbior" + n;
+    r.initial_set_size = "5" + n;
+    r.neighbourhood_operator = "2 komórki" + n;
+    r.tabu_interval = "7" + n;
+    r.elapsed_time = "00:00:0" + n;
+    r.evaluations = "4000" + n;
+    r.cost_model = "literature" + n;
+    r.completed_count = number % 2 ? "" : std::to_string(points);
+    return r;
+}
+
+auto texts(const eksperyment& r)
+{
+    return std::tie(r.method, r.population_size, r.iteration_count, r.network_size, r.mutation_probability,
+                    r.crossover_probability, r.unused_8, r.unused_9, r.unused_10, r.unused_11, r.selection_mode,
+                    r.unused_13, r.elite_size, r.selection_method, r.best_layout, r.best_cost, r.best_generation,
+                    r.neighbourhood_size, r.initial_set_size, r.neighbourhood_operator, r.tabu_interval,
+                    r.elapsed_time, r.evaluations, r.cost_model, r.completed_count);
+}
+
+void expect_same(const eksperyment& read, const eksperyment& written)
+{
+    EXPECT_TRUE(texts(read) == texts(written)) << written.method << " " << written.population_size;
+    ASSERT_EQ(read.stats.size(), written.stats.size());
+    for (std::size_t k = 0; k < read.stats.size(); ++k) {
+        EXPECT_EQ(read.stats[k].generation, written.stats[k].generation);
+        // Bit for bit, as the window drew them.
+        EXPECT_EQ(read.stats[k].minimum, written.stats[k].minimum);
+        EXPECT_EQ(read.stats[k].average, written.stats[k].average);
+        EXPECT_EQ(read.stats[k].maximum, written.stats[k].maximum);
+    }
+}
+
+std::string contents(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(HistoryStore, RecordsOfEarlierStartsComeBackWhole)
+{
+    testing::TemporaryFolder folder;
+    const auto file = folder / "historia.sqlite";
+    const eksperyment first = record(0, 200), second = record(1, 3), third = record(2, 0);
+    {
+        HistoryStore store(file);
+        EXPECT_EQ(store.current_start(), 0);  // no start is recorded before its first record
+        store.add(first, "2026-01-02T03:04:05Z");
+        store.add(second, "ignored: the start is recorded once");
+        EXPECT_TRUE(store.earlier_records().empty());
+        EXPECT_EQ(store.all_records().size(), 2u);
+    }
+    {
+        HistoryStore store(file);
+        const std::vector<StoredRecord> earlier = store.earlier_records();
+        ASSERT_EQ(earlier.size(), 2u);
+        expect_same(earlier[0].record, first);
+        expect_same(earlier[1].record, second);
+        EXPECT_EQ(earlier[0].started, "2026-01-02T03:04:05Z");
+        EXPECT_EQ(earlier[1].start_id, earlier[0].start_id);
+        store.add(third, "2026-01-03T00:00:00Z");
+        // The records of this start stay out of the earlier ones.
+        EXPECT_EQ(store.earlier_records().size(), 2u);
+        EXPECT_NE(store.current_start(), earlier[0].start_id);
+    }
+    HistoryStore store(file);
+    const std::vector<StoredRecord> earlier = store.earlier_records();
+    ASSERT_EQ(earlier.size(), 3u);
+    expect_same(earlier[2].record, third);
+    EXPECT_EQ(earlier[2].started, "2026-01-03T00:00:00Z");
+    EXPECT_NE(earlier[2].start_id, earlier[0].start_id);
+}
+
+TEST(HistoryStore, CostsThatAreNoNumberAreKept)
+{
+    testing::TemporaryFolder folder;
+    eksperyment r = record(0, 2);
+    r.stats[1].average = std::nan("");
+    r.stats[1].maximum = INFINITY;
+    HistoryStore(folder / "h.sqlite").add(r, "t");
+    const std::vector<StoredRecord> read = HistoryStore(folder / "h.sqlite").earlier_records();
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0].record.stats.size(), 2u);
+    EXPECT_TRUE(std::isnan(read[0].record.stats[1].average));
+    EXPECT_EQ(read[0].record.stats[1].maximum, INFINITY);
+}
+
+TEST(HistoryStore, RemoveTakesTheRecordsAndTheirPoints)
+{
+    testing::TemporaryFolder folder;
+    const auto file = folder / "h.sqlite";
+    HistoryStore store(file);
+    const std::int64_t a = store.add(record(0, 5), "t");
+    const std::int64_t b = store.add(record(1, 4), "t");
+    const std::int64_t c = store.add(record(2, 3), "t");
+    store.remove({a, c, 9999});
+    const std::vector<StoredRecord> left = store.all_records();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].id, b);
+    expect_same(left[0].record, record(1, 4));
+    SQLite::Database database(file.string());
+    EXPECT_EQ(database.execAndGet("SELECT count(*) FROM points").getInt(), 4);
+}
+
+TEST(HistoryStore, AnEmptyFileBecomesAStore)
+{
+    testing::TemporaryFolder folder;
+    const auto file = folder / "empty.sqlite";
+    std::ofstream{file};
+    HistoryStore(file).add(record(0, 1), "t");
+    EXPECT_EQ(HistoryStore(file).earlier_records().size(), 1u);
+}
+
+// Files that are no history store: each refused with its kind, and left as they were.
+TEST(HistoryStore, RefusesWhatIsNoHistoryStore)
+{
+    testing::TemporaryFolder folder;
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        Kind kind;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"damaged",
+         [](const std::filesystem::path& f) { std::ofstream(f, std::ios::binary) << std::string(5000, '\x07'); },
+         Kind::database, "not a database"},
+        {"foreign",
+         [](const std::filesystem::path& f) {
+             SQLite::Database(f.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+                 .exec("CREATE TABLE customers (name TEXT); INSERT INTO customers VALUES ('x')");
+         },
+         Kind::foreign, "something else"},
+        {"another program's meta",
+         [](const std::filesystem::path& f) {
+             SQLite::Database(f.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+                 .exec("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                       "INSERT INTO meta VALUES ('schema_version', '1')");
+         },
+         Kind::foreign, "something else"},
+        {"other version",
+         [](const std::filesystem::path& f) {
+             HistoryStore{f};
+             SQLite::Database(f.string(), SQLite::OPEN_READWRITE)
+                 .exec("UPDATE meta SET value = '7' WHERE key = 'schema_version'");
+         },
+         Kind::other_version, "schema version 7"},
+        {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, Kind::not_a_file,
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = folder / (std::string(c.name) + ".sqlite");
+        c.make(file);
+        const std::string before = std::filesystem::is_regular_file(file) ? contents(file) : "";
+        try {
+            HistoryStore store(file);
+            ADD_FAILURE() << "opened";
+        } catch (const HistoryStoreError& error) {
+            EXPECT_EQ(error.kind(), c.kind);
+            EXPECT_EQ(error.file(), file);
+            EXPECT_NE(error.reason().find(c.reason), std::string::npos) << error.reason();
+            EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos);
+        }
+        if (std::filesystem::is_regular_file(file)) {
+            EXPECT_EQ(contents(file), before);
+        }
+    }
+}
+
+TEST(HistoryStore, AFailedWriteLeavesTheStoreAsItWas)
+{
+    testing::TemporaryFolder folder;
+    const auto file = folder / "h.sqlite";
+    HistoryStore store(file);
+    SQLite::Database(file.string(), SQLite::OPEN_READWRITE).exec("DROP TABLE points");
+    EXPECT_THROW(store.add(record(0, 3), "t"), HistoryStoreError);
+    EXPECT_EQ(store.current_start(), 0);
+    SQLite::Database database(file.string());
+    EXPECT_EQ(database.execAndGet("SELECT count(*) FROM records").getInt(), 0);
+    EXPECT_EQ(database.execAndGet("SELECT count(*) FROM starts").getInt(), 0);
+}
+
+} // namespace
+} // namespace rcplan
