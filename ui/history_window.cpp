@@ -2,6 +2,7 @@
 
 #include "control/solve_run.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,6 +19,8 @@
 
 #include "core/number_text.h"
 #include "experiment/history_export.h"
+#include "experiment/history_store.h"
+#include "ui/dialogs.h"
 #include "ui/network_view.h"
 
 namespace rcplan {
@@ -195,10 +198,14 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     Button4 = new QPushButton(QStringLiteral("Eksportuj"), this);
     Button4->setObjectName(QStringLiteral("Button4"));
     Button4->setGeometry(right + right_width - half, top + 91, half, 25);
-    right_label("Label11", "Optymalny uklad sieci:", top + 120);
+    Button5 = new QPushButton(tr("Wcześniejsze uruchomienia"), this);
+    Button5->setObjectName(QStringLiteral("Button5"));
+    Button5->setFont(right_font);
+    Button5->setGeometry(right, top + 119, right_width, 23);
+    right_label("Label11", "Optymalny uklad sieci:", top + 145);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(right, top + 139, right_width, 536 - 4 - (top + 139));
+    Memo1->setGeometry(right, top + 164, right_width, 536 - 4 - (top + 164));
     Memo1->setReadOnly(true);
     Memo1->setAccessibleName(QStringLiteral("Optymalny uklad sieci:"));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -212,6 +219,7 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     connect(Button2, &QPushButton::clicked, this, &TForm5::next_clicked);
     connect(Button3, &QPushButton::clicked, this, &TForm5::clear_clicked);
     connect(Button4, &QPushButton::clicked, this, &TForm5::export_clicked);
+    connect(Button5, &QPushButton::clicked, this, &TForm5::earlier_clicked);
 
     choose_export_file = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Eksportuj historię"),
@@ -221,24 +229,204 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     report_message = [this](const QString& message) {
         QMessageBox::information(this, QStringLiteral("Eksportuj"), message);
     };
+    own_dialogs_ = std::make_unique<WidgetDialogs>(this);
+    dialogs = [this]() -> Dialogs& { return *own_dialogs_; };
+    update_buttons();
+}
+
+TForm5::~TForm5() = default;
+
+bool TForm5::open_store(const QString& file)
+{
+    store_.reset();
+    started_ = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        store_failed(StoreStep::open, HistoryStoreError(HistoryStoreError::Kind::database,
+                                                        std::filesystem::path(QFile::encodeName(file).toStdString()),
+                                                        tr("nie można utworzyć folderu %1")
+                                                            .arg(QDir::toNativeSeparators(folder))
+                                                            .toStdString()));
+        return false;
+    }
+    try {
+        store_ = std::make_unique<HistoryStore>(std::filesystem::path(QFile::encodeName(file).toStdString()));
+    } catch (const HistoryStoreError& error) {
+        store_failed(StoreStep::open, error);
+    }
+    update_buttons();
+    return store_ != nullptr;
+}
+
+void TForm5::keep_new_records(bool keep)
+{
+    if (kept_ids_.size() > history_.size())
+        kept_ids_.resize(history_.size());
+    while (kept_ids_.size() < history_.size()) {
+        std::int64_t id = 0;
+        if (keep && store_) {
+            try {
+                id = store_->add(history_[kept_ids_.size()], started_.toStdString());
+            } catch (const HistoryStoreError& error) {
+                store_failed(StoreStep::write, error);
+            }
+        }
+        kept_ids_.push_back(id);
+    }
+}
+
+void TForm5::store_failed(StoreStep step, const HistoryStoreError& error)
+{
+    store_.reset();
+    update_buttons();
+    using Kind = HistoryStoreError::Kind;
+    QString reason;
+    switch (error.kind()) {
+    case Kind::not_a_file:
+        reason = tr("To nie jest zwykły plik.");
+        break;
+    case Kind::foreign:
+        reason = tr("To plik SQLite innego rodzaju, nie historia eksperymentów; pozostaje nietknięty.");
+        break;
+    case Kind::other_version:
+        reason = tr("Historia zapisana w innej wersji programu (%1); pozostaje nietknięta.")
+                     .arg(QString::fromStdString(error.reason()));
+        break;
+    case Kind::database:
+        reason = QString::fromStdString(error.reason());
+        break;
+    }
+    const QString file = QDir::toNativeSeparators(QFile::decodeName(error.file().string().c_str()));
+    QString text;
+    switch (step) {
+    case StoreStep::open:
+        text = tr("Nie można otworzyć historii eksperymentów zapisanej w pliku:\n%1\n\n%2\n\n"
+                  "Eksperymenty tego uruchomienia będą tylko w pamięci programu.");
+        break;
+    case StoreStep::read:
+        text = tr("Nie można odczytać historii eksperymentów z pliku:\n%1\n\n%2\n\n"
+                  "Dalsze eksperymenty będą tylko w pamięci programu.");
+        break;
+    case StoreStep::write:
+        text = tr("Nie można zapisać historii eksperymentów do pliku:\n%1\n\n%2\n\n"
+                  "Ten i dalsze eksperymenty będą tylko w pamięci programu.");
+        break;
+    }
+    if (dialogs)
+        dialogs().error(text.arg(file, reason));
+}
+
+void TForm5::update_buttons()
+{
+    if (showing_earlier_) {
+        Button1->setEnabled(!earlier_.empty());
+        Button2->setEnabled(!earlier_.empty());
+        Button3->setEnabled(false);
+        Button4->setEnabled(true);
+        Button5->setEnabled(true);
+        return;
+    }
+    Button1->setEnabled(!run_active_ && navigation_enabled_);
+    Button2->setEnabled(!run_active_ && navigation_enabled_);
+    Button3->setEnabled(!run_active_);
+    Button4->setEnabled(!run_active_);
+    Button5->setEnabled(store_ != nullptr);
+    Button5->setToolTip(store_ ? tr("Eksperymenty wcześniejszych uruchomień programu zapisane w pliku %1")
+                                     .arg(QDir::toNativeSeparators(QFile::decodeName(store_->file().string().c_str())))
+                               : tr("Brak zapisanej historii eksperymentów"));
+}
+
+void TForm5::update_title()
+{
+    if (!showing_earlier_) {
+        setWindowTitle(QStringLiteral("Historia eksperymentów"));
+        return;
+    }
+    if (earlier_.empty() || !history_shown_) {
+        setWindowTitle(tr("Historia eksperymentów - wcześniejsze uruchomienia (brak zapisanych)"));
+        return;
+    }
+    const QString started = earlier_started_[static_cast<std::size_t>(history_cursor_)];
+    const QDateTime time = QDateTime::fromString(started, Qt::ISODate);
+    setWindowTitle(tr("Historia eksperymentów - uruchomienie z %1")
+                       .arg(time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                           : started));
+}
+
+void TForm5::earlier_clicked()
+{
+    if (showing_earlier_)
+        show_current_start();
+    else
+        show_earlier_starts();
+}
+
+void TForm5::show_earlier_starts()
+{
+    if (!store_)
+        return;
+    std::vector<StoredRecord> stored;
+    try {
+        stored = store_->earlier_records();
+    } catch (const HistoryStoreError& error) {
+        store_failed(StoreStep::read, error);
+        return;
+    }
+    earlier_.clear();
+    earlier_started_.clear();
+    for (StoredRecord& record : stored) {
+        earlier_.push_back(std::move(record.record));
+        earlier_started_.push_back(QString::fromStdString(record.started));
+    }
+    current_cursor_ = history_cursor_;
+    current_shown_ = history_shown_;
+    showing_earlier_ = true;
+    // Read-only: nothing of an earlier start can be typed over.
+    for (QLineEdit* field : {Edit10, Edit16, Edit17})
+        field->setReadOnly(true);
+    Button5->setText(tr("Bieżące uruchomienie"));
+    Button5->setToolTip(tr("Z powrotem do eksperymentów tego uruchomienia programu"));
+    clear_fields();
+    // The latest record first; "<<" goes back in time.
+    history_shown_ = !earlier_.empty();
+    history_cursor_ = earlier_.empty() ? 0 : static_cast<std::int32_t>(earlier_.size()) - 1;
+    if (history_shown_) {
+        Label18->setText(QString::number(history_cursor_ + 1));
+        show_history_record();
+    }
+    update_title();
+    update_buttons();
+}
+
+void TForm5::show_current_start()
+{
+    showing_earlier_ = false;
+    earlier_.clear();
+    earlier_started_.clear();
+    for (QLineEdit* field : {Edit10, Edit16, Edit17})
+        field->setReadOnly(false);
+    Button5->setText(tr("Wcześniejsze uruchomienia"));
+    history_cursor_ = current_cursor_;
+    history_shown_ = current_shown_;
+    clear_fields();
+    if (history_shown_ && history_cursor_ < static_cast<std::int32_t>(history_.size())) {
+        Label18->setText(QString::number(history_cursor_ + 1));
+        show_history_record();
+    }
+    update_title();
+    update_buttons();
 }
 
 void TForm5::enable_navigation()
 {
     navigation_enabled_ = true;
-    if (!run_active_) {
-        Button1->setEnabled(true);
-        Button2->setEnabled(true);
-    }
+    update_buttons();
 }
 
 void TForm5::set_run_active(bool active)
 {
     run_active_ = active;
-    Button1->setEnabled(!active && navigation_enabled_);
-    Button2->setEnabled(!active && navigation_enabled_);
-    Button3->setEnabled(!active);
-    Button4->setEnabled(!active);
+    update_buttons();
 }
 
 void TForm5::previous_clicked()
@@ -254,7 +442,7 @@ void TForm5::previous_clicked()
 void TForm5::next_clicked()
 {
     if (history_cursor_ != 0 || history_shown_) {
-        if (history_cursor_ < static_cast<std::int32_t>(history_.size()) - 1)
+        if (history_cursor_ < static_cast<std::int32_t>(shown_records().size()) - 1)
             ++history_cursor_;
         Label18->setText(QString::number(history_cursor_ + 1));
         clear_display();
@@ -268,18 +456,41 @@ void TForm5::next_clicked()
 
 void TForm5::clear_clicked()
 {
-    Button1->setEnabled(false);
-    Button2->setEnabled(false);
+    if (showing_earlier_)
+        return;
+    std::vector<std::int64_t> kept;
+    for (const std::int64_t id : kept_ids_)
+        if (id != 0)
+            kept.push_back(id);
+    if (store_ && !kept.empty() && dialogs &&
+        dialogs().question(tr("Kasuj"),
+                           tr("Usunąć skasowane eksperymenty tego uruchomienia (%1) także z historii zapisanej w "
+                              "pliku\n%2?\n\nNie: zostaną tam i pokażą się wśród wcześniejszych uruchomień.")
+                               .arg(kept.size())
+                               .arg(QDir::toNativeSeparators(QFile::decodeName(store_->file().string().c_str()))))) {
+        try {
+            store_->remove(kept);
+        } catch (const HistoryStoreError& error) {
+            store_failed(StoreStep::write, error);
+        }
+    }
+    kept_ids_.clear();
     navigation_enabled_ = false;
-    Chart1->clear_series();
     history_.clear();
-    Label18->setText(QString());
     history_cursor_ = 0;
+    clear_fields();
+    history_shown_ = false;
+    update_buttons();
+}
+
+void TForm5::clear_fields()
+{
+    Chart1->clear_series();
+    Label18->setText(QString());
     for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12,
                              Edit13, Edit14, Edit15, Edit16, Edit17, Edit18})
         field->clear();
     Memo1->clear();
-    history_shown_ = false;
 }
 
 void TForm5::clear_display()
@@ -290,9 +501,10 @@ void TForm5::clear_display()
 
 void TForm5::show_history_record()
 {
-    if (history_cursor_ < 0 || history_cursor_ >= static_cast<std::int32_t>(history_.size()))
+    const History& records = shown_records();
+    if (history_cursor_ < 0 || history_cursor_ >= static_cast<std::int32_t>(records.size()))
         return;
-    const eksperyment& record = history_[static_cast<std::size_t>(history_cursor_)];
+    const eksperyment& record = records[static_cast<std::size_t>(history_cursor_)];
 
     // As many points as the record's iteration count says (always the length of stats).
     std::int32_t points = 0;
@@ -349,6 +561,8 @@ void TForm5::show_history_record()
     Memo1->setPlainText(layout_rows(record.best_layout, record.network_size));
     Memo1->moveCursor(QTextCursor::Start);
     Memo1->ensureCursorVisible();
+    if (showing_earlier_)
+        update_title();
 }
 
 void TForm5::set_field_enabled(QLineEdit* field, bool enabled)
@@ -376,13 +590,13 @@ QString TForm5::export_history(const QString& csv_file)
     if (QFileInfo(json_file).absoluteFilePath() == info.absoluteFilePath())
         json_file = csv_file + QStringLiteral(".json");
     try {
-        write_file(csv_file, history_csv(history_));
-        write_file(json_file, history_json(history_));
+        write_file(csv_file, history_csv(shown_records()));
+        write_file(json_file, history_json(shown_records()));
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }
     return QStringLiteral("Zapisano eksperymenty (%1) do plików:\n%2\n%3")
-        .arg(history_.size())
+        .arg(shown_records().size())
         .arg(QDir::toNativeSeparators(csv_file), QDir::toNativeSeparators(json_file));
 }
 

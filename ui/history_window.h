@@ -10,20 +10,34 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "experiment/eksperyment.h"
 #include "ui/cost_chart_window.h"
 
 namespace rcplan {
 
+class Dialogs;
+class HistoryStore;
+class HistoryStoreError;
+
 // The history window Form5 ("Historia eksperymentów"): pages through the records
 // with "<<" and ">>", shows each record's fields and its chart, empties the history
 // with "Kasuj" and saves it with "Eksportuj". Reads the history only when a button
 // is pressed; window thread only.
+//
+// With a store open, every finished or stopped run's record is also written to it,
+// and "Wcześniejsze uruchomienia" pages through the records of the program's
+// earlier starts, read-only; "Kasuj" asks whether the records of this start go from
+// the store too. A store that cannot be opened, read or written is named once in a
+// message and dropped: the window goes on with the history in memory.
 class TForm5 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm5(History& history, QWidget* parent = nullptr);
+    ~TForm5() override;
 
     // End of every run: "<<" and ">>" enabled.
     void enable_navigation();
@@ -34,6 +48,20 @@ public:
 
     std::int32_t history_cursor() const { return history_cursor_; }
     bool history_shown() const { return history_shown_; }
+
+    // Opens (or creates, with its folder) the kept history in `file`; false, after a
+    // message naming the file and the reason, when it cannot be used.
+    bool open_store(const QString& file);
+    bool store_open() const { return store_ != nullptr; }
+    // End of every run: the records the run appended go to the store, unless `keep`
+    // is false (a failed run's record stays in memory only).
+    void keep_new_records(bool keep);
+    // True while the records of earlier starts are shown.
+    bool showing_earlier() const { return showing_earlier_; }
+
+    // The dialogs the window asks and reports through; by default its own, which
+    // show real dialogs. The main window hands over its own.
+    std::function<Dialogs&()> dialogs;
 
     // Asks where to save the export; returns the CSV file name (the JSON file goes
     // beside it with the extension .json), empty to cancel. By default a save dialog.
@@ -69,12 +97,23 @@ public:
     QPushButton* Button2 = nullptr;   // ">>"
     QPushButton* Button3 = nullptr;   // "Kasuj"
     QPushButton* Button4 = nullptr;   // "Eksportuj"
+    QPushButton* Button5 = nullptr;   // "Wcześniejsze uruchomienia" / "Bieżące uruchomienie"
 
 private:
     void previous_clicked();
     void next_clicked();
     void clear_clicked();
     void export_clicked();
+    void earlier_clicked();
+    void show_earlier_starts();
+    void show_current_start();
+    enum class StoreStep { open, read, write };
+    void store_failed(StoreStep step, const HistoryStoreError& error);
+    void update_buttons();
+    void update_title();
+    void clear_fields();
+    // The records the window pages through: this start's or the earlier ones.
+    const History& shown_records() const { return showing_earlier_ ? earlier_ : history_; }
     void show_history_record();
     void clear_display();
     void grey_fields(bool genetic_algorithm);
@@ -89,6 +128,16 @@ private:
     bool history_shown_ = false;
     bool navigation_enabled_ = false;
     bool run_active_ = false;
+
+    std::unique_ptr<Dialogs> own_dialogs_;
+    std::unique_ptr<HistoryStore> store_;
+    QString started_;                      // this start's time, UTC, ISO 8601
+    std::vector<std::int64_t> kept_ids_;   // per record of history_: its id in the store, 0 if not there
+    bool showing_earlier_ = false;
+    History earlier_;                      // the records of earlier starts, as read
+    std::vector<QString> earlier_started_; // and the time of each one's start
+    std::int32_t current_cursor_ = 0;      // this start's view while the earlier ones are shown
+    bool current_shown_ = false;
 };
 
 } // namespace rcplan

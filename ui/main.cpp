@@ -7,6 +7,7 @@
 
 #include "control/session.h"
 #include "experiment/trace_store.h"
+#include "ui/history_window.h"
 #include "ui/main_window.h"
 #include "ui/program_windows.h"
 #include "ui/program_options.h"
@@ -50,5 +51,10 @@ int main(int argc, char** argv)
     QObject::connect(windows.Form1, &rcplan::TForm1::closed, &application, &QApplication::quit);
     windows.Form1->show();
     windows.Form1->activateWindow();
+    // The history of earlier starts; a store that cannot be used is named once and
+    // the program goes on with the history in memory.
+    const QString store_file = options->store_file.isEmpty() ? rcplan::default_store_file() : options->store_file;
+    if (!store_file.isEmpty())
+        windows.Form5->open_store(store_file);
     return QApplication::exec();
 }

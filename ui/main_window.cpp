@@ -98,8 +98,10 @@ void TForm1::attach(const AuxiliaryWindows& windows)
         windows_.Form4->setAttribute(Qt::WA_ShowWithoutActivating);
     if (windows_.Form3)
         windows_.Form3->Chart1->set_decimal_separator(session_.decimal_separator);
-    if (windows_.Form5)
+    if (windows_.Form5) {
         windows_.Form5->Chart1->set_decimal_separator(session_.decimal_separator);
+        windows_.Form5->dialogs = [this]() -> Dialogs& { return *dialogs_; };
+    }
     if (windows_.Form2)
         windows_.Form2->report_error = [this](const QString& message) { dialogs_->error(message); };
     display_ = std::make_unique<QtRunDisplay>(
@@ -293,6 +295,9 @@ void TForm1::run_ended(const RunOutcome& outcome)
     } catch (const std::exception& error) {
         show_error(to_qstring(error.what()));
     }
+    // The run's record, once it is complete, goes to the kept history.
+    if (windows_.Form5)
+        windows_.Form5->keep_new_records(outcome.kind != RunOutcome::Kind::failed);
     folder_lock_.reset();
     emit run_finished();
     if (close_after_run_)

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QLibraryInfo>
+#include <QStandardPaths>
 
 namespace rcplan {
 
@@ -9,6 +10,7 @@ namespace {
 
 const QString separator_name = QStringLiteral("decimal-separator");
 const QString limit_name = QStringLiteral("trace-limit");
+const QString store_name = QStringLiteral("store");
 
 void add_options(QCommandLineParser& parser)
 {
@@ -20,6 +22,12 @@ void add_options(QCommandLineParser& parser)
     parser.addOption({limit_name,
                       QStringLiteral("Największy rozmiar śladu w MB; po nim zapis śladu ustaje (domyślnie 4096)."),
                       QStringLiteral("MB")});
+    parser.addOption({store_name,
+                      QCoreApplication::translate("ProgramOptions",
+                                                  "Plik SQLite, w którym historia eksperymentów zostaje do następnego "
+                                                  "uruchomienia (domyślnie historia.sqlite w folderze danych "
+                                                  "użytkownika)."),
+                      QCoreApplication::translate("ProgramOptions", "plik")});
 }
 
 } // namespace
@@ -59,6 +67,13 @@ std::optional<ProgramOptions> parse_program_options(const QStringList& arguments
         }
         options.trace_limit_bytes = static_cast<std::uint64_t>(megabytes) << 20;
     }
+    if (parser.isSet(store_name)) {
+        options.store_file = parser.value(store_name);
+        if (options.store_file.isEmpty()) {
+            error = QStringLiteral("--store takes a file name");
+            return std::nullopt;
+        }
+    }
     return options;
 }
 
@@ -67,6 +82,12 @@ QString program_options_help()
     QCommandLineParser parser;
     add_options(parser);
     return parser.helpText();
+}
+
+QString default_store_file()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/historia.sqlite");
 }
 
 QString qt_translations_folder()

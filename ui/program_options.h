@@ -15,7 +15,12 @@ struct ProgramOptions {
     char decimal_separator = '.';  // of the user's locale unless --decimal-separator gives one
     std::uint64_t trace_limit_bytes = std::uint64_t{4} << 30;  // --trace-limit, in MB on the command line
     bool show_help = false;
+    QString store_file;  // --store: the kept history's file; empty for the default one
 };
+
+// The kept history's file when --store gives none: historia.sqlite in the user's data
+// folder of the program, as the platform names it.
+QString default_store_file();
 
 // The decimal separator of a locale's decimal point text: a comma or a point.
 char decimal_separator_of(const QString& locale_decimal_point);
