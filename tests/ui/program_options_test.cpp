@@ -13,6 +13,7 @@ private slots:
     void options();
     void wrongOptions_data();
     void wrongOptions();
+    void storeFile();
 };
 
 void ProgramOptionsTest::options_data()
@@ -55,6 +56,8 @@ void ProgramOptionsTest::wrongOptions_data()
     QTest::newRow("limit 0") << QStringList{"--trace-limit", "0"}
                              << "--trace-limit takes a positive number of megabytes (not '0')";
     QTest::newRow("unknown") << QStringList{"--fast"} << "Unknown option 'fast'.";
+    QTest::newRow("store empty") << QStringList{"--store", ""} << "--store takes a file name";
+    QTest::newRow("store missing") << QStringList{"--store"} << "Missing value after '--store'.";
 }
 
 void ProgramOptionsTest::wrongOptions()
@@ -64,6 +67,22 @@ void ProgramOptionsTest::wrongOptions()
     QString shown;
     QVERIFY(!parse_program_options(QStringList{QStringLiteral("rcplan-gui")} + arguments, QStringLiteral("."), shown));
     QCOMPARE(shown, error);
+}
+
+void ProgramOptionsTest::storeFile()
+{
+    QString error;
+    const auto given = parse_program_options({QStringLiteral("rcplan-gui"), QStringLiteral("--store"),
+                                              QStringLiteral("/tmp/inna historia.sqlite")},
+                                             QStringLiteral("."), error);
+    QVERIFY2(given, qPrintable(error));
+    QCOMPARE(given->store_file, QStringLiteral("/tmp/inna historia.sqlite"));
+    // Without the option the window program takes the file in the user's data folder.
+    const auto absent = parse_program_options({QStringLiteral("rcplan-gui")}, QStringLiteral("."), error);
+    QVERIFY(absent && absent->store_file.isEmpty());
+    QStandardPaths::setTestModeEnabled(true);
+    QCOMPARE(rcplan::default_store_file(),
+             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/historia.sqlite"));
 }
 
 QTEST_GUILESS_MAIN(ProgramOptionsTest)
