@@ -255,7 +255,14 @@ bool TForm5::open_store(const QString& file)
         store_failed(StoreStep::open, error);
     }
     update_buttons();
+    emit store_changed(store_ != nullptr);
     return store_ != nullptr;
+}
+
+void TForm5::show_earlier()
+{
+    if (!showing_earlier_)
+        show_earlier_starts();
 }
 
 void TForm5::keep_new_records(bool keep)
@@ -279,6 +286,7 @@ void TForm5::store_failed(StoreStep step, const HistoryStoreError& error)
 {
     store_.reset();
     update_buttons();
+    emit store_changed(false);
     using Kind = HistoryStoreError::Kind;
     QString reason;
     switch (error.kind()) {

@@ -58,6 +58,8 @@ public:
     void keep_new_records(bool keep);
     // True while the records of earlier starts are shown.
     bool showing_earlier() const { return showing_earlier_; }
+    // Turns to the records of earlier starts (as "Wcześniejsze uruchomienia" does).
+    void show_earlier();
 
     // The dialogs the window asks and reports through; by default its own, which
     // show real dialogs. The main window hands over its own.
@@ -98,6 +100,10 @@ public:
     QPushButton* Button3 = nullptr;   // "Kasuj"
     QPushButton* Button4 = nullptr;   // "Eksportuj"
     QPushButton* Button5 = nullptr;   // "Wcześniejsze uruchomienia" / "Bieżące uruchomienie"
+
+signals:
+    // The store was opened, or dropped after a failure.
+    void store_changed(bool open);
 
 private:
     void previous_clicked();

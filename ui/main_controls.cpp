@@ -275,6 +275,14 @@ void TForm1::build_menu()
     }
     Model_programu->setChecked(true);
 
+    // The records of the program's earlier starts, kept in the history's store;
+    // usable once the store is open.
+    Pomoc1->addSeparator();
+    Wczesniejsze_uruchomienia =
+        Pomoc1->addAction(tr("Wcześniejsze uruchomienia"), this, &TForm1::Wczesniejsze_uruchomieniaClick);
+    Wczesniejsze_uruchomienia->setObjectName(QStringLiteral("Wczesniejsze_uruchomienia"));
+    Wczesniejsze_uruchomienia->setEnabled(false);
+
     // The menu's shortcuts work wherever the focus is, as the menu of the
     // platform's own programs does (Ctrl+A in an edit field switches the method).
     for (QAction* action : {Uruchom1, Exit1, Algorytm_gen, tabu_search, Autor, Oprogramie})

@@ -101,6 +101,8 @@ void TForm1::attach(const AuxiliaryWindows& windows)
     if (windows_.Form5) {
         windows_.Form5->Chart1->set_decimal_separator(session_.decimal_separator);
         windows_.Form5->dialogs = [this]() -> Dialogs& { return *dialogs_; };
+        Wczesniejsze_uruchomienia->setEnabled(windows_.Form5->store_open());
+        connect(windows_.Form5, &TForm5::store_changed, Wczesniejsze_uruchomienia, &QAction::setEnabled);
     }
     if (windows_.Form2)
         windows_.Form2->report_error = [this](const QString& message) { dialogs_->error(message); };
@@ -154,6 +156,13 @@ void TForm1::Button5Click()
 }
 
 void TForm1::Button6Click() { show_and_raise(windows_.Form5); }
+void TForm1::Wczesniejsze_uruchomieniaClick()
+{
+    if (!windows_.Form5)
+        return;
+    windows_.Form5->show_earlier();
+    show_and_raise(windows_.Form5);
+}
 void TForm1::AutorClick() { show_and_raise(windows_.Form6); }
 void TForm1::OprogramieClick() { open_help(); }
 void TForm1::save_trace() { save_trace_to_chosen_file(); }

@@ -97,6 +97,7 @@ public slots:
     void AutorClick();
     void OprogramieClick();
     void save_trace();
+    void Wczesniejsze_uruchomieniaClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -170,6 +171,7 @@ private:
     QMenu* Model_kosztu = nullptr;        // "Model kosztu": the cost model of the next run
     QAction* Model_programu = nullptr;    // the program's own, checked at start
     QAction* Model_literatury = nullptr;  // the literature's
+    QAction* Wczesniejsze_uruchomienia = nullptr;  // the history window on the records of earlier starts
     // Menu "Pomoc"
     QMenu* Pomoc2 = nullptr;
     QAction* Autor = nullptr;       // F2

@@ -253,8 +253,13 @@ void KeptHistoryTest::records_survive_a_restart()
     QVERIFY(program.session.history.empty());
     QVERIFY(!form.Button1->isEnabled() && !form.Button2->isEnabled());
     QCOMPARE(form.Button5->text(), QStringLiteral("Wcześniejsze uruchomienia"));
-    click(form.Button5);
+    // Before any run of this start, the main window's menu opens the earlier ones.
+    auto* earlier = program.form()->findChild<QAction*>(QStringLiteral("Wczesniejsze_uruchomienia"));
+    QVERIFY(earlier && earlier->isEnabled());
+    earlier->trigger();
+    QVERIFY(form.isVisible());
     QVERIFY(form.showing_earlier());
+    QCOMPARE(form.Button5->text(), QStringLiteral("Bieżące uruchomienie"));
     // The latest record first, read-only: nothing typed over, nothing deleted.
     QCOMPARE(form.Label18->text(), QStringLiteral("2"));
     expect_shown(form, first_start[1]);
@@ -331,6 +336,7 @@ void KeptHistoryTest::unusable_store_is_named_once()
     TForm5& form = *program.history();
     QVERIFY(!form.store_open());
     QVERIFY(!form.Button5->isEnabled());
+    QVERIFY(!program.form()->findChild<QAction*>(QStringLiteral("Wczesniejsze_uruchomienia"))->isEnabled());
 
     // The window goes on with the history in memory, and says nothing more.
     program.fill_genetic_algorithm(QStringLiteral("3"));
