@@ -198,7 +198,7 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     Button4 = new QPushButton(QStringLiteral("Eksportuj"), this);
     Button4->setObjectName(QStringLiteral("Button4"));
     Button4->setGeometry(right + right_width - half, top + 91, half, 25);
-    Button5 = new QPushButton(tr("Wcześniejsze uruchomienia"), this);
+    Button5 = new QPushButton(tr("Wcześniejsze"), this);
     Button5->setObjectName(QStringLiteral("Button5"));
     Button5->setFont(right_font);
     Button5->setGeometry(right, top + 119, right_width, 23);
@@ -392,7 +392,7 @@ void TForm5::show_earlier_starts()
     // Read-only: nothing of an earlier start can be typed over.
     for (QLineEdit* field : {Edit10, Edit16, Edit17})
         field->setReadOnly(true);
-    Button5->setText(tr("Bieżące uruchomienie"));
+    Button5->setText(tr("Bieżące"));
     Button5->setToolTip(tr("Z powrotem do eksperymentów tego uruchomienia programu"));
     clear_fields();
     // The latest record first; "<<" goes back in time.
@@ -413,7 +413,7 @@ void TForm5::show_current_start()
     earlier_started_.clear();
     for (QLineEdit* field : {Edit10, Edit16, Edit17})
         field->setReadOnly(false);
-    Button5->setText(tr("Wcześniejsze uruchomienia"));
+    Button5->setText(tr("Wcześniejsze"));
     history_cursor_ = current_cursor_;
     history_shown_ = current_shown_;
     clear_fields();

@@ -252,14 +252,14 @@ void KeptHistoryTest::records_survive_a_restart()
     // The window starts with this start's records only: none.
     QVERIFY(program.session.history.empty());
     QVERIFY(!form.Button1->isEnabled() && !form.Button2->isEnabled());
-    QCOMPARE(form.Button5->text(), QStringLiteral("Wcześniejsze uruchomienia"));
+    QCOMPARE(form.Button5->text(), QStringLiteral("Wcześniejsze"));
     // Before any run of this start, the main window's menu opens the earlier ones.
     auto* earlier = program.form()->findChild<QAction*>(QStringLiteral("Wczesniejsze_uruchomienia"));
     QVERIFY(earlier && earlier->isEnabled());
     earlier->trigger();
     QVERIFY(form.isVisible());
     QVERIFY(form.showing_earlier());
-    QCOMPARE(form.Button5->text(), QStringLiteral("Bieżące uruchomienie"));
+    QCOMPARE(form.Button5->text(), QStringLiteral("Bieżące"));
     // The latest record first, read-only: nothing typed over, nothing deleted.
     QCOMPARE(form.Label18->text(), QStringLiteral("2"));
     expect_shown(form, first_start[1]);
