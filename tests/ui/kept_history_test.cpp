@@ -277,6 +277,12 @@ void KeptHistoryTest::records_survive_a_restart()
     click(form.Button2);  // and at the last
     QCOMPARE(form.Label18->text(), QStringLiteral("2"));
 
+    // "Eksportuj" saves the records shown: the earlier ones.
+    const QString csv = store_folder.filePath(QStringLiteral("earlier.csv"));
+    QVERIFY(form.Button4->isEnabled());
+    form.export_history(csv);
+    QCOMPARE(QString::fromStdString(contents(csv)).trimmed().split(QLatin1Char('\n')).size(), 3);  // header, 2 rows
+
     const std::vector<StoredRecord> kept = stored_records(store);
     QCOMPARE(kept.size(), 2u);
     expect_same(kept[0].record, first_start[0]);
