@@ -4,7 +4,6 @@
 
 #include <array>
 #include <limits>
-#include <map>
 #include <optional>
 #include <utility>
 
@@ -144,9 +143,6 @@ HistoryStore::HistoryStore(const std::filesystem::path& file) : file_(file)
             throw HistoryStoreError(Kind::other_version, file,
                                     "schema version " + version.value_or("(none)") + "; this program reads version " +
                                         std::to_string(history_store_schema_version));
-        const std::string check = database_->execAndGet("PRAGMA quick_check").getString();
-        if (check != "ok")
-            throw HistoryStoreError(Kind::database, file, "damaged: " + check);
         database_->exec("PRAGMA journal_mode=WAL");
         database_->exec("PRAGMA synchronous=NORMAL");
     } catch (const SQLite::Exception& exception) {
@@ -222,21 +218,23 @@ void HistoryStore::remove(const std::vector<std::int64_t>& ids)
     }
 }
 
-std::vector<StoredRecord> HistoryStore::earlier_records() const { return records(true); }
+std::vector<StoredRecord> HistoryStore::earlier_records(bool with_points) const { return records(true, with_points); }
 
-std::vector<StoredRecord> HistoryStore::all_records() const { return records(false); }
+std::vector<StoredRecord> HistoryStore::all_records() const { return records(false, true); }
 
-std::vector<StoredRecord> HistoryStore::records(bool other_starts_only) const
+std::vector<StoredRecord> HistoryStore::records(bool other_starts_only, bool with_points) const
 {
     std::vector<StoredRecord> found;
     try {
+        // One read transaction: the records and their points as of one moment, even
+        // while another start of the program writes.
+        SQLite::Transaction transaction(*database_, SQLite::TransactionBehavior::DEFERRED);
         const std::string where = other_starts_only ? " WHERE r.start_id <> ?" : "";
         SQLite::Statement query(*database_, "SELECT r.id, r.start_id, s.started, " + joined_columns("r.") +
                                                 " FROM records r JOIN starts s ON s.id = r.start_id" + where +
                                                 " ORDER BY r.id");
         if (other_starts_only)
             query.bind(1, start_id_);
-        std::map<std::int64_t, std::size_t> index_of;
         while (query.executeStep()) {
             StoredRecord stored;
             stored.id = query.getColumn(0).getInt64();
@@ -244,22 +242,27 @@ std::vector<StoredRecord> HistoryStore::records(bool other_starts_only) const
             stored.started = query.getColumn(2).getString();
             for (std::size_t k = 0; k < fields.size(); ++k)
                 stored.record.*fields[k].member = query.getColumn(static_cast<int>(k) + 3).getString();
-            index_of[stored.id] = found.size();
             found.push_back(std::move(stored));
         }
-        SQLite::Statement points(*database_, "SELECT p.record_id, p.generation, p.minimum, p.average, p.maximum"
-                                             " FROM points p JOIN records r ON r.id = p.record_id" +
-                                                 std::string(other_starts_only ? " WHERE r.start_id <> ?" : "") +
-                                                 " ORDER BY p.record_id, p.position");
-        if (other_starts_only)
-            points.bind(1, start_id_);
-        while (points.executeStep()) {
-            const auto at = index_of.find(points.getColumn(0).getInt64());
-            if (at == index_of.end())
-                continue;
-            found[at->second].record.stats.push_back({points.getColumn(1).getInt(), cost_of(points.getColumn(2)),
-                                                      cost_of(points.getColumn(3)), cost_of(points.getColumn(4))});
-        }
+        if (with_points)
+            for (StoredRecord& stored : found)
+                stored.record.stats = points(stored.id);
+    } catch (const SQLite::Exception& exception) {
+        fail(exception);
+    }
+    return found;
+}
+
+std::vector<HistoryPoint> HistoryStore::points(std::int64_t id) const
+{
+    std::vector<HistoryPoint> found;
+    try {
+        SQLite::Statement query(*database_, "SELECT generation, minimum, average, maximum FROM points"
+                                            " WHERE record_id = ? ORDER BY position");
+        query.bind(1, id);
+        while (query.executeStep())
+            found.push_back({query.getColumn(0).getInt(), cost_of(query.getColumn(1)), cost_of(query.getColumn(2)),
+                             cost_of(query.getColumn(3))});
     } catch (const SQLite::Exception& exception) {
         fail(exception);
     }

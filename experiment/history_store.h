@@ -71,15 +71,18 @@ public:
     // store are passed over.
     void remove(const std::vector<std::int64_t>& ids);
 
-    // Every record of the starts other than the current one, oldest first.
-    std::vector<StoredRecord> earlier_records() const;
-    // Every record of the store, oldest first.
+    // Every record of the starts other than the current one, oldest first; without
+    // `with_points` their `stats` stay empty, for points() to read when needed.
+    std::vector<StoredRecord> earlier_records(bool with_points = true) const;
+    // Every record of the store, oldest first, with its statistics.
     std::vector<StoredRecord> all_records() const;
+    // The statistics of the record `id`, in their order.
+    std::vector<HistoryPoint> points(std::int64_t id) const;
 
     const std::filesystem::path& file() const noexcept { return file_; }
 
 private:
-    std::vector<StoredRecord> records(bool other_starts_only) const;
+    std::vector<StoredRecord> records(bool other_starts_only, bool with_points) const;
     [[noreturn]] void fail(const std::exception& error) const;
 
     std::filesystem::path file_;

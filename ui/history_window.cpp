@@ -373,19 +373,24 @@ void TForm5::show_earlier_starts()
 {
     if (!store_)
         return;
+    // The fields of every record now, each one's statistics when it is shown: a
+    // long history opens at once.
     std::vector<StoredRecord> stored;
     try {
-        stored = store_->earlier_records();
+        stored = store_->earlier_records(false);
     } catch (const HistoryStoreError& error) {
         store_failed(StoreStep::read, error);
         return;
     }
     earlier_.clear();
     earlier_started_.clear();
+    earlier_ids_.clear();
     for (StoredRecord& record : stored) {
         earlier_.push_back(std::move(record.record));
         earlier_started_.push_back(QString::fromStdString(record.started));
+        earlier_ids_.push_back(record.id);
     }
+    earlier_loaded_.assign(earlier_.size(), false);
     current_cursor_ = history_cursor_;
     current_shown_ = history_shown_;
     showing_earlier_ = true;
@@ -406,11 +411,27 @@ void TForm5::show_earlier_starts()
     update_buttons();
 }
 
+void TForm5::load_earlier_points(std::size_t index)
+{
+    if (index >= earlier_.size() || earlier_loaded_[index])
+        return;
+    earlier_loaded_[index] = true;
+    if (!store_)
+        return;
+    try {
+        earlier_[index].stats = store_->points(earlier_ids_[index]);
+    } catch (const HistoryStoreError& error) {
+        store_failed(StoreStep::read, error);
+    }
+}
+
 void TForm5::show_current_start()
 {
     showing_earlier_ = false;
     earlier_.clear();
     earlier_started_.clear();
+    earlier_ids_.clear();
+    earlier_loaded_.clear();
     for (QLineEdit* field : {Edit10, Edit16, Edit17})
         field->setReadOnly(false);
     Button5->setText(tr("Wcześniejsze"));
@@ -512,6 +533,8 @@ void TForm5::show_history_record()
     const History& records = shown_records();
     if (history_cursor_ < 0 || history_cursor_ >= static_cast<std::int32_t>(records.size()))
         return;
+    if (showing_earlier_)
+        load_earlier_points(static_cast<std::size_t>(history_cursor_));
     const eksperyment& record = records[static_cast<std::size_t>(history_cursor_)];
 
     // As many points as the record's iteration count says (always the length of stats).
@@ -597,6 +620,9 @@ QString TForm5::export_history(const QString& csv_file)
     QString json_file = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".json");
     if (QFileInfo(json_file).absoluteFilePath() == info.absoluteFilePath())
         json_file = csv_file + QStringLiteral(".json");
+    if (showing_earlier_)
+        for (std::size_t k = 0; k < earlier_.size(); ++k)
+            load_earlier_points(k);
     try {
         write_file(csv_file, history_csv(shown_records()));
         write_file(json_file, history_json(shown_records()));

@@ -118,6 +118,8 @@ private:
     void update_buttons();
     void update_title();
     void clear_fields();
+    // Reads the statistics of the earlier record `index` when first needed.
+    void load_earlier_points(std::size_t index);
     // The records the window pages through: this start's or the earlier ones.
     const History& shown_records() const { return showing_earlier_ ? earlier_ : history_; }
     void show_history_record();
@@ -142,6 +144,8 @@ private:
     bool showing_earlier_ = false;
     History earlier_;                      // the records of earlier starts, as read
     std::vector<QString> earlier_started_; // and the time of each one's start
+    std::vector<std::int64_t> earlier_ids_; // and its id in the store
+    std::vector<bool> earlier_loaded_;     // whether its statistics are read yet
     std::int32_t current_cursor_ = 0;      // this start's view while the earlier ones are shown
     bool current_shown_ = false;
 };

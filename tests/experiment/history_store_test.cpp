@@ -105,6 +105,14 @@ TEST(HistoryStore, RecordsOfEarlierStartsComeBackWhole)
         // The records of this start stay out of the earlier ones.
         EXPECT_EQ(store.earlier_records().size(), 2u);
         EXPECT_NE(store.current_start(), earlier[0].start_id);
+        // The fields alone, and the points of one record when asked.
+        const std::vector<StoredRecord> fields_only = store.earlier_records(false);
+        ASSERT_EQ(fields_only.size(), 2u);
+        EXPECT_TRUE(fields_only[0].record.stats.empty());
+        EXPECT_TRUE(texts(fields_only[0].record) == texts(first));
+        eksperyment with_points = fields_only[0].record;
+        with_points.stats = store.points(fields_only[0].id);
+        expect_same(with_points, first);
     }
     HistoryStore store(file);
     const std::vector<StoredRecord> earlier = store.earlier_records();
