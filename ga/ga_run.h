@@ -18,6 +18,7 @@ struct GaRun {
           tracing(run_context.display.wants_trace()),
           pricer(run_context.network, run_context.evaluation_count, run_parameters.threads, run_context.cost.model())
     {
+        breeding.reset(run_parameters.population_size, run_parameters.cell_count());
     }
 
     RunContext& context;
@@ -25,6 +26,7 @@ struct GaRun {
     GaTables& tables;
     bool tracing;        // false: no trace line is built at all
     std::string line;    // the trace line being built, reused
+    Breeding breeding;   // the next population as drawn; the pricer reads it
     PopulationPricer pricer;  // its threads live as long as the run
 
     std::int32_t population_size() const noexcept { return parameters.population_size; }

@@ -28,6 +28,9 @@ public:
         return {genes_.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(cell_count_),
                 static_cast<std::size_t>(cell_count_)};
     }
+    // All rows, one after another; swap() keeps them where they are.
+    std::int32_t* data() noexcept { return genes_.data(); }
+    const std::int32_t* data() const noexcept { return genes_.data(); }
 
     friend void swap(ChromosomeTable& a, ChromosomeTable& b) noexcept
     {
@@ -40,6 +43,26 @@ private:
     std::vector<std::int32_t> genes_;
     std::int32_t rows_ = 0;
     std::int32_t cell_count_ = 0;
+};
+
+// How the next population comes out of the current one, as selection, crossover
+// and mutation drew it. New row i begins with the genes of population row
+// parent[i] up to cut[i]; from there on it takes the genes of the parent of new
+// row partner[i] (its crossover partner; the row itself when it was not crossed).
+// Then the genes in flips[i] flip (1 becomes 0, every other value 1). The draws
+// make the plan; copying the genes is left to breed_row, which any thread may run.
+struct Breeding {
+    std::vector<std::int32_t> parent;
+    std::vector<std::int32_t> partner;
+    std::vector<std::int32_t> cut;
+    std::vector<std::vector<std::int32_t>> flips;  // ascending positions
+
+    // `rows` rows, each its own parent, neither crossed nor mutated.
+    void reset(std::int32_t rows, std::int32_t cell_count);
+    // Writes new row `row` into `target` (cell_count genes), reading the current
+    // rows from `source` (row after row of cell_count genes).
+    void breed_row(const std::int32_t* source, std::int32_t cell_count, std::int32_t row,
+                   std::int32_t* target) const noexcept;
 };
 
 // A cost and the population row it was computed for.

@@ -65,24 +65,28 @@ void show_statistics(GaRun& run, std::int32_t k, const GenerationStats& stats)
     run.context.data_file.write_line(k, stats.minimum, stats.maximum, stats.average);
 }
 
-// Mutation, with the next generation's pricing running behind it: a row goes to
-// the pricing threads as soon as it is final (rows before first_open_row and the
-// last row are final after crossover), while the draws go on here in their
-// order. The population after the last generation is never priced, and nothing
-// is started once a stop has been asked for.
-void mutate_and_start_pricing(GaRun& run, std::int32_t g)
+// Mutation, and the new population bred from the plan on the pricing threads
+// behind it: a row is bred and priced as soon as its plan is final (rows before
+// first_open_row and the last row are final after crossover), while the draws go
+// on here in their order. The population after the last generation is bred but
+// never priced, and nothing is priced once a stop has been asked for. The tables
+// swap at once; the new rows may be read only once the pricer's job is waited for
+// (here when they are not priced or are traced, else by evaluate_population or
+// cancel).
+void mutate_and_breed(GaRun& run, std::int32_t g)
 {
     PopulationPricer& pricer = run.pricer;
-    const bool next_generation = g + 1 < run.parameters.iteration_count &&
-                                 !run.context.stop_requested.load(std::memory_order_relaxed);
-    if (!next_generation || pricer.thread_count() == 1) {
-        mutation(run);
-        return;
-    }
-    pricer.start(run.tables.population, run.population_size());
-    pricer.release(std::min(first_open_row(run.parameters), run.population_size()));
-    mutation(run, [&pricer](std::int32_t rows) { pricer.release(rows); });
-    pricer.release(run.population_size());
+    GaTables& tables = run.tables;
+    const bool price_next = g + 1 < run.parameters.iteration_count &&
+                            !run.context.stop_requested.load(std::memory_order_relaxed);
+    const std::int32_t size = run.population_size();
+    pricer.breed(tables.population, run.breeding, tables.offspring, size, price_next);
+    pricer.release(std::min(first_open_row(run.parameters), size));
+    draw_mutation(run, [&pricer](std::int32_t rows) { pricer.release(rows); });
+    pricer.release(size);
+    swap(tables.population, tables.offspring);
+    if (!price_next || run.tracing)
+        pricer.complete();
 }
 
 } // namespace
@@ -115,8 +119,8 @@ void run_generation(GaRun& run, eksperyment& record, std::int32_t g)
 
     select_mating_pool(run);
     trace_selected_population(run);
-    one_point_crossover(run);
-    mutate_and_start_pricing(run, g);
+    draw_crossover(run);
+    mutate_and_breed(run, g);
     trace_new_population(run);
 
     display.cost_line("Populacja nr:" + std::to_string(k) + ":" +

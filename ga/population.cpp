@@ -61,8 +61,6 @@ void PopulationPricer::price_row(unsigned worker, std::size_t item)
     if (released <= row) {
         const auto deadline = std::chrono::steady_clock::now() + release_spin_time;
         for (unsigned round = 0; released <= row; ++round) {
-            if (cancelled_.load(std::memory_order_relaxed))
-                return;
             if ((round & 63u) != 63u || std::chrono::steady_clock::now() < deadline)
                 cpu_relax();
             else
@@ -70,9 +68,14 @@ void PopulationPricer::price_row(unsigned worker, std::size_t item)
             released = released_.load(std::memory_order_acquire);
         }
     }
-    if (cancelled_.load(std::memory_order_relaxed))
+    const std::int32_t* genes = rows_ + static_cast<std::size_t>(first_ + row) * static_cast<std::size_t>(cell_count_);
+    if (plan_ != nullptr)
+        plan_->breed_row(parents_, cell_count_, first_ + row,
+                         bred_ + static_cast<std::size_t>(first_ + row) * static_cast<std::size_t>(cell_count_));
+    if (!pricing_ || cancelled_.load(std::memory_order_relaxed))
         return;
-    costs_[item] = costs_of_workers_[worker].layout_cost(network_, table_->row(first_ + row));
+    costs_[item] =
+        costs_of_workers_[worker].layout_cost(network_, {genes, static_cast<std::size_t>(cell_count_)});
 }
 
 void PopulationPricer::release(std::int32_t rows) noexcept
@@ -81,20 +84,27 @@ void PopulationPricer::release(std::int32_t rows) noexcept
     released_.notify_all();
 }
 
-void PopulationPricer::start(const ChromosomeTable& table, std::int32_t count)
-{
-    start_rows(table, 0, count);
-}
-
-void PopulationPricer::start_rows(const ChromosomeTable& table, std::int32_t first, std::int32_t count)
+void PopulationPricer::breed(const ChromosomeTable& source, const Breeding& plan, ChromosomeTable& target,
+                             std::int32_t count, bool price_rows)
 {
     cancel();
-    table_ = &table;
+    plan_ = &plan;
+    parents_ = source.data();
+    pricing_ = price_rows;
+    bred_ = target.data();
+    start_rows(target.data(), target.cell_count(), 0, count);
+}
+
+void PopulationPricer::start_rows(const std::int32_t* rows, std::int32_t cell_count, std::int32_t first,
+                                  std::int32_t count)
+{
+    rows_ = rows;
+    cell_count_ = cell_count;
     first_ = first;
     costs_.assign(static_cast<std::size_t>(std::max(count, 0)), 0.0);
     released_.store(0, std::memory_order_relaxed);
     cancelled_.store(false, std::memory_order_relaxed);
-    const std::int64_t cells = std::int64_t{count} * table.cell_count();
+    const std::int64_t cells = std::int64_t{count} * cell_count;
     const auto workers = static_cast<unsigned>(std::clamp<std::int64_t>(cells / cells_per_thread, 1, 1024));
     pool_.start(costs_.size(), workers, row_task_);
     started_ = true;
@@ -102,21 +112,41 @@ void PopulationPricer::start_rows(const ChromosomeTable& table, std::int32_t fir
 
 std::span<const double> PopulationPricer::price(const ChromosomeTable& table, std::int32_t first, std::int32_t count)
 {
-    start_rows(table, first, count);
+    cancel();
+    plan_ = nullptr;
+    parents_ = nullptr;
+    bred_ = nullptr;
+    pricing_ = true;
+    start_rows(table.data(), table.cell_count(), first, count);
     return finish();
+}
+
+void PopulationPricer::complete()
+{
+    if (!started_)
+        return;
+    release(static_cast<std::int32_t>(costs_.size()));
+    started_ = false;
+    held_ = pricing_;
+    try {
+        pool_.wait();
+    } catch (...) {
+        held_ = false;
+        throw;
+    }
 }
 
 std::span<const double> PopulationPricer::finish()
 {
-    release(static_cast<std::int32_t>(costs_.size()));
-    started_ = false;
-    pool_.wait();
+    complete();
+    held_ = false;
     evaluation_count_.fetch_add(static_cast<std::int64_t>(costs_.size()), std::memory_order_relaxed);
     return costs_;
 }
 
 void PopulationPricer::cancel() noexcept
 {
+    held_ = false;
     if (!started_)
         return;
     cancelled_.store(true, std::memory_order_relaxed);
@@ -127,6 +157,16 @@ void PopulationPricer::cancel() noexcept
     } catch (...) {
         // The costs are dropped, and with them whatever went wrong computing them.
     }
+}
+
+void breed_in_place(GaRun& run)
+{
+    GaTables& tables = run.tables;
+    const std::int32_t cells = tables.population.cell_count();
+    for (std::int32_t row = 0; row < run.population_size(); ++row)
+        run.breeding.breed_row(tables.population.data(), cells, row, tables.offspring.row(row).data());
+    swap(tables.population, tables.offspring);
+    run.breeding.reset(run.population_size(), cells);
 }
 
 void generate_initial_population(GaRun& run)
@@ -190,7 +230,7 @@ void evaluate_population(GaRun& run, std::int32_t generation)
     const std::int32_t size = run.population_size();
     // The pricing may have been started while the rows were made (run_generation).
     const std::span<const double> costs = timed(tables, [&] {
-        return run.pricer.started() ? run.pricer.finish() : run.pricer.price(tables.population, 0, size);
+        return run.pricer.has_costs() ? run.pricer.finish() : run.pricer.price(tables.population, 0, size);
     });
     // The best of the run, the cost table and the trace take the rows in order,
     // as one thread pricing them one after another would.

@@ -20,8 +20,9 @@ struct GaRun;
 // the network's weights, so any thread count gives the same costs; the network is
 // only read.
 //
-// Pricing can run behind the work that produces the rows: start() hands the rows
-// to the helper threads, release() tells them which rows are final, and finish()
+// Pricing can run behind the draws that make the next population: breed() hands
+// the helper threads a Breeding plan, release() tells them which rows' plans are
+// final, and each row is bred (and priced, when asked) as soon as it is. finish()
 // has the calling thread join in and returns the costs. The evaluations are
 // counted in evaluation_count when finish() hands their costs over, so a pricing
 // started ahead and then cancelled counts nothing.
@@ -41,16 +42,25 @@ public:
     // (ZeroCallWeightError, a failed allocation), counting nothing then.
     std::span<const double> price(const ChromosomeTable& table, std::int32_t first, std::int32_t count);
 
-    // Starts pricing rows 0 .. count - 1 of `table` in the background, each once it
-    // is released. Until finish() or cancel(), the table must stay where it is and
-    // a released row must not change.
-    void start(const ChromosomeTable& table, std::int32_t count);
+    // Starts breeding rows 0 .. count - 1 of `target` from the rows of `source` by
+    // `plan` in the background, each once it is released, and pricing each bred
+    // row when `price_rows` is set. Until the job is waited for (complete(),
+    // finish(), cancel()), the tables' rows must stay where they are (swapping the
+    // tables is fine), `source` must not change, nothing may read `target`'s
+    // rows, and a released row's plan must not change.
+    void breed(const ChromosomeTable& source, const Breeding& plan, ChromosomeTable& target, std::int32_t count,
+               bool price_rows);
     // Rows 0 .. rows - 1 are final (a call never takes back rows released before).
     void release(std::int32_t rows) noexcept;
-    bool started() const noexcept { return started_; }
-    // Releases every row, prices what is left and returns the costs, as price().
+    // Whether costs are waiting for finish(): a pricing job started or completed.
+    bool has_costs() const noexcept { return (started_ && pricing_) || held_; }
+    // Releases every row and waits until each is bred and priced; the costs wait
+    // for finish(), nothing is counted yet.
+    void complete();
+    // Completes the job and hands over the costs, as price().
     std::span<const double> finish();
-    // Ends a started pricing without its costs; nothing is counted.
+    // Ends a started job without its costs: the rows are still bred, nothing is
+    // priced any more or counted.
     void cancel() noexcept;
 
     unsigned thread_count() const noexcept { return pool_.thread_count(); }
@@ -61,7 +71,7 @@ private:
         void operator()(unsigned worker, std::size_t item) const { pricer->price_row(worker, item); }
     };
 
-    void start_rows(const ChromosomeTable& table, std::int32_t first, std::int32_t count);
+    void start_rows(const std::int32_t* rows, std::int32_t cell_count, std::int32_t first, std::int32_t count);
     void price_row(unsigned worker, std::size_t item);
 
     const Network& network_;
@@ -69,14 +79,26 @@ private:
     std::atomic<std::int64_t> priced_{0};  // what the pricer's own LayoutCosts count
     std::vector<CostFunction> costs_of_workers_;  // each in the run's cost model
     std::vector<double> costs_;
-    const ChromosomeTable* table_ = nullptr;
+    // The job: the rows priced (row first_ + k of cell_count_ genes at rows_), and
+    // when breeding, the plan and the rows it reads.
+    const std::int32_t* rows_ = nullptr;
+    std::int32_t cell_count_ = 0;
     std::int32_t first_ = 0;
+    const Breeding* plan_ = nullptr;
+    const std::int32_t* parents_ = nullptr;
+    std::int32_t* bred_ = nullptr;  // rows_, written
+    bool pricing_ = true;
     std::atomic<std::int32_t> released_{0};
     std::atomic<bool> cancelled_{false};
     bool started_ = false;
+    bool held_ = false;  // a completed pricing whose costs finish() has not handed over
     RowTask row_task_{this};
     WorkerPool pool_;  // last: its threads stop before what they use goes
 };
+
+// Breeds rows 0 .. P-1 of run.breeding on this thread into `offspring` and swaps
+// the two tables, so that `population` holds the new rows; then resets the plan.
+void breed_in_place(GaRun& run);
 
 // Fills population rows 0 .. P-1 with fresh random preparations of the network
 // (copies of the loaded layout for a loaded network), prices each, resets the best

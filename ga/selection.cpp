@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/number_text.h"
+#include "ga/population.h"
 
 namespace rcplan::ga {
 
@@ -11,17 +12,17 @@ namespace {
 
 // Rows `first` .. P-1 of the mating pool chosen from the sorted population by
 // `choose()` (a sorted position); rows before `first` keep their sorted entry.
+// Only the plan is made: run.breeding names each row's parent.
 template <typename Choose>
 void fill_mating_pool(GaRun& run, std::int32_t first, Choose choose)
 {
-    GaTables& tables = run.tables;
     const std::int32_t size = run.population_size();
+    Breeding& plan = run.breeding;
+    plan.reset(size, run.cell_count());
     for (std::int32_t row = 0; row < size; ++row) {
         const std::int32_t source = row < first ? row : choose();
-        const std::span<const std::int32_t> genes = run.sorted_row(source);
-        std::copy(genes.begin(), genes.end(), tables.offspring.row(row).begin());
+        plan.parent[static_cast<std::size_t>(row)] = run.tables.cost_table[static_cast<std::size_t>(source)].index;
     }
-    swap(tables.population, tables.offspring);
 }
 
 bool elite_mode(const GaRun& run) { return run.parameters.selection_mode == SelectionMode::elite; }
@@ -151,7 +152,7 @@ std::int32_t play_tournament(std::span<const CostEntry> sorted, std::int32_t poo
     return winner;
 }
 
-void roulette_selection(GaRun& run)
+void draw_roulette(GaRun& run)
 {
     run.trace("-----------Kolo ruletki:");
     const std::span<const CostEntry> pool = sorted_entries(run).first(static_cast<std::size_t>(pool_size(run)));
@@ -168,13 +169,13 @@ void roulette_selection(GaRun& run)
     spin_mating_pool(run, bounds);
 }
 
-void ranking_selection(GaRun& run)
+void draw_ranking(GaRun& run)
 {
     const std::vector<double> bounds = ranking_bounds(pool_size(run), run.population_size());
     spin_mating_pool(run, bounds);
 }
 
-void tournament_selection(GaRun& run)
+void draw_tournament(GaRun& run)
 {
     RandomSource& random = run.context.random;
     const std::span<const CostEntry> sorted = sorted_entries(run);
@@ -189,17 +190,35 @@ void tournament_selection(GaRun& run)
     });
 }
 
+void roulette_selection(GaRun& run)
+{
+    draw_roulette(run);
+    breed_in_place(run);
+}
+
+void ranking_selection(GaRun& run)
+{
+    draw_ranking(run);
+    breed_in_place(run);
+}
+
+void tournament_selection(GaRun& run)
+{
+    draw_tournament(run);
+    breed_in_place(run);
+}
+
 void select_mating_pool(GaRun& run)
 {
     switch (run.parameters.selection_method) {
     case SelectionMethod::roulette:
-        roulette_selection(run);
+        draw_roulette(run);
         break;
     case SelectionMethod::ranking:
-        ranking_selection(run);
+        draw_ranking(run);
         break;
     case SelectionMethod::tournament:
-        tournament_selection(run);
+        draw_tournament(run);
         break;
     }
 }

@@ -42,7 +42,12 @@ void roulette_selection(GaRun& run);
 void ranking_selection(GaRun& run);
 void tournament_selection(GaRun& run);
 
-// The operator of the run's selection method.
+// The draws of the three operators: the mating pool is only planned, run.breeding
+// naming each row's parent; the population is unchanged.
+void draw_roulette(GaRun& run);
+void draw_ranking(GaRun& run);
+void draw_tournament(GaRun& run);
+// The draws of the run's selection method (the plan only, as above).
 void select_mating_pool(GaRun& run);
 
 } // namespace rcplan::ga

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "ga/population.h"
 #include "ga/selection.h"
 
 #ifdef __SSE2__
@@ -34,69 +35,19 @@ void trace_rows(GaRun& run, std::string_view header)
         run.trace_chromosome(k + 1, run.tables.population.row(k));
 }
 
-} // namespace
-
-std::int32_t first_open_row(const GaParameters& parameters)
+// Draws the mutation of `genes` genes: gene i takes the i-th next real draw of
+// `random`, and hit(i) is called, in ascending order, for every gene that flips.
+template <typename Hit>
+void draw_mutation_hits(std::size_t genes, RandomSource& random, double probability, Hit hit)
 {
-    if (parameters.selection_mode == SelectionMode::elite)
-        return 0;
-    const std::int32_t protected_rows = elite_count(parameters.population_size, parameters.elite_fraction());
-    return protected_rows % 2 == 0 ? protected_rows : protected_rows + 1;
-}
-
-void trace_selected_population(GaRun& run) { trace_rows(run, "-----------Populacja po selekcji:"); }
-
-void trace_new_population(GaRun& run) { trace_rows(run, "-----------Populacja po selekcji,krzyzowaniu i mutacji"); }
-
-void one_point_crossover(GaRun& run)
-{
-    run.trace("-----------Krzyżowanie:");
-    RandomSource& random = run.context.random;
-    const std::int32_t cells = run.cell_count();
-    const double probability = run.parameters.crossover_probability;
-    for (std::int32_t i = first_open_row(run.parameters); i < run.population_size() - 1; i += 2) {
-        if (random.real() > probability)
-            continue;
-        const std::int32_t cut = random.below(cells);
-        if (run.tracing) {
-            run.line.assign("Punkt krzyżowania dla chromosomów ");
-            run.line += std::to_string(i + 1);
-            run.line += ',';
-            run.line += std::to_string(i + 2);
-            run.line += " :";
-            run.line += std::to_string(cut);
-            run.trace(run.line);
-        }
-        // The rows hold the two parents; exchanging their tails in place leaves
-        // child A in row i and child B in row i + 1.
-        const std::span<std::int32_t> a = run.tables.population.row(i);
-        const std::span<std::int32_t> b = run.tables.population.row(i + 1);
-        std::swap_ranges(a.begin() + cut, a.end(), b.begin() + cut);
-    }
-}
-
-void mutation(GaRun& run, const std::function<void(std::int32_t)>& row_done)
-{
-    RandomSource& random = run.context.random;
-    const double probability = run.parameters.mutation_probability;
-    for (std::int32_t i = first_open_row(run.parameters); i < run.population_size() - 1; ++i) {
-        mutate_genes(run.tables.population.row(i), random, probability);
-        if (row_done)
-            row_done(i + 1);
-    }
-}
-
-void mutate_genes(std::span<std::int32_t> genes, RandomSource& random, double probability)
-{
-    const auto flip = [](std::int32_t& gene) { gene = gene == 1 ? 0 : 1; };
     // A real draw r = state / 2^32 is below p exactly when the state is below
     // p * 2^32 (exact in a double), i.e. below its ceiling as an integer.
     const auto threshold = static_cast<std::uint64_t>(std::ceil(probability * 4294967296.0));
     if (threshold > 0xffffffffu) {
         // Every draw is below 1: every gene flips, the generator still moves on.
-        for (std::int32_t& gene : genes)
-            flip(gene);
-        random.skip(genes.size());
+        for (std::size_t i = 0; i < genes; ++i)
+            hit(i);
+        random.skip(genes);
         return;
     }
     const auto limit = static_cast<std::uint32_t>(threshold);
@@ -107,7 +58,7 @@ void mutate_genes(std::span<std::int32_t> genes, RandomSource& random, double pr
     std::size_t i = 0;
 #ifdef __SSE2__
     constexpr std::size_t lanes = 16;
-    if (genes.size() >= lanes) {
+    if (genes >= lanes) {
         alignas(16) std::uint32_t first[lanes];
         for (std::size_t k = 0; k < lanes; ++k)
             first[k] = random.peek(k + 1);
@@ -123,15 +74,15 @@ void mutate_genes(std::span<std::int32_t> genes, RandomSource& random, double pr
         for (;;) {
             int hits = 0;
             for (int v = 0; v < 4; ++v) {
-                const __m128i hit = _mm_cmplt_epi32(_mm_xor_si128(state[v], bias), below);
-                hits |= _mm_movemask_ps(_mm_castsi128_ps(hit)) << (4 * v);
+                const __m128i lanes_hit = _mm_cmplt_epi32(_mm_xor_si128(state[v], bias), below);
+                hits |= _mm_movemask_ps(_mm_castsi128_ps(lanes_hit)) << (4 * v);
             }
             while (hits != 0) {
-                flip(genes[i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)))]);
+                hit(i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits))));
                 hits &= hits - 1;
             }
             i += lanes;
-            if (genes.size() - i < lanes)
+            if (genes - i < lanes)
                 break;
             for (int v = 0; v < 4; ++v)
                 state[v] = _mm_add_epi32(multiply_lanes(state[v], multiplier), increment);
@@ -140,9 +91,98 @@ void mutate_genes(std::span<std::int32_t> genes, RandomSource& random, double pr
         random.skip(i);
     }
 #endif
-    for (; i < genes.size(); ++i)
+    for (; i < genes; ++i)
         if (random.advance() < limit)
-            flip(genes[i]);
+            hit(i);
+}
+
+
+} // namespace
+
+std::int32_t first_open_row(const GaParameters& parameters)
+{
+    if (parameters.selection_mode == SelectionMode::elite)
+        return 0;
+    const std::int32_t protected_rows = elite_count(parameters.population_size, parameters.elite_fraction());
+    return protected_rows % 2 == 0 ? protected_rows : protected_rows + 1;
+}
+
+void trace_selected_population(GaRun& run)
+{
+    if (!run.tracing)
+        return;
+    run.trace("-----------Populacja po selekcji:");
+    for (std::int32_t k = 0; k < run.population_size(); ++k)
+        run.trace_chromosome(k + 1, run.tables.population.row(run.breeding.parent[static_cast<std::size_t>(k)]));
+}
+
+void trace_new_population(GaRun& run) { trace_rows(run, "-----------Populacja po selekcji,krzyzowaniu i mutacji"); }
+
+void draw_crossover(GaRun& run)
+{
+    run.trace("-----------Krzyżowanie:");
+    RandomSource& random = run.context.random;
+    Breeding& plan = run.breeding;
+    const std::int32_t cells = run.cell_count();
+    const double probability = run.parameters.crossover_probability;
+    for (std::int32_t i = first_open_row(run.parameters); i < run.population_size() - 1; i += 2) {
+        if (random.real() > probability)
+            continue;
+        const std::int32_t cut = random.below(cells);
+        if (run.tracing) {
+            run.line.assign("Punkt krzyżowania dla chromosomów ");
+            run.line += std::to_string(i + 1);
+            run.line += ',';
+            run.line += std::to_string(i + 2);
+            run.line += " :";
+            run.line += std::to_string(cut);
+            run.trace(run.line);
+        }
+        // The two children exchange their parents' tails: child A in row i, child
+        // B in row i + 1.
+        const auto a = static_cast<std::size_t>(i);
+        plan.partner[a] = i + 1;
+        plan.partner[a + 1] = i;
+        plan.cut[a] = cut;
+        plan.cut[a + 1] = cut;
+    }
+}
+
+void one_point_crossover(GaRun& run)
+{
+    run.breeding.reset(run.population_size(), run.cell_count());
+    draw_crossover(run);
+    breed_in_place(run);
+}
+
+void draw_mutation(GaRun& run, const std::function<void(std::int32_t)>& row_done)
+{
+    RandomSource& random = run.context.random;
+    const double probability = run.parameters.mutation_probability;
+    const auto cells = static_cast<std::size_t>(run.cell_count());
+    for (std::int32_t i = first_open_row(run.parameters); i < run.population_size() - 1; ++i) {
+        std::vector<std::int32_t>& flips = run.breeding.flips[static_cast<std::size_t>(i)];
+        flips.clear();
+        draw_mutation_hits(cells, random, probability,
+                           [&flips](std::size_t gene) { flips.push_back(static_cast<std::int32_t>(gene)); });
+        if (row_done)
+            row_done(i + 1);
+    }
+}
+
+void mutation(GaRun& run)
+{
+    run.breeding.reset(run.population_size(), run.cell_count());
+    draw_mutation(run);
+    breed_in_place(run);
+}
+
+void mutate_genes(std::span<std::int32_t> genes, RandomSource& random, double probability)
+{
+    draw_mutation_hits(genes.size(), random, probability, [genes](std::size_t i) {
+        std::int32_t& gene = genes[i];
+        gene = gene == 1 ? 0 : 1;
+    });
 }
 
 } // namespace rcplan::ga
