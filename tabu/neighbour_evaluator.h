@@ -1,11 +1,8 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <vector>
 
@@ -13,13 +10,14 @@
 #include "core/literature_cost.h"
 #include "core/move_cost.h"
 #include "core/network.h"
+#include "core/worker_pool.h"
 #include "tabu/tabu_state.h"
 
 namespace rcplan::tabu {
 
-// Prices the neighbours of a step on a fixed set of threads that live as long as
-// the evaluator, with the cost model of the run thread's evaluator. Every thread,
-// the calling one included, owns its pricing, counting into the same
+// Prices the neighbours of a step on a WorkerPool that lives as long as the
+// evaluator, with the cost model of the run thread's evaluator. Every worker,
+// the calling thread included, owns its pricing, counting into the same
 // evaluation_count: under the program's own model a MoveCost, which prices a
 // neighbour by what its move changes in the step's layout (exactly the cost of a
 // full pricing); under the literature's a LiteratureCost, which prices the
@@ -37,12 +35,11 @@ public:
     NeighbourEvaluator(const Network& network, std::atomic<std::int64_t>& evaluation_count,
                        CostFunction& calling_thread_cost, unsigned threads,
                        const std::atomic<bool>* stop = nullptr);
-    ~NeighbourEvaluator();
     NeighbourEvaluator(const NeighbourEvaluator&) = delete;
     NeighbourEvaluator& operator=(const NeighbourEvaluator&) = delete;
 
     // The calling thread and the helper threads.
-    unsigned thread_count() const noexcept { return static_cast<unsigned>(helpers_.size()) + 1; }
+    unsigned thread_count() const noexcept { return pool_.thread_count(); }
 
     // costs[k] := the cost of `layout` with moves[k] applied. Returns false when the
     // stop flag was raised before every neighbour was priced (the costs are then
@@ -54,52 +51,37 @@ public:
     static unsigned threads_for(unsigned requested) noexcept;
 
 private:
-    struct Helper;
-
-    // One thread's pricing of neighbours.
+    // One worker's pricing of neighbours.
     struct Pricing {
         explicit Pricing(std::atomic<std::int64_t>& evaluation_count) : moves(evaluation_count), whole(evaluation_count) {}
         MoveCost moves;                    // the program's own model
         LiteratureCost whole;              // the literature's
         std::vector<std::int32_t> layout;  // the step's layout, a neighbour's while it is priced whole
+        std::uint64_t step = 0;            // the step `moves` or `layout` was set up for
     };
 
-    void work(Pricing& pricing) noexcept;
-    void work_whole(Pricing& pricing);
-    void helper_loop(Helper& helper);
-    bool wait_for_job(std::uint64_t& seen);  // false when shutting down
-    void finish_job();
-    void shut_down() noexcept;
+    struct ChunkTask {
+        NeighbourEvaluator* evaluator;
+        void operator()(unsigned worker, std::size_t chunk) const { evaluator->price_chunk(worker, chunk); }
+    };
+
+    void price_chunk(unsigned worker, std::size_t chunk);
 
     const Network& network_;
     std::atomic<std::int64_t>& evaluation_count_;
     const std::atomic<bool>* stop_;
     CostModel model_;
-    Pricing calling_thread_pricing_;
-    std::vector<std::unique_ptr<Helper>> helpers_;
+    std::vector<std::unique_ptr<Pricing>> pricings_;  // one per worker, each on its own cache lines
 
-    // The current job: written by the calling thread before it publishes the next
-    // generation, read by the helpers after they see it.
+    // The current step: written by the calling thread before the pool's job starts.
     std::span<const std::int32_t> layout_;
     std::span<const PositionPair> moves_;
     std::span<double> costs_;
     std::size_t chunk_ = 1;
-
-    // The published job: its number in the upper 32 bits, the count of helpers
-    // taking part (helpers 0 .. count - 1) in the lower ones, read in one load so
-    // that a helper that sees a job late never mixes it up with the next one.
-    std::atomic<std::uint64_t> job_{0};
-    std::atomic<unsigned> helpers_running_{0};
-    std::atomic<std::size_t> next_{0};
-    std::atomic<bool> abandon_{false};
-    std::atomic<bool> shutting_down_{false};
-
-    std::mutex mutex_;
-    std::condition_variable job_ready_;
-    std::condition_variable job_done_;
-    unsigned sleeping_helpers_ = 0;
-    bool caller_sleeping_ = false;
-    std::exception_ptr error_;
+    std::uint64_t step_ = 0;
+    std::atomic<bool> abandoned_{false};
+    ChunkTask chunk_task_{this};
+    WorkerPool pool_;  // last: its threads stop before what they use goes
 };
 
 } // namespace rcplan::tabu
