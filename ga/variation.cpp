@@ -10,6 +10,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace rcplan::ga {
 
@@ -35,6 +38,49 @@ void trace_rows(GaRun& run, std::string_view header)
         run.trace_chromosome(k + 1, run.tables.population.row(k));
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RCPLAN_AVX2_DRAWS 1
+// Whether the processor runs AVX2 instructions.
+bool has_avx2() noexcept
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+// Bit k of masks[b] is set when draw 64 b + k + 1 from `seed` on is below `limit`,
+// for `blocks` blocks of 64 draws: the states of 64 draws side by side in eight
+// registers, each lane advanced 64 draws at a time (s' = A^64 * s + C).
+__attribute__((target("avx2"))) void scan_draws_avx2(std::uint32_t seed, std::size_t blocks, std::uint32_t limit,
+                                                     std::uint64_t* masks) noexcept
+{
+    constexpr std::size_t lanes = 64;
+    RandomSource random;
+    random.seed = seed;
+    alignas(32) std::uint32_t first[lanes];
+    for (std::size_t k = 0; k < lanes; ++k)
+        first[k] = random.peek(k + 1);
+    __m256i state[8];
+    for (int v = 0; v < 8; ++v)
+        state[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(first + 8 * v));
+    constexpr RandomSource::Jump jump = RandomSource::jump(lanes);
+    const __m256i multiplier = _mm256_set1_epi32(static_cast<int>(jump.multiplier));
+    const __m256i increment = _mm256_set1_epi32(static_cast<int>(jump.increment));
+    // Unsigned state < limit, as a signed comparison of both moved by 2^31.
+    const __m256i bias = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+    const __m256i below = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(limit)), bias);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        std::uint64_t mask = 0;
+        for (int v = 0; v < 8; ++v) {
+            const __m256i lanes_hit = _mm256_cmpgt_epi32(below, _mm256_xor_si256(state[v], bias));
+            mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(lanes_hit))))
+                    << (8 * v);
+            state[v] = _mm256_add_epi32(_mm256_mullo_epi32(state[v], multiplier), increment);
+        }
+        masks[b] = mask;
+    }
+}
+#endif
+
 // Draws the mutation of `genes` genes: gene i takes the i-th next real draw of
 // `random`, and hit(i) is called, in ascending order, for every gene that flips.
 template <typename Hit>
@@ -56,9 +102,25 @@ void draw_mutation_hits(std::size_t genes, RandomSource& random, double probabil
     // a time (s' = A^16 * s + C), so gene i still gets draw i while the lanes'
     // chains run in parallel.
     std::size_t i = 0;
+#ifdef RCPLAN_AVX2_DRAWS
+    if (genes >= 64 && has_avx2()) {
+        std::uint64_t masks[64];
+        const std::size_t all_blocks = genes / 64;
+        for (std::size_t done = 0; done < all_blocks;) {
+            const std::size_t blocks = std::min<std::size_t>(64, all_blocks - done);
+            scan_draws_avx2(random.seed, blocks, limit, masks);
+            for (std::size_t b = 0; b < blocks; ++b, i += 64)
+                for (std::uint64_t mask = masks[b]; mask != 0; mask &= mask - 1)
+                    hit(i + static_cast<std::size_t>(std::countr_zero(mask)));
+            random.skip(blocks * 64);
+            done += blocks;
+        }
+    }
+#endif
 #ifdef __SSE2__
     constexpr std::size_t lanes = 16;
-    if (genes >= lanes) {
+    if (genes - i >= lanes) {
+        const std::size_t start = i;
         alignas(16) std::uint32_t first[lanes];
         for (std::size_t k = 0; k < lanes; ++k)
             first[k] = random.peek(k + 1);
@@ -87,8 +149,8 @@ void draw_mutation_hits(std::size_t genes, RandomSource& random, double probabil
             for (int v = 0; v < 4; ++v)
                 state[v] = _mm_add_epi32(multiply_lanes(state[v], multiplier), increment);
         }
-        // Draws 1 .. i are used; the single draws below go on after them.
-        random.skip(i);
+        // Draws start + 1 .. i are used; the single draws below go on after them.
+        random.skip(i - start);
     }
 #endif
     for (; i < genes; ++i)

@@ -96,7 +96,7 @@ TEST(Crossover, EveryPairAndTheOddLastRow)
 TEST(Mutation, OneDrawPerGeneInOrder)
 {
     for (const double probability : {1e-9, 0.01, 0.3, 0.5, 0.999, 1.0}) {
-        for (std::size_t size : {0u, 1u, 7u, 8u, 9u, 16u, 17u, 100u, 1001u}) {
+        for (std::size_t size : {0u, 1u, 7u, 8u, 9u, 16u, 17u, 63u, 64u, 65u, 100u, 127u, 1001u, 4095u, 4096u, 4159u, 10000u}) {
             std::vector<std::int32_t> genes(size), expected(size);
             for (std::size_t g = 0; g < size; ++g)
                 genes[g] = expected[g] = static_cast<std::int32_t>(g % 4) - 1;  // -1, 0, 1, 2
