@@ -19,6 +19,7 @@ namespace {
 struct Timing {
     double seconds = 0;
     double evaluation_seconds = 0;
+    double draw_seconds = 0;
     std::int64_t evaluations = 0;
     std::uintmax_t trace_bytes = 0;
     double peak_megabytes = 0;
@@ -60,6 +61,7 @@ std::optional<Timing> timed_run(const BenchGaOptions& options, const std::filesy
     if (!outcome || outcome->kind != RunOutcome::Kind::finished)
         return std::nullopt;
     timing.evaluation_seconds = std::chrono::duration<double>(session.ga.evaluation_time).count();
+    timing.draw_seconds = std::chrono::duration<double>(session.ga.draw_time).count();
     timing.evaluations = session.evaluation_count.load();
     std::error_code error;
     if (!trace_file.empty())
@@ -121,6 +123,8 @@ int bench_ga(const BenchGaOptions& options)
     print_row("  outside the pricing", plain->seconds - plain->evaluation_seconds,
               (plain->seconds - plain->evaluation_seconds) / plain->evaluation_seconds,
               "draws, selection, crossover, mutation, sorting, files");
+    print_row("    the draws", plain->draw_seconds, plain->draw_seconds / plain->evaluation_seconds,
+              "selection, crossover and mutation drawn on the run's thread");
     double peak = plain->peak_megabytes;
     if (traced) {
         print_row("whole run, trace to file", traced->seconds, traced->seconds / traced->evaluation_seconds,

@@ -125,8 +125,11 @@ struct GaTables {
     // Benchmarks: when set, the wall-clock time the run thread spends pricing
     // layouts, or waiting for the pricing threads, is added to evaluation_time.
     // Pricing that runs behind the mutation while the run thread draws is not.
+    // draw_time takes the time the run thread spends drawing selection,
+    // crossover and mutation (the plan of each new population).
     bool time_evaluations = false;
     std::chrono::nanoseconds evaluation_time{0};
+    std::chrono::nanoseconds draw_time{0};
 
     // Sizes every table for a run; the population tables get the fixed capacity of rows.
     void resize(std::int32_t cell_count, std::int32_t iteration_count);

@@ -1,6 +1,7 @@
 #include "ga/genetic_algorithm.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/number_text.h"
 #include "ga/generation_loop.h"
@@ -73,7 +74,7 @@ void show_statistics(GaRun& run, std::int32_t k, const GenerationStats& stats)
 // swap at once; the new rows may be read only once the pricer's job is waited for
 // (here when they are not priced or are traced, else by evaluate_population or
 // cancel).
-void mutate_and_breed(GaRun& run, std::int32_t g)
+void mutate_and_breed(GaRun& run, std::int32_t g, std::chrono::steady_clock::time_point draws_start)
 {
     PopulationPricer& pricer = run.pricer;
     GaTables& tables = run.tables;
@@ -84,6 +85,8 @@ void mutate_and_breed(GaRun& run, std::int32_t g)
     pricer.release(std::min(first_open_row(run.parameters), size));
     draw_mutation(run, [&pricer](std::int32_t rows) { pricer.release(rows); });
     pricer.release(size);
+    if (tables.time_evaluations)
+        tables.draw_time += std::chrono::steady_clock::now() - draws_start;
     swap(tables.population, tables.offspring);
     if (!price_next || run.tracing)
         pricer.complete();
@@ -117,10 +120,12 @@ void run_generation(GaRun& run, eksperyment& record, std::int32_t g)
         record_excluded_costs(run);
     display.show_layout(run.sorted_row(0), n);
 
+    const auto draws_start =
+        run.tables.time_evaluations ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     select_mating_pool(run);
     trace_selected_population(run);
     draw_crossover(run);
-    mutate_and_breed(run, g);
+    mutate_and_breed(run, g, draws_start);
     trace_new_population(run);
 
     display.cost_line("Populacja nr:" + std::to_string(k) + ":" +
