@@ -101,10 +101,10 @@ struct ExcludedCosts {
 // The genetic algorithm's program-wide tables, resized at the start of every run.
 //
 // `population` holds the generation being evaluated. After sort_population the
-// sorted population ("offspring" row i) is population row cost_table[i].index;
-// selection gathers the mating pool into `offspring` and swaps the two tables, so
-// that `population` holds the mating pool, which crossover and mutation then
-// change in place.
+// sorted population ("offspring" row i) is population row cost_table[i].index.
+// Selection, crossover and mutation draw a Breeding plan; the new rows are bred
+// from `population` into `offspring` and the two tables swap, so that
+// `population` holds the mating pool crossed and mutated.
 struct GaTables {
     ChromosomeTable population;
     ChromosomeTable offspring;
