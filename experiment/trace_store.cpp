@@ -286,7 +286,6 @@ bool TraceStore::save(const std::filesystem::path& path, const std::function<boo
     }
     constexpr std::uint64_t chunk = std::uint64_t{4} << 20;
     std::string text;
-    std::string converted;
     bool cancelled = false;
     int error = 0;
     for (std::uint64_t at = 0; at < total; at += chunk) {
@@ -294,14 +293,7 @@ bool TraceStore::save(const std::filesystem::path& path, const std::function<boo
             std::lock_guard lock(mutex_);
             read_range(at, std::min(total, at + chunk), text);
         }
-        converted.clear();
-        converted.reserve(text.size() + text.size() / 16);
-        for (const char c : text) {
-            if (c == '\n')
-                converted.push_back('\r');
-            converted.push_back(c);
-        }
-        if (std::fwrite(converted.data(), 1, converted.size(), file) != converted.size()) {
+        if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
             error = errno ? errno : EIO;
             break;
         }

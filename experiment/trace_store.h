@@ -57,7 +57,7 @@ public:
     // Up to `count` lines from `first`.
     std::vector<std::string> lines(std::uint64_t first, std::uint64_t count) const;
 
-    // Writes every line, each ended by CR LF, to `path`. `progress` (may be empty)
+    // Writes every line, each ended by LF as `rcplan run --trace` writes them, to `path`. `progress` (may be empty)
     // receives the fraction done and returns false to cancel, which removes the
     // partial file. Throws std::system_error naming the file when it cannot be written.
     // Returns false when cancelled.

@@ -22,6 +22,7 @@
 #include "experiment/history_store.h"
 #include "ui/dialogs.h"
 #include "ui/network_view.h"
+#include "ui/window_tooltips.h"
 
 namespace rcplan {
 
@@ -232,6 +233,7 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     own_dialogs_ = std::make_unique<WidgetDialogs>(this);
     dialogs = [this]() -> Dialogs& { return *own_dialogs_; };
     update_buttons();
+    set_history_tooltips(*this);
 }
 
 TForm5::~TForm5() = default;

@@ -154,7 +154,8 @@ TEST_F(TraceStoreTest, WithoutFolderKeepsLinesInMemory)
     EXPECT_EQ(store.line(499), layout);
 }
 
-TEST_F(TraceStoreTest, SavesWithCrLf)
+// The saved trace ends its lines as `rcplan run --trace` does, with LF alone.
+TEST_F(TraceStoreTest, SavesWithLineFeeds)
 {
     TraceStore store(TraceStore::Limits{}, folder());
     store.append("Populacja nr:1:12,5");
@@ -166,7 +167,7 @@ TEST_F(TraceStoreTest, SavesWithCrLf)
         fractions.push_back(f);
         return true;
     }));
-    EXPECT_EQ(testing::read_file(path), "Populacja nr:1:12,5\r\n\r\n0101\r\n");
+    EXPECT_EQ(testing::read_file(path), "Populacja nr:1:12,5\n\n0101\n");
     ASSERT_FALSE(fractions.empty());
     EXPECT_EQ(fractions.back(), 1.0);
 }

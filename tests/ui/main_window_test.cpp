@@ -988,8 +988,9 @@ void MainWindowTest::traceIsSavedToATextFile()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray text = saved.readAll();
     QCOMPARE(static_cast<std::uint64_t>(text.count('\n')), program.trace->line_count());
-    QCOMPARE(text.count("\r\n"), text.count('\n'));
-    QVERIFY(text.startsWith(QByteArray::fromStdString(program.trace->line(0) + "\r\n")));
+    // LF alone, as `rcplan run --trace` writes the same lines.
+    QCOMPARE(text.count('\r'), 0);
+    QVERIFY(text.startsWith(QByteArray::fromStdString(program.trace->line(0) + "\n")));
     QCOMPARE(ui.StatusText->text(), QStringLiteral("Ślad zapisano do pliku ") + file);
 
     // A file that cannot be created (its folder is a file, whoever runs the test):

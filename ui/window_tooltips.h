@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+namespace rcplan {
+
+// The history window's fields say what they show of a record and which values a
+// run can leave there.
+void set_history_tooltips(QWidget& history_window);
+
+} // namespace rcplan
