@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QUrl>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -50,6 +51,13 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     Browser = new QTextBrowser(this);
     Browser->setObjectName(QStringLiteral("Browser"));
     Browser->setOpenExternalLinks(true);
+    // The text wraps to the window; the tables' borders round the document a pixel
+    // or two wider than the view, which is no reason for a sideways scroll bar.
+    // Content that really is wider (a long command line) still gets one.
+    connect(Browser->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int widest) {
+        constexpr int rounding = 2;
+        Browser->setHorizontalScrollBarPolicy(widest <= rounding ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    });
     Button1 = new QPushButton(QStringLiteral("Zamknij"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, this, &QWidget::hide);

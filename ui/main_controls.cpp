@@ -340,7 +340,7 @@ void TForm1::build_controls()
                               "od 3 do 12")),
           label(&Label18, "Label18", QStringLiteral("Początkowa"), Place::upper_half),
           label(&Label19, "Label19", QStringLiteral("wielkosc zbioru:"), Place::lower_half),
-          list(&ComboBox4, "ComboBox4", {112, 240, 85, 21}, {QStringLiteral("1 komórka"), QStringLiteral("2 komórki")},
+          list(&ComboBox4, "ComboBox4", {112, 240, 73, 21}, {QStringLiteral("1 komórka"), QStringLiteral("2 komórki")},
                not_applying,
                QStringLiteral("Operator sąsiedztwa (Tabu Search): „1 komórka” – ruch przełącza jedną komórkę "
                               "lub „2 komórki” – ruch przełącza parę komórek")),
@@ -421,6 +421,8 @@ void TForm1::build_controls()
             make_control(parent, row, before);
     }
 
+    // "1 komórka" and "2 komórki" are a little wider than the list's text room.
+    make_compact(ComboBox4);
     RadioButton1->setChecked(true);
     for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3}) {
         // Wide enough for its caption, inside the frame.

@@ -1,6 +1,8 @@
 #include "ui/widget_factories.h"
 
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOptionComboBox>
 
 namespace rcplan {
 
@@ -81,6 +83,43 @@ QComboBox* make_list(QWidget* parent, const char* name, const QStringList& items
     list->setGeometry(x, y, w, h);
     list->setMaxVisibleItems(12);
     return list;
+}
+
+namespace {
+
+// The application's style with a drop-down button of `arrow` pixels and the text
+// starting right at the frame.
+class CompactListStyle : public QProxyStyle {
+public:
+    static constexpr int arrow = 14;
+    static constexpr int frame = 2;
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override
+    {
+        if (control != CC_ComboBox)
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        const QRect r = option->rect;
+        switch (part) {
+        case SC_ComboBoxArrow:
+            return visualRect(option->direction, r, QRect(r.right() - arrow + 1, r.top(), arrow, r.height()));
+        case SC_ComboBoxEditField:
+            return visualRect(option->direction, r,
+                              QRect(r.left() + frame, r.top() + frame, r.width() - arrow - 2 * frame,
+                                    r.height() - 2 * frame));
+        default:
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+    }
+};
+
+} // namespace
+
+void make_compact(QComboBox* list)
+{
+    auto* style = new CompactListStyle;
+    style->setParent(list);
+    list->setStyle(style);
 }
 
 QLineEdit* make_edit(QWidget* parent, const char* name, int x, int y, int w, int h)

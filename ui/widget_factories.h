@@ -46,6 +46,9 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& text, int x
 QLabel* make_field_label(QWidget* parent, const char* name, const QString& text, const QWidget* control);
 // A pick-only list with no item chosen.
 QComboBox* make_list(QWidget* parent, const char* name, const QStringList& items, int x, int y, int w, int h);
+// Gives a list a narrower drop-down button and text margin, so that an item a
+// little wider than the designed width is shown whole.
+void make_compact(QComboBox* list);
 QLineEdit* make_edit(QWidget* parent, const char* name, int x, int y, int w, int h);
 QPushButton* make_button(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h);
 QGroupBox* make_frame(QWidget* parent, const char* name, const QString& title, int x, int y, int w, int h);

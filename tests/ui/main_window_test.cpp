@@ -2,6 +2,7 @@
 
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTemporaryDir>
@@ -358,7 +359,7 @@ void MainWindowTest::initialListsHaveTheirItemsAndNoChoice_data()
     QTest::newRow("ComboBox3") << "ComboBox3"
                                << QStringList{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}
                                << QRect(8, 20, 41, 21) << true;
-    QTest::newRow("ComboBox4") << "ComboBox4" << QStringList{"1 komórka", "2 komórki"} << QRect(112, 240, 85, 21)
+    QTest::newRow("ComboBox4") << "ComboBox4" << QStringList{"1 komórka", "2 komórki"} << QRect(112, 240, 73, 21)
                                << false;
     QTest::newRow("ComboBox5") << "ComboBox5" << QStringList{"calosc", "zbior"} << QRect(112, 192, 73, 21) << false;
     QTest::newRow("ComboBox6") << "ComboBox6"
@@ -388,9 +389,16 @@ void MainWindowTest::initialListsHaveTheirItemsAndNoChoice()
     QCOMPARE(list->currentText(), QString());
     QCOMPARE(list->geometry(), geometry);
     QCOMPARE(list->isEnabled(), enabled);
-    // The operator's longest item shows whole.
-    if (name == QStringLiteral("ComboBox4"))
-        QVERIFY2(list->sizeHint().width() <= list->width(), qPrintable(QString::number(list->sizeHint().width())));
+    // Every chosen item shows whole in the room the style draws it in (a pixel of
+    // margin each side), the operator's too at the designed width.
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.subControls = QStyle::SC_All;
+    const QRect text_room =
+        list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    for (const QString& item : items)
+        QVERIFY2(list->fontMetrics().horizontalAdvance(item) <= text_room.width() - 2,
+                 qPrintable(item + QStringLiteral(": ") + QString::number(text_room.width())));
 }
 
 void MainWindowTest::initialEditabilityAndColours()
@@ -1202,6 +1210,10 @@ void MainWindowTest::helpOpensTheDocumentInTheViewer()
     QVERIFY(f.help_viewer() && f.help_viewer()->isVisible());
     QVERIFY(f.help_viewer()->Browser->toPlainText().contains(QStringLiteral("Dane wejściowe i ich zakresy")));
     QCOMPARE(f.help_viewer()->windowTitle(), QStringLiteral("rcplan – pomoc"));
+    // The text wraps to the window: no sideways scroll bar at the window's own size.
+    QScrollBar* sideways = f.help_viewer()->Browser->horizontalScrollBar();
+    QVERIFY(sideways->maximum() <= 2);
+    QVERIFY(!sideways->isVisible());
 
     // One under the working directory comes first; one that cannot be read is reported.
     program.write_file(program.session.start_directory / "help" / "pomoc.html",
@@ -1209,6 +1221,7 @@ void MainWindowTest::helpOpensTheDocumentInTheViewer()
     ui.Oprogramie->trigger();
     QCOMPARE(f.help_viewer()->Browser->toPlainText(), QStringLiteral("lokalna pomoc"));
     QCOMPARE(f.help_viewer()->windowTitle(), QStringLiteral("Lokalna"));
+    QVERIFY(!sideways->isVisible());
     QCOMPARE(find_help_file(program.folder.path()),
              QDir(program.folder.path()).filePath(QStringLiteral("help/pomoc.html")));
 
@@ -1221,6 +1234,14 @@ void MainWindowTest::helpOpensTheDocumentInTheViewer()
         QStringLiteral("error||Nie znaleziono pliku pomocy help/pomoc.html.\nSzukano w:\n")));
     QVERIFY(!f.help_viewer()->isVisible());
     QVERIFY(f.isVisible() && ui.Uruchom1->isEnabled());
+
+    // A line that cannot wrap still scrolls sideways.
+    program.write_file(program.session.start_directory / "szeroka.html",
+                       "<html><body><pre>" + std::string(400, 'x') + "</pre></body></html>");
+    f.help_viewer()->show();
+    QVERIFY(f.help_viewer()->open(program.folder.filePath(QStringLiteral("szeroka.html"))));
+    QTRY_VERIFY(sideways->isVisible());
+    QVERIFY(sideways->maximum() > 100);
 }
 
 void MainWindowTest::resultButtonsOpenTheirWindows()
