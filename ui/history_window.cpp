@@ -74,6 +74,14 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     Chart1 = new CostChart(CostChart::Look::history_chart, this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setGeometry(0, 0, 579, 313);
+    // The panel runs from dark teal to pale pink: black axis texts read on both
+    // ends, and the numbers keep a blank's width from the thick left wall.
+    for (QAbstractAxis* axis : Chart1->chart()->axes()) {
+        axis->setLabelsBrush(QColor(0, 0, 0));
+        axis->setTitleBrush(QColor(0, 0, 0));
+        if (auto* values = qobject_cast<QValueAxis*>(axis); values && axis->orientation() == Qt::Vertical)
+            values->setLabelFormat(values->labelFormat() + QStringLiteral(" "));
+    }
 
     // Two columns of labelled fields under the chart, each label column as wide as
     // its longest label; the navigation and the best layout to their right.

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QChart>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "ui/history_window.h"
@@ -93,6 +95,7 @@ private slots:
     void run_in_progress_locks_the_buttons();
     void export_to_csv_and_json();
     void long_cost_and_wide_layout_are_shown_whole();
+    void empty_chart_numbers_read_clear_of_the_wall();
 };
 
 void HistoryWindowTest::starts_with_navigation_disabled()
@@ -486,6 +489,60 @@ void HistoryWindowTest::long_cost_and_wide_layout_are_shown_whole()
     QCoreApplication::processEvents();
     QCOMPARE(form.Memo1->verticalScrollBar()->value(), 0);
     QCOMPARE(form.Memo1->horizontalScrollBar()->value(), 0);
+}
+
+namespace {
+
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double value) {
+        value /= 255;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+} // namespace
+
+void HistoryWindowTest::empty_chart_numbers_read_clear_of_the_wall()
+{
+    History history;
+    TForm5 form(history);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QChart* chart = form.Chart1->chart();
+    // The axis texts read on both ends of the panel's gradient.
+    const QGradient* panel = chart->backgroundBrush().gradient();
+    QVERIFY(panel);
+    for (const QAbstractAxis* axis : chart->axes()) {
+        for (const QGradientStop& stop : panel->stops()) {
+            QVERIFY2(contrast(axis->labelsBrush().color(), stop.second) >= 4.5, qPrintable(stop.second.name()));
+            QVERIFY2(contrast(axis->titleBrush().color(), stop.second) >= 4.5, qPrintable(stop.second.name()));
+        }
+    }
+    // For a few pixels left of the thick left wall the panel shows through: no
+    // number touches the wall.
+    const QImage picture = form.Chart1->grab().toImage();
+    const QRect plot = chart->plotArea().toRect();
+    const QColor wall = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).front())->linePen().color();
+    const int middle = plot.center().y();
+    int wall_left = plot.left() + 1;
+    while (wall_left > 0 && picture.pixelColor(wall_left - 1, middle) == wall)
+        --wall_left;
+    QVERIFY(wall_left < plot.left());
+    const QColor text = chart->axes(Qt::Vertical).front()->labelsBrush().color();
+    for (int x = wall_left - 5; x < wall_left; ++x) {
+        for (int y = plot.top() - 6; y <= plot.bottom() + 6; ++y) {
+            const QColor seen = picture.pixelColor(x, y);
+            QVERIFY2(contrast(seen, text) > 2, qPrintable(QStringLiteral("%1,%2 %3").arg(x).arg(y).arg(seen.name())));
+        }
+    }
 }
 
 #include "history_window_test.moc"
