@@ -12,6 +12,7 @@
 #include "ui/main_window.h"
 
 #include "control/solve_run.h"
+#include "core/number_text.h"
 
 #include <QActionGroup>
 #include "ui/trace_view.h"
@@ -305,7 +306,7 @@ void TForm1::build_controls()
 
     // A probability is written with the program's decimal separator.
     const QString probability_example = QStringLiteral("0") + QChar::fromLatin1(session_.decimal_separator);
-    const QString selection_tip = QStringLiteral("Metoda selekcji algorytmu genetycznego: %1");
+    const QString selection_tip = tr("Metoda selekcji algorytmu genetycznego: %1");
 
     using enum Look;
     const Section sections[] = {
@@ -314,39 +315,39 @@ void TForm1::build_controls()
          QStringLiteral("Dane wejsciowe"),
          {0, 0, 201, 305},
          {list(&ComboBox1, "ComboBox1", {120, 16, 65, 21}, numbers(100, 10, -10), highlight_text,
-               QStringLiteral("Wielkość populacji (algorytm genetyczny): od 10 do 100 chromosomów, co 10")),
+               tr("Wielkość populacji (algorytm genetyczny): od 10 do 100 chromosomów, co 10")),
           label(&Label8, "Label8", QStringLiteral("Wielkosc populacji:")),
           edit(&Edit4, "Edit4", {120, 48, 65, 21},
-               QStringLiteral("Ilość wykonań (pokolenia algorytmu genetycznego lub kroki metody Tabu Search): "
+               tr("Ilość wykonań (pokolenia algorytmu genetycznego lub kroki metody Tabu Search): "
                               "liczba całkowita od 1 do 500")),
           label(&Label7, "Label7", QStringLiteral("Ilosc wykonan AG:")),
-          edit(&Edit3, "Edit3", {120, 80, 65, 21}, QStringLiteral("Rozmiar sieci: liczba całkowita od 4 do 100")),
+          edit(&Edit3, "Edit3", {120, 80, 65, 21}, tr("Rozmiar sieci: liczba całkowita od 4 do 100")),
           label(&Label6, "Label6", QStringLiteral("Rozmiar sieci:")),
           edit(&Edit2, "Edit2", {120, 120, 65, 21},
-               QStringLiteral("Prawdopodobieństwo mutacji (algorytm genetyczny): liczba większa od 0 "
+               tr("Prawdopodobieństwo mutacji (algorytm genetyczny): liczba większa od 0 "
                               "i nie większa od 1, np. %1").arg(probability_example + QStringLiteral("01"))),
           label(&Label3, "Label3", QStringLiteral("Prawdopodobieństwo mutacji:")),
           edit(&Edit1, "Edit1", {120, 160, 65, 21},
-               QStringLiteral("Prawdopodobieństwo krzyżowania (algorytm genetyczny): liczba większa od 0 "
+               tr("Prawdopodobieństwo krzyżowania (algorytm genetyczny): liczba większa od 0 "
                               "i nie większa od 1, np. %1").arg(probability_example + QStringLiteral("8"))),
           label(&Label2, "Label2", QStringLiteral("Prawdopodobieństwo krzyżowania:")),
           list(&ComboBox5, "ComboBox5", {112, 192, 73, 21}, {QStringLiteral("calosc"), QStringLiteral("zbior")},
                not_applying,
-               QStringLiteral("Rozmiar sąsiedztwa (Tabu Search): „calosc” – całe sąsiedztwo "
+               tr("Rozmiar sąsiedztwa (Tabu Search): „calosc” – całe sąsiedztwo "
                               "lub „zbior” – losowy zbiór sąsiadów")),
           label(&Label17, "Label17", QStringLiteral("Rozmiar sąsiedztwa:")),
           list(&ComboBox6, "ComboBox6", {112, 216, 73, 21}, numbers(3, 12), not_applying,
-               QStringLiteral("Początkowa wielkość zbioru sąsiadów (Tabu Search, rozmiar sąsiedztwa „zbior”): "
+               tr("Początkowa wielkość zbioru sąsiadów (Tabu Search, rozmiar sąsiedztwa „zbior”): "
                               "od 3 do 12")),
           label(&Label18, "Label18", QStringLiteral("Początkowa"), Place::upper_half),
           label(&Label19, "Label19", QStringLiteral("wielkosc zbioru:"), Place::lower_half),
           list(&ComboBox4, "ComboBox4", {112, 240, 73, 21}, {QStringLiteral("1 komórka"), QStringLiteral("2 komórki")},
                not_applying,
-               QStringLiteral("Operator sąsiedztwa (Tabu Search): „1 komórka” – ruch przełącza jedną komórkę "
+               tr("Operator sąsiedztwa (Tabu Search): „1 komórka” – ruch przełącza jedną komórkę "
                               "lub „2 komórki” – ruch przełącza parę komórek")),
           label(&Label16, "Label16", QStringLiteral("Operator sasiedztwa:")),
           list(&ComboBox7, "ComboBox7", {112, 264, 73, 21}, numbers(2, 10), not_applying,
-               QStringLiteral("Interwał czasowy (Tabu Search): po ilu krokach wykonany ruch przestaje być "
+               tr("Interwał czasowy (Tabu Search): po ilu krokach wykonany ruch przestaje być "
                               "zakazany, od 2 do 10")),
           label(&Label20, "Label20", QStringLiteral("Interwal czasowy:"))}},
         {&GroupBox5,
@@ -355,7 +356,7 @@ void TForm1::build_controls()
          {208, 0, 113, 65},
          {list(&ComboBox8, "ComboBox8", {8, 16, 97, 21}, {QStringLiteral("bez ziarna "), QStringLiteral("z ziarnem")},
                white,
-               QStringLiteral("Generator liczb: „bez ziarna” – każdy przebieg kontynuuje ciąg liczb losowych "
+               tr("Generator liczb: „bez ziarna” – każdy przebieg kontynuuje ciąg liczb losowych "
                               "lub „z ziarnem” – każdy przebieg powtarza ten sam ciąg"))}},
         // "Metoda selekcji" is a frame only; the radio buttons lie on the window
         // inside its area.
@@ -379,14 +380,14 @@ void TForm1::build_controls()
           label(&Label13, "Label13", to_qstring(ga::standard_mode_text), Place::at, {48, 56}, navy_on_silver),
           label(&Label14, "Label14", QStringLiteral("Wielkosc elity:"), Place::at, {8, 80}),
           list(&ComboBox2, "ComboBox2", {8, 96, 41, 21}, numbers(10, 1, -1), white_disabled,
-               QStringLiteral("Wielkość elity (tryb selekcji „z elity”): od 1 do 10 chromosomów")),
+               tr("Wielkość elity (tryb selekcji „z elity”): od 1 do 10 chromosomów")),
           label(&Label15, "Label15", QStringLiteral("chromosomów"), Place::level, {52, 96})}},
         {&GroupBox3,
          "GroupBox3",
          QStringLiteral("Ilosc elity"),
          {328, 128, 137, 49},
          {list(&ComboBox3, "ComboBox3", {8, 20, 41, 21}, numbers(10, 0, -1), white,
-               QStringLiteral("Ilość elity (tryb selekcji „standardowy”): od 0 do 10 % populacji")),
+               tr("Ilość elity (tryb selekcji „standardowy”): od 0 do 10 % populacji")),
           label(&Label1, "Label1", QStringLiteral("% populacji"), Place::level, {52, 24})}},
         {&GroupBox2,
          "GroupBox2",
@@ -611,9 +612,10 @@ void TForm1::build_solver_controls()
     Edit5->setObjectName(QStringLiteral("Edit5"));
     Edit5->setGeometry(Edit4->geometry());
     Edit5->setText(QStringLiteral("5"));
-    Edit5->setToolTip(QStringLiteral("Czas szukania w sekundach, od %1 do %2")
-                          .arg(solve_shortest_seconds)
-                          .arg(solve_longest_seconds));
+    // The bounds as the check states them, with the program's decimal separator.
+    Edit5->setToolTip(tr("Czas szukania w sekundach, od %1 do %2")
+                          .arg(to_qstring(format_number(solve_shortest_seconds, session_.decimal_separator)),
+                               to_qstring(format_number(solve_longest_seconds, session_.decimal_separator))));
     set_colour(Edit5, colours::white);
     Edit5->hide();
 }

@@ -3,15 +3,21 @@
 #include <QtTest>
 
 #include <QAbstractSpinBox>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <memory>
 
+#include "control/run_command.h"
 #include "control/session.h"
+#include "control/solve_run.h"
 #include "experiment/trace_store.h"
+#include "tests/support/recording_display.h"
+#include "tests/support/recording_window.h"
 #include "tests/ui/main_widgets.h"
 #include "ui/main_window.h"
+#include "ui/history_window.h"
 #include "ui/program_windows.h"
 
 using namespace rcplan;
@@ -48,10 +54,13 @@ class MainTooltipsTest : public QObject {
 
 private slots:
     void everyInputHasTooltip();
+    void everyHistoryFieldHasTooltip();
     void tooltips_data();
     void tooltips();
     void listsNameTheirItems();
     void tooltipsDoNotChangeWithTheMethod();
+    void tooltipRangesAreWhatTheChecksAccept_data();
+    void tooltipRangesAreWhatTheChecksAccept();
 };
 
 void MainTooltipsTest::everyInputHasTooltip()
@@ -70,6 +79,20 @@ void MainTooltipsTest::everyInputHasTooltip()
     QVERIFY(inputs.size() >= 4 + 8 + 3);
     for (const QWidget* input : inputs)
         QVERIFY2(!input->toolTip().trimmed().isEmpty(), qPrintable(input->objectName()));
+}
+
+void MainTooltipsTest::everyHistoryFieldHasTooltip()
+{
+    const Program program('.');
+    const QWidget& history = *program.windows->Form5;
+    QList<QWidget*> fields;
+    for (QLineEdit* edit : history.findChildren<QLineEdit*>())
+        fields << edit;
+    for (QPlainTextEdit* pane : history.findChildren<QPlainTextEdit*>())
+        fields << pane;
+    QVERIFY(fields.size() >= 19);
+    for (const QWidget* field : fields)
+        QVERIFY2(!field->toolTip().trimmed().isEmpty(), qPrintable(field->objectName()));
 }
 
 void MainTooltipsTest::tooltips_data()
@@ -146,6 +169,101 @@ void MainTooltipsTest::tooltipsDoNotChangeWithTheMethod()
     QCOMPARE(w.ComboBox6->toolTip() + w.Edit4->toolTip() + w.Edit1->toolTip(), before);
     w.Algorytm_gen->trigger();
     QCOMPARE(w.ComboBox6->toolTip() + w.Edit4->toolTip() + w.Edit1->toolTip(), before);
+}
+
+namespace {
+
+// Whether a run with `text` in the field under test passes its check: the run's
+// other inputs are valid and small.
+bool accepted(Session& session, const QString& method, const QString& field, const QString& text)
+{
+    RunControls controls;
+    controls.population_text = "10";
+    controls.elite_percent_text = "0";
+    controls.iteration_text = "1";
+    controls.network_size_text = "4";
+    controls.mutation_text = std::string("0") + session.decimal_separator + "01";
+    controls.crossover_text = std::string("0") + session.decimal_separator + "8";
+    controls.seed_text = "z ziarnem";
+    controls.operator_text = "1 komórka";
+    controls.neighbourhood_text = "calosc";
+    controls.tabu_interval_text = "2";
+    controls.selection_mode_caption = session.selection_mode;
+    controls.network_size_enabled = true;
+    controls.tabu_search_checked = method == QStringLiteral("tabu");
+    std::string budget = "1";
+    const std::string value = text.toStdString();
+    if (field == QStringLiteral("Edit3"))
+        controls.network_size_text = value;
+    else if (field == QStringLiteral("Edit4"))
+        controls.iteration_text = value;
+    else
+        budget = value;
+    testing::RecordingWindow window;
+    RecordingDisplay display;
+    bool passed = false;
+    if (method == QStringLiteral("solver"))
+        passed = begin_solve(session, controls, budget, window, display).run.has_value();
+    else
+        passed = begin_run(session, controls, window, display).run.has_value();
+    session.data_file.close();
+    return passed;
+}
+
+} // namespace
+
+void MainTooltipsTest::tooltipRangesAreWhatTheChecksAccept_data()
+{
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("step");  // the smallest change that leaves the range
+    QTest::newRow("network size, genetic algorithm") << '.' << "ga" << "Edit3" << "1";
+    QTest::newRow("network size, tabu search") << '.' << "tabu" << "Edit3" << "1";
+    QTest::newRow("iterations, genetic algorithm") << '.' << "ga" << "Edit4" << "1";
+    QTest::newRow("steps, tabu search") << '.' << "tabu" << "Edit4" << "1";
+    QTest::newRow("network size, solver") << '.' << "solver" << "Edit3" << "1";
+    QTest::newRow("seconds, point") << '.' << "solver" << "Edit5" << "0.001";
+    QTest::newRow("seconds, comma") << ',' << "solver" << "Edit5" << "0.001";
+}
+
+// The bounds a tooltip names ("od A do B") are accepted by the run's checks, and
+// the values just outside them are refused.
+void MainTooltipsTest::tooltipRangesAreWhatTheChecksAccept()
+{
+    QFETCH(char, separator);
+    QFETCH(QString, method);
+    QFETCH(QString, field);
+    QFETCH(QString, step);
+    Program program(separator);
+    const auto* input = program.windows->Form1->findChild<QWidget*>(field);
+    QVERIFY(input);
+    const QRegularExpression bounds(QStringLiteral("od ([0-9.,]+) do ([0-9.,]+)"));
+    const QRegularExpressionMatch match = bounds.match(input->toolTip());
+    QVERIFY2(match.hasMatch(), qPrintable(input->toolTip()));
+    const auto number = [separator](const QString& text) {
+        QString point = text;
+        if (separator == ',')
+            point.replace(QLatin1Char(','), QLatin1Char('.'));
+        return point.toDouble();
+    };
+    const auto text = [separator](double value) {
+        QString shown = QString::number(value, 'g', 10);
+        if (separator == ',')
+            shown.replace(QLatin1Char('.'), QLatin1Char(','));
+        return shown;
+    };
+    // The tooltip writes its numbers as the field takes them.
+    if (separator == ',')
+        QVERIFY2(!match.captured(0).contains(QLatin1Char('.')), qPrintable(match.captured(0)));
+    const double lowest = number(match.captured(1));
+    const double highest = number(match.captured(2));
+    const double change = step.toDouble();
+    Session& session = program.session;
+    QVERIFY2(accepted(session, method, field, text(lowest)), qPrintable(text(lowest)));
+    QVERIFY2(accepted(session, method, field, text(highest)), qPrintable(text(highest)));
+    QVERIFY2(!accepted(session, method, field, text(lowest - change)), qPrintable(text(lowest - change)));
+    QVERIFY2(!accepted(session, method, field, text(highest + change)), qPrintable(text(highest + change)));
 }
 
 QTEST_MAIN(MainTooltipsTest)
