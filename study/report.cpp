@@ -189,6 +189,47 @@ Report make_report(const std::vector<StoredRun>& runs, const ReportOptions& opti
     return report;
 }
 
+std::vector<std::string> report_columns()
+{
+    return {"setting", "runs", "best", "mean", "sd", "median", "worst", "target", "hit rate", "evaluations to target",
+            "seconds to target"};
+}
+
+std::vector<std::string> report_cells(const SettingRow& row)
+{
+    return {row.setting,
+            std::to_string(row.runs),
+            number(row.best),
+            number(row.mean),
+            number(row.standard_deviation),
+            number(row.median),
+            number(row.worst),
+            number(row.target) + (row.target_kind == "given" ? "" : " (best)"),
+            std::to_string(row.hits) + "/" + std::to_string(row.runs),
+            optional_number(row.evaluations_to_target),
+            optional_number(row.seconds_to_target)};
+}
+
+std::vector<std::string> comparison_columns() { return {"first", "second", "p-value", "better"}; }
+
+std::vector<std::string> comparison_cells(const Comparison& comparison)
+{
+    return {comparison.first, comparison.second, p_text(comparison.p_value),
+            comparison.better.empty() ? "no difference" : comparison.better};
+}
+
+namespace {
+
+std::string markdown_line(const std::vector<std::string>& cells)
+{
+    std::string line = "|";
+    for (const std::string& cell : cells)
+        line += " " + cell + " |";
+    return line + "\n";
+}
+
+} // namespace
+
 std::string report_markdown(const Report& report)
 {
     std::string text;
@@ -197,25 +238,19 @@ std::string report_markdown(const Report& report)
         if (row.network != network) {
             network = row.network;
             text += (text.empty() ? "" : "\n") + std::string("## ") + network + "\n\n";
-            text += "| setting | runs | best | mean | sd | median | worst | target | hit rate | "
-                    "evaluations to target | seconds to target |\n";
+            text += markdown_line(report_columns());
             text += "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
         }
-        text += "| " + row.setting + " | " + std::to_string(row.runs) + " | " + number(row.best) + " | " +
-                number(row.mean) + " | " + number(row.standard_deviation) + " | " + number(row.median) + " | " +
-                number(row.worst) + " | " + number(row.target) + (row.target_kind == "given" ? "" : " (best)") +
-                " | " + std::to_string(row.hits) + "/" + std::to_string(row.runs) + " | " +
-                optional_number(row.evaluations_to_target) + " | " + optional_number(row.seconds_to_target) + " |\n";
+        text += markdown_line(report_cells(row));
     }
     std::string current;
     for (const Comparison& comparison : report.comparisons) {
         if (comparison.network != current) {
             current = comparison.network;
             text += "\n### " + current + ": rank-sum tests of the final costs\n\n";
-            text += "| first | second | p-value | better |\n|---|---|---:|---|\n";
+            text += markdown_line(comparison_columns()) + "|---|---|---:|---|\n";
         }
-        text += "| " + comparison.first + " | " + comparison.second + " | " + p_text(comparison.p_value) + " | " +
-                (comparison.better.empty() ? "no difference" : comparison.better) + " |\n";
+        text += markdown_line(comparison_cells(comparison));
     }
     return text;
 }

@@ -56,6 +56,13 @@ std::optional<CurvePoint> first_reaching(const TaskResult& result, double target
 
 Report make_report(const std::vector<StoredRun>& runs, const ReportOptions& options);
 
+// The report's table as its Markdown form shows it: the column names and the cells
+// of one setting's row; the same for the rank-sum tests.
+std::vector<std::string> report_columns();
+std::vector<std::string> report_cells(const SettingRow& row);
+std::vector<std::string> comparison_columns();
+std::vector<std::string> comparison_cells(const Comparison& comparison);
+
 std::string report_markdown(const Report& report);
 std::string report_csv(const Report& report);
 nlohmann::ordered_json report_json(const Report& report);

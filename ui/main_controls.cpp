@@ -250,6 +250,13 @@ void TForm1::build_menu()
     Zatrzymaj1->setEnabled(false);
     Algorytm_gen->setChecked(true);
 
+    // The studies of a store, whose tasks can be run again here, before the end.
+    Badania1 = new QAction(tr("Badania…"), this);
+    Badania1->setObjectName(QStringLiteral("Badania1"));
+    connect(Badania1, &QAction::triggered, this, &TForm1::BadaniaClick);
+    Program1->insertAction(Exit1, Badania1);
+    Program1->insertSeparator(Exit1);
+
     // The third method, after the two: the best layout the solver finds in a time.
     Pomoc1->addSeparator();
     Rozwiazanie_najlepsze = Pomoc1->addAction(QStringLiteral("Rozwiązanie najlepsze w zadanym czasie"), this,

@@ -19,6 +19,7 @@
 #include "ui/author_window.h"
 #include "ui/help_viewer.h"
 #include "ui/qt_run_display.h"
+#include "ui/studies_window.h"
 #include "ui/trace_saving.h"
 #include "ui/trace_view.h"
 #include "ui/window_side.h"
@@ -163,6 +164,7 @@ void TForm1::Wczesniejsze_uruchomieniaClick()
     windows_.Form5->show_earlier();
     show_and_raise(windows_.Form5);
 }
+void TForm1::BadaniaClick() { show_and_raise(studies_window()); }
 void TForm1::AutorClick() { show_and_raise(windows_.Form6); }
 void TForm1::OprogramieClick() { open_help(); }
 void TForm1::save_trace() { save_trace_to_chosen_file(); }
@@ -320,25 +322,30 @@ void TForm1::load_network_file()
 {
     const QString folder = QDir(QString::fromStdString(session_.result_folder().string())).absolutePath();
     const QString file = dialogs_->open_file(folder, QStringLiteral("*.txt"));
-    if (!file.isEmpty()) {
-        RunControls controls = read_controls();
-        NetworkLoadResult result;
-        try {
-            result = load_network(session_, controls, std::filesystem::path(file.toStdString()));
-        } catch (const std::exception& error) {
-            result.message = error.what();
-        }
-        if (result.message) {
-            show_error(to_qstring(*result.message));
-        } else {
-            trace_.append_lines(result.lines);
-            Memo1->refresh();
-            apply_network_controls(controls);
-        }
-    }
+    if (!file.isEmpty())
+        load_network_from(std::filesystem::path(file.toStdString()));
     // The file dialog may have changed the working directory.
     std::error_code ignored;
     std::filesystem::current_path(session_.start_directory, ignored);
+}
+
+bool TForm1::load_network_from(const std::filesystem::path& file)
+{
+    RunControls controls = read_controls();
+    NetworkLoadResult result;
+    try {
+        result = load_network(session_, controls, file);
+    } catch (const std::exception& error) {
+        result.message = error.what();
+    }
+    if (result.message) {
+        show_error(to_qstring(*result.message));
+        return false;
+    }
+    trace_.append_lines(result.lines);
+    Memo1->refresh();
+    apply_network_controls(controls);
+    return true;
 }
 
 void TForm1::forget_network()

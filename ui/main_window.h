@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,7 +27,12 @@
 
 namespace rcplan {
 
+namespace study {
+struct Task;
+}
+
 class HelpViewer;
+class StudiesWindow;
 class QtRunDisplay;
 class TForm2;
 class TForm3;
@@ -70,6 +76,13 @@ public:
     void stop_and_wait();
 
     HelpViewer* help_viewer() const { return help_viewer_; }
+    // The studies window, made when first opened.
+    StudiesWindow* studies_window();
+
+    // Fills the inputs with the settings of a study's task, loads its network as
+    // "Wczytaj" does and starts the seed at the task's, so that "Uruchom" gives that
+    // run again. Shows what stands in the way and returns false when it cannot.
+    bool replay_study_task(const study::Task& task, const std::filesystem::path& store_file);
     // Where "O programie" finds the help document: by default the first of
     // help_file_candidates() that exists; empty when there is none.
     std::function<QString()> locate_help;
@@ -94,6 +107,7 @@ public slots:
     void Button1Click();  // "Wykres"
     void Button5Click();  // "Optimum"
     void Button6Click();  // "Historia"
+    void BadaniaClick();  // "Badania…"
     void AutorClick();
     void OprogramieClick();
     void save_trace();
@@ -139,6 +153,10 @@ private:
     void show_not_started(const QString& message);
 
     void load_network_file();
+    // Loads a network file as "Wczytaj" does; false after showing why it could not.
+    bool load_network_from(const std::filesystem::path& file);
+    // Sets the inputs from a run's controls; the network's are left as they are.
+    void apply_run_controls(const RunControls& controls);
     void forget_network();
     void open_help();
     void save_trace_to_chosen_file();
@@ -156,12 +174,14 @@ private:
     std::optional<ResultFolderLock> folder_lock_;
     InputLock locked_;
     HelpViewer* help_viewer_ = nullptr;
+    StudiesWindow* studies_window_ = nullptr;
     bool close_after_run_ = false;
 
     // Menu "Program"
     QMenu* Program1 = nullptr;
     QAction* Uruchom1 = nullptr;    // "Uruchom", Ctrl+R
     QAction* Zatrzymaj1 = nullptr;  // "Zatrzymaj", Esc: ends a busy run after its current step
+    QAction* Badania1 = nullptr;    // "Badania…": the studies window
     QAction* Exit1 = nullptr;       // "Wyjscie", Ctrl+W
     // Menu "Rozwiązanie"
     QMenu* Pomoc1 = nullptr;

@@ -128,7 +128,9 @@ QString file_stem(QString network)
     return network;
 }
 
-void final_costs_plot(const QJsonObject& plot, const QString& base, QStringList& written)
+} // namespace
+
+QChart* final_costs_chart(const QJsonObject& plot)
 {
     const QJsonArray settings = plot[QStringLiteral("settings")].toArray();
     QChart* chart = new_chart(plot[QStringLiteral("network")].toString() + QStringLiteral(": final cost per setting"));
@@ -171,10 +173,12 @@ void final_costs_plot(const QJsonObject& plot, const QString& base, QStringList&
     chart->setTitle(chart->title() + QStringLiteral("<br><span style=\"font-size:9pt; font-weight:normal; "
                                                     "color:black\">") +
                     names.toHtmlEscaped() + QStringLiteral("</span>"));
-    save_chart(chart, base + QStringLiteral("-final-costs"), written);
+    return chart;
 }
 
-void curve_plot(const QJsonObject& plot, const QString& base, bool run_length, QStringList& written)
+namespace {
+
+QChart* curve_chart(const QJsonObject& plot, bool run_length)
 {
     const QJsonArray settings = plot[QStringLiteral("settings")].toArray();
     const QJsonArray grid = plot[QStringLiteral("evaluations")].toArray();
@@ -244,10 +248,14 @@ void curve_plot(const QJsonObject& plot, const QString& base, bool run_length, Q
         series->attachAxis(x);
         series->attachAxis(y);
     }
-    save_chart(chart, base + (run_length ? QStringLiteral("-run-length") : QStringLiteral("-best-so-far")), written);
+    return chart;
 }
 
 } // namespace
+
+QChart* best_so_far_chart(const QJsonObject& plot) { return curve_chart(plot, false); }
+
+QChart* run_length_chart(const QJsonObject& plot) { return curve_chart(plot, true); }
 
 QStringList draw_report_plots(const QJsonArray& plots, const QString& folder)
 {
@@ -257,9 +265,9 @@ QStringList draw_report_plots(const QJsonArray& plots, const QString& folder)
     for (const QJsonValue& value : plots) {
         const QJsonObject plot = value.toObject();
         const QString base = QDir(folder).filePath(file_stem(plot[QStringLiteral("network")].toString()));
-        final_costs_plot(plot, base, written);
-        curve_plot(plot, base, false, written);
-        curve_plot(plot, base, true, written);
+        save_chart(final_costs_chart(plot), base + QStringLiteral("-final-costs"), written);
+        save_chart(best_so_far_chart(plot), base + QStringLiteral("-best-so-far"), written);
+        save_chart(run_length_chart(plot), base + QStringLiteral("-run-length"), written);
     }
     return written;
 }

@@ -1,10 +1,21 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
+class QChart;
+
 namespace rcplan {
+
+// The three plots of one network of a report's plot data, each a new chart with the
+// cost chart's looks that the caller owns (or hands to a view): box plots of the
+// final costs per setting, the mean best-so-far cost against evaluations with its
+// quartile band, and the fraction of runs at the target against evaluations.
+QChart* final_costs_chart(const QJsonObject& plot);
+QChart* best_so_far_chart(const QJsonObject& plot);
+QChart* run_length_chart(const QJsonObject& plot);
 
 // Draws the three plots of every network of a report's plot data (see
 // study/report.h, plot_data) into `folder`: NETWORK-final-costs, NETWORK-best-so-far
