@@ -1,0 +1,338 @@
+// The studies window: a store's studies and tasks, the report's table and plots of
+// a network, a task replayed in the main window to the stored result, and stores
+// that cannot be read.
+
+#include <QtTest>
+
+#include <QBoxPlotSeries>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/study_task.h"
+#include "control/session.h"
+#include "core/cost_model.h"
+#include "experiment/trace_store.h"
+#include "study/plan.h"
+#include "study/report.h"
+#include "study/runner.h"
+#include "study/store.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+#include "ui/program_windows.h"
+#include "ui/studies_window.h"
+
+using namespace rcplan;
+
+namespace {
+
+// Answers every dialog at once and keeps what was shown, as "kind|text".
+class FakeDialogs : public Dialogs {
+public:
+    QStringList shown;
+    QString file_to_open;
+
+    void warning(const QString&, const QString& text) override { shown << QStringLiteral("warning|") + text; }
+    void information(const QString& text) override { shown << QStringLiteral("information|") + text; }
+    void error(const QString& text) override { shown << QStringLiteral("error|") + text; }
+    bool question(const QString&, const QString&) override { return false; }
+    QString open_file(const QString&, const QString&) override { return file_to_open; }
+    QString save_file(const QString&, const QString&) override { return {}; }
+};
+
+// Two generated networks; two genetic algorithm settings in elite mode, one in
+// standard mode with its own probabilities and the literature's cost model, and
+// two tabu search settings on a set neighbourhood.
+constexpr const char* small_plan = R"(
+name = "okno"
+seed = 5
+repetitions = 2
+[[network]]
+size = 4
+seed = 11
+[[network]]
+size = 5
+seed = 12
+[[method]]
+method = "ga"
+iterations = 6
+population = 10
+mode = "elite"
+elite_size = 2
+selection = ["tournament", "ranking"]
+[[method]]
+method = "ga"
+iterations = 6
+population = 20
+pc = "0.7"
+pm = "0.05"
+cost_model = "literature"
+[[method]]
+method = "tabu"
+iterations = 6
+operator = ["single", "pair"]
+neighbourhood = "set"
+initial_set = 4
+tabu_interval = 3
+)";
+
+// One window program in its own working directory, with the dialogs answered.
+struct Program {
+    std::filesystem::path previous_directory = std::filesystem::current_path();
+    QTemporaryDir folder;
+    Session session;
+    std::unique_ptr<TraceStore> trace;
+    std::unique_ptr<ProgramWindows> windows;
+    FakeDialogs* dialogs = nullptr;
+
+    explicit Program(char decimal_separator = '.')
+    {
+        std::filesystem::current_path(folder.path().toStdString());
+        session.start_directory = folder.path().toStdString();
+        session.decimal_separator = decimal_separator;
+        trace = std::make_unique<TraceStore>(TraceStore::Limits{}, session.start_directory);
+        windows = std::make_unique<ProgramWindows>(session, *trace);
+        auto fake = std::make_unique<FakeDialogs>();
+        dialogs = fake.get();
+        windows->Form1->set_dialogs(std::move(fake));
+    }
+    ~Program()
+    {
+        windows.reset();
+        std::filesystem::current_path(previous_directory);
+    }
+
+    TForm1* form() const { return windows->Form1; }
+
+    // Opens the store through the menu item and the window's button, as a user does.
+    StudiesWindow* open(const QString& file)
+    {
+        form()->findChild<QAction*>(QStringLiteral("Badania1"))->trigger();
+        StudiesWindow* window = form()->studies_window();
+        dialogs->file_to_open = file;
+        window->findChild<QPushButton*>(QStringLiteral("open_store"))->click();
+        return window;
+    }
+};
+
+std::vector<std::string> row_texts(const QTableWidget* table, int row)
+{
+    std::vector<std::string> cells;
+    for (int column = 0; column < table->columnCount(); ++column)
+        cells.push_back(table->item(row, column) ? table->item(row, column)->text().toStdString() : "<none>");
+    return cells;
+}
+
+} // namespace
+
+class StudiesWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void listsTheStudiesTheirSettingsAndTasks();
+    void reportTableAndPlotsOfEachNetwork();
+    void replayedTaskEndsWithTheStoredResult_data();
+    void replayedTaskEndsWithTheStoredResult();
+    void unreadableStoresGiveTheirMessageAndChangeNothing();
+
+private:
+    QTemporaryDir study_folder_;
+    QString store_file_;
+    std::vector<study::StoredRun> runs_;
+};
+
+void StudiesWindowTest::initTestCase()
+{
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    const std::filesystem::path folder = study_folder_.path().toStdString();
+    study::Plan plan = study::parse_plan(small_plan, folder);
+    study::resolve_networks(plan, folder / "networks");
+    const std::vector<study::Task> tasks = study::plan_tasks(plan);
+    store_file_ = QString::fromStdString((folder / "s.sqlite").string());
+    study::Store store(folder / "s.sqlite");
+    const std::int64_t id = store.begin_study({"okno", small_plan, "test", "0", "here", "2026-01-01T00:00:00Z"});
+    study::RunnerOptions options;
+    options.jobs = 2;
+    options.scratch = folder / "scratch";
+    const study::RunnerSummary summary = study::run_tasks(store, id, tasks, cli::run_study_task, options);
+    QVERIFY2(summary.failures.empty(), summary.failures.empty() ? "" : summary.failures.front().c_str());
+    runs_ = store.runs(true);
+    QCOMPARE(runs_.size(), std::size_t(20));
+}
+
+void StudiesWindowTest::listsTheStudiesTheirSettingsAndTasks()
+{
+    Program program;
+    StudiesWindow* window = program.open(store_file_);
+    QVERIFY(program.dialogs->shown.isEmpty());
+    QVERIFY(window->isVisible());
+    const auto* studies = window->findChild<QListWidget*>(QStringLiteral("studies"));
+    QCOMPARE(studies->count(), 1);
+    QCOMPARE(studies->item(0)->text(), QStringLiteral("okno"));
+    const QString details = window->findChild<QPlainTextEdit*>(QStringLiteral("study_details"))->toPlainText();
+    for (const study::StoredRun& run : runs_)
+        QVERIFY2(details.contains(QString::fromStdString(run.task.setting_key) + QStringLiteral(" (4)")),
+                 qPrintable(details));
+
+    const auto* tasks = window->findChild<QTableWidget*>(QStringLiteral("tasks"));
+    QCOMPARE(tasks->rowCount(), static_cast<int>(runs_.size()));
+    for (std::size_t row = 0; row < runs_.size(); ++row) {
+        const study::StoredRun& run = runs_[row];
+        const std::vector<std::string> cells = row_texts(tasks, static_cast<int>(row));
+        QCOMPARE(cells[0], run.task.network_name);
+        QCOMPARE(cells[1], run.task.setting_key);
+        QCOMPARE(cells[2], std::to_string(run.task.repetition));
+        QCOMPARE(cells[3], std::to_string(run.task.seed));
+        QCOMPARE(std::stod(cells[4]), run.result.best_cost);
+    }
+}
+
+void StudiesWindowTest::reportTableAndPlotsOfEachNetwork()
+{
+    Program program;
+    StudiesWindow* window = program.open(store_file_);
+    const study::Report report = study::make_report(runs_, study::ReportOptions{});
+    const std::string markdown = study::report_markdown(report);
+    auto* network = window->findChild<QComboBox*>(QStringLiteral("network"));
+    const auto* table = window->findChild<QTableWidget*>(QStringLiteral("report_table"));
+    const auto* comparisons = window->findChild<QTableWidget*>(QStringLiteral("comparisons"));
+    QCOMPARE(network->count(), 2);
+    for (int index = 0; index < network->count(); ++index) {
+        network->setCurrentIndex(index);
+        std::vector<std::vector<std::string>> expected;
+        for (const study::SettingRow& row : report.rows)
+            if (row.network == network->itemText(index).toStdString())
+                expected.push_back(study::report_cells(row));
+        QCOMPARE(table->rowCount(), static_cast<int>(expected.size()));
+        QCOMPARE(expected.size(), std::size_t(5));
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const std::vector<std::string> cells = row_texts(table, row);
+            QCOMPARE(cells, expected[static_cast<std::size_t>(row)]);
+            // The same line the command line prints.
+            std::string line = "|";
+            for (const std::string& cell : cells)
+                line += " " + cell + " |";
+            QVERIFY2(markdown.find(line) != std::string::npos, line.c_str());
+        }
+        QCOMPARE(comparisons->rowCount(), 10);  // every pair of five settings
+
+        // The plots: a box for every setting, a mean line for every setting.
+        auto* boxes = window->findChild<QChartView*>(QStringLiteral("final_costs"))->chart();
+        QCOMPARE(boxes->series().size(), 1);
+        QCOMPARE(static_cast<QBoxPlotSeries*>(boxes->series().first())->count(), 5);
+        QVERIFY(boxes->title().startsWith(network->itemText(index) + QStringLiteral(": final cost per setting")));
+        auto* curves = window->findChild<QChartView*>(QStringLiteral("best_so_far"))->chart();
+        QCOMPARE(curves->series().size(), 10);  // a band and a mean line each
+        auto* reached = window->findChild<QChartView*>(QStringLiteral("run_length"))->chart();
+        QCOMPARE(reached->series().size(), 5);
+    }
+}
+
+void StudiesWindowTest::replayedTaskEndsWithTheStoredResult_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<char>("separator");
+    QTest::newRow("ga elite tournament") << QStringLiteral("selection=tournament") << '.';
+    QTest::newRow("ga standard literature, comma") << QStringLiteral("cost-model=literature") << ',';
+    QTest::newRow("tabu pair on a set") << QStringLiteral("operator=pair") << '.';
+    QTest::newRow("tabu single on a set") << QStringLiteral("operator=single") << ',';
+}
+
+void StudiesWindowTest::replayedTaskEndsWithTheStoredResult()
+{
+    QFETCH(QString, setting);
+    QFETCH(char, separator);
+    Program program(separator);
+    StudiesWindow* window = program.open(store_file_);
+    // The inputs hold another method and mode before: the replay sets every one.
+    TForm1* form = program.form();
+    if (setting.startsWith(QStringLiteral("operator")))
+        form->Algorytm_genClick();
+    else
+        form->tabu_searchClick();
+
+    // The second repetition on the larger network.
+    const std::vector<const study::StoredRun*>& listed = window->listed_runs();
+    int row = -1;
+    for (std::size_t k = 0; k < listed.size(); ++k)
+        if (QString::fromStdString(listed[k]->task.setting_key).contains(setting) && listed[k]->task.repetition == 1 &&
+            listed[k]->task.network_name == runs_.back().task.network_name)
+            row = static_cast<int>(k);
+    QVERIFY(row >= 0);
+    const study::StoredRun& stored = *listed[static_cast<std::size_t>(row)];
+    auto* tasks = window->findChild<QTableWidget*>(QStringLiteral("tasks"));
+    tasks->selectRow(row);
+    window->findChild<QPushButton*>(QStringLiteral("replay"))->click();
+    QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join(QLatin1Char('\n'))));
+
+    QSignalSpy finished(form, &TForm1::run_finished);
+    form->Uruchom1Click();
+    QVERIFY(form->running());
+    QVERIFY(finished.wait(60000) || finished.count() == 1);
+    QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join(QLatin1Char('\n'))));
+    QCOMPARE(program.session.history.size(), std::size_t(1));
+    const eksperyment& record = program.session.history.back();
+    QCOMPARE(record.best_layout, stored.result.best_layout);
+    QCOMPARE(record.best_generation, std::to_string(stored.result.best_generation));
+    QCOMPARE(program.session.evaluation_count.load(), stored.result.evaluations);
+    // The best layout priced in the run's model is the stored best cost.
+    std::vector<std::int32_t> layout;
+    for (const char c : record.best_layout)
+        layout.push_back(c - '0');
+    std::atomic<std::int64_t> count{0};
+    CostFunction cost(count, setting.contains(QStringLiteral("literature")) ? CostModel::literature : CostModel::rcplan);
+    QCOMPARE(cost.layout_cost(program.session.network, layout), stored.result.best_cost);
+    if (!setting.startsWith(QStringLiteral("operator")))
+        QCOMPARE(program.session.ga.run_best_cost, stored.result.best_cost);
+}
+
+void StudiesWindowTest::unreadableStoresGiveTheirMessageAndChangeNothing()
+{
+    const std::filesystem::path folder = study_folder_.path().toStdString();
+    const std::filesystem::path foreign = folder / "foreign.sqlite";
+    {
+        SQLite::Database database(foreign.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        database.exec("CREATE TABLE cities (name TEXT)");
+    }
+    const std::filesystem::path damaged = folder / "damaged.sqlite";
+    std::ofstream(damaged) << "this is not a database, only text long enough to look like a header........";
+    const std::filesystem::path missing = folder / "missing.sqlite";
+
+    Program program;
+    StudiesWindow* window = program.open(store_file_);
+    const auto* tasks = window->findChild<QTableWidget*>(QStringLiteral("tasks"));
+    for (const std::filesystem::path& file : {foreign, damaged, missing}) {
+        std::string message;
+        try {
+            study::Store store(file, false);
+            QFAIL("the store opened");
+        } catch (const study::StoreError& error) {
+            message = error.what();
+        }
+        program.dialogs->shown.clear();
+        QVERIFY(!window->open_store(QString::fromStdString(file.string())));
+        QCOMPARE(program.dialogs->shown, QStringList{QStringLiteral("error|") + QString::fromStdString(message)});
+        QCOMPARE(tasks->rowCount(), static_cast<int>(runs_.size()));  // what was shown stays
+        QCOMPARE(window->runs().size(), runs_.size());
+    }
+    QVERIFY(!std::filesystem::exists(missing));
+}
+
+QTEST_MAIN(StudiesWindowTest)
+#include "studies_window_test.moc"
