@@ -164,7 +164,14 @@ void TForm1::Wczesniejsze_uruchomieniaClick()
     windows_.Form5->show_earlier();
     show_and_raise(windows_.Form5);
 }
-void TForm1::BadaniaClick() { show_and_raise(studies_window()); }
+void TForm1::BadaniaClick()
+{
+    StudiesWindow* window = studies_window();
+    show_and_raise(window);
+    // The first time there is nothing to show without a store.
+    if (!window->has_store())
+        window->choose_store();
+}
 void TForm1::AutorClick() { show_and_raise(windows_.Form6); }
 void TForm1::OprogramieClick() { open_help(); }
 void TForm1::save_trace() { save_trace_to_chosen_file(); }

@@ -40,6 +40,7 @@ public:
     // Reads the store; one that cannot be opened or is no store is named in an error
     // box and the window keeps what it showed. True when it was read.
     bool open_store(const QString& file);
+    bool has_store() const { return !store_file_.empty(); }
 
     // Hands the chosen task to the main window; set by the main window.
     std::function<void(const study::Task& task, const std::filesystem::path& store_file)> replay;

@@ -119,14 +119,12 @@ struct Program {
 
     TForm1* form() const { return windows->Form1; }
 
-    // Opens the store through the menu item and the window's button, as a user does.
+    // Opens the store through the menu item, which asks for one at first, as a user does.
     StudiesWindow* open(const QString& file)
     {
-        form()->findChild<QAction*>(QStringLiteral("Badania1"))->trigger();
-        StudiesWindow* window = form()->studies_window();
         dialogs->file_to_open = file;
-        window->findChild<QPushButton*>(QStringLiteral("open_store"))->click();
-        return window;
+        form()->findChild<QAction*>(QStringLiteral("Badania1"))->trigger();
+        return form()->studies_window();
     }
 };
 
@@ -326,7 +324,8 @@ void StudiesWindowTest::unreadableStoresGiveTheirMessageAndChangeNothing()
             message = error.what();
         }
         program.dialogs->shown.clear();
-        QVERIFY(!window->open_store(QString::fromStdString(file.string())));
+        program.dialogs->file_to_open = QString::fromStdString(file.string());
+        window->findChild<QPushButton*>(QStringLiteral("open_store"))->click();
         QCOMPARE(program.dialogs->shown, QStringList{QStringLiteral("error|") + QString::fromStdString(message)});
         QCOMPARE(tasks->rowCount(), static_cast<int>(runs_.size()));  // what was shown stays
         QCOMPARE(window->runs().size(), runs_.size());
