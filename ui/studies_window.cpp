@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <tuple>
 
 #include "core/number_text.h"
 #include "ui/dialogs.h"
@@ -37,11 +38,12 @@ QTableWidget* new_table(const char* name, const QStringList& columns, QWidget* p
     return table;
 }
 
-void fill_row(QTableWidget* table, int row, const std::vector<std::string>& cells)
+// The first `text_columns` cells are names, the others numbers.
+void fill_row(QTableWidget* table, int row, const std::vector<std::string>& cells, std::size_t text_columns = 1)
 {
     for (std::size_t column = 0; column < cells.size(); ++column) {
         auto* item = new QTableWidgetItem(to_qstring(cells[column]));
-        if (column > 0)
+        if (column >= text_columns)
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table->setItem(row, static_cast<int>(column), item);
     }
@@ -114,6 +116,7 @@ StudiesWindow::StudiesWindow(std::function<Dialogs&()> dialogs, QWidget* parent)
     right_layout->addWidget(replay_button_, 0, Qt::AlignRight);
     studies_page->addWidget(right);
     studies_page->setStretchFactor(1, 3);
+    studies_page->setSizes({380, 900});
     pages_->addTab(studies_page, tr("Badania i zadania"));
 
     // The report of one network: its table, its tests and its plots.
@@ -261,6 +264,12 @@ void StudiesWindow::show_study(int index)
         if (settings[run.task.setting_key]++ == 0)
             order.push_back(run.task.setting_key);
     }
+    // Network by network, setting by setting, repetition by repetition, whatever
+    // order the tasks finished in.
+    std::stable_sort(listed_.begin(), listed_.end(), [](const study::StoredRun* a, const study::StoredRun* b) {
+        return std::tie(a->task.network_name, a->task.setting_key, a->task.repetition) <
+               std::tie(b->task.network_name, b->task.setting_key, b->task.repetition);
+    });
     text += tr("Ustawienia (zadań):\n");
     for (const std::string& setting : order)
         text += QStringLiteral("  %1 (%2)\n").arg(to_qstring(setting)).arg(settings[setting]);
@@ -273,7 +282,8 @@ void StudiesWindow::show_study(int index)
                  {run.task.network_name, run.task.setting_key, std::to_string(run.task.repetition),
                   std::to_string(run.task.seed), format_number(run.result.best_cost, '.'),
                   std::to_string(run.result.best_generation), std::to_string(run.result.evaluations),
-                  format_number(run.result.seconds, '.')});
+                  format_number(run.result.seconds, '.')},
+                 2);
     }
     tasks_->resizeColumnsToContents();
 }
@@ -302,7 +312,7 @@ void StudiesWindow::show_network(int index)
             continue;
         const int at = comparisons_->rowCount();
         comparisons_->insertRow(at);
-        fill_row(comparisons_, at, study::comparison_cells(comparison));
+        fill_row(comparisons_, at, study::comparison_cells(comparison), 2);
     }
     report_table_->resizeColumnsToContents();
     comparisons_->resizeColumnsToContents();

@@ -17,7 +17,10 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
 #include <atomic>
+#include <set>
+#include <tuple>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -190,8 +193,9 @@ void StudiesWindowTest::listsTheStudiesTheirSettingsAndTasks()
 
     const auto* tasks = window->findChild<QTableWidget*>(QStringLiteral("tasks"));
     QCOMPARE(tasks->rowCount(), static_cast<int>(runs_.size()));
+    QCOMPARE(window->listed_runs().size(), runs_.size());
     for (std::size_t row = 0; row < runs_.size(); ++row) {
-        const study::StoredRun& run = runs_[row];
+        const study::StoredRun& run = *window->listed_runs()[row];
         const std::vector<std::string> cells = row_texts(tasks, static_cast<int>(row));
         QCOMPARE(cells[0], run.task.network_name);
         QCOMPARE(cells[1], run.task.setting_key);
@@ -199,6 +203,15 @@ void StudiesWindowTest::listsTheStudiesTheirSettingsAndTasks()
         QCOMPARE(cells[3], std::to_string(run.task.seed));
         QCOMPARE(std::stod(cells[4]), run.result.best_cost);
     }
+    // Every stored task once, in order of network, setting and repetition.
+    std::set<std::int64_t> listed;
+    for (const study::StoredRun* run : window->listed_runs())
+        listed.insert(run->id);
+    QCOMPARE(listed.size(), runs_.size());
+    QVERIFY(std::is_sorted(window->listed_runs().begin(), window->listed_runs().end(), [](auto* a, auto* b) {
+        return std::tie(a->task.network_name, a->task.setting_key, a->task.repetition) <
+               std::tie(b->task.network_name, b->task.setting_key, b->task.repetition);
+    }));
 }
 
 void StudiesWindowTest::reportTableAndPlotsOfEachNetwork()
