@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <map>
 #include <tuple>
@@ -38,12 +39,13 @@ QTableWidget* new_table(const char* name, const QStringList& columns, QWidget* p
     return table;
 }
 
-// The first `text_columns` cells are names, the others numbers.
+// The first `text_columns` cells are names; of the others, numbers go to the right.
 void fill_row(QTableWidget* table, int row, const std::vector<std::string>& cells, std::size_t text_columns = 1)
 {
     for (std::size_t column = 0; column < cells.size(); ++column) {
         auto* item = new QTableWidgetItem(to_qstring(cells[column]));
-        if (column >= text_columns)
+        const std::string& cell = cells[column];
+        if (column >= text_columns && !cell.empty() && (std::isdigit(static_cast<unsigned char>(cell[0])) || cell[0] == '-'))
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table->setItem(row, static_cast<int>(column), item);
     }
@@ -149,9 +151,10 @@ StudiesWindow::StudiesWindow(std::function<Dialogs&()> dialogs, QWidget* parent)
     plots_->addTab(best_so_far_, tr("Najlepszy koszt dotąd"));
     plots_->addTab(run_length_, tr("Rozkład długości przebiegów"));
     report_split->addWidget(plots_);
-    report_split->setStretchFactor(0, 1);
+    report_split->setStretchFactor(0, 2);
     report_split->setStretchFactor(1, 1);
     report_split->setStretchFactor(2, 4);
+    report_split->setSizes({200, 130, 480});
     report_layout->addWidget(report_split, 1);
     pages_->addTab(report_page, tr("Raport sieci"));
 
