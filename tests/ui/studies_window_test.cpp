@@ -259,24 +259,29 @@ void StudiesWindowTest::replayedTaskEndsWithTheStoredResult_data()
 {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<char>("separator");
-    QTest::newRow("ga elite tournament") << QStringLiteral("selection=tournament") << '.';
-    QTest::newRow("ga standard literature, comma") << QStringLiteral("cost-model=literature") << ',';
-    QTest::newRow("tabu pair on a set") << QStringLiteral("operator=pair") << '.';
-    QTest::newRow("tabu single on a set") << QStringLiteral("operator=single") << ',';
+    QTest::addColumn<QString>("method_before");  // what the main window shows before
+    QTest::newRow("ga elite tournament") << QStringLiteral("selection=tournament") << '.' << QStringLiteral("tabu");
+    QTest::newRow("ga standard literature, comma")
+        << QStringLiteral("cost-model=literature") << ',' << QStringLiteral("solver");
+    QTest::newRow("tabu pair on a set") << QStringLiteral("operator=pair") << '.' << QStringLiteral("ga");
+    QTest::newRow("tabu single on a set, comma") << QStringLiteral("operator=single") << ',' << QStringLiteral("solver");
 }
 
 void StudiesWindowTest::replayedTaskEndsWithTheStoredResult()
 {
     QFETCH(QString, setting);
     QFETCH(char, separator);
+    QFETCH(QString, method_before);
     Program program(separator);
     StudiesWindow* window = program.open(store_file_);
-    // The inputs hold another method and mode before: the replay sets every one.
+    // The inputs hold another method before: the replay sets every one.
     TForm1* form = program.form();
-    if (setting.startsWith(QStringLiteral("operator")))
+    if (method_before == QStringLiteral("ga"))
         form->Algorytm_genClick();
-    else
+    else if (method_before == QStringLiteral("tabu"))
         form->tabu_searchClick();
+    else
+        form->Rozwiazanie_najlepszeClick();
 
     // The second repetition on the larger network.
     const std::vector<const study::StoredRun*>& listed = window->listed_runs();
