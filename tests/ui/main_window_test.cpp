@@ -438,6 +438,7 @@ void MainWindowTest::menuHasShortcutsAndCheckMarks_data()
     QTest::addColumn<bool>("checked");
     QTest::newRow("Uruchom1") << "Program" << "Uruchom1" << "Uruchom" << QKeySequence(Qt::CTRL | Qt::Key_R) << false;
     QTest::newRow("Zatrzymaj1") << "Program" << "Zatrzymaj1" << "Zatrzymaj" << QKeySequence(Qt::Key_Escape) << false;
+    QTest::newRow("Badania1") << "Program" << "Badania1" << "Badania…" << QKeySequence() << false;
     QTest::newRow("Exit1") << "Program" << "Exit1" << "Wyjscie" << QKeySequence(Qt::CTRL | Qt::Key_W) << false;
     QTest::newRow("Algorytm_gen") << "Rozwiązanie" << "Algorytm_gen" << "Algorytm genetyczny"
                                   << QKeySequence(Qt::CTRL | Qt::Key_A) << true;
@@ -469,8 +470,12 @@ void MainWindowTest::menuHasShortcutsAndCheckMarks()
     QCOMPARE(action->shortcut(), shortcut);
     QCOMPARE(action->isChecked(), checked);
     // Separators stand where the menus have them.
-    QCOMPARE(program.widgets().Program1->actions().size(), 4);
+    // "Program": Uruchom, Zatrzymaj | Badania… | Wyjscie.
+    QCOMPARE(program.widgets().Program1->actions().size(), 6);
     QVERIFY(program.widgets().Program1->actions()[2]->isSeparator());
+    QCOMPARE(program.widgets().Program1->actions()[3]->objectName(), QStringLiteral("Badania1"));
+    QVERIFY(program.widgets().Program1->actions()[4]->isSeparator());
+    QCOMPARE(program.widgets().Program1->actions()[5]->objectName(), QStringLiteral("Exit1"));
     QVERIFY(program.widgets().Pomoc1->actions()[1]->isSeparator());
     QVERIFY(program.widgets().Pomoc2->actions()[1]->isSeparator());
     QCOMPARE(program.widgets().Pomoc1->objectName(), QStringLiteral("Pomoc1"));
