@@ -151,6 +151,7 @@ private slots:
     void replayedTaskEndsWithTheStoredResult_data();
     void replayedTaskEndsWithTheStoredResult();
     void unreadableStoresGiveTheirMessageAndChangeNothing();
+    void replayFindsTheNetworkBesideAMovedStoreAndRefusesAChangedOne();
 
 private:
     QTemporaryDir study_folder_;
@@ -349,6 +350,46 @@ void StudiesWindowTest::unreadableStoresGiveTheirMessageAndChangeNothing()
         QCOMPARE(window->runs().size(), runs_.size());
     }
     QVERIFY(!std::filesystem::exists(missing));
+}
+
+void StudiesWindowTest::replayFindsTheNetworkBesideAMovedStoreAndRefusesAChangedOne()
+{
+    Program program;
+    TForm1* form = program.form();
+    const study::Task& stored = runs_.front().task;
+    const std::filesystem::path moved = std::filesystem::path(program.folder.path().toStdString()) / "moved";
+    std::filesystem::create_directories(moved);
+    const std::filesystem::path name = std::filesystem::path(stored.network_file).filename();
+
+    // The store and its network moved together: the task's file is gone, its copy beside the store is taken.
+    study::Task task = stored;
+    task.network_file = (moved / "gone" / name).string();
+    std::filesystem::copy_file(stored.network_file, moved / name);
+    QVERIFY(form->replay_study_task(task, moved / "s.sqlite"));
+    QVERIFY(program.dialogs->shown.isEmpty());
+    QCOMPARE(program.session.fixed_seed, stored.seed);
+    QVERIFY(!program.session.random_network);
+    QCOMPARE(static_cast<std::size_t>(program.session.network.cell_count()), runs_.front().result.best_layout.size());
+
+    // The same name with other contents would not give the stored run: refused, nothing changed.
+    std::ofstream(moved / name, std::ios::app) << "1\r\n";
+    form->tabu_searchClick();
+    const RunControls before = form->read_controls();
+    task.seed = stored.seed + 1;
+    QVERIFY(!form->replay_study_task(task, moved / "s.sqlite"));
+    QCOMPARE(program.dialogs->shown.size(), 1);
+    QVERIFY2(program.dialogs->shown.first().startsWith(QStringLiteral("error|Plik sieci")),
+             qPrintable(program.dialogs->shown.first()));
+    QCOMPARE(program.session.fixed_seed, stored.seed);
+    QVERIFY(form->read_controls().tabu_search_checked);
+    QCOMPARE(form->read_controls().population_text, before.population_text);
+
+    // Neither where the study found it nor beside the store.
+    program.dialogs->shown.clear();
+    std::filesystem::remove(moved / name);
+    QVERIFY(!form->replay_study_task(task, moved / "s.sqlite"));
+    QCOMPARE(program.dialogs->shown.size(), 1);
+    QVERIFY(program.dialogs->shown.first().startsWith(QStringLiteral("error|Nie znaleziono pliku sieci")));
 }
 
 QTEST_MAIN(StudiesWindowTest)
