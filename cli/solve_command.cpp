@@ -343,6 +343,7 @@ int solve_command(const SolveOptions& options)
         json["reporting_cells"] = std::count(result.layout.begin(), result.layout.end(), 1);
         json["evaluations"] = result.evaluations;
         json["seconds"] = result.elapsed_seconds;
+        json["best_seconds"] = result.best_seconds;
         json["threads"] = settings.threads;
         json["seed"] = options.seed_value;
         json["stopped"] = result.stopped;

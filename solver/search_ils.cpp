@@ -7,7 +7,7 @@ namespace rcplan::solver {
 IteratedLocalSearch::IteratedLocalSearch(SearchState& state, RandomSource& random, IlsSettings settings)
     : state_(state), random_(random), settings_(settings), queued_(static_cast<std::size_t>(state.cell_count()), 0),
       pair_queued_(static_cast<std::size_t>(state.cell_count()), 0),
-      pairs_(settings.pair_moves && state.prices_pairs())
+      pairs_(settings.pair_moves && state.prices_pairs()), escape_strength_(settings.escape_flips)
 {
     queue_.reserve(static_cast<std::size_t>(state.cell_count()));
 }
@@ -199,8 +199,17 @@ void IteratedLocalSearch::escape(const SearchLimits& limits, const std::function
     // Far from the current layout: the best one with many cells flipped all over
     // the network, or a fresh random layout.
     std::vector<std::int32_t> layout = best_layout_;
-    if (settings_.escape_flips > 0) {
-        for (std::int32_t k = 0; k < settings_.escape_flips; ++k)
+    if (settings_.escape_flips > 0 && settings_.escape_block) {
+        const std::int32_t n = state_.size();
+        const std::int32_t side = std::clamp(escape_strength_ / 2, 2, n);
+        const std::int32_t centre = random_cell();
+        const std::int32_t top = std::clamp(centre / n - side / 2, 0, n - side);
+        const std::int32_t left = std::clamp(centre % n - side / 2, 0, n - side);
+        for (std::int32_t r = top; r < top + side; ++r)
+            for (std::int32_t c = left; c < left + side; ++c)
+                layout[static_cast<std::size_t>(r * n + c)] = random_.below(2);
+    } else if (settings_.escape_flips > 0) {
+        for (std::int32_t k = 0; k < escape_strength_; ++k)
             layout[static_cast<std::size_t>(random_cell())] ^= 1;
     } else {
         for (std::int32_t& flag : layout)
@@ -211,7 +220,13 @@ void IteratedLocalSearch::escape(const SearchLimits& limits, const std::function
     for (std::int32_t p = 0; p < state_.cell_count(); ++p)
         push(p);
     const bool complete = descend(limits);
+    const std::int64_t before = best_score_;
     note_best(on_best);
+    if (best_score_ < before)
+        escape_strength_ = settings_.escape_flips;
+    else
+        escape_strength_ = std::min(std::max(settings_.escape_flips, state_.cell_count() / 4),
+                                    escape_strength_ + settings_.escape_growth);
     state_.clear_journal();
     current_ = state_.score();
     since_improved_ = 0;
@@ -247,7 +262,10 @@ void IteratedLocalSearch::run(const SearchLimits& limits, const std::function<vo
         const std::int64_t score = state_.score();
         ++since_best_;
         ++since_improved_;
-        if (complete && score <= current_) {
+        const bool within_slack = settings_.accept_slack_ppm > 0 && score != current_ &&
+                                  static_cast<double>(score) <= static_cast<double>(best_score_) *
+                                      (1.0 + settings_.accept_slack_ppm * 1e-6);
+        if (complete && (score <= current_ || within_slack)) {
             if (score < current_)
                 since_improved_ = 0;
             current_ = score;
@@ -255,6 +273,7 @@ void IteratedLocalSearch::run(const SearchLimits& limits, const std::function<vo
             if (score < best_score_) {
                 note_best(on_best);
                 since_best_ = 0;
+                escape_strength_ = settings_.escape_flips;
             }
         } else {
             state_.undo_to(mark);

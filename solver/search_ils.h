@@ -37,6 +37,15 @@ struct IlsSettings {
     // flipped anywhere, or to a random layout when escape_flips is 0.
     std::int64_t restart_after = 300;
     std::int32_t escape_flips = 6;
+    // An escape that finds no better layout makes the next one flip this many cells
+    // more, up to a quarter of the network; a new best goes back to escape_flips.
+    std::int32_t escape_growth = 0;
+    // Escapes draw the cells of a square block of the best layout afresh (its side
+    // grows as the flips do) instead of flipping cells all over the network.
+    bool escape_block = false;
+    // A kick's result is kept when it is at most this many millionths above the
+    // best layout's score (0: only when no worse than the current layout).
+    std::int32_t accept_slack_ppm = 0;
     // Instead of kicks, every descent starts from a fresh random layout (a
     // restarted local search, kept as a yardstick).
     bool random_restarts = false;
@@ -100,6 +109,7 @@ private:
     std::int64_t current_ = 0;     // score of the layout the kicks start from
     std::int64_t since_best_ = 0;
     std::int64_t since_improved_ = 0;
+    std::int32_t escape_strength_ = 0;
 };
 
 } // namespace rcplan::solver

@@ -21,6 +21,8 @@ constexpr std::int64_t epoch_evaluations = 50000;
 // Networks from this size up are shared out in bands of at least this many rows.
 constexpr std::int32_t smallest_banded_size = 30;
 constexpr std::int32_t rows_per_band = 6;
+// Networks up to this size search with the settings of small networks.
+constexpr std::int32_t largest_small_size = 10;
 
 // A thread's generator seed: the run's seed and the thread's number mixed, so
 // that neighbouring seeds give unrelated sequences.
@@ -107,6 +109,13 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
         worker->state = std::make_unique<SearchState>(network, settings.cost_model);
         worker->state->set_layout(start_layout(network, settings, k, worker->random));
         IlsSettings ils;
+        // Small networks have few, deep basins: escape sooner and further, and let
+        // the kicks wander a little above the best instead of only downhill.
+        if (n <= largest_small_size) {
+            ils.restart_after = 50;
+            ils.escape_flips = 10;
+            ils.accept_slack_ppm = 300;
+        }
         ils.random_restarts = settings.method == SolveMethod::restarted_descent;
         // A portfolio: every second thread descends over single flips only, which
         // settles some networks sooner than the mixed moves of the others.
@@ -126,6 +135,7 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
     std::int64_t best_score = INT64_MAX;
     std::vector<std::int32_t> best_layout = workers[0]->state->layout();
     std::int64_t best_reported = INT64_MAX;
+    double best_seconds = 0;
     const auto total_evaluations = [&] {
         std::int64_t sum = 0;
         for (const auto& worker : workers)
@@ -140,6 +150,7 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
         if (score >= best_reported)
             return;
         best_reported = score;
+        best_seconds = elapsed();
         if (settings.on_best) {
             SolveBest best;
             best.cost = worker.state->cost_of_score(score);
@@ -260,6 +271,7 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
     result.cost = workers[0]->state->cost_of_score(best_score);
     result.evaluations = total_evaluations();
     result.elapsed_seconds = elapsed();
+    result.best_seconds = std::min(best_seconds, result.elapsed_seconds);
     result.stopped = settings.stop && settings.stop->load();
     return result;
 }

@@ -52,6 +52,7 @@ struct SolveResult {
     double cost = 0;
     std::int64_t evaluations = 0;
     double elapsed_seconds = 0;
+    double best_seconds = 0;  // when the returned layout was first found
     bool stopped = false;  // ended by the stop flag
 };
 
