@@ -5,6 +5,8 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -75,10 +77,6 @@ SolveStart begin_solve(Session& session, const RunControls& controls, std::strin
         return {std::move(messages), std::nullopt};
     session.network_size = size;
 
-    if (controls.cost_model != CostModel::rcplan)
-        return refused(std::move(messages),
-                       "Rozwiązanie najlepsze w zadanym czasie liczy koszt tylko modelem programu (rcplan). "
-                       "Wybierz go w menu \"Model kosztu\".");
     if (controls.seed_text.empty())
         return refused(std::move(messages), "Blędny parametr w Generator liczb!!!");
     session.random.apply_seed_policy(controls.seed_text);
@@ -97,6 +95,7 @@ SolveStart begin_solve(Session& session, const RunControls& controls, std::strin
             return refused(std::move(messages), std::string(zero_call_weight_message));
     }
     run.threads = controls.tabu_threads;
+    run.cost_model = controls.cost_model;
 
     display.replace_chart_title("Najlepszy koszt w czasie [s]");
     display.size_view_window(size);
@@ -121,6 +120,7 @@ RunOutcome execute_solve(Session& session, const PreparedSolve& run, RunDisplay&
 
         solver::SolveSettings settings;
         settings.seed = static_cast<std::uint32_t>(session.random.below(2147483647)) + 1u;
+        settings.cost_model = run.cost_model;
         settings.threads = run.threads > 0 ? run.threads : std::max(1u, std::thread::hardware_concurrency());
         settings.seconds = run.seconds;
         if (!session.random_network)
@@ -133,11 +133,18 @@ RunOutcome execute_solve(Session& session, const PreparedSolve& run, RunDisplay&
                       std::to_string(size) + ", czas " + seconds_text(run.seconds, separator) + " s, wątki " +
                       std::to_string(settings.threads));
 
-        // The bests as shown: at most one every 20 ms, the last one always.
+        // The bests as shown: at most one every 20 ms; one that comes sooner waits
+        // for the next best or the end, and is then shown at the time it was found.
         std::mutex mutex;
         std::vector<HistoryPoint> shown;
         double shown_at = -1;
         double last_cost = 0;
+        struct Pending {
+            double cost = 0;
+            double elapsed = 0;
+            std::vector<std::int32_t> layout;
+        };
+        std::optional<Pending> pending;
         const auto show = [&](double cost, double elapsed, std::span<const std::int32_t> layout) {
             shown.push_back({static_cast<std::int32_t>(shown.size()), cost, cost, cost});
             shown_at = elapsed;
@@ -149,15 +156,21 @@ RunOutcome execute_solve(Session& session, const PreparedSolve& run, RunDisplay&
         };
         settings.on_best = [&](const solver::SolveBest& best) {
             const std::lock_guard lock(mutex);
-            if (shown_at < 0 || best.elapsed_seconds - shown_at >= 0.02)
+            if (shown_at < 0 || best.elapsed_seconds - shown_at >= 0.02) {
+                pending.reset();
                 show(best.cost, best.elapsed_seconds, best.layout);
+            } else {
+                pending = Pending{best.cost, best.elapsed_seconds, {best.layout.begin(), best.layout.end()}};
+            }
         };
 
         const solver::SolveResult result = solver::solve(session.network, settings);
         {
             const std::lock_guard lock(mutex);
-            if (shown.empty() || last_cost != result.cost)
-                show(result.cost, result.elapsed_seconds, result.layout);
+            if (pending && pending->cost == result.cost)
+                show(pending->cost, pending->elapsed, pending->layout);
+            else if (shown.empty() || last_cost != result.cost)
+                show(result.cost, result.best_seconds, result.layout);
         }
         session.evaluation_count = result.evaluations;
 
@@ -165,7 +178,7 @@ RunOutcome execute_solve(Session& session, const PreparedSolve& run, RunDisplay&
         write_best_layout(folder, layout, result.cost, separator);
         session.elapsed_time = duration_text(whole_seconds(result.elapsed_seconds));
 
-        eksperyment& record = append_record(session.history, 0, CostModel::rcplan);
+        eksperyment& record = append_record(session.history, 0, run.cost_model);
         record.stats = shown;
         record.method = std::string(solve_method_name);
         record.iteration_count = run.seconds_text;

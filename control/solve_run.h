@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/run_command.h"
+#include "core/cost_model.h"
 #include "control/run_controls.h"
 #include "control/run_window.h"
 #include "control/session.h"
@@ -29,6 +30,7 @@ struct PreparedSolve {
     std::string seconds_text;  // as typed, for the record
     std::uint32_t seed = 1;
     unsigned threads = 0;      // 0 = all cores
+    CostModel cost_model = CostModel::rcplan;
 };
 
 struct SolveStart {

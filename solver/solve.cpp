@@ -187,6 +187,20 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
             if (merge_state->score() < best_score) {
                 best_score = merge_state->score();
                 best_layout = std::move(merged);
+                // A best no thread has found on its own: heard as any other.
+                const std::lock_guard lock(best_mutex);
+                if (best_score < best_reported) {
+                    best_reported = best_score;
+                    best_seconds = elapsed();
+                    if (settings.on_best) {
+                        SolveBest best;
+                        best.cost = merge_state->cost_of_score(best_score);
+                        best.layout = best_layout;
+                        best.elapsed_seconds = best_seconds;
+                        best.evaluations = total_evaluations();
+                        settings.on_best(best);
+                    }
+                }
             }
         }
         bool all_done = true;

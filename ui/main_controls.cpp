@@ -259,7 +259,7 @@ void TForm1::build_menu()
 
     // The third method, after the two: the best layout the solver finds in a time.
     Pomoc1->addSeparator();
-    Rozwiazanie_najlepsze = Pomoc1->addAction(QStringLiteral("Rozwiązanie najlepsze w zadanym czasie"), this,
+    Rozwiazanie_najlepsze = Pomoc1->addAction(tr("Rozwiązanie najlepsze w zadanym czasie"), this,
                                               &TForm1::Rozwiazanie_najlepszeClick);
     Rozwiazanie_najlepsze->setObjectName(QStringLiteral("Rozwiazanie_najlepsze"));
     Rozwiazanie_najlepsze->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
@@ -632,9 +632,9 @@ void TForm1::show_solver_inputs()
     Algorytm_gen->setChecked(false);
     tabu_search->setChecked(false);
     Rozwiazanie_najlepsze->setChecked(true);
-    Label7->setText(QStringLiteral("Czas rozwiązania [s]:"));
-    Label4->setText(QStringLiteral("Poprawa:"));
-    Label11->setText(QStringLiteral("Najlepszy koszt w czasie:"));
+    Label7->setText(tr("Czas rozwiązania [s]:"));
+    Label4->setText(tr("Poprawa:"));
+    Label11->setText(tr("Najlepszy koszt w czasie:"));
     Label7->adjustSize();
     Label4->adjustSize();
     Label11->adjustSize();

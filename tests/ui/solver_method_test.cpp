@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -124,6 +125,8 @@ private slots:
     void budget_out_of_range_refuses_the_run();
     void short_run_records_the_solvers_best();
     void stop_ends_a_long_run();
+    void run_prices_with_the_chosen_cost_model_data();
+    void run_prices_with_the_chosen_cost_model();
 };
 
 void SolverMethodTest::menu_item_after_the_two_methods()
@@ -278,6 +281,46 @@ void SolverMethodTest::stop_ends_a_long_run()
     QVERIFY(!program.session.history.back().best_cost.empty());
     QVERIFY(program.find<QLabel>("StatusText")->text().startsWith(QStringLiteral("Zatrzymano")));
     QVERIFY(program.find<QAction>("Uruchom1")->isEnabled());
+}
+
+void SolverMethodTest::run_prices_with_the_chosen_cost_model_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("model");
+    QTest::newRow("program's own") << QStringLiteral("Model_programu") << static_cast<int>(CostModel::rcplan);
+    QTest::newRow("literature") << QStringLiteral("Model_literatury") << static_cast<int>(CostModel::literature);
+}
+
+// The run prices with the model of the menu, records it, and shows its best at the
+// time it was found, not at the end of the budget.
+void SolverMethodTest::run_prices_with_the_chosen_cost_model()
+{
+    QFETCH(QString, item);
+    QFETCH(int, model);
+    const auto cost_model = static_cast<CostModel>(model);
+    Program program;
+    program.fill_solver(QStringLiteral("1"));
+    program.form()->findChild<QAction*>(item)->trigger();
+    QSignalSpy finished(program.form(), &TForm1::run_finished);
+    program.form()->Uruchom1Click();
+    QVERIFY(finished.wait(20000));
+    QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join('\n')));
+    QCOMPARE(program.session.history.size(), std::size_t{1});
+    const eksperyment& record = program.session.history.back();
+    QCOMPARE(record.cost_model, std::string(cost_model_name(cost_model)));
+
+    solver::SolveSettings settings;
+    settings.cost_model = cost_model;
+    settings.evaluations = 200000;
+    const solver::SolveResult best = solver::solve(program.session.network, settings);
+    QCOMPARE(record.best_cost, format_number(best.cost));
+
+    // A 4 x 4 optimum takes milliseconds: its line names a time well inside the second.
+    const QString lines = program.find<QPlainTextEdit>("Memo2")->toPlainText();
+    const QString last = lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts).last();
+    QVERIFY2(last.endsWith(QString::fromStdString(record.best_cost)), qPrintable(lines));
+    const double found_at = last.section(QLatin1Char(' '), 0, 0).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    QVERIFY2(found_at < 0.5, qPrintable(lines));
 }
 
 QTEST_MAIN(SolverMethodTest)
