@@ -547,12 +547,14 @@ void TForm5::show_history_record()
         load_earlier_points(static_cast<std::size_t>(history_cursor_));
     const eksperyment& record = records[static_cast<std::size_t>(history_cursor_)];
 
-    // As many points as the record's iteration count says (always the length of stats).
-    std::int32_t points = 0;
-    try {
-        points = parse_integer(record.iteration_count);
-    } catch (const ConversionError&) {
-        points = static_cast<std::int32_t>(record.stats.size());
+    // As many points as the record's iteration count says (always the length of stats);
+    // the solver's count is its time budget, so all of its bests.
+    std::int32_t points = static_cast<std::int32_t>(record.stats.size());
+    if (record.method != solve_method_name) {
+        try {
+            points = parse_integer(record.iteration_count);
+        } catch (const ConversionError&) {
+        }
     }
     points = std::clamp(points, 0, static_cast<std::int32_t>(record.stats.size()));
     for (std::int32_t k = 0; k < points; ++k) {

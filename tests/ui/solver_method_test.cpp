@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -125,6 +126,7 @@ private slots:
     void budget_out_of_range_refuses_the_run();
     void short_run_records_the_solvers_best();
     void stop_ends_a_long_run();
+    void history_chart_shows_every_best_whatever_the_budget();
     void run_prices_with_the_chosen_cost_model_data();
     void run_prices_with_the_chosen_cost_model();
 };
@@ -281,6 +283,26 @@ void SolverMethodTest::stop_ends_a_long_run()
     QVERIFY(!program.session.history.back().best_cost.empty());
     QVERIFY(program.find<QLabel>("StatusText")->text().startsWith(QStringLiteral("Zatrzymano")));
     QVERIFY(program.find<QAction>("Uruchom1")->isEnabled());
+}
+
+// The record's count is its budget in seconds, not its number of bests.
+void SolverMethodTest::history_chart_shows_every_best_whatever_the_budget()
+{
+    for (const char* budget : {"2", "0.5", "600"}) {
+        eksperyment record;
+        record.method = std::string(solve_method_name);
+        record.iteration_count = budget;
+        record.network_size = "4";
+        record.best_cost = "10";
+        for (std::int32_t k = 0; k < 5; ++k)
+            record.stats.push_back({k, 15.0 - k, 15.0 - k, 15.0 - k});
+        History history{record};
+        TForm5 form(history);
+        form.enable_navigation();
+        form.Button2->click();
+        QCOMPARE(form.Chart1->series(ChartSeries::min)->count(), 5);
+        QCOMPARE(form.Chart1->series(ChartSeries::min)->points().last().y(), 11.0);
+    }
 }
 
 void SolverMethodTest::run_prices_with_the_chosen_cost_model_data()
