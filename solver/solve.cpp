@@ -21,7 +21,9 @@ constexpr std::int64_t epoch_evaluations = 50000;
 // Networks from this size up are shared out in bands of at least this many rows.
 constexpr std::int32_t smallest_banded_size = 30;
 constexpr std::int32_t rows_per_band = 6;
-// Networks up to this size search with the settings of small networks.
+// Networks of these sizes search with the settings of small networks (smaller ones
+// are settled by the default settings at once).
+constexpr std::int32_t smallest_small_size = 6;
 constexpr std::int32_t largest_small_size = 10;
 
 // A thread's generator seed: the run's seed and the thread's number mixed, so
@@ -111,7 +113,7 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
         IlsSettings ils;
         // Small networks have few, deep basins: escape sooner and further, and let
         // the kicks wander a little above the best instead of only downhill.
-        if (n <= largest_small_size) {
+        if (n >= smallest_small_size && n <= largest_small_size) {
             ils.restart_after = 50;
             ils.escape_flips = 10;
             ils.accept_slack_ppm = 300;
