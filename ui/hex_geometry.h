@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace rcplan {
 
@@ -32,6 +33,21 @@ std::int32_t row_shift(const HexSteps& steps, std::int32_t row);
 // with x = row_shift + column x W and y = row x R.
 using HexPolygon = std::array<HexPoint, 7>;
 HexPolygon hex_polygon(const HexSteps& steps, std::int32_t row, std::int32_t column);
+
+struct HexCell {
+    std::int32_t row = 0;
+    std::int32_t column = 0;
+    friend bool operator==(const HexCell&, const HexCell&) = default;
+};
+
+// The cell drawn at the point (x, y) of the drawing, in its pixels: the last cell in
+// drawing order (rows from the top, columns from the left) whose hexagon holds the
+// point, so that where hexagons overlap the one drawn over the others is found.
+// A point on a side belongs to the hexagon only on the sides where the outline runs
+// downwards (right side, upper right and lower right edges), which is where the
+// filled drawing puts a pixel whose centre lies on the side. Nothing outside every
+// hexagon. A pixel (px, py) is asked for at its centre, (px + 0.5, py + 0.5).
+std::optional<HexCell> hex_cell_at(const HexSteps& steps, std::int32_t network_size, double x, double y);
 
 struct PixelSize {
     std::int32_t width = 0;

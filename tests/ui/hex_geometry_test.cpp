@@ -1,4 +1,5 @@
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include "ui/hex_geometry.h"
@@ -18,6 +19,10 @@ private slots:
     void uniform_layouts();
     void fast_drawing_matches_polygons_data();
     void fast_drawing_matches_polygons();
+    void cell_at_borders_and_corners_data();
+    void cell_at_borders_and_corners();
+    void cell_at_matches_every_drawn_pixel_data();
+    void cell_at_matches_every_drawn_pixel();
 };
 
 void HexGeometryTest::steps_data()
@@ -162,6 +167,107 @@ void HexGeometryTest::fast_drawing_matches_polygons()
     QImage clipped = background(small);
     draw_layout(clipped, states, n);
     QCOMPARE(clipped, fast.copy(QRect(QPoint(0, 0), small)));
+}
+
+void HexGeometryTest::cell_at_borders_and_corners_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<int>("row");  // -1: no cell
+    QTest::addColumn<int>("column");
+    // N 4: W 100, H 50, S 32, R 82, T 115; row 1 starts at x 50. A point on a side
+    // belongs to the hexagon whose right, upper right or lower right side it is.
+    QTest::newRow("centre of (0,0)") << 4 << 50.0 << 57.0 << 0 << 0;
+    QTest::newRow("just below the top vertex") << 4 << 50.0 << 0.5 << 0 << 0;
+    QTest::newRow("on the upper left side") << 4 << 25.0 << 16.0 << -1 << -1;
+    QTest::newRow("on the upper right side") << 4 << 75.0 << 16.0 << 0 << 0;
+    QTest::newRow("left of the top vertex") << 4 << 40.0 << 0.0 << -1 << -1;
+    QTest::newRow("top left corner") << 4 << 0.0 << 0.0 << -1 << -1;
+    QTest::newRow("left side of (0,0)") << 4 << 0.0 << 57.0 << -1 << -1;
+    QTest::newRow("just inside the left side") << 4 << 0.1 << 57.0 << 0 << 0;
+    QTest::newRow("side between (0,0) and (0,1)") << 4 << 100.0 << 57.0 << 0 << 0;
+    QTest::newRow("just right of that side") << 4 << 100.1 << 57.0 << 0 << 1;
+    QTest::newRow("right side of the last column") << 4 << 400.0 << 57.0 << 0 << 3;
+    QTest::newRow("right of the last column") << 4 << 400.1 << 57.0 << -1 << -1;
+    // Row 1 is drawn over the lower edges of row 0.
+    QTest::newRow("upper left side of (1,0)") << 4 << 75.0 << 98.0 << 0 << 0;
+    QTest::newRow("just below it") << 4 << 75.0 << 98.5 << 1 << 0;
+    QTest::newRow("above the lower right side of (0,0)") << 4 << 75.0 << 97.0 << 0 << 0;
+    QTest::newRow("next to where (0,1), (1,0) and (1,1) meet") << 4 << 151.0 << 114.5 << 1 << 1;
+    QTest::newRow("gap left of row 1") << 4 << 10.0 << 100.0 << -1 << -1;
+    QTest::newRow("odd row, shifted") << 4 << 300.0 << 140.0 << 1 << 2;
+    QTest::newRow("above the bottom vertex of the last row") << 4 << 100.0 << 360.0 << 3 << 0;
+    QTest::newRow("below the grid") << 4 << 100.0 << 362.0 << -1 << -1;
+    QTest::newRow("left of the grid") << 4 << -0.5 << 57.0 << -1 << -1;
+    // N 100: W 4, H 2, S 1, R 3, T 5; pixel centres.
+    QTest::newRow("N 100 first pixel inside") << 100 << 2.5 << 2.5 << 0 << 0;
+    QTest::newRow("N 100 last cell") << 100 << 400.5 << 300.5 << 99 << 99;
+    QTest::newRow("N 100 row 50 column 50") << 100 << 202.5 << 152.5 << 50 << 50;
+}
+
+void HexGeometryTest::cell_at_borders_and_corners()
+{
+    QFETCH(int, n);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    const std::optional<HexCell> cell = hex_cell_at(hex_steps(n), n, x, y);
+    if (row < 0) {
+        QVERIFY2(!cell, qPrintable(QStringLiteral("got (%1,%2)").arg(cell ? cell->row : 0).arg(cell ? cell->column : 0)));
+    } else {
+        QVERIFY(cell.has_value());
+        QCOMPARE(cell->row, row);
+        QCOMPARE(cell->column, column);
+    }
+}
+
+void HexGeometryTest::cell_at_matches_every_drawn_pixel_data()
+{
+    QTest::addColumn<int>("n");
+    for (int n : {4, 5, 7, 10, 13, 33, 50, 80, 99, 100})
+        QTest::newRow(qPrintable(QStringLiteral("N %1").arg(n))) << n;
+}
+
+// Every cell drawn in a colour of its own, with the view's pen: each pixel filled
+// by a cell's colour is found in that cell at its centre; outline pixels (black)
+// and the background are skipped.
+void HexGeometryTest::cell_at_matches_every_drawn_pixel()
+{
+    QFETCH(int, n);
+    const HexSteps steps = hex_steps(n);
+    const PixelSize outer = view_window_outer_size(n);
+    QImage image = background(QSize(outer.width, outer.height));
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Qt::black, 0));
+        for (int row = 0; row < n; ++row)
+            for (int column = 0; column < n; ++column) {
+                const int p = row * n + column + 1;
+                painter.setBrush(QColor(p & 0xff, (p >> 8) & 0xff, 128 + (p >> 16)));
+                QPoint points[7];
+                const HexPolygon polygon = hex_polygon(steps, row, column);
+                for (int k = 0; k < 7; ++k)
+                    points[k] = QPoint(polygon[k].x, polygon[k].y);
+                painter.drawPolygon(points, 7);
+            }
+    }
+    const QRgb outside = layout_background_colour().rgb();
+    int checked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel == outside || pixel == qRgb(0, 0, 0))
+                continue;
+            const int p = qRed(pixel) + (qGreen(pixel) << 8) + ((qBlue(pixel) - 128) << 16) - 1;
+            const std::optional<HexCell> cell = hex_cell_at(steps, n, x + 0.5, y + 0.5);
+            QVERIFY2(cell.has_value(), qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+            QCOMPARE(cell->row * n + cell->column, p);
+            ++checked;
+        }
+    QVERIFY(checked > n * n);
 }
 
 QTEST_MAIN(HexGeometryTest)
