@@ -24,8 +24,7 @@ void TForm2::reset_to_design()
 {
     hide();
     setWindowTitle(QStringLiteral("Form2"));
-    Image1->image() = QImage();
-    Image1->update();
+    Image1->clear_picture();
     set_auto_size(false);
     set_outer_size(best_layout_designed_size);
 }
@@ -61,8 +60,7 @@ QString TForm2::show_optimum(const std::filesystem::path& result_folder, std::in
     } catch (const ConversionError& error) {
         return fail(QString::fromLatin1(error.what()));
     }
-    draw_layout(Image1->image(), states, network_size);
-    Image1->update();
+    Image1->draw(states, network_size);
     set_auto_size(true);
     show();
     raise();

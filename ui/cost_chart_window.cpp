@@ -1,6 +1,10 @@
 #include "ui/cost_chart_window.h"
 
 #include <QChart>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSvgGenerator>
 #include <QHBoxLayout>
 #include <QLegend>
 #include <QFontMetricsF>
@@ -13,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/dialogs.h"
 #include "ui/network_view.h"
 
 namespace rcplan {
@@ -170,8 +175,12 @@ CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
 
     setChart(chart);
     setRenderHint(QPainter::Antialiasing, false);
-    // Zoom with the mouse: drag a rectangle; the right button zooms back out.
-    setRubberBand(QChartView::RectangleRubberBand);
+    // Zoom with the mouse: drag a rectangle; the right button shows the whole chart.
+    // The chart's own rubber band would zoom out step by step and lose the live
+    // range, so the view keeps its own.
+    setRubberBand(QChartView::NoRubberBand);
+    band_ = new QRubberBand(QRubberBand::Rectangle, viewport());
+    band_->hide();
 }
 
 void CostChart::clear_series()
@@ -181,6 +190,7 @@ void CostChart::clear_series()
         series_[k]->clear();
     }
     have_range_ = false;
+    zoomed_ = false;
     chart()->zoomReset();
     set_axis_range(axis_x_, 0, 1, 10, 1);
     set_axis_range(axis_y_, 0, 1, 8, 0);
@@ -234,7 +244,8 @@ void CostChart::flush()
 
 void CostChart::update_axes()
 {
-    if (!have_range_)
+    // A zoomed chart keeps its ranges; the whole chart follows the points.
+    if (!have_range_ || zoomed_)
         return;
     set_axis_range(axis_x_, min_x_, max_x_, 10, 1);
     // A little room below and above, so that no line runs along an axis wall.
@@ -321,6 +332,175 @@ QLineSeries* CostChart::series(ChartSeries series)
 {
     flush();
     return series_[index_of(series)];
+}
+
+CostChart::AxisRanges CostChart::axis_ranges() const
+{
+    return {axis_x_->min(), axis_x_->max(), axis_y_->min(), axis_y_->max()};
+}
+
+void CostChart::zoom_to(const QRectF& rect)
+{
+    flush();
+    QChart* chart = this->chart();
+    const QRectF plot = chart->plotArea();
+    const QRectF wanted = QRectF(chart->mapFromScene(mapToScene(rect.topLeft().toPoint())),
+                                 chart->mapFromScene(mapToScene(rect.bottomRight().toPoint())))
+                              .normalized()
+                              .intersected(plot);
+    if (wanted.width() < 2 || wanted.height() < 2)
+        return;
+    const QPointF low = chart->mapToValue(wanted.bottomLeft(), series_[0]);
+    const QPointF high = chart->mapToValue(wanted.topRight(), series_[0]);
+    double x_low = low.x(), x_high = high.x();
+    // Generations are whole numbers: at least one of them across.
+    if (x_high - x_low < 1) {
+        const double middle = (x_low + x_high) / 2;
+        x_low = middle - 0.5;
+        x_high = middle + 0.5;
+    }
+    zoomed_ = true;
+    set_axis_range(axis_x_, x_low, x_high, 10, 1);
+    set_axis_range(axis_y_, low.y(), high.y(), 8, 0);
+    viewport()->update();
+}
+
+void CostChart::show_whole_chart()
+{
+    if (!zoomed_)
+        return;
+    zoomed_ = false;
+    flush();
+    if (have_range_) {
+        update_axes();
+    } else {
+        set_axis_range(axis_x_, 0, 1, 10, 1);
+        set_axis_range(axis_y_, 0, 1, 8, 0);
+    }
+    viewport()->update();
+}
+
+void CostChart::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+        const QPoint at = event->position().toPoint();
+        if (plot.contains(mapToScene(at))) {
+            band_from_ = at;
+            band_->setGeometry(QRect(at, QSize()));
+            band_->show();
+            event->accept();
+            return;
+        }
+    }
+    if (event->button() == Qt::RightButton) {
+        event->accept();  // the click is taken by the context menu
+        return;
+    }
+    QChartView::mousePressEvent(event);
+}
+
+void CostChart::mouseMoveEvent(QMouseEvent* event)
+{
+    if (band_from_) {
+        band_->setGeometry(QRect(*band_from_, event->position().toPoint()).normalized());
+        event->accept();
+        return;
+    }
+    QChartView::mouseMoveEvent(event);
+}
+
+void CostChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && band_from_) {
+        const QRect rect = QRect(*band_from_, event->position().toPoint()).normalized();
+        band_from_.reset();
+        band_->hide();
+        if (rect.width() >= 4 && rect.height() >= 4)
+            zoom_to(rect);
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(event);
+}
+
+void CostChart::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Mouse && zoomed_ && !(event->modifiers() & Qt::ControlModifier)) {
+        show_whole_chart();
+        return;
+    }
+    show_menu(event->globalPos());
+}
+
+void CostChart::show_menu(QPoint global)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("ChartMenu"));
+    QAction* png = menu.addAction(tr("Zapisz wykres jako PNG..."));
+    QAction* svg = menu.addAction(tr("Zapisz wykres jako SVG..."));
+    menu.addSeparator();
+    QAction* whole = menu.addAction(tr("Cały wykres"));
+    whole->setEnabled(zoomed_);
+    QAction* chosen = menu.exec(global);
+    if (chosen == png)
+        save_png_as();
+    else if (chosen == svg)
+        save_svg_as();
+    else if (chosen == whole)
+        show_whole_chart();
+}
+
+QImage CostChart::picture()
+{
+    flush();
+    return grab().toImage();
+}
+
+bool CostChart::save_png(const QString& file) { return picture().save(file, "PNG"); }
+
+bool CostChart::save_svg(const QString& file)
+{
+    flush();
+    QSvgGenerator generator;
+    generator.setFileName(file);
+    generator.setSize(viewport()->size());
+    generator.setViewBox(QRect(QPoint(0, 0), viewport()->size()));
+    generator.setTitle(window()->windowTitle());
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return false;
+    render(&painter, QRectF(QPointF(0, 0), QSizeF(viewport()->size())), viewport()->rect());
+    return painter.end();
+}
+
+QString CostChart::saved_or_reported(const QString& file, bool written)
+{
+    if (written)
+        return file;
+    const QString message = tr("Nie można zapisać pliku %1").arg(file);
+    if (dialogs_)
+        dialogs_->error(message);
+    else
+        WidgetDialogs(this).error(message);
+    return {};
+}
+
+QString CostChart::save_png_as()
+{
+    const QString file = choose_picture_file(dialogs_, this, tr("Obraz PNG (*.png)"), QStringLiteral("png"));
+    return file.isEmpty() ? file : saved_or_reported(file, save_png(file));
+}
+
+QString CostChart::save_svg_as()
+{
+    const QString file = choose_picture_file(dialogs_, this, tr("Rysunek SVG (*.svg)"), QStringLiteral("svg"));
+    return file.isEmpty() ? file : saved_or_reported(file, save_svg(file));
 }
 
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)

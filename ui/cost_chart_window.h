@@ -13,12 +13,17 @@
 #include <QFont>
 #include <QRectF>
 
+#include <QRubberBand>
+
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "experiment/run_display.h"
 
 namespace rcplan {
+
+class Dialogs;
 
 // The chart of minimum, maximum and average cost per generation or step, with the
 // series "min", "max" and "średnia", the axis titles "Generowanie" and "Koszt
@@ -63,10 +68,42 @@ public:
     // The series with every point added so far.
     QLineSeries* series(ChartSeries series);
 
+    // Zoom: a rectangle dragged with the left button shows only the values inside
+    // it; the right button returns to the whole chart, which keeps following the
+    // points a run adds. A right click on the whole chart, Ctrl with the right
+    // button or the menu key opens the menu that saves the chart.
+    // Shows the values inside `rect`, given in view pixels.
+    void zoom_to(const QRectF& rect);
+    void show_whole_chart();
+    bool zoomed() const { return zoomed_; }
+    struct AxisRanges {
+        double x_low, x_high, y_low, y_high;
+    };
+    AxisRanges axis_ranges() const;
+
+    // What is shown, as a picture of the view's size; as an SVG drawing. Each
+    // returns false when the file cannot be written.
+    QImage picture();
+    bool save_png(const QString& file);
+    bool save_svg(const QString& file);
+    // Asks for a file through the dialogs and saves there; a failure is reported
+    // through them. Returns the file written, or empty.
+    QString save_png_as();
+    QString save_svg_as();
+
+    // The dialogs a save asks through; without any, real ones are shown.
+    void set_dialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
+
 protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void show_menu(QPoint global);
+    QString saved_or_reported(const QString& file, bool written);
     void schedule_flush();
     void update_axes();
     QString value_text(double value) const;
@@ -81,6 +118,10 @@ private:
     std::array<QFont, 3> label_fonts_{};
     char separator_ = '.';
     bool flush_scheduled_ = false;
+    bool zoomed_ = false;
+    std::optional<QPoint> band_from_;
+    QRubberBand* band_ = nullptr;
+    Dialogs* dialogs_ = nullptr;
     bool have_range_ = false;
     double min_x_ = 0, max_x_ = 0, min_y_ = 0, max_y_ = 0;
 };

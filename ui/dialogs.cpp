@@ -1,6 +1,9 @@
 #include "ui/dialogs.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace rcplan {
@@ -78,6 +81,32 @@ QString WidgetDialogs::save_file(const QString& folder, const QString& filter)
     if (exec_and_refocus(dialog, parent_) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
+}
+
+QString WidgetDialogs::save_picture(const QString& folder, const QString& filter, const QString& suffix)
+{
+    QFileDialog dialog(parent_, QCoreApplication::translate("WidgetDialogs", "Zapisz obraz"), folder, filter);
+    dialog.setObjectName(QStringLiteral("SavePictureDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (exec_and_refocus(dialog, parent_) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+QString choose_picture_file(Dialogs* dialogs, QWidget* parent, const QString& filter, const QString& suffix)
+{
+    const QString folder = QDir::currentPath();
+    QString file;
+    if (dialogs) {
+        file = dialogs->save_picture(folder, filter, suffix);
+    } else {
+        WidgetDialogs own(parent);
+        file = own.save_picture(folder, filter, suffix);
+    }
+    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
+        file += QLatin1Char('.') + suffix;
+    return file;
 }
 
 } // namespace rcplan

@@ -23,6 +23,13 @@ public:
     virtual QString open_file(const QString& folder, const QString& filter) = 0;
     // The file chosen in a save dialog, or empty when cancelled.
     virtual QString save_file(const QString& folder, const QString& filter) = 0;
+    // The file chosen in the save dialog of a picture (a view or a chart), or empty
+    // when cancelled. `filter` names one format, `suffix` its extension without the dot.
+    virtual QString save_picture(const QString& folder, const QString& filter, const QString& suffix)
+    {
+        (void)suffix;
+        return save_file(folder, filter);
+    }
 };
 
 // Dialogs that ask the user.
@@ -35,10 +42,15 @@ public:
     bool question(const QString& caption, const QString& text) override;
     QString open_file(const QString& folder, const QString& filter) override;
     QString save_file(const QString& folder, const QString& filter) override;
+    QString save_picture(const QString& folder, const QString& filter, const QString& suffix) override;
 
 private:
     QWidget* parent_;
 };
+
+// Asks `dialogs` (or, without any, a dialog over `parent`) for the file to save a
+// picture in; the suffix is added when the name has none. Empty when cancelled.
+QString choose_picture_file(Dialogs* dialogs, QWidget* parent, const QString& filter, const QString& suffix);
 
 // The caption of the program's own boxes and dialogs.
 inline const QString program_title = QStringLiteral("rcplan");

@@ -107,14 +107,39 @@ void TForm1::attach(const AuxiliaryWindows& windows)
     }
     if (windows_.Form2)
         windows_.Form2->report_error = [this](const QString& message) { dialogs_->error(message); };
-    display_ = std::make_unique<QtRunDisplay>(
-        RunDisplayTargets{&trace_, Memo2, windows_.Form3, windows_.Form4, Label5, Button1});
+    RunDisplayTargets targets{&trace_, Memo2, windows_.Form3, windows_.Form4, Label5, Button1};
+    targets.network = &session_.network;
+    display_ = std::make_unique<QtRunDisplay>(targets);
     driver_->set_display(display_.get());
+    hand_dialogs_to_windows();
 }
 
 void TForm1::set_dialogs(std::unique_ptr<Dialogs> dialogs)
 {
     dialogs_ = std::move(dialogs);
+    hand_dialogs_to_windows();
+}
+
+// The pictures the windows save ask for their files through the same dialogs.
+void TForm1::hand_dialogs_to_windows()
+{
+    if (windows_.Form4)
+        windows_.Form4->Image1->set_dialogs(dialogs_.get());
+    if (windows_.Form2)
+        windows_.Form2->Image1->set_dialogs(dialogs_.get());
+    if (windows_.Form3)
+        windows_.Form3->Chart1->set_dialogs(dialogs_.get());
+    if (windows_.Form5)
+        windows_.Form5->Chart1->set_dialogs(dialogs_.get());
+}
+
+// A network loaded or forgotten: the layout windows show their whole picture again.
+void TForm1::show_whole_layouts()
+{
+    if (windows_.Form4)
+        windows_.Form4->Image1->reset_view();
+    if (windows_.Form2)
+        windows_.Form2->Image1->reset_view();
 }
 
 void TForm1::show_error(const QString& text)
@@ -152,8 +177,12 @@ void TForm1::Button1Click()
 
 void TForm1::Button5Click()
 {
-    if (windows_.Form2)
-        windows_.Form2->show_optimum(session_.result_folder(), session_.network_size);
+    if (!windows_.Form2)
+        return;
+    // Pointing at a cell shows the weights of the network the layout is read with.
+    if (session_.network.size() == session_.network_size)
+        windows_.Form2->Image1->set_network(session_.network, read_controls().cost_model);
+    windows_.Form2->show_optimum(session_.result_folder(), session_.network_size);
 }
 
 void TForm1::Button6Click() { show_and_raise(windows_.Form5); }
@@ -207,6 +236,8 @@ void TForm1::start_run()
         return;
     }
     lock_run_inputs();
+    if (windows_.Form4)
+        windows_.Form4->Image1->set_cost_model(start.run->cost_model);
     driver_->start(std::move(*start.run), [this](const RunOutcome& outcome) { run_ended(outcome); });
 }
 
@@ -250,6 +281,8 @@ void TForm1::start_solve()
         return;
     }
     lock_run_inputs();
+    if (windows_.Form4)
+        windows_.Form4->Image1->set_cost_model(controls.cost_model);
     const auto total_ms = static_cast<std::int32_t>(std::lround(start.run->seconds * 1000));
     driver_->start_work([this, run = std::move(*start.run)] { return execute_solve(session_, run, *display_); },
                         QStringLiteral("Czas [ms]"), total_ms,
@@ -352,6 +385,7 @@ bool TForm1::load_network_from(const std::filesystem::path& file)
     trace_.append_lines(result.lines);
     Memo1->refresh();
     apply_network_controls(controls);
+    show_whole_layouts();
     return true;
 }
 
@@ -363,6 +397,7 @@ void TForm1::forget_network()
     RunControls controls = read_controls();
     clear_network(session_, controls);
     apply_network_controls(controls);
+    show_whole_layouts();
 }
 
 // ---------------------------------------------------------------------------

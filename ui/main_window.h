@@ -127,6 +127,8 @@ private:
     void build_status_bar();
     void connect_controls();
     void apply_network_controls(const RunControls& controls);
+    void hand_dialogs_to_windows();
+    void show_whole_layouts();
     // Method and selection-mode switching; each makes its changes in the order of
     // its table, whatever the state before.
     void show_tabu_search_inputs();

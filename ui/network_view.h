@@ -3,15 +3,20 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMargins>
+#include <QPointF>
 #include <QTimer>
+#include <QTransform>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "core/cost_model.h"
+#include "core/network.h"
 #include "ui/hex_geometry.h"
 
 namespace rcplan {
@@ -59,25 +64,95 @@ private:
     bool placed_ = true;
 };
 
+class Dialogs;
+
 // A retained picture filling its window's client area (Image1). It paints nothing
-// but its image, silver outside it.
+// but its image, silver outside it. The layout drawn last is kept, so the picture
+// can be explored: pointing at a cell shows its row, column, reporting flag,
+// weights and vicinity; the wheel zooms about the pointer (the hexagons are then
+// drawn afresh at the larger scale), dragging pans, a double click, Home or 0
+// return to the whole picture; the context menu saves what is shown as PNG.
 class LayoutSurface : public QWidget {
     Q_OBJECT
 public:
     explicit LayoutSurface(QWidget* parent = nullptr);
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
-    // A new picture of `size`, filled with the background colour.
+    // A new picture of `size`, filled with the background colour; the kept layout
+    // is forgotten and the whole picture shown.
     void reset_image(QSize size);
+    // No picture, no kept layout, the whole view.
+    void clear_picture();
     // Crops or extends (with the background colour) the picture to `size`; an empty
     // picture stays empty.
     void fit_image(QSize size);
 
+    // Draws `states` (position order, N x N) into the picture with draw_layout and
+    // keeps them for pointing and zooming.
+    void draw(std::span<const std::int32_t> states, std::int32_t network_size);
+    std::int32_t network_size() const { return network_size_; }
+
+    // The weights shown for each cell and the model its vicinity is priced with;
+    // taken from a network of the drawn size (reporting flags are not used).
+    void set_network(const Network& network, CostModel model);
+    void set_cost_model(CostModel model);
+    CostModel cost_model() const { return model_; }
+    bool has_weights_for(std::int32_t network_size) const;
+
+    // What the view shows: picture pixel p appears at view_transform().map(p).
+    double zoom() const { return zoom_; }
+    QPointF origin() const { return origin_; }
+    QTransform view_transform() const;
+    // Zooms by `factor` keeping the picture point under `at` (widget pixels) in place.
+    void zoom_at(QPointF at, double factor);
+    // Moves the picture by `delta` widget pixels.
+    void pan_by(QPointF delta);
+    // The whole picture, unzoomed.
+    void reset_view();
+    double largest_zoom() const;
+
+    // The cell under widget pixel `at`, found with the hexagon geometry.
+    std::optional<HexCell> cell_at(QPoint at) const;
+    // The text pointing at `cell` shows.
+    QString cell_text(HexCell cell);
+
+    // What is shown, as a picture of the widget's size.
+    QImage shown_picture() const;
+    // Asks for a file and saves shown_picture() there as PNG; a failure is reported
+    // through the dialogs. Returns the file written, or empty.
+    QString save_picture_as_png();
+
+    // The dialogs a save asks through; without any, real ones are shown.
+    void set_dialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void paint_view(QPainter& painter) const;
+    void clamp_origin();
+    const std::vector<std::int32_t>& vicinities();
+
     QImage image_;
+    std::vector<std::int32_t> states_;
+    std::int32_t network_size_ = 0;
+    std::vector<Cell> weights_;  // position order; empty when unknown
+    std::int32_t weights_size_ = 0;
+    CostModel model_ = CostModel::rcplan;
+    std::vector<std::int32_t> vicinity_;
+    bool vicinity_known_ = false;
+    double zoom_ = 1;
+    QPointF origin_;  // picture point at the widget's top left
+    std::optional<QPoint> drag_from_;
+    Dialogs* dialogs_ = nullptr;
 };
 
 // A window whose client area is one LayoutSurface and whose outer size, frame

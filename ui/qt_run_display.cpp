@@ -198,6 +198,7 @@ void QtRunDisplay::apply_pending()
         case Event::Kind::size_view:
             if (targets_.view)
                 targets_.view->size_view_window(event.size);
+            view_weights_wanted_ = true;  // a new run
             break;
         }
     }
@@ -205,8 +206,16 @@ void QtRunDisplay::apply_pending()
 
     if (view_caption_pending && targets_.view)
         targets_.view->set_caption(view_caption);
-    if (layout_pending && targets_.view)
+    if (layout_pending && targets_.view) {
+        // The layout was handed over under the lock after the worker had prepared
+        // the network; only its weights are read, which the run never changes.
+        if (targets_.network && (view_weights_wanted_ || !targets_.view->Image1->has_weights_for(layout_size)) &&
+            targets_.network->size() == layout_size) {
+            targets_.view->Image1->set_network(*targets_.network, targets_.view->Image1->cost_model());
+            view_weights_wanted_ = false;
+        }
         targets_.view->show_layout(std::move(layout), layout_size);
+    }
     if (step_label_pending && targets_.step_label)
         targets_.step_label->setText(step_label);
     if (chart_button_pending && targets_.chart_button)

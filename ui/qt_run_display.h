@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/network.h"
 #include "experiment/run_display.h"
 
 namespace rcplan {
@@ -26,6 +27,10 @@ struct RunDisplayTargets {
     TForm4* view = nullptr;             // Form4
     QLabel* step_label = nullptr;       // Label5
     QPushButton* chart_button = nullptr;  // Button1 "Wykres"
+    // The session's network: once a run's first layout has been handed over, its
+    // weights are prepared and stay as they are until the run ends, so the view
+    // copies them then for what pointing at a cell shows.
+    const Network* network = nullptr;
 };
 
 // The RunDisplay of the window program. The method calls it on its worker thread;
@@ -88,6 +93,7 @@ private:
     std::string view_caption_;              // guarded by mutex_
     bool view_caption_pending_ = false;     // guarded by mutex_
     bool chart_button_pending_ = false;     // guarded by mutex_
+    bool view_weights_wanted_ = true;       // window thread only
     std::atomic<std::int64_t> progress_{0};  // done << 32 | total
 };
 
