@@ -1,8 +1,17 @@
+#include <QApplication>
+#include <QHelpEvent>
+#include <QImageReader>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
 
+#include <optional>
 #include <thread>
 
+#include "core/layout_cost.h"
+#include "picture_dialogs.h"
 #include "ui/network_view.h"
 
 using namespace rcplan;
@@ -17,7 +26,223 @@ private slots:
     void layouts_from_another_thread();
     void reset_drops_a_pending_layout();
     void automatic_sizing_keeps_the_picture();
+    void pointing_at_a_cell_data();
+    void pointing_at_a_cell();
+    void zoom_pan_and_return_to_the_whole_view();
+    void zoomed_cells_are_drawn_where_they_are_picked();
+    void saves_what_is_shown_as_png();
 };
+
+namespace {
+
+// A 4 x 4 network with weights of their own per cell: call 10 + p, update 100 + p.
+// Cells (0,0) and (2,3) report.
+Network small_network()
+{
+    Network network(4);
+    for (std::int32_t p = 0; p < 16; ++p)
+        network[p] = Cell{0, 100 + p, 10 + p};
+    network.at(0, 0).reporting = 1;
+    network.at(2, 3).reporting = 1;
+    network.compute_total_call_weight();
+    return network;
+}
+
+void show_network(TForm4& view, const Network& network)
+{
+    view.size_view_window(network.size());
+    view.Image1->set_network(network, CostModel::rcplan);
+    view.show_layout(network.layout(), network.size());
+    view.draw_pending_now();
+}
+
+} // namespace
+
+void NetworkViewTest::pointing_at_a_cell_data()
+{
+    QTest::addColumn<QPoint>("at");  // a pixel of the surface
+    QTest::addColumn<int>("row");    // -1: no cell
+    QTest::addColumn<int>("column");
+    // N 4: W 100, H 50, S 32, R 82, T 115.
+    QTest::newRow("centre of a reporting cell") << QPoint(50, 57) << 0 << 0;
+    QTest::newRow("last pixel before the side") << QPoint(99, 57) << 0 << 0;
+    QTest::newRow("first pixel of the next cell") << QPoint(100, 57) << 0 << 1;
+    QTest::newRow("shifted odd row") << QPoint(101, 139) << 1 << 0;
+    QTest::newRow("row 1 drawn over row 0") << QPoint(75, 99) << 1 << 0;
+    QTest::newRow("row 0 above it") << QPoint(75, 96) << 0 << 0;
+    QTest::newRow("gap left of row 1") << QPoint(10, 100) << -1 << -1;
+    QTest::newRow("top left corner") << QPoint(2, 2) << -1 << -1;
+    QTest::newRow("second reporting cell") << QPoint(350, 221) << 2 << 3;
+}
+
+void NetworkViewTest::pointing_at_a_cell()
+{
+    QFETCH(QPoint, at);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    TForm4 view;
+    const Network network = small_network();
+    show_network(view, network);
+    std::vector<std::int32_t> vicinity;
+    reference_layout_cost(network, &vicinity);
+
+    const std::optional<HexCell> cell = view.Image1->cell_at(at);
+    if (row < 0) {
+        QVERIFY(!cell);
+        return;
+    }
+    QVERIFY(cell);
+    QCOMPARE(cell->row, row);
+    QCOMPARE(cell->column, column);
+    const int p = row * 4 + column;
+    const QString expected = QStringLiteral("Wiersz %1, kolumna %2\nKomórka raportująca: %3\nWaga połączeń: %4\n"
+                                            "Waga aktualizacji: %5\nWielkość otoczenia: %6")
+                                 .arg(row)
+                                 .arg(column)
+                                 .arg(network[p].reporting == 1 ? QStringLiteral("tak") : QStringLiteral("nie"))
+                                 .arg(10 + p)
+                                 .arg(100 + p)
+                                 .arg(vicinity[static_cast<std::size_t>(p)]);
+    QCOMPARE(view.Image1->cell_text(*cell), expected);
+
+    // The tooltip the pointer raises says the same.
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QHelpEvent help(QEvent::ToolTip, at, view.Image1->mapToGlobal(at));
+    QApplication::sendEvent(view.Image1, &help);
+    QTRY_COMPARE(QToolTip::text(), expected);
+    QToolTip::hideText();
+}
+
+void NetworkViewTest::zoom_pan_and_return_to_the_whole_view()
+{
+    TForm4 view;
+    Network network(100);
+    show_network(view, network);
+    LayoutSurface& surface = *view.Image1;
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(surface.view_transform(), QTransform());
+
+    // The wheel zooms about the pointer: the picture point under it stays there.
+    const QPointF at(120, 90);
+    QWheelEvent wheel(at, surface.mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&surface, &wheel);
+    QCOMPARE(surface.zoom(), 1.25 * 1.25);
+    QCOMPARE(surface.view_transform().m11(), 1.5625);
+    QCOMPARE(surface.view_transform().m22(), 1.5625);
+    QVERIFY(std::abs(surface.view_transform().map(at).x() - at.x()) < 1e-9);
+    QVERIFY(std::abs(surface.view_transform().map(at).y() - at.y()) < 1e-9);
+
+    // Dragging pans by the pointer's way in picture pixels.
+    const QPointF before = surface.origin();
+    QTest::mousePress(&surface, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    QTest::mouseMove(&surface, QPoint(190, 140));
+    QTest::mouseRelease(&surface, Qt::LeftButton, Qt::NoModifier, QPoint(190, 140));
+    QCOMPARE(surface.origin(), before + QPointF(10, 10) / 1.5625);
+
+    // The picture's edge stops the panning; zoom is bounded both ways.
+    surface.pan_by(QPointF(5000, 5000));
+    QCOMPARE(surface.origin(), QPointF(0, 0));
+    surface.zoom_at(QPointF(0, 0), 1000);
+    QCOMPARE(surface.zoom(), surface.largest_zoom());
+    QCOMPARE(surface.largest_zoom(), 25.0);  // hexagons of 4 pixels become 100 pixels wide
+    surface.pan_by(QPointF(-1e6, -1e6));
+    QCOMPARE(surface.view_transform().map(QPointF(surface.image().width(), surface.image().height())),
+             QPointF(surface.width(), surface.height()));
+
+    // A double click, Home and 0 each return to the whole view.
+    QTest::mouseDClick(&surface, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    QCOMPARE(surface.view_transform(), QTransform());
+    for (Qt::Key key : {Qt::Key_Home, Qt::Key_0}) {
+        surface.zoom_at(QPointF(30, 30), 3);
+        QVERIFY(surface.zoom() > 1);
+        QTest::keyClick(&surface, key);
+        QCOMPARE(surface.view_transform(), QTransform());
+    }
+    surface.zoom_at(QPointF(30, 30), 0.1);
+    QCOMPARE(surface.view_transform(), QTransform());
+
+    // A new run shows the whole view again.
+    surface.zoom_at(QPointF(30, 30), 3);
+    view.size_view_window(100);
+    QCOMPARE(surface.view_transform(), QTransform());
+}
+
+// Zoomed in, each cell is drawn large at the place where pointing finds it.
+void NetworkViewTest::zoomed_cells_are_drawn_where_they_are_picked()
+{
+    TForm4 view;
+    Network network(100);
+    for (std::int32_t p = 0; p < network.cell_count(); ++p)
+        network[p].reporting = (p * 7 / 3) % 2;
+    show_network(view, network);
+    LayoutSurface& surface = *view.Image1;
+    surface.zoom_at(QPointF(150, 120), 12);
+    const QImage shown = surface.shown_picture();
+    int cells_seen = 0;
+    for (int y = 3; y < shown.height(); y += 7)
+        for (int x = 3; x < shown.width(); x += 7) {
+            const QRgb pixel = shown.pixel(x, y);
+            if (pixel == qRgb(0, 0, 0))
+                continue;  // an outline
+            const std::optional<HexCell> cell = surface.cell_at(QPoint(x, y));
+            QVERIFY2(cell, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            const bool reporting = network.at(cell->row, cell->column).reporting == 1;
+            QCOMPARE(pixel, reporting ? reporting_cell_colour : ordinary_cell_colour);
+            ++cells_seen;
+        }
+    QVERIFY(cells_seen > 100);
+    // A cell is 4 x 12 = 48 pixels wide: a line through the part of a row that no
+    // other row covers (picture y 3j + 2 to 3j + 3) crosses one cell per 48 pixels.
+    const std::optional<HexCell> middle = surface.cell_at(QPoint(150, 120));
+    QVERIFY(middle);
+    const int y = static_cast<int>(surface.view_transform().map(QPointF(0, 3 * middle->row + 2.5)).y());
+    std::vector<int> runs{1};
+    for (int x = 1; x < shown.width(); ++x) {
+        const std::optional<HexCell> cell = surface.cell_at(QPoint(x, y));
+        QVERIFY(cell && cell->row == middle->row);
+        if (cell == surface.cell_at(QPoint(x - 1, y)))
+            ++runs.back();
+        else
+            runs.push_back(1);
+    }
+    QVERIFY(runs.size() >= 8);
+    for (std::size_t k = 1; k + 1 < runs.size(); ++k)
+        QCOMPARE(runs[k], 48);
+}
+
+void NetworkViewTest::saves_what_is_shown_as_png()
+{
+    QTemporaryDir folder;
+    PictureDialogs dialogs;
+    TForm4 view;
+    view.Image1->set_dialogs(&dialogs);
+    show_network(view, small_network());
+    // A name without an extension gets ".png".
+    dialogs.answer = folder.filePath(QStringLiteral("siec"));
+    const QString saved = view.Image1->save_picture_as_png();
+    QCOMPARE(saved, folder.filePath(QStringLiteral("siec.png")));
+    QCOMPARE(dialogs.filters, QStringList{QStringLiteral("Obraz PNG (*.png)")});
+    QImageReader reader(saved);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), view.Image1->size());
+    QCOMPARE(image.pixel(50, 57), reporting_cell_colour);
+    QCOMPARE(image.convertToFormat(QImage::Format_RGB32), view.surface().copy(QRect(QPoint(), image.size())));
+
+    // Zoomed, the file holds the zoomed view.
+    view.Image1->zoom_at(QPointF(0, 0), 4);
+    dialogs.answer = folder.filePath(QStringLiteral("blisko.png"));
+    QCOMPARE(QImage(view.Image1->save_picture_as_png()).pixel(200, 228), reporting_cell_colour);
+
+    // Cancelled: nothing written; unwritable: said so.
+    dialogs.answer.clear();
+    QVERIFY(view.Image1->save_picture_as_png().isEmpty());
+    dialogs.answer = folder.filePath(QStringLiteral("brak/siec.png"));
+    QVERIFY(view.Image1->save_picture_as_png().isEmpty());
+    QCOMPARE(dialogs.errors.size(), 1);
+    QVERIFY(dialogs.errors.front().contains(QStringLiteral("brak/siec.png")));
+}
 
 void NetworkViewTest::starts_as_designed()
 {
