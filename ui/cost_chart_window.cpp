@@ -471,6 +471,9 @@ bool CostChart::save_svg(const QString& file)
     generator.setFileName(file);
     generator.setSize(viewport()->size());
     generator.setViewBox(QRect(QPoint(0, 0), viewport()->size()));
+    // The size is written in millimetres: at 96 dots per inch a viewer shows one
+    // pixel of the drawing as one CSS pixel.
+    generator.setResolution(96);
     generator.setTitle(window()->windowTitle());
     QPainter painter;
     if (!painter.begin(&generator))

@@ -1,12 +1,19 @@
 #include <algorithm>
 #include <array>
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
 #include <QGraphicsScene>
+#include <QImageReader>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QGraphicsTextItem>
 #include <QGraphicsTextItem>
 #include <QTest>
 #include <QValueAxis>
 
+#include "picture_dialogs.h"
 #include "ui/cost_chart_window.h"
 
 using namespace rcplan;
@@ -25,6 +32,9 @@ private slots:
     void axis_numbers_in_the_programs_form();
     void value_labels_stay_readable_data();
     void value_labels_stay_readable();
+    void zoom_keeps_live_points_and_returns_to_the_whole_chart();
+    void saves_png_and_svg_data();
+    void saves_png_and_svg();
 };
 
 namespace {
@@ -259,6 +269,144 @@ void CostChartWindowTest::clearing_empties_every_series()
         QCOMPARE(form.Chart1->series(s)->count(), 0);
     QTest::qWait(40);  // a batch scheduled before the clearing adds nothing
     QCOMPARE(form.Chart1->series(ChartSeries::max)->count(), 0);
+}
+
+namespace {
+
+void right_click(CostChart& chart, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, chart.viewport()->mapToGlobal(at), modifiers);
+    QApplication::sendEvent(chart.viewport(), &event);
+}
+
+} // namespace
+
+void CostChartWindowTest::zoom_keeps_live_points_and_returns_to_the_whole_chart()
+{
+    TForm3 form;
+    for (int x = 1; x <= 100; ++x)
+        form.add_point(ChartSeries::min, x, 20 + x * 0.1);
+    form.open_from_main_window();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    CostChart& chart = *form.Chart1;
+    const CostChart::AxisRanges whole = chart.axis_ranges();
+    QCOMPARE(whole.x_low, 1.0);
+    QCOMPARE(whole.x_high, 100.0);
+
+    // A rectangle dragged over the middle of the plot.
+    const QRect plot = chart.mapFromScene(chart.chart()->mapRectToScene(chart.chart()->plotArea())).boundingRect();
+    const QPoint from = plot.topLeft() + QPoint(plot.width() / 4, plot.height() / 4);
+    const QPoint to = plot.topLeft() + QPoint(plot.width() * 3 / 4, plot.height() * 3 / 4);
+    QTest::mousePress(chart.viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(chart.viewport(), to);
+    QTest::mouseRelease(chart.viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    QVERIFY(chart.zoomed());
+    const CostChart::AxisRanges zoomed = chart.axis_ranges();
+    const double x_span = whole.x_high - whole.x_low;
+    const double y_span = whole.y_high - whole.y_low;
+    QVERIFY(std::abs(zoomed.x_low - (whole.x_low + x_span / 4)) < x_span / 20);
+    QVERIFY(std::abs(zoomed.x_high - (whole.x_low + x_span * 3 / 4)) < x_span / 20);
+    QVERIFY(std::abs(zoomed.y_low - (whole.y_low + y_span / 4)) < y_span / 20);
+    QVERIFY(std::abs(zoomed.y_high - (whole.y_low + y_span * 3 / 4)) < y_span / 20);
+
+    // A running chart keeps its points while zoomed; the view stays where it is.
+    for (int x = 101; x <= 150; ++x)
+        form.add_point(ChartSeries::min, x, 20 + x * 0.1);
+    chart.flush();
+    QCOMPARE(chart.series(ChartSeries::min)->count(), 150);
+    QCOMPARE(chart.axis_ranges().x_high, zoomed.x_high);
+    // Value labels are drawn only for the points in sight, inside the plot.
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    const std::vector<CostChart::ValueLabel> labels = chart.value_labels();
+    QVERIFY(!labels.empty());
+    const QRectF scene_plot = chart.chart()->mapRectToScene(chart.chart()->plotArea());
+    for (const CostChart::ValueLabel& label : labels)
+        QVERIFY(scene_plot.contains(label.rect));
+
+    // The right button returns to the whole chart, now with the points added meanwhile.
+    right_click(chart, from);
+    QVERIFY(!chart.zoomed());
+    const CostChart::AxisRanges after = chart.axis_ranges();
+    QCOMPARE(after.x_low, 1.0);
+    QCOMPARE(after.x_high, 150.0);
+    QVERIFY(after.y_high > whole.y_high);
+
+    // Zoom, then return, without new points: the ranges are those from before.
+    QTest::mousePress(chart.viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(chart.viewport(), to);
+    QTest::mouseRelease(chart.viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    QVERIFY(chart.zoomed());
+    chart.show_whole_chart();
+    const CostChart::AxisRanges again = chart.axis_ranges();
+    QCOMPARE(again.x_low, after.x_low);
+    QCOMPARE(again.x_high, after.x_high);
+    QCOMPARE(again.y_low, after.y_low);
+    QCOMPARE(again.y_high, after.y_high);
+
+    // A click without a drag zooms nothing; a new run shows the whole chart.
+    QTest::mouseClick(chart.viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QVERIFY(!chart.zoomed());
+    chart.zoom_to(QRectF(from, to));
+    QVERIFY(chart.zoomed());
+    form.clear_series();
+    QVERIFY(!chart.zoomed());
+}
+
+void CostChartWindowTest::saves_png_and_svg_data()
+{
+    QTest::addColumn<bool>("history");
+    QTest::newRow("cost chart") << false;
+    QTest::newRow("history chart") << true;
+}
+
+void CostChartWindowTest::saves_png_and_svg()
+{
+    QFETCH(bool, history);
+    QTemporaryDir folder;
+    PictureDialogs dialogs;
+    CostChart chart(history ? CostChart::Look::history_chart : CostChart::Look::cost_chart);
+    chart.set_dialogs(&dialogs);
+    chart.resize(500, 300);
+    for (int x = 1; x <= 30; ++x) {
+        chart.add_point(ChartSeries::min, x, 30 - x * 0.2);
+        chart.add_point(ChartSeries::max, x, 40);
+        chart.add_point(ChartSeries::average, x, 35);
+    }
+    chart.replace_title_line(QStringLiteral("Wykres kosztów dla populacji"));
+    chart.set_labels_visible(ChartSeries::max, true);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+
+    // Names without an extension get the format's.
+    dialogs.answer = folder.filePath(QStringLiteral("wykres"));
+    const QString png = chart.save_png_as();
+    QCOMPARE(png, folder.filePath(QStringLiteral("wykres.png")));
+    QImageReader reader(png);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), chart.size());
+    QVERIFY(image.pixel(image.width() / 2, 2) != image.pixel(image.width() / 2, image.height() / 2));
+
+    const QString svg = chart.save_svg_as();
+    QCOMPARE(svg, folder.filePath(QStringLiteral("wykres.svg")));
+    QSvgRenderer renderer(svg);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.viewBox(), QRect(QPoint(0, 0), chart.viewport()->size()));
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    // The axis titles, the title and the value labels drawn over the chart are in it.
+    QVERIFY(text.contains(QStringLiteral("Generowanie")));
+    QVERIFY(text.contains(QStringLiteral("Wykres kosztów dla populacji")));
+    QVERIFY(text.contains(QStringLiteral(">40<")));
+    QCOMPARE(dialogs.filters, (QStringList{QStringLiteral("Obraz PNG (*.png)"), QStringLiteral("Rysunek SVG (*.svg)")}));
+
+    // A file that cannot be written is reported, not passed off as saved.
+    dialogs.answer = folder.filePath(QStringLiteral("brak/wykres.svg"));
+    QVERIFY(chart.save_svg_as().isEmpty());
+    dialogs.answer = folder.filePath(QStringLiteral("brak/wykres.png"));
+    QVERIFY(chart.save_png_as().isEmpty());
+    QCOMPARE(dialogs.errors.size(), 2);
 }
 
 QTEST_MAIN(CostChartWindowTest)
