@@ -221,7 +221,9 @@ LayoutSurface::LayoutSurface(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
-    setMouseTracking(false);
+    // The network view is shown without taking the keyboard; its cells tell what
+    // they are even while the main window stays active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 }
 
 void LayoutSurface::reset_image(QSize size)
@@ -575,6 +577,8 @@ void LayoutSurface::contextMenuEvent(QContextMenuEvent* event)
 LayoutWindow::LayoutWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setAutoFillBackground(true);
+    // Tips are asked of the window: see LayoutSurface.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     Image1 = new LayoutSurface(this);
     Image1->setObjectName(QStringLiteral("Image1"));
 }
