@@ -43,6 +43,7 @@ private slots:
     void missing_file();
     void failure_after_an_earlier_click_leaves_an_empty_picture();
     void network_size_changed_by_a_load();
+    void pointing_at_a_cell_of_the_best_layout();
 };
 
 void BestLayoutWindowTest::starts_hidden_as_designed()
@@ -156,6 +157,33 @@ void BestLayoutWindowTest::network_size_changed_by_a_load()
     QCOMPARE(picture.pixel(75, 29), aqua);   // cell (0, 1)
     QCOMPARE(picture.pixel(50, 70), aqua);   // cell (1, 0), odd row shifted by 25
     QCOMPARE(picture.pixel(100, 70), blue);  // cell (1, 1)
+}
+
+// The cells of the file's layout tell their state and the weights of the network
+// given; a zoom is undone by the next "Optimum".
+void BestLayoutWindowTest::pointing_at_a_cell_of_the_best_layout()
+{
+    Fixture files;
+    write_best_layout(files.folder(), "1000000000000001", 3.5, '.');
+    Window window;
+    Network network(4);
+    for (std::int32_t p = 0; p < 16; ++p)
+        network[p] = Cell{0, 2 * p, p + 1};
+    window.form.Image1->set_network(network, CostModel::rcplan);
+    QVERIFY(window.form.show_optimum(files.folder(), 4).isEmpty());
+    LayoutSurface& surface = *window.form.Image1;
+    const std::optional<HexCell> first = surface.cell_at(QPoint(50, 57));
+    QVERIFY(first);
+    QVERIFY(surface.cell_text(*first).startsWith(
+        QStringLiteral("Wiersz 0, kolumna 0\nKomórka raportująca: tak\nWaga połączeń: 1\nWaga aktualizacji: 0\n")));
+    const std::optional<HexCell> second = surface.cell_at(QPoint(150, 57));
+    QVERIFY(second);
+    QVERIFY(surface.cell_text(*second).startsWith(
+        QStringLiteral("Wiersz 0, kolumna 1\nKomórka raportująca: nie\nWaga połączeń: 2\nWaga aktualizacji: 2\n")));
+    surface.zoom_at(QPointF(10, 10), 3);
+    QCOMPARE(surface.zoom(), 3.0);
+    QVERIFY(window.form.show_optimum(files.folder(), 4).isEmpty());
+    QCOMPARE(surface.view_transform(), QTransform());
 }
 
 QTEST_MAIN(BestLayoutWindowTest)
