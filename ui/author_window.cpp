@@ -38,7 +38,7 @@ TForm6::TForm6(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     rcplan_init_resources();
     setObjectName(QStringLiteral("Form6"));
-    setWindowTitle(QStringLiteral("Autor"));
+    setWindowTitle(tr("Autor"));
     // Outer size 320 x 218: the client area takes what the frame leaves, once the
     // window system has told the frame (see showEvent).
     move(261, 165);
@@ -56,11 +56,11 @@ TForm6::TForm6(QWidget* parent) : QWidget(parent, Qt::Window)
     if (!picture.isNull())
         Image1->setPixmap(picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
-    Label1 = make_label(this, "Label1", QStringLiteral("Program wykonal:"), QColor(0, 0, 128), 12, 136, 32);
+    Label1 = make_label(this, "Label1", tr("Program wykonal:"), QColor(0, 0, 128), 12, 136, 32);
     Label2 = make_label(this, "Label2", QStringLiteral("Eryk Wardomir"), QColor(0, 0, 255), 12, 152, 64);
-    Label3 = make_label(this, "Label3", QStringLiteral("student V roku informatyki"), QColor(255, 0, 0), 8, 136, 96);
+    Label3 = make_label(this, "Label3", tr("student V roku informatyki"), QColor(255, 0, 0), 8, 136, 96);
 
-    Button1 = new QPushButton(QStringLiteral("Zamknij"), this);
+    Button1 = new QPushButton(tr("Zamknij"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(160, 128, 89, 25);
     connect(Button1, &QPushButton::clicked, this, &QWidget::hide);

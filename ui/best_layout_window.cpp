@@ -12,7 +12,7 @@ namespace rcplan {
 
 TForm2::TForm2(QWidget* parent) : LayoutWindow(parent)
 {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(tr("Form2"));
     report_error = [this](const QString& message) {
         QMessageBox::critical(parentWidget() ? parentWidget() : this, QGuiApplication::applicationDisplayName(),
                               message);
@@ -23,7 +23,7 @@ TForm2::TForm2(QWidget* parent) : LayoutWindow(parent)
 void TForm2::reset_to_design()
 {
     hide();
-    setWindowTitle(QStringLiteral("Form2"));
+    setWindowTitle(tr("Form2"));
     Image1->clear_picture();
     set_auto_size(false);
     set_outer_size(best_layout_designed_size);

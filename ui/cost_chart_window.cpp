@@ -113,13 +113,13 @@ CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
     chart->setLocale(number_locale(separator_));
 
     const SeriesLook looks[3] = {
-        {"min", QColor(255, 0, 0), QColor(0, 0, 0), ""},
-        {"max", QColor(0, 128, 0), QColor(255, 0, 0), "Arial"},
-        {"średnia", QColor(0, 0, 255), QColor(0, 255, 0), ""},
+        {QT_TR_NOOP("min"), QColor(255, 0, 0), QColor(0, 0, 0), ""},
+        {QT_TR_NOOP("max"), QColor(0, 128, 0), QColor(255, 0, 0), "Arial"},
+        {QT_TR_NOOP("średnia"), QColor(0, 0, 255), QColor(0, 255, 0), ""},
     };
     for (std::size_t k = 0; k < 3; ++k) {
         auto* series = new QLineSeries(chart);
-        series->setName(QString::fromUtf8(looks[k].title));
+        series->setName(tr(looks[k].title));
         QPen pen(looks[k].line);
         pen.setWidth(1);
         series->setPen(pen);
@@ -141,8 +141,8 @@ CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
 
     axis_x_ = new QValueAxis(chart);
     axis_y_ = new QValueAxis(chart);
-    axis_x_->setTitleText(QStringLiteral("Generowanie"));
-    axis_y_->setTitleText(QStringLiteral("Koszt wyszukania abonenta"));
+    axis_x_->setTitleText(tr("Generowanie"));
+    axis_y_->setTitleText(tr("Koszt wyszukania abonenta"));
     axis_x_->setLabelFormat(QStringLiteral("%.0f"));
     axis_y_->setLabelFormat(QStringLiteral("%.6g"));
     for (QValueAxis* axis : {axis_x_, axis_y_}) {
@@ -509,14 +509,14 @@ QString CostChart::save_svg_as()
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("Wykres"));
+    setWindowTitle(tr("Wykres"));
     Chart1 = new CostChart(CostChart::Look::cost_chart, this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setFixedSize(521, 305);
-    Button1 = new QPushButton(QStringLiteral("Zamknij"), this);
-    Button2 = new QPushButton(QStringLiteral("Wartosci min"), this);
-    Button3 = new QPushButton(QStringLiteral("Wartosci max"), this);
-    Button4 = new QPushButton(QStringLiteral("Wartosci srednie"), this);
+    Button1 = new QPushButton(tr("Zamknij"), this);
+    Button2 = new QPushButton(tr("Wartosci min"), this);
+    Button3 = new QPushButton(tr("Wartosci max"), this);
+    Button4 = new QPushButton(tr("Wartosci srednie"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2->setObjectName(QStringLiteral("Button2"));
     Button3->setObjectName(QStringLiteral("Button3"));

@@ -63,7 +63,7 @@ bool WidgetDialogs::question(const QString& caption, const QString& text)
 
 QString WidgetDialogs::open_file(const QString& folder, const QString& filter)
 {
-    QFileDialog dialog(parent_, QStringLiteral("Otwórz"), folder, filter);
+    QFileDialog dialog(parent_, QCoreApplication::translate("rcplan::Dialogs", "Otwórz"), folder, filter);
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -74,7 +74,7 @@ QString WidgetDialogs::open_file(const QString& folder, const QString& filter)
 
 QString WidgetDialogs::save_file(const QString& folder, const QString& filter)
 {
-    QFileDialog dialog(parent_, QStringLiteral("Zapisz ślad"), folder, filter);
+    QFileDialog dialog(parent_, QCoreApplication::translate("rcplan::Dialogs", "Zapisz ślad"), folder, filter);
     dialog.setObjectName(QStringLiteral("SaveTraceDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("txt"));

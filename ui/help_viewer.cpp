@@ -45,7 +45,7 @@ QString find_help_file(const QString& working_directory)
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpViewer"));
-    setWindowTitle(QStringLiteral("Pomoc"));
+    setWindowTitle(tr("Pomoc"));
     move(140, 40);
     resize(760, 620);
     Browser = new QTextBrowser(this);
@@ -58,7 +58,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
         constexpr int rounding = 2;
         Browser->setHorizontalScrollBarPolicy(widest <= rounding ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     });
-    Button1 = new QPushButton(QStringLiteral("Zamknij"), this);
+    Button1 = new QPushButton(tr("Zamknij"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
     auto* buttons = new QHBoxLayout;
@@ -82,7 +82,7 @@ bool HelpViewer::open(const QString& file)
     Browser->moveCursor(QTextCursor::Start);
     // The document's own title names it already; "Pomoc - <file>" only without one.
     const QString title = Browser->documentTitle().trimmed();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Pomoc - ") + info.fileName() : title);
+    setWindowTitle(title.isEmpty() ? tr("Pomoc - ") + info.fileName() : title);
     return true;
 }
 

@@ -64,7 +64,7 @@ QString layout_rows(const std::string& layout, const std::string& network_size)
 TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window), history_(history)
 {
     setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(QStringLiteral("Historia eksperymentów"));
+    setWindowTitle(tr("Historia eksperymentów"));
     QFont small = font();
     small.setPointSizeF(7.5);
     setFont(small);
@@ -92,32 +92,32 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
         const char* field_name;
     };
     const Row column_a[] = {
-        {"Label1", "Rozwązanie:", &Edit1, "Edit1"},
-        {"Label3", "Ilosc wykonań:", &Edit3, "Edit3"},
-        {"Label4", "Wielkosc populacji:", &Edit2, "Edit2"},
-        {"Label2", "Rozmiar sieci:", &Edit4, "Edit4"},
-        {"Label8", "Metoda selekcji:", &Edit8, "Edit8"},
-        {"Label12", "Wielkosc elity:", &Edit11, "Edit11"},
-        {"Label5", "Prwdp. mutacji:", &Edit5, "Edit5"},
-        {"Label6", "Prwdp. krzyżowania:", &Edit6, "Edit6"},
-        {"Label19", "Czas wykonania:", &Edit16, "Edit16"},
+        {"Label1", QT_TR_NOOP("Rozwązanie:"), &Edit1, "Edit1"},
+        {"Label3", QT_TR_NOOP("Ilosc wykonań:"), &Edit3, "Edit3"},
+        {"Label4", QT_TR_NOOP("Wielkosc populacji:"), &Edit2, "Edit2"},
+        {"Label2", QT_TR_NOOP("Rozmiar sieci:"), &Edit4, "Edit4"},
+        {"Label8", QT_TR_NOOP("Metoda selekcji:"), &Edit8, "Edit8"},
+        {"Label12", QT_TR_NOOP("Wielkosc elity:"), &Edit11, "Edit11"},
+        {"Label5", QT_TR_NOOP("Prwdp. mutacji:"), &Edit5, "Edit5"},
+        {"Label6", QT_TR_NOOP("Prwdp. krzyżowania:"), &Edit6, "Edit6"},
+        {"Label19", QT_TR_NOOP("Czas wykonania:"), &Edit16, "Edit16"},
     };
     const Row column_b[] = {
-        {"Label7", "Selekcja:", &Edit7, "Edit7"},
-        {"Label9", "Optymalny koszt:", &Edit9, "Edit9"},
-        {"Label10", "Nr generacji z optimum:", &Edit10, "Edit10"},
-        {"Label13", "Rozmiar sąsiedztwa:", &Edit12, "Edit12"},
-        {"Label14", "Początkowa wlk. zbioru:", &Edit13, "Edit13"},
-        {"Label15", "Operator sąsiedztwa:", &Edit14, "Edit14"},
-        {"Label16", "Interwal czasowy:", &Edit15, "Edit15"},
-        {"Label20", "Ilosc wywolan f.celu:", &Edit17, "Edit17"},
-        {"Label21", "Model kosztu:", &Edit18, "Edit18"},
+        {"Label7", QT_TR_NOOP("Selekcja:"), &Edit7, "Edit7"},
+        {"Label9", QT_TR_NOOP("Optymalny koszt:"), &Edit9, "Edit9"},
+        {"Label10", QT_TR_NOOP("Nr generacji z optimum:"), &Edit10, "Edit10"},
+        {"Label13", QT_TR_NOOP("Rozmiar sąsiedztwa:"), &Edit12, "Edit12"},
+        {"Label14", QT_TR_NOOP("Początkowa wlk. zbioru:"), &Edit13, "Edit13"},
+        {"Label15", QT_TR_NOOP("Operator sąsiedztwa:"), &Edit14, "Edit14"},
+        {"Label16", QT_TR_NOOP("Interwal czasowy:"), &Edit15, "Edit15"},
+        {"Label20", QT_TR_NOOP("Ilosc wywolan f.celu:"), &Edit17, "Edit17"},
+        {"Label21", QT_TR_NOOP("Model kosztu:"), &Edit18, "Edit18"},
     };
     const QFontMetrics metrics(small);
     const auto label_width = [&metrics](const auto& rows) {
         int widest = 0;
         for (const Row& row : rows)
-            widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(row.label)));
+            widest = std::max(widest, metrics.horizontalAdvance(tr(row.label)));
         return widest + 6;
     };
     constexpr int top = 318, row_step = 24, field_height = 21;
@@ -133,7 +133,7 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     const auto place = [this](const auto& rows, int label_x, int field_x, int field_width) {
         int y = top;
         for (const Row& row : rows) {
-            auto* label = new QLabel(QString::fromUtf8(row.label), this);
+            auto* label = new QLabel(tr(row.label), this);
             label->setObjectName(QString::fromLatin1(row.label_name));
             label->setGeometry(label_x, y, field_x - label_x, field_height);
             auto* field = new QLineEdit(this);
@@ -142,7 +142,7 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
             field->setReadOnly(true);
             // Tools that read the window by accessibility find each field by its label.
             label->setBuddy(field);
-            field->setAccessibleName(QString::fromUtf8(row.label));
+            field->setAccessibleName(tr(row.label));
             *row.field = field;
             y += row_step;
         }
@@ -167,7 +167,7 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     QFont right_font = small;
     right_font.setPointSizeF(7);
     const auto right_label = [this, right, right_width, right_font](const char* name, const char* text, int y) {
-        auto* label = new QLabel(QString::fromUtf8(text), this);
+        auto* label = new QLabel(tr(text), this);
         label->setObjectName(QString::fromLatin1(name));
         label->setFont(right_font);
         label->setGeometry(right, y, right_width, 18);
@@ -178,7 +178,7 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     Button2 = new QPushButton(QStringLiteral(">>"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(right + right_width - half, top, half, 25);
-    right_label("Label17", "Numer eksperymentu:", top + 28);
+    right_label("Label17", QT_TR_NOOP("Numer eksperymentu:"), top + 28);
     auto* Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(right, top + 47, right_width, 38);
@@ -192,7 +192,7 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     Label18->setObjectName(QStringLiteral("Label18"));
     Label18->setGeometry(1, 1, right_width - 2, 36);
     Label18->setAlignment(Qt::AlignCenter);
-    Label18->setAccessibleName(QStringLiteral("Numer eksperymentu:"));
+    Label18->setAccessibleName(tr("Numer eksperymentu:"));
     QFont number = Label18->font();
     number.setPointSize(18);
     number.setBold(true);
@@ -201,22 +201,22 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label18->setPalette(blue);
 
-    Button3 = new QPushButton(QStringLiteral("Kasuj"), this);
+    Button3 = new QPushButton(tr("Kasuj"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setGeometry(right, top + 91, half, 25);
-    Button4 = new QPushButton(QStringLiteral("Eksportuj"), this);
+    Button4 = new QPushButton(tr("Eksportuj"), this);
     Button4->setObjectName(QStringLiteral("Button4"));
     Button4->setGeometry(right + right_width - half, top + 91, half, 25);
     Button5 = new QPushButton(tr("Wcześniejsze"), this);
     Button5->setObjectName(QStringLiteral("Button5"));
     Button5->setFont(right_font);
     Button5->setGeometry(right, top + 119, right_width, 23);
-    right_label("Label11", "Optymalny uklad sieci:", top + 145);
+    right_label("Label11", QT_TR_NOOP("Optymalny uklad sieci:"), top + 145);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(right, top + 164, right_width, 536 - 4 - (top + 164));
     Memo1->setReadOnly(true);
-    Memo1->setAccessibleName(QStringLiteral("Optymalny uklad sieci:"));
+    Memo1->setAccessibleName(tr("Optymalny uklad sieci:"));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // One row of the network per line; a wide network scrolls sideways.
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -231,12 +231,12 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     connect(Button5, &QPushButton::clicked, this, &TForm5::earlier_clicked);
 
     choose_export_file = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Eksportuj historię"),
+        return QFileDialog::getSaveFileName(this, tr("Eksportuj historię"),
                                             QStringLiteral("historia.csv"),
-                                            QStringLiteral("Pliki CSV (*.csv);;Wszystkie pliki (*)"));
+                                            tr("Pliki CSV (*.csv);;Wszystkie pliki (*)"));
     };
     report_message = [this](const QString& message) {
-        QMessageBox::information(this, QStringLiteral("Eksportuj"), message);
+        QMessageBox::information(this, tr("Eksportuj"), message);
     };
     own_dialogs_ = std::make_unique<WidgetDialogs>(this);
     dialogs = [this]() -> Dialogs& { return *own_dialogs_; };
@@ -584,8 +584,8 @@ void TForm5::show_history_record()
     // A stopped run shows how far it got of the count it was set to.
     set(Edit3, record.completed_count.empty()
                    ? text(record.iteration_count)
-                   : text(record.completed_count) + QStringLiteral(" z ") + text(record.iteration_count) +
-                         QStringLiteral(" (przerwano)"));
+                   : text(record.completed_count) + tr(" z ") + text(record.iteration_count) +
+                         tr(" (przerwano)"));
     set(Edit4, text(record.network_size));
     set(Edit5, text(record.mutation_probability));
     set(Edit6, text(record.crossover_probability));
@@ -641,7 +641,7 @@ QString TForm5::export_history(const QString& csv_file)
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }
-    return QStringLiteral("Zapisano eksperymenty (%1) do plików:\n%2\n%3")
+    return tr("Zapisano eksperymenty (%1) do plików:\n%2\n%3")
         .arg(shown_records().size())
         .arg(QDir::toNativeSeparators(csv_file), QDir::toNativeSeparators(json_file));
 }

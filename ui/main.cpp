@@ -34,9 +34,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rcplan-gui"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // Qt's standard texts (dialog buttons, file dialogs) in Polish, like the
+    // Polish unless --lang or an English locale asks for English. In Polish Qt's
+    // standard texts (dialog buttons, file dialogs) are Polish too, like the
     // program's own; without the system's file they stay in English.
-    rcplan::install_qt_translations(application);
+    rcplan::install_translations(application, options->language.value_or(rcplan::language_of(QLocale::system())));
 
     rcplan::Session session;
     session.start_directory = std::filesystem::current_path();

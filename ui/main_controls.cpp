@@ -165,6 +165,9 @@ void make_control(QWidget* parent, const ControlRow& row, QWidget*& before)
                 *target = make_edit(parent, row.name, r.x(), r.y(), r.width(), r.height());
             } else if constexpr (std::is_same_v<T, QComboBox>) {
                 *target = make_list(parent, row.name, row.items, r.x(), r.y(), r.width(), r.height());
+                // Each item keeps its own text as its value; the list shows it translated.
+                for (int i = 0; i < (*target)->count(); ++i)
+                    (*target)->setItemText(i, TForm1::tr(row.items[i].toUtf8().constData()));
             } else if constexpr (std::is_same_v<T, QPushButton>) {
                 *target = make_button(parent, row.name, row.text, r.x(), r.y(), r.width(), r.height());
             } else {
@@ -212,35 +215,35 @@ void TForm1::build_menu()
     const Menu menus[] = {
         {&Program1,
          "Program1",
-         "Program",
-         {{&Uruchom1, "Uruchom1", "Uruchom", Qt::CTRL | Qt::Key_R, &TForm1::Uruchom1Click},
-          {&Zatrzymaj1, "Zatrzymaj1", "Zatrzymaj", Qt::Key_Escape, &TForm1::Zatrzymaj1Click},
+         QT_TR_NOOP("Program"),
+         {{&Uruchom1, "Uruchom1", QT_TR_NOOP("Uruchom"), Qt::CTRL | Qt::Key_R, &TForm1::Uruchom1Click},
+          {&Zatrzymaj1, "Zatrzymaj1", QT_TR_NOOP("Zatrzymaj"), Qt::Key_Escape, &TForm1::Zatrzymaj1Click},
           {},
-          {&Exit1, "Exit1", "Wyjscie", Qt::CTRL | Qt::Key_W, &TForm1::Exit1Click}}},
+          {&Exit1, "Exit1", QT_TR_NOOP("Wyjscie"), Qt::CTRL | Qt::Key_W, &TForm1::Exit1Click}}},
         {&Pomoc1,
          "Pomoc1",
-         "Rozwiązanie",
-         {{&Algorytm_gen, "Algorytm_gen", "Algorytm genetyczny", Qt::CTRL | Qt::Key_A, &TForm1::Algorytm_genClick,
+         QT_TR_NOOP("Rozwiązanie"),
+         {{&Algorytm_gen, "Algorytm_gen", QT_TR_NOOP("Algorytm genetyczny"), Qt::CTRL | Qt::Key_A, &TForm1::Algorytm_genClick,
            true},
           {},
-          {&tabu_search, "tabu_search", "Metoda Tabu Search", Qt::CTRL | Qt::Key_T, &TForm1::tabu_searchClick,
+          {&tabu_search, "tabu_search", QT_TR_NOOP("Metoda Tabu Search"), Qt::CTRL | Qt::Key_T, &TForm1::tabu_searchClick,
            true}}},
         {&Pomoc2,
          "Pomoc2",
-         "Pomoc",
-         {{&Autor, "Autor", "Autor", Qt::Key_F2, &TForm1::AutorClick},
+         QT_TR_NOOP("Pomoc"),
+         {{&Autor, "Autor", QT_TR_NOOP("Autor"), Qt::Key_F2, &TForm1::AutorClick},
           {},
-          {&Oprogramie, "Oprogramie", "O programie", Qt::Key_F1, &TForm1::OprogramieClick}}},
+          {&Oprogramie, "Oprogramie", QT_TR_NOOP("O programie"), Qt::Key_F1, &TForm1::OprogramieClick}}},
     };
     for (const Menu& menu : menus) {
-        *menu.menu = bar->addMenu(QString::fromUtf8(menu.title));
+        *menu.menu = bar->addMenu(tr(menu.title));
         (*menu.menu)->setObjectName(QString::fromLatin1(menu.name));
         for (const Item& item : menu.items) {
             if (!item.action) {
                 (*menu.menu)->addSeparator();
                 continue;
             }
-            QAction* action = (*menu.menu)->addAction(QString::fromUtf8(item.text), this, item.handler);
+            QAction* action = (*menu.menu)->addAction(tr(item.text), this, item.handler);
             action->setObjectName(QString::fromLatin1(item.name));
             action->setShortcut(item.shortcut);
             action->setCheckable(item.checkable);
@@ -269,13 +272,13 @@ void TForm1::build_menu()
     // The cost model of the next run: the program's own or the literature's, one
     // of the two checked.
     Pomoc1->addSeparator();
-    Model_kosztu = Pomoc1->addMenu(QStringLiteral("Model kosztu"));
+    Model_kosztu = Pomoc1->addMenu(tr("Model kosztu"));
     Model_kosztu->setObjectName(QStringLiteral("Model_kosztu"));
     auto* cost_models = new QActionGroup(this);
     cost_models->setExclusive(true);
-    Model_programu = Model_kosztu->addAction(QStringLiteral("Model programu (rcplan)"));
+    Model_programu = Model_kosztu->addAction(tr("Model programu (rcplan)"));
     Model_programu->setObjectName(QStringLiteral("Model_programu"));
-    Model_literatury = Model_kosztu->addAction(QStringLiteral("Model z literatury (literature)"));
+    Model_literatury = Model_kosztu->addAction(tr("Model z literatury (literature)"));
     Model_literatury->setObjectName(QStringLiteral("Model_literatury"));
     for (QAction* model : {Model_programu, Model_literatury}) {
         model->setCheckable(true);
@@ -319,102 +322,102 @@ void TForm1::build_controls()
     const Section sections[] = {
         {&GroupBox1,
          "GroupBox1",
-         QStringLiteral("Dane wejsciowe"),
+         tr("Dane wejsciowe"),
          {0, 0, 201, 305},
          {list(&ComboBox1, "ComboBox1", {120, 16, 65, 21}, numbers(100, 10, -10), highlight_text,
                tr("Wielkość populacji (algorytm genetyczny): od 10 do 100 chromosomów, co 10")),
-          label(&Label8, "Label8", QStringLiteral("Wielkosc populacji:")),
+          label(&Label8, "Label8", tr("Wielkosc populacji:")),
           edit(&Edit4, "Edit4", {120, 48, 65, 21},
                tr("Ilość wykonań (pokolenia algorytmu genetycznego lub kroki metody Tabu Search): "
                               "liczba całkowita od 1 do 500")),
-          label(&Label7, "Label7", QStringLiteral("Ilosc wykonan AG:")),
+          label(&Label7, "Label7", tr("Ilosc wykonan AG:")),
           edit(&Edit3, "Edit3", {120, 80, 65, 21}, tr("Rozmiar sieci: liczba całkowita od 4 do 100")),
-          label(&Label6, "Label6", QStringLiteral("Rozmiar sieci:")),
+          label(&Label6, "Label6", tr("Rozmiar sieci:")),
           edit(&Edit2, "Edit2", {120, 120, 65, 21},
                tr("Prawdopodobieństwo mutacji (algorytm genetyczny): liczba większa od 0 "
                               "i nie większa od 1, np. %1").arg(probability_example + QStringLiteral("01"))),
-          label(&Label3, "Label3", QStringLiteral("Prawdopodobieństwo mutacji:")),
+          label(&Label3, "Label3", tr("Prawdopodobieństwo mutacji:")),
           edit(&Edit1, "Edit1", {120, 160, 65, 21},
                tr("Prawdopodobieństwo krzyżowania (algorytm genetyczny): liczba większa od 0 "
                               "i nie większa od 1, np. %1").arg(probability_example + QStringLiteral("8"))),
-          label(&Label2, "Label2", QStringLiteral("Prawdopodobieństwo krzyżowania:")),
-          list(&ComboBox5, "ComboBox5", {112, 192, 73, 21}, {QStringLiteral("calosc"), QStringLiteral("zbior")},
+          label(&Label2, "Label2", tr("Prawdopodobieństwo krzyżowania:")),
+          list(&ComboBox5, "ComboBox5", {112, 192, 73, 21}, {QString::fromUtf8(QT_TR_NOOP("calosc")), QString::fromUtf8(QT_TR_NOOP("zbior"))},
                not_applying,
                tr("Rozmiar sąsiedztwa (Tabu Search): „calosc” – całe sąsiedztwo "
                               "lub „zbior” – losowy zbiór sąsiadów")),
-          label(&Label17, "Label17", QStringLiteral("Rozmiar sąsiedztwa:")),
+          label(&Label17, "Label17", tr("Rozmiar sąsiedztwa:")),
           list(&ComboBox6, "ComboBox6", {112, 216, 73, 21}, numbers(3, 12), not_applying,
                tr("Początkowa wielkość zbioru sąsiadów (Tabu Search, rozmiar sąsiedztwa „zbior”): "
                               "od 3 do 12")),
-          label(&Label18, "Label18", QStringLiteral("Początkowa"), Place::upper_half),
-          label(&Label19, "Label19", QStringLiteral("wielkosc zbioru:"), Place::lower_half),
-          list(&ComboBox4, "ComboBox4", {112, 240, 73, 21}, {QStringLiteral("1 komórka"), QStringLiteral("2 komórki")},
+          label(&Label18, "Label18", tr("Początkowa"), Place::upper_half),
+          label(&Label19, "Label19", tr("wielkosc zbioru:"), Place::lower_half),
+          list(&ComboBox4, "ComboBox4", {112, 240, 73, 21}, {QString::fromUtf8(QT_TR_NOOP("1 komórka")), QString::fromUtf8(QT_TR_NOOP("2 komórki"))},
                not_applying,
                tr("Operator sąsiedztwa (Tabu Search): „1 komórka” – ruch przełącza jedną komórkę "
                               "lub „2 komórki” – ruch przełącza parę komórek")),
-          label(&Label16, "Label16", QStringLiteral("Operator sasiedztwa:")),
+          label(&Label16, "Label16", tr("Operator sasiedztwa:")),
           list(&ComboBox7, "ComboBox7", {112, 264, 73, 21}, numbers(2, 10), not_applying,
                tr("Interwał czasowy (Tabu Search): po ilu krokach wykonany ruch przestaje być "
                               "zakazany, od 2 do 10")),
-          label(&Label20, "Label20", QStringLiteral("Interwal czasowy:"))}},
+          label(&Label20, "Label20", tr("Interwal czasowy:"))}},
         {&GroupBox5,
          "GroupBox5",
-         QStringLiteral("Generator liczb"),
+         tr("Generator liczb"),
          {208, 0, 113, 65},
-         {list(&ComboBox8, "ComboBox8", {8, 16, 97, 21}, {QStringLiteral("bez ziarna "), QStringLiteral("z ziarnem")},
+         {list(&ComboBox8, "ComboBox8", {8, 16, 97, 21}, {QString::fromUtf8(QT_TR_NOOP("bez ziarna ")), QString::fromUtf8(QT_TR_NOOP("z ziarnem"))},
                white,
                tr("Generator liczb: „bez ziarna” – każdy przebieg kontynuuje ciąg liczb losowych "
                               "lub „z ziarnem” – każdy przebieg powtarza ten sam ciąg"))}},
         // "Metoda selekcji" is a frame only; the radio buttons lie on the window
         // inside its area.
-        {&RadioGroup1, "RadioGroup1", QStringLiteral("Metoda selekcji"), {208, 64, 113, 113}, {}},
+        {&RadioGroup1, "RadioGroup1", tr("Metoda selekcji"), {208, 64, 113, 113}, {}},
         {nullptr,
          nullptr,
          {},
          {},
-         {radio(&RadioButton1, "RadioButton1", QStringLiteral("ruletkowa"), {224, 88, 73, 25},
-                selection_tip.arg(QStringLiteral("ruletkowa"))),
-          radio(&RadioButton2, "RadioButton2", QStringLiteral("rankingowa"), {224, 112, 73, 25},
-                selection_tip.arg(QStringLiteral("rankingowa"))),
-          radio(&RadioButton3, "RadioButton3", QStringLiteral("turniejowa"), {224, 136, 73, 25},
-                selection_tip.arg(QStringLiteral("turniejowa")))}},
+         {radio(&RadioButton1, "RadioButton1", tr("ruletkowa"), {224, 88, 73, 25},
+                selection_tip.arg(tr("ruletkowa"))),
+          radio(&RadioButton2, "RadioButton2", tr("rankingowa"), {224, 112, 73, 25},
+                selection_tip.arg(tr("rankingowa"))),
+          radio(&RadioButton3, "RadioButton3", tr("turniejowa"), {224, 136, 73, 25},
+                selection_tip.arg(tr("turniejowa")))}},
         {&GroupBox4,
          "GroupBox4",
-         QStringLiteral("Tryb selekcji"),
+         tr("Tryb selekcji"),
          {328, 0, 137, 129},
-         {button(&Button4, "Button4", QStringLiteral("Wybierz"), {8, 24, 97, 25}),
-          label(&Label12, "Label12", QStringLiteral("Tryb:"), Place::at, {8, 56}),
-          label(&Label13, "Label13", to_qstring(ga::standard_mode_text), Place::at, {48, 56}, navy_on_silver),
-          label(&Label14, "Label14", QStringLiteral("Wielkosc elity:"), Place::at, {8, 80}),
+         {button(&Button4, "Button4", tr("Wybierz"), {8, 24, 97, 25}),
+          label(&Label12, "Label12", tr("Tryb:"), Place::at, {8, 56}),
+          label(&Label13, "Label13", shown_selection_mode(ga::standard_mode_text), Place::at, {48, 56}, navy_on_silver),
+          label(&Label14, "Label14", tr("Wielkosc elity:"), Place::at, {8, 80}),
           list(&ComboBox2, "ComboBox2", {8, 96, 41, 21}, numbers(10, 1, -1), white_disabled,
                tr("Wielkość elity (tryb selekcji „z elity”): od 1 do 10 chromosomów")),
-          label(&Label15, "Label15", QStringLiteral("chromosomów"), Place::level, {52, 96})}},
+          label(&Label15, "Label15", tr("chromosomów"), Place::level, {52, 96})}},
         {&GroupBox3,
          "GroupBox3",
-         QStringLiteral("Ilosc elity"),
+         tr("Ilosc elity"),
          {328, 128, 137, 49},
          {list(&ComboBox3, "ComboBox3", {8, 20, 41, 21}, numbers(10, 0, -1), white,
                tr("Ilość elity (tryb selekcji „standardowy”): od 0 do 10 % populacji")),
-          label(&Label1, "Label1", QStringLiteral("% populacji"), Place::level, {52, 24})}},
+          label(&Label1, "Label1", tr("% populacji"), Place::level, {52, 24})}},
         {&GroupBox2,
          "GroupBox2",
-         QStringLiteral("Siec"),
+         tr("Siec"),
          {472, 0, 137, 177},
-         {button(&Button2, "Button2", QStringLiteral("Wczytaj"), {16, 24, 105, 25}),
-          label(&Label9, "Label9", QStringLiteral("Parametry sieci:"), Place::at, {8, 56}),
-          label(&Label10, "Label10", to_qstring(network_caption_at_start), Place::at, {8, 72}, navy_on_silver),
-          button(&Button3, "Button3", QStringLiteral("Kasuj siec"), {16, 96, 105, 25})}},
+         {button(&Button2, "Button2", tr("Wczytaj"), {16, 24, 105, 25}),
+          label(&Label9, "Label9", tr("Parametry sieci:"), Place::at, {8, 56}),
+          label(&Label10, "Label10", shown_network_caption(network_caption_at_start), Place::at, {8, 72}, navy_on_silver),
+          button(&Button3, "Button3", tr("Kasuj siec"), {16, 96, 105, 25})}},
         // The status and the result buttons.
         {nullptr,
          nullptr,
          {},
          {},
-         {label(&Label4, "Label4", QStringLiteral("Krok AG:"), Place::at, {496, 184}),
+         {label(&Label4, "Label4", tr("Krok AG:"), Place::at, {496, 184}),
           label(&Label5, "Label5", QString(), Place::at, {547, 184}),
-          button(&Button1, "Button1", QStringLiteral("Wykres"), {208, 192, 90, 25}, disabled),
-          button(&Button5, "Button5", QStringLiteral("Optimum"), {304, 192, 90, 25}, disabled),
-          button(&Button6, "Button6", QStringLiteral("Historia"), {400, 192, 89, 25}, disabled),
-          label(&Label22, "Label22", QStringLiteral("Czas:"), Place::at, {496, 208}),
+          button(&Button1, "Button1", tr("Wykres"), {208, 192, 90, 25}, disabled),
+          button(&Button5, "Button5", tr("Optimum"), {304, 192, 90, 25}, disabled),
+          button(&Button6, "Button6", tr("Historia"), {400, 192, 89, 25}, disabled),
+          label(&Label22, "Label22", tr("Czas:"), Place::at, {496, 208}),
           label(&Label21, "Label21", QString(), Place::at, {529, 208}, red_on_silver)}},
     };
     for (const Section& section : sections) {
@@ -457,7 +460,7 @@ void TForm1::build_panes(QWidget* area)
     trace_palette.setColor(QPalette::ToolTipText, Qt::black);
     Memo1->setPalette(trace_palette);
 
-    Label11 = make_label(area, "Label11", QStringLiteral("Minimalny koszt dla populacji:"), 0, 312);
+    Label11 = make_label(area, "Label11", tr("Minimalny koszt dla populacji:"), 0, 312);
     Memo2 = new QPlainTextEdit(area);
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setGeometry(0, 328, 201, 89);
@@ -493,7 +496,7 @@ void TForm1::build_status_bar()
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    StatusText = new QLabel(QStringLiteral("Gotowy"), StatusBar1);
+    StatusText = new QLabel(tr("Gotowy"), StatusBar1);
     StatusText->setObjectName(QStringLiteral("StatusText"));
     ProgressBar1 = new QProgressBar(StatusBar1);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -513,22 +516,22 @@ RunControls TForm1::read_controls() const
     controls.mutation_text = to_std(Edit2->text());
     controls.network_size_text = to_std(Edit3->text());
     controls.iteration_text = to_std(Edit4->text());
-    controls.population_text = to_std(ComboBox1->currentText());
-    controls.elite_size_text = to_std(ComboBox2->currentText());
-    controls.elite_percent_text = to_std(ComboBox3->currentText());
-    controls.operator_text = to_std(ComboBox4->currentText());
-    controls.neighbourhood_text = to_std(ComboBox5->currentText());
-    controls.initial_set_text = to_std(ComboBox6->currentText());
-    controls.tabu_interval_text = to_std(ComboBox7->currentText());
-    controls.seed_text = to_std(ComboBox8->currentText());
+    controls.population_text = to_std(item_value(ComboBox1));
+    controls.elite_size_text = to_std(item_value(ComboBox2));
+    controls.elite_percent_text = to_std(item_value(ComboBox3));
+    controls.operator_text = to_std(item_value(ComboBox4));
+    controls.neighbourhood_text = to_std(item_value(ComboBox5));
+    controls.initial_set_text = to_std(item_value(ComboBox6));
+    controls.tabu_interval_text = to_std(item_value(ComboBox7));
+    controls.seed_text = to_std(item_value(ComboBox8));
     controls.selection_method = RadioButton2->isChecked()   ? ga::SelectionMethod::ranking
                                 : RadioButton3->isChecked() ? ga::SelectionMethod::tournament
                                                             : ga::SelectionMethod::roulette;
-    controls.selection_mode_caption = to_std(Label13->text());
+    controls.selection_mode_caption = selection_mode_;
     controls.tabu_search_checked = tabu_search->isChecked();
     controls.cost_model = Model_literatury->isChecked() ? CostModel::literature : CostModel::rcplan;
     controls.network_size_enabled = Edit3->isEnabled();
-    controls.network_caption = to_std(Label10->text());
+    controls.network_caption = network_caption_;
     return controls;
 }
 
@@ -536,7 +539,8 @@ void TForm1::apply_network_controls(const RunControls& controls)
 {
     Edit3->setText(to_qstring(controls.network_size_text));
     Edit3->setEnabled(controls.network_size_enabled);
-    Label10->setText(to_qstring(controls.network_caption));
+    network_caption_ = controls.network_caption;
+    Label10->setText(shown_network_caption(network_caption_));
     Label10->adjustSize();
 }
 
@@ -545,9 +549,9 @@ void TForm1::apply_network_controls(const RunControls& controls)
 
 void TForm1::show_tabu_search_inputs()
 {
-    Label7->setText(QStringLiteral("Ilosc wykonan TS:"));
-    Label4->setText(QStringLiteral("Krok TS:"));
-    Label11->setText(QStringLiteral("Minimalny koszt w sasiedztwie:"));
+    Label7->setText(tr("Ilosc wykonan TS:"));
+    Label4->setText(tr("Krok TS:"));
+    Label11->setText(tr("Minimalny koszt w sasiedztwie:"));
     Label7->adjustSize();
     Label4->adjustSize();
     Label11->adjustSize();
@@ -564,16 +568,16 @@ void TForm1::show_tabu_search_inputs()
     set_applies(ComboBox5, true);
     set_applies(ComboBox6, true);
     set_applies(ComboBox7, true);
-    if (ComboBox5->currentText() == QStringLiteral("calosc"))
+    if (item_value(ComboBox5) == QStringLiteral("calosc"))
         set_applies(ComboBox6, false);
     Button4->setEnabled(false);
 }
 
 void TForm1::show_genetic_algorithm_inputs()
 {
-    Label7->setText(QStringLiteral("Ilosc wykonan AG:"));
-    Label4->setText(QStringLiteral("Krok AG:"));
-    Label11->setText(QStringLiteral("Minimalny koszt dla populacji:"));
+    Label7->setText(tr("Ilosc wykonan AG:"));
+    Label4->setText(tr("Krok AG:"));
+    Label11->setText(tr("Minimalny koszt dla populacji:"));
     Label7->adjustSize();
     Label4->adjustSize();
     Label11->adjustSize();
@@ -590,7 +594,7 @@ void TForm1::show_genetic_algorithm_inputs()
     set_applies(ComboBox5, false);
     set_applies(ComboBox7, false);
     set_applies(ComboBox6, false);
-    if (Label13->text() == to_qstring(ga::standard_mode_text))
+    if (selection_mode_ == ga::standard_mode_text)
         ComboBox3->setEnabled(true);
     else
         ComboBox2->setEnabled(true);
@@ -599,17 +603,17 @@ void TForm1::show_genetic_algorithm_inputs()
 
 void TForm1::switch_selection_mode()
 {
-    if (Label13->text() == to_qstring(ga::standard_mode_text)) {
-        Label13->setText(to_qstring(ga::elite_mode_text));
+    if (selection_mode_ == ga::standard_mode_text) {
+        selection_mode_ = ga::elite_mode_text;
         ComboBox2->setEnabled(true);
         ComboBox3->setEnabled(false);
-        session_.selection_mode = ga::elite_mode_text;
     } else {
-        Label13->setText(to_qstring(ga::standard_mode_text));
+        selection_mode_ = ga::standard_mode_text;
         ComboBox2->setEnabled(false);
         ComboBox3->setEnabled(true);
-        session_.selection_mode = ga::standard_mode_text;
     }
+    session_.selection_mode = selection_mode_;
+    Label13->setText(shown_selection_mode(selection_mode_));
     Label13->adjustSize();
 }
 
@@ -657,9 +661,29 @@ void TForm1::leave_solver_inputs()
     }
 }
 
+QString TForm1::shown_selection_mode(std::string_view mode)
+{
+    if (mode == ga::standard_mode_text)
+        return tr("standardowy");
+    if (mode == ga::elite_mode_text)
+        return tr("z elity");
+    return to_qstring(mode);
+}
+
+QString TForm1::shown_network_caption(std::string_view caption)
+{
+    if (caption == network_caption_at_start)
+        return tr("generowane losowo");
+    if (caption == network_caption_loaded)
+        return tr("Wczytane z pliku");
+    if (caption == network_caption_random)
+        return tr("Generowane losowo");
+    return to_qstring(caption);
+}
+
 void TForm1::show_initial_set_choice()
 {
-    set_applies(ComboBox6, ComboBox5->currentText() == QStringLiteral("zbior"));
+    set_applies(ComboBox6, item_value(ComboBox5) == QStringLiteral("zbior"));
 }
 
 } // namespace rcplan

@@ -28,14 +28,11 @@ namespace rcplan {
 
 namespace {
 
-const QString main_caption =
-    QStringLiteral("Program rozmieszczający komórki raportujące z użyciem narzędzi optymalizacji kombinatorycznej");
-const QString exit_question = QStringLiteral("Czy chcesz wyjsc z programu ?");
 
 // The status bar after a run that did not start: why, on one line.
 QString not_started_text(const QString& reason)
 {
-    QString text = QStringLiteral("Nie uruchomiono");
+    QString text = TForm1::tr("Nie uruchomiono");
     const QString line = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
     if (!line.isEmpty())
         text += QStringLiteral(": ") + line;
@@ -58,7 +55,7 @@ TForm1::TForm1(Session& session, TraceStore& trace, QWidget* parent)
       window_side_(std::make_unique<WindowSide>(*this))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(main_caption);
+    setWindowTitle(tr("Program rozmieszczający komórki raportujące z użyciem narzędzi optymalizacji kombinatorycznej"));
     rcplan_init_resources();
     setWindowIcon(QIcon(QStringLiteral(":/rcplan/rcplan.png")));
     // A small narrow face, close to the 8 point sans serif the window was laid out for.
@@ -248,7 +245,7 @@ bool TForm1::take_result_folder()
         folder_lock_.emplace(session_.result_folder());
         return true;
     } catch (const ResultFolderBusy& busy) {
-        dialogs_->warning(QStringLiteral("Exit"), to_qstring(busy.what()));
+        dialogs_->warning(tr("Exit"), to_qstring(busy.what()));
         StatusText->setText(not_started_text(to_qstring(busy.what())));
         return false;
     }
@@ -285,7 +282,7 @@ void TForm1::start_solve()
         windows_.Form4->Image1->set_cost_model(controls.cost_model);
     const auto total_ms = static_cast<std::int32_t>(std::lround(start.run->seconds * 1000));
     driver_->start_work([this, run = std::move(*start.run)] { return execute_solve(session_, run, *display_); },
-                        QStringLiteral("Czas [ms]"), total_ms,
+                        tr("Czas [ms]"), total_ms,
                         [this](const RunOutcome& outcome) { run_ended(outcome); });
 }
 
@@ -295,7 +292,7 @@ void TForm1::show_run_messages(const std::vector<RunMessage>& messages)
         if (message.box == RunMessage::Box::information)
             dialogs_->information(to_qstring(message.text));
         else
-            dialogs_->warning(QStringLiteral("Exit"), to_qstring(message.text));
+            dialogs_->warning(tr("Exit"), to_qstring(message.text));
     }
 }
 
@@ -305,7 +302,7 @@ void TForm1::stop_run()
         return;
     driver_->request_stop();
     Zatrzymaj1->setEnabled(false);
-    StatusText->setText(StatusText->text() + QStringLiteral(" · zatrzymywanie..."));
+    StatusText->setText(StatusText->text() + tr(" · zatrzymywanie..."));
 }
 
 // Every input and command that would change the run's state, so the run reads
@@ -408,14 +405,14 @@ void TForm1::open_help()
     const QString working = QString::fromStdString(session_.start_directory.string());
     const QString file = locate_help ? locate_help() : find_help_file(working);
     if (file.isEmpty()) {
-        show_error(QStringLiteral("Nie znaleziono pliku pomocy help/pomoc.html.\nSzukano w:\n") +
+        show_error(tr("Nie znaleziono pliku pomocy help/pomoc.html.\nSzukano w:\n") +
                    help_file_candidates(working).join(QLatin1Char('\n')));
         return;
     }
     if (!help_viewer_)
         help_viewer_ = new HelpViewer(this);
     if (!help_viewer_->open(file)) {
-        show_error(QStringLiteral("Nie można odczytać pliku pomocy ") + file + QLatin1Char('.'));
+        show_error(tr("Nie można odczytać pliku pomocy ") + file + QLatin1Char('.'));
         return;
     }
     show_and_raise(help_viewer_);
@@ -426,7 +423,7 @@ void TForm1::save_trace_to_chosen_file()
     if (running() || trace_.line_count() == 0)
         return;
     const QString folder = QString::fromStdString(session_.start_directory.string());
-    const QString file = dialogs_->save_file(folder, QStringLiteral("Pliki tekstowe (*.txt);;Wszystkie pliki (*)"));
+    const QString file = dialogs_->save_file(folder, tr("Pliki tekstowe (*.txt);;Wszystkie pliki (*)"));
     if (file.isEmpty())
         return;
     // The window stays responsive meanwhile, but nothing may change the trace.
@@ -446,7 +443,7 @@ void TForm1::save_trace_to_chosen_file()
 
 void TForm1::ask_to_exit()
 {
-    if (dialogs_->question(QStringLiteral("Exit"), exit_question))
+    if (dialogs_->question(tr("Exit"), tr("Czy chcesz wyjsc z programu ?")))
         close();
 }
 
@@ -456,7 +453,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         // The worker ends the run after its current step; the window closes then.
         close_after_run_ = true;
         driver_->request_stop();
-        StatusText->setText(QStringLiteral("Kończenie przebiegu przed zamknięciem..."));
+        StatusText->setText(tr("Kończenie przebiegu przed zamknięciem..."));
         event->ignore();
         return;
     }

@@ -135,6 +135,9 @@ private:
     void show_genetic_algorithm_inputs();
     void switch_selection_mode();
     void show_initial_set_choice();
+    // The selection mode and the network's caption as shown, in the window's language.
+    static QString shown_selection_mode(std::string_view mode);
+    static QString shown_network_caption(std::string_view caption);
     // The solver: its time budget in place of the generations or steps, every input
     // of the other two methods greyed; leaving it gives the field back.
     void show_solver_inputs();
@@ -175,6 +178,9 @@ private:
     // The result folder's lock, held from the checks until the run's end steps are done.
     std::optional<ResultFolderLock> folder_lock_;
     InputLock locked_;
+    // What Label13 and Label10 show, as the run reads them (their texts may be translated).
+    std::string selection_mode_{ga::standard_mode_text};
+    std::string network_caption_{network_caption_at_start};
     HelpViewer* help_viewer_ = nullptr;
     StudiesWindow* studies_window_ = nullptr;
     bool close_after_run_ = false;

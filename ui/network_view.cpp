@@ -661,7 +661,7 @@ void TForm4::reset_to_design()
     }
     frame_timer_.stop();
     hide();
-    setWindowTitle(QStringLiteral("Network"));
+    setWindowTitle(tr("Network"));
     Image1->clear_picture();
     set_auto_size(false);
     set_outer_size(network_view_designed_size);

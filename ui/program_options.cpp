@@ -11,6 +11,7 @@ namespace {
 const QString separator_name = QStringLiteral("decimal-separator");
 const QString limit_name = QStringLiteral("trace-limit");
 const QString store_name = QStringLiteral("store");
+const QString language_name = QStringLiteral("lang");
 
 void add_options(QCommandLineParser& parser)
 {
@@ -28,6 +29,11 @@ void add_options(QCommandLineParser& parser)
                                                   "uruchomienia (domyślnie historia.sqlite w folderze danych "
                                                   "użytkownika)."),
                       QCoreApplication::translate("ProgramOptions", "plik")});
+    parser.addOption({language_name,
+                      QCoreApplication::translate("ProgramOptions",
+                                                  "Język okien: pl lub en (domyślnie en przy angielskich "
+                                                  "ustawieniach regionalnych, przy innych pl)."),
+                      QCoreApplication::translate("ProgramOptions", "język")});
 }
 
 } // namespace
@@ -74,7 +80,23 @@ std::optional<ProgramOptions> parse_program_options(const QStringList& arguments
             return std::nullopt;
         }
     }
+    if (parser.isSet(language_name)) {
+        const QString value = parser.value(language_name);
+        if (value == QStringLiteral("pl"))
+            options.language = Language::polish;
+        else if (value == QStringLiteral("en"))
+            options.language = Language::english;
+        else {
+            error = QStringLiteral("--lang takes pl or en (not '%1')").arg(value);
+            return std::nullopt;
+        }
+    }
     return options;
+}
+
+Language language_of(const QLocale& locale)
+{
+    return locale.language() == QLocale::English ? Language::english : Language::polish;
 }
 
 QString program_options_help()
@@ -103,6 +125,22 @@ QTranslator* install_qt_translations(QCoreApplication& application, const QStrin
         return nullptr;
     }
     return translator;
+}
+
+std::vector<QTranslator*> install_translations(QCoreApplication& application, Language language,
+                                               const QString& qt_folder)
+{
+    if (language == Language::polish) {
+        QTranslator* qt = install_qt_translations(application, qt_folder);
+        return qt ? std::vector<QTranslator*>{qt} : std::vector<QTranslator*>{};
+    }
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QStringLiteral(":/rcplan/i18n/rcplan_en.qm")) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return {};
+    }
+    return {translator};
 }
 
 } // namespace rcplan

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace rcplan {
+
+// The language of the window program's texts.
+enum class Language { polish, english };
 
 // What the command line of rcplan-gui sets.
 struct ProgramOptions {
@@ -16,6 +21,7 @@ struct ProgramOptions {
     std::uint64_t trace_limit_bytes = std::uint64_t{4} << 30;  // --trace-limit, in MB on the command line
     bool show_help = false;
     QString store_file;  // --store: the kept history's file; empty for the default one
+    std::optional<Language> language;  // --lang; without it the system's locale decides
 };
 
 // The kept history's file when --store gives none: historia.sqlite in the user's data
@@ -34,6 +40,9 @@ std::optional<ProgramOptions> parse_program_options(const QStringList& arguments
 // The text --help prints.
 QString program_options_help();
 
+// The language of a locale: English for an English one, Polish for any other.
+Language language_of(const QLocale& locale);
+
 // The folder of the system's Qt translations.
 QString qt_translations_folder();
 
@@ -42,5 +51,13 @@ QString qt_translations_folder();
 // Gives the translator, owned by `application`; nullptr, with nothing installed,
 // when the file is missing or unreadable.
 QTranslator* install_qt_translations(QCoreApplication& application, const QString& folder = qt_translations_folder());
+
+// Puts the program's texts into `language`: for English the program's own
+// translation (built into the program) and none of Qt's, whose texts are English
+// already; for Polish Qt's own Polish translations, the program's texts being
+// Polish. Call it before any window is made. Gives the translators installed,
+// owned by `application`.
+std::vector<QTranslator*> install_translations(QCoreApplication& application, Language language,
+                                               const QString& qt_folder = qt_translations_folder());
 
 } // namespace rcplan

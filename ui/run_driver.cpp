@@ -1,6 +1,7 @@
 #include "ui/run_driver.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
@@ -65,13 +66,13 @@ void InputLock::unlock()
 
 QString progress_text(const QString& step_word, int done, int total, double seconds, char separator, bool final)
 {
-    QString text = QStringLiteral("%1 %2 z %3").arg(step_word).arg(done).arg(total);
+    QString text = QCoreApplication::translate("rcplan::RunDriver", "%1 %2 z %3").arg(step_word).arg(done).arg(total);
     if (final)
-        return text + QStringLiteral(" · czas ") + status_duration(seconds);
+        return text + QCoreApplication::translate("rcplan::RunDriver", " · czas ") + status_duration(seconds);
     if (done > 0 && seconds > 0.2) {
         const double rate = done / seconds;
         text += QStringLiteral(" · ") + to_qstring(format_number(std::round(rate * 100) / 100, separator)) +
-                QStringLiteral("/s · pozostało ") + status_duration((total - done) / rate);
+                QCoreApplication::translate("rcplan::RunDriver", "/s · pozostało ") + status_duration((total - done) / rate);
     }
     return text;
 }
@@ -92,11 +93,11 @@ void RunDriver::start(PreparedRun run, std::function<void(const RunOutcome&)> en
 {
     ended_ = std::move(ended);
     clock_total_ms_ = 0;
-    step_word_ = run.method == RunMethod::genetic_algorithm ? QStringLiteral("Generacja") : QStringLiteral("Krok");
+    step_word_ = run.method == RunMethod::genetic_algorithm ? tr("Generacja") : tr("Krok");
     display_->reset_progress();
     progress_->setRange(0, 1);
     progress_->setValue(0);
-    status_->setText(QStringLiteral("Uruchamianie..."));
+    status_->setText(tr("Uruchamianie..."));
     clock_.start();
     timer_.start();
     worker_ = std::thread([this, run = std::move(run)] {
@@ -120,7 +121,7 @@ void RunDriver::start_work(std::function<RunOutcome()> work, const QString& step
     display_->reset_progress();
     progress_->setRange(0, 1);
     progress_->setValue(0);
-    status_->setText(QStringLiteral("Uruchamianie..."));
+    status_->setText(tr("Uruchamianie..."));
     clock_.start();
     timer_.start();
     worker_ = std::thread([this, work = std::move(work)] {
@@ -171,7 +172,7 @@ void RunDriver::update_progress(bool final)
     const QtRunDisplay::Progress progress = display_->current_progress();
     if (progress.total <= 0) {
         if (!final)
-            status_->setText(QStringLiteral("Uruchamianie..."));
+            status_->setText(tr("Uruchamianie..."));
         return;
     }
     progress_->setRange(0, progress.total);
@@ -186,13 +187,13 @@ void RunDriver::show_end(RunOutcome::Kind kind)
     update_progress(true);
     switch (kind) {
     case RunOutcome::Kind::finished:
-        status_->setText(QStringLiteral("Zakończono: ") + status_->text());
+        status_->setText(tr("Zakończono: ") + status_->text());
         break;
     case RunOutcome::Kind::stopped:
-        status_->setText(QStringLiteral("Zatrzymano: ") + status_->text());
+        status_->setText(tr("Zatrzymano: ") + status_->text());
         break;
     case RunOutcome::Kind::failed:
-        status_->setText(QStringLiteral("Przerwano z błędem"));
+        status_->setText(tr("Przerwano z błędem"));
         break;
     }
 }

@@ -26,7 +26,7 @@ TraceSaving save_trace_file(const TraceStore& trace, const QString& file, QWidge
             return !cancel.load();
         });
     });
-    QProgressDialog dialog(QStringLiteral("Zapisywanie śladu do pliku ") + file, QStringLiteral("Anuluj"), 0, 1000,
+    QProgressDialog dialog(QCoreApplication::translate("rcplan::TraceSaving", "Zapisywanie śladu do pliku ") + file, QCoreApplication::translate("rcplan::TraceSaving", "Anuluj"), 0, 1000,
                            parent);
     dialog.setObjectName(QStringLiteral("SaveTraceProgress"));
     dialog.setWindowTitle(program_title);
@@ -41,8 +41,8 @@ TraceSaving save_trace_file(const TraceStore& trace, const QString& file, QWidge
     dialog.reset();
     try {
         if (saving.get())
-            return {TraceSaving::Kind::saved, QStringLiteral("Ślad zapisano do pliku ") + file};
-        return {TraceSaving::Kind::cancelled, QStringLiteral("Zapis śladu anulowano")};
+            return {TraceSaving::Kind::saved, QCoreApplication::translate("rcplan::TraceSaving", "Ślad zapisano do pliku ") + file};
+        return {TraceSaving::Kind::cancelled, QCoreApplication::translate("rcplan::TraceSaving", "Zapis śladu anulowano")};
     } catch (const std::system_error& error) {
         return {TraceSaving::Kind::failed, trace_save_error(file, error.code())};
     }
@@ -50,7 +50,7 @@ TraceSaving save_trace_file(const TraceStore& trace, const QString& file, QWidge
 
 QString trace_save_error(const QString& file, const std::error_code& reason)
 {
-    return QStringLiteral("Nie można zapisać pliku ") + file + QStringLiteral(": ") + to_qstring(reason.message());
+    return QCoreApplication::translate("rcplan::TraceSaving", "Nie można zapisać pliku ") + file + QStringLiteral(": ") + to_qstring(reason.message());
 }
 
 } // namespace rcplan

@@ -151,9 +151,9 @@ QString TraceView::visible_text() const
 void TraceView::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    QAction* save = menu.addAction(QStringLiteral("Zapisz ślad do pliku tekstowego..."));
+    QAction* save = menu.addAction(tr("Zapisz ślad do pliku tekstowego..."));
     save->setEnabled(save_enabled_ && store_.line_count() > 0);
-    QAction* copy = menu.addAction(QStringLiteral("Kopiuj widoczne wiersze"));
+    QAction* copy = menu.addAction(tr("Kopiuj widoczne wiersze"));
     copy->setEnabled(store_.line_count() > 0);
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == save)

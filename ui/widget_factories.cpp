@@ -78,7 +78,8 @@ QComboBox* make_list(QWidget* parent, const char* name, const QStringList& items
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setEditable(false);
-    list->addItems(items);
+    for (const QString& item : items)
+        list->addItem(item, item);
     list->setCurrentIndex(-1);
     list->setGeometry(x, y, w, h);
     list->setMaxVisibleItems(12);
@@ -120,6 +121,11 @@ void make_compact(QComboBox* list)
     auto* style = new CompactListStyle;
     style->setParent(list);
     list->setStyle(style);
+}
+
+QString item_value(const QComboBox* list)
+{
+    return list->currentIndex() < 0 ? QString() : list->currentData().toString();
 }
 
 QLineEdit* make_edit(QWidget* parent, const char* name, int x, int y, int w, int h)

@@ -45,10 +45,14 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& text, int x
 // before the control wraps onto two lines.
 QLabel* make_field_label(QWidget* parent, const char* name, const QString& text, const QWidget* control);
 // A pick-only list with no item chosen.
+// A list whose items keep their texts as their values (Qt::UserRole), so that a
+// translated item still gives the value a run reads.
 QComboBox* make_list(QWidget* parent, const char* name, const QStringList& items, int x, int y, int w, int h);
 // Gives a list a narrower drop-down button and text margin, so that an item a
 // little wider than the designed width is shown whole.
 void make_compact(QComboBox* list);
+// The chosen item's value; empty when nothing is chosen.
+QString item_value(const QComboBox* list);
 QLineEdit* make_edit(QWidget* parent, const char* name, int x, int y, int w, int h);
 QPushButton* make_button(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h);
 QGroupBox* make_frame(QWidget* parent, const char* name, const QString& title, int x, int y, int w, int h);
