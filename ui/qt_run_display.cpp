@@ -1,5 +1,7 @@
 #include "ui/qt_run_display.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStringList>
 
@@ -14,6 +16,33 @@ namespace {
 QString to_qstring(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The methods name the chart and the network view in Polish; the windows show
+// those names in their own language.
+constexpr const char* display_context = "rcplan::QtRunDisplay";
+
+QString shown_chart_title(const QString& title)
+{
+    static const char* const known[] = {
+        QT_TRANSLATE_NOOP("rcplan::QtRunDisplay", "Wykres kosztów dla populacji"),
+        QT_TRANSLATE_NOOP("rcplan::QtRunDisplay", "Wykres kosztów dla generowan"),
+        QT_TRANSLATE_NOOP("rcplan::QtRunDisplay", "Najlepszy koszt w czasie [s]"),
+    };
+    for (const char* text : known)
+        if (title == QString::fromUtf8(text))
+            return QCoreApplication::translate(display_context, text);
+    return title;
+}
+
+QString shown_view_caption(const QString& caption)
+{
+    static const QRegularExpression step(QStringLiteral("^Network(\\d+)x(\\d+) Krok algorytmu: (\\d+)$"));
+    const QRegularExpressionMatch match = step.match(caption);
+    if (!match.hasMatch())
+        return caption;
+    return QCoreApplication::translate("rcplan::QtRunDisplay", "Network%1x%2 Krok algorytmu: %3")
+        .arg(match.captured(1), match.captured(2), match.captured(3));
 }
 
 } // namespace
@@ -185,7 +214,7 @@ void QtRunDisplay::apply_pending()
             break;
         case Event::Kind::chart_title:
             if (targets_.chart)
-                targets_.chart->replace_title_line(to_qstring(event.text));
+                targets_.chart->replace_title_line(shown_chart_title(to_qstring(event.text)));
             break;
         case Event::Kind::clear_chart:
             if (targets_.chart)
@@ -205,7 +234,7 @@ void QtRunDisplay::apply_pending()
     flush_cost_lines();
 
     if (view_caption_pending && targets_.view)
-        targets_.view->set_caption(view_caption);
+        targets_.view->set_caption(shown_view_caption(view_caption));
     if (layout_pending && targets_.view) {
         // The layout was handed over under the lock after the worker had prepared
         // the network; only its weights are read, which the run never changes.

@@ -5,656 +5,679 @@
     <name>rcplan::CostChart</name>
     <message>
         <source>min</source>
-        <translation type="unfinished"></translation>
+        <translation>min</translation>
     </message>
     <message>
         <source>max</source>
-        <translation type="unfinished"></translation>
+        <translation>max</translation>
     </message>
     <message>
         <source>średnia</source>
-        <translation type="unfinished"></translation>
+        <translation>average</translation>
     </message>
     <message>
         <source>Generowanie</source>
-        <translation type="unfinished"></translation>
+        <translation>Generation</translation>
     </message>
     <message>
         <source>Koszt wyszukania abonenta</source>
-        <translation type="unfinished"></translation>
+        <translation>Subscriber search cost</translation>
     </message>
 </context>
 <context>
     <name>rcplan::Dialogs</name>
     <message>
         <source>Otwórz</source>
-        <translation type="unfinished"></translation>
+        <translation>Open</translation>
     </message>
     <message>
         <source>Zapisz ślad</source>
-        <translation type="unfinished"></translation>
+        <translation>Save trace</translation>
     </message>
 </context>
 <context>
     <name>rcplan::HelpViewer</name>
     <message>
         <source>Pomoc</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>Zamknij</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Pomoc - </source>
-        <translation type="unfinished"></translation>
+        <translation>Help - </translation>
+    </message>
+</context>
+<context>
+    <name>rcplan::QtRunDisplay</name>
+    <message>
+        <source>Wykres kosztów dla populacji</source>
+        <translation>Population cost chart</translation>
+    </message>
+    <message>
+        <source>Wykres kosztów dla generowan</source>
+        <translation>Step cost chart</translation>
+    </message>
+    <message>
+        <source>Najlepszy koszt w czasie [s]</source>
+        <translation>Best cost over time [s]</translation>
+    </message>
+    <message>
+        <source>Network%1x%2 Krok algorytmu: %3</source>
+        <translation>Network%1x%2 Algorithm step: %3</translation>
     </message>
 </context>
 <context>
     <name>rcplan::RunDriver</name>
     <message>
         <source>%1 %2 z %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 of %3</translation>
     </message>
     <message>
         <source> · czas </source>
-        <translation type="unfinished"></translation>
+        <translation> · time </translation>
     </message>
     <message>
         <source>/s · pozostało </source>
-        <translation type="unfinished"></translation>
+        <translation>/s · remaining </translation>
     </message>
     <message>
         <source>Generacja</source>
-        <translation type="unfinished"></translation>
+        <translation>Generation</translation>
     </message>
     <message>
         <source>Krok</source>
-        <translation type="unfinished"></translation>
+        <translation>Step</translation>
     </message>
     <message>
         <source>Uruchamianie...</source>
-        <translation type="unfinished"></translation>
+        <translation>Starting...</translation>
     </message>
     <message>
         <source>Zakończono: </source>
-        <translation type="unfinished"></translation>
+        <translation>Finished: </translation>
     </message>
     <message>
         <source>Zatrzymano: </source>
-        <translation type="unfinished"></translation>
+        <translation>Stopped: </translation>
     </message>
     <message>
         <source>Przerwano z błędem</source>
-        <translation type="unfinished"></translation>
+        <translation>Ended with an error</translation>
     </message>
 </context>
 <context>
     <name>rcplan::TForm1</name>
     <message>
         <source>Program</source>
-        <translation type="unfinished"></translation>
+        <translation>Program</translation>
     </message>
     <message>
         <source>Uruchom</source>
-        <translation type="unfinished"></translation>
+        <translation>Run</translation>
     </message>
     <message>
         <source>Zatrzymaj</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>Wyjscie</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit</translation>
     </message>
     <message>
         <source>Rozwiązanie</source>
-        <translation type="unfinished"></translation>
+        <translation>Solution</translation>
     </message>
     <message>
         <source>Algorytm genetyczny</source>
-        <translation type="unfinished"></translation>
+        <translation>Genetic algorithm</translation>
     </message>
     <message>
         <source>Metoda Tabu Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabu search</translation>
     </message>
     <message>
         <source>Pomoc</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>Autor</source>
-        <translation type="unfinished"></translation>
+        <translation>Author</translation>
     </message>
     <message>
         <source>O programie</source>
-        <translation type="unfinished"></translation>
+        <translation>About the program</translation>
     </message>
     <message>
         <source>Rozwiązanie najlepsze w zadanym czasie</source>
-        <translation type="unfinished"></translation>
+        <translation>Best solution within a time limit</translation>
     </message>
     <message>
         <source>Model kosztu</source>
-        <translation type="unfinished"></translation>
+        <translation>Cost model</translation>
     </message>
     <message>
         <source>Model programu (rcplan)</source>
-        <translation type="unfinished"></translation>
+        <translation>Program&apos;s model (rcplan)</translation>
     </message>
     <message>
         <source>Model z literatury (literature)</source>
-        <translation type="unfinished"></translation>
+        <translation>Literature model (literature)</translation>
     </message>
     <message>
         <source>Metoda selekcji algorytmu genetycznego: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Selection method of the genetic algorithm: %1</translation>
     </message>
     <message>
         <source>Dane wejsciowe</source>
-        <translation type="unfinished"></translation>
+        <translation>Input data</translation>
     </message>
     <message>
         <source>Wielkość populacji (algorytm genetyczny): od 10 do 100 chromosomów, co 10</source>
-        <translation type="unfinished"></translation>
+        <translation>Population size (genetic algorithm): 10 to 100 chromosomes, in steps of 10</translation>
     </message>
     <message>
         <source>Wielkosc populacji:</source>
-        <translation type="unfinished"></translation>
+        <translation>Population size:</translation>
     </message>
     <message>
         <source>Ilość wykonań (pokolenia algorytmu genetycznego lub kroki metody Tabu Search): liczba całkowita od 1 do 500</source>
-        <translation type="unfinished"></translation>
+        <translation>Iterations (generations of the genetic algorithm or steps of the tabu search): a whole number from 1 to 500</translation>
     </message>
     <message>
         <source>Ilosc wykonan AG:</source>
-        <translation type="unfinished"></translation>
+        <translation>GA generations:</translation>
     </message>
     <message>
         <source>Rozmiar sieci: liczba całkowita od 4 do 100</source>
-        <translation type="unfinished"></translation>
+        <translation>Network size: a whole number from 4 to 100</translation>
     </message>
     <message>
         <source>Rozmiar sieci:</source>
-        <translation type="unfinished"></translation>
+        <translation>Network size:</translation>
     </message>
     <message>
         <source>Prawdopodobieństwo mutacji (algorytm genetyczny): liczba większa od 0 i nie większa od 1, np. %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Mutation probability (genetic algorithm): a number greater than 0 and at most 1, e.g. %1</translation>
     </message>
     <message>
         <source>Prawdopodobieństwo mutacji:</source>
-        <translation type="unfinished"></translation>
+        <translation>Mutation probability:</translation>
     </message>
     <message>
         <source>Prawdopodobieństwo krzyżowania (algorytm genetyczny): liczba większa od 0 i nie większa od 1, np. %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Crossover probability (genetic algorithm): a number greater than 0 and at most 1, e.g. %1</translation>
     </message>
     <message>
         <source>Prawdopodobieństwo krzyżowania:</source>
-        <translation type="unfinished"></translation>
+        <translation>Crossover probability:</translation>
     </message>
     <message>
         <source>calosc</source>
-        <translation type="unfinished"></translation>
+        <translation>whole</translation>
     </message>
     <message>
         <source>zbior</source>
-        <translation type="unfinished"></translation>
+        <translation>subset</translation>
     </message>
     <message>
         <source>Rozmiar sąsiedztwa (Tabu Search): „calosc” – całe sąsiedztwo lub „zbior” – losowy zbiór sąsiadów</source>
-        <translation type="unfinished"></translation>
+        <translation>Neighbourhood size (tabu search): “whole” – the entire neighbourhood, or “subset” – a random set of neighbours</translation>
     </message>
     <message>
         <source>Rozmiar sąsiedztwa:</source>
-        <translation type="unfinished"></translation>
+        <translation>Neighbourhood size:</translation>
     </message>
     <message>
         <source>Początkowa wielkość zbioru sąsiadów (Tabu Search, rozmiar sąsiedztwa „zbior”): od 3 do 12</source>
-        <translation type="unfinished"></translation>
+        <translation>Initial size of the neighbour set (tabu search, neighbourhood size “subset”): 3 to 12</translation>
     </message>
     <message>
         <source>Początkowa</source>
-        <translation type="unfinished"></translation>
+        <translation>Initial</translation>
     </message>
     <message>
         <source>wielkosc zbioru:</source>
-        <translation type="unfinished"></translation>
+        <translation>set size:</translation>
     </message>
     <message>
         <source>1 komórka</source>
-        <translation type="unfinished"></translation>
+        <translation>1 cell</translation>
     </message>
     <message>
         <source>2 komórki</source>
-        <translation type="unfinished"></translation>
+        <translation>2 cells</translation>
     </message>
     <message>
         <source>Operator sąsiedztwa (Tabu Search): „1 komórka” – ruch przełącza jedną komórkę lub „2 komórki” – ruch przełącza parę komórek</source>
-        <translation type="unfinished"></translation>
+        <translation>Move operator (tabu search): “1 cell” – a move flips one cell, or “2 cells” – a move flips a pair of cells</translation>
     </message>
     <message>
         <source>Operator sasiedztwa:</source>
-        <translation type="unfinished"></translation>
+        <translation>Move operator:</translation>
     </message>
     <message>
         <source>Interwał czasowy (Tabu Search): po ilu krokach wykonany ruch przestaje być zakazany, od 2 do 10</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabu tenure (tabu search): after how many steps a move made stops being forbidden, 2 to 10</translation>
     </message>
     <message>
         <source>Interwal czasowy:</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabu tenure:</translation>
     </message>
     <message>
         <source>Generator liczb</source>
-        <translation type="unfinished"></translation>
+        <translation>Random numbers</translation>
     </message>
     <message>
         <source>bez ziarna </source>
-        <translation type="unfinished"></translation>
+        <translation>no seed</translation>
     </message>
     <message>
         <source>z ziarnem</source>
-        <translation type="unfinished"></translation>
+        <translation>with seed</translation>
     </message>
     <message>
         <source>Generator liczb: „bez ziarna” – każdy przebieg kontynuuje ciąg liczb losowych lub „z ziarnem” – każdy przebieg powtarza ten sam ciąg</source>
-        <translation type="unfinished"></translation>
+        <translation>Random numbers: “no seed” – each run continues the random sequence, or “with seed” – each run repeats the same sequence</translation>
     </message>
     <message>
         <source>Metoda selekcji</source>
-        <translation type="unfinished"></translation>
+        <translation>Selection method</translation>
     </message>
     <message>
         <source>ruletkowa</source>
-        <translation type="unfinished"></translation>
+        <translation>roulette</translation>
     </message>
     <message>
         <source>rankingowa</source>
-        <translation type="unfinished"></translation>
+        <translation>ranking</translation>
     </message>
     <message>
         <source>turniejowa</source>
-        <translation type="unfinished"></translation>
+        <translation>tournament</translation>
     </message>
     <message>
         <source>Tryb selekcji</source>
-        <translation type="unfinished"></translation>
+        <translation>Selection mode</translation>
     </message>
     <message>
         <source>Wybierz</source>
-        <translation type="unfinished"></translation>
+        <translation>Switch</translation>
     </message>
     <message>
         <source>Tryb:</source>
-        <translation type="unfinished"></translation>
+        <translation>Mode:</translation>
     </message>
     <message>
         <source>Wielkosc elity:</source>
-        <translation type="unfinished"></translation>
+        <translation>Elite size:</translation>
     </message>
     <message>
         <source>Wielkość elity (tryb selekcji „z elity”): od 1 do 10 chromosomów</source>
-        <translation type="unfinished"></translation>
+        <translation>Elite size (selection mode “elite”): 1 to 10 chromosomes</translation>
     </message>
     <message>
         <source>chromosomów</source>
-        <translation type="unfinished"></translation>
+        <translation>chromosomes</translation>
     </message>
     <message>
         <source>Ilosc elity</source>
-        <translation type="unfinished"></translation>
+        <translation>Elite share</translation>
     </message>
     <message>
         <source>Ilość elity (tryb selekcji „standardowy”): od 0 do 10 % populacji</source>
-        <translation type="unfinished"></translation>
+        <translation>Elite share (selection mode “standard”): 0 to 10 % of the population</translation>
     </message>
     <message>
         <source>% populacji</source>
-        <translation type="unfinished"></translation>
+        <translation>% of population</translation>
     </message>
     <message>
         <source>Siec</source>
-        <translation type="unfinished"></translation>
+        <translation>Network</translation>
     </message>
     <message>
         <source>Wczytaj</source>
-        <translation type="unfinished"></translation>
+        <translation>Load</translation>
     </message>
     <message>
         <source>Parametry sieci:</source>
-        <translation type="unfinished"></translation>
+        <translation>Network:</translation>
     </message>
     <message>
         <source>Kasuj siec</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear network</translation>
     </message>
     <message>
         <source>Krok AG:</source>
-        <translation type="unfinished"></translation>
+        <translation>GA step:</translation>
     </message>
     <message>
         <source>Wykres</source>
-        <translation type="unfinished"></translation>
+        <translation>Chart</translation>
     </message>
     <message>
         <source>Optimum</source>
-        <translation type="unfinished"></translation>
+        <translation>Optimum</translation>
     </message>
     <message>
         <source>Historia</source>
-        <translation type="unfinished"></translation>
+        <translation>History</translation>
     </message>
     <message>
         <source>Czas:</source>
-        <translation type="unfinished"></translation>
+        <translation>Time:</translation>
     </message>
     <message>
         <source>Minimalny koszt dla populacji:</source>
-        <translation type="unfinished"></translation>
+        <translation>Lowest cost in the population:</translation>
     </message>
     <message>
         <source>Gotowy</source>
-        <translation type="unfinished"></translation>
+        <translation>Ready</translation>
     </message>
     <message>
         <source>Ilosc wykonan TS:</source>
-        <translation type="unfinished"></translation>
+        <translation>TS steps:</translation>
     </message>
     <message>
         <source>Krok TS:</source>
-        <translation type="unfinished"></translation>
+        <translation>TS step:</translation>
     </message>
     <message>
         <source>Minimalny koszt w sasiedztwie:</source>
-        <translation type="unfinished"></translation>
+        <translation>Lowest cost in the neighbourhood:</translation>
     </message>
     <message>
         <source>Czas szukania w sekundach, od %1 do %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Search time in seconds, %1 to %2</translation>
     </message>
     <message>
         <source>Czas rozwiązania [s]:</source>
-        <translation type="unfinished"></translation>
+        <translation>Solving time [s]:</translation>
     </message>
     <message>
         <source>Poprawa:</source>
-        <translation type="unfinished"></translation>
+        <translation>Gains:</translation>
     </message>
     <message>
         <source>Najlepszy koszt w czasie:</source>
-        <translation type="unfinished"></translation>
+        <translation>Best cost over time:</translation>
     </message>
     <message>
         <source>standardowy</source>
-        <translation type="unfinished"></translation>
+        <translation>standard</translation>
     </message>
     <message>
         <source>z elity</source>
-        <translation type="unfinished"></translation>
+        <translation>elite</translation>
     </message>
     <message>
         <source>generowane losowo</source>
-        <translation type="unfinished"></translation>
+        <translation>randomly generated</translation>
     </message>
     <message>
         <source>Wczytane z pliku</source>
-        <translation type="unfinished"></translation>
+        <translation>Loaded from file</translation>
     </message>
     <message>
         <source>Generowane losowo</source>
-        <translation type="unfinished"></translation>
+        <translation>Randomly generated</translation>
     </message>
     <message>
         <source>Nie uruchomiono</source>
-        <translation type="unfinished"></translation>
+        <translation>Not started</translation>
     </message>
     <message>
         <source>Program rozmieszczający komórki raportujące z użyciem narzędzi optymalizacji kombinatorycznej</source>
-        <translation type="unfinished"></translation>
+        <translation>Placing reporting cells with combinatorial optimisation tools</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit</translation>
     </message>
     <message>
         <source>Czas [ms]</source>
-        <translation type="unfinished"></translation>
+        <translation>Time [ms]</translation>
     </message>
     <message>
         <source> · zatrzymywanie...</source>
-        <translation type="unfinished"></translation>
+        <translation> · stopping...</translation>
     </message>
     <message>
         <source>Nie znaleziono pliku pomocy help/pomoc.html.
 Szukano w:
 </source>
-        <translation type="unfinished"></translation>
+        <translation>The help file help/pomoc.html was not found.
+Looked in:
+</translation>
     </message>
     <message>
         <source>Nie można odczytać pliku pomocy </source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the help file </translation>
     </message>
     <message>
         <source>Pliki tekstowe (*.txt);;Wszystkie pliki (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Text files (*.txt);;All files (*)</translation>
     </message>
     <message>
         <source>Czy chcesz wyjsc z programu ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you want to exit the program?</translation>
     </message>
     <message>
         <source>Kończenie przebiegu przed zamknięciem...</source>
-        <translation type="unfinished"></translation>
+        <translation>Finishing the run before closing...</translation>
     </message>
 </context>
 <context>
     <name>rcplan::TForm2</name>
     <message>
         <source>Form2</source>
-        <translation type="unfinished"></translation>
+        <translation>Best layout</translation>
     </message>
 </context>
 <context>
     <name>rcplan::TForm3</name>
     <message>
         <source>Wykres</source>
-        <translation type="unfinished"></translation>
+        <translation>Chart</translation>
     </message>
     <message>
         <source>Zamknij</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Wartosci min</source>
-        <translation type="unfinished"></translation>
+        <translation>Min values</translation>
     </message>
     <message>
         <source>Wartosci max</source>
-        <translation type="unfinished"></translation>
+        <translation>Max values</translation>
     </message>
     <message>
         <source>Wartosci srednie</source>
-        <translation type="unfinished"></translation>
+        <translation>Average values</translation>
     </message>
 </context>
 <context>
     <name>rcplan::TForm4</name>
     <message>
         <source>Network</source>
-        <translation type="unfinished"></translation>
+        <translation>Network</translation>
     </message>
 </context>
 <context>
     <name>rcplan::TForm5</name>
     <message>
         <source>Historia eksperymentów</source>
-        <translation type="unfinished"></translation>
+        <translation>Experiment history</translation>
     </message>
     <message>
         <source>Rozwązanie:</source>
-        <translation type="unfinished"></translation>
+        <translation>Method:</translation>
     </message>
     <message>
         <source>Ilosc wykonań:</source>
-        <translation type="unfinished"></translation>
+        <translation>Iterations:</translation>
     </message>
     <message>
         <source>Wielkosc populacji:</source>
-        <translation type="unfinished"></translation>
+        <translation>Population size:</translation>
     </message>
     <message>
         <source>Rozmiar sieci:</source>
-        <translation type="unfinished"></translation>
+        <translation>Network size:</translation>
     </message>
     <message>
         <source>Metoda selekcji:</source>
-        <translation type="unfinished"></translation>
+        <translation>Selection method:</translation>
     </message>
     <message>
         <source>Wielkosc elity:</source>
-        <translation type="unfinished"></translation>
+        <translation>Elite size:</translation>
     </message>
     <message>
         <source>Prwdp. mutacji:</source>
-        <translation type="unfinished"></translation>
+        <translation>Mutation prob.:</translation>
     </message>
     <message>
         <source>Prwdp. krzyżowania:</source>
-        <translation type="unfinished"></translation>
+        <translation>Crossover prob.:</translation>
     </message>
     <message>
         <source>Czas wykonania:</source>
-        <translation type="unfinished"></translation>
+        <translation>Run time:</translation>
     </message>
     <message>
         <source>Selekcja:</source>
-        <translation type="unfinished"></translation>
+        <translation>Selection:</translation>
     </message>
     <message>
         <source>Optymalny koszt:</source>
-        <translation type="unfinished"></translation>
+        <translation>Best cost:</translation>
     </message>
     <message>
         <source>Nr generacji z optimum:</source>
-        <translation type="unfinished"></translation>
+        <translation>Generation of best:</translation>
     </message>
     <message>
         <source>Rozmiar sąsiedztwa:</source>
-        <translation type="unfinished"></translation>
+        <translation>Neighbourhood size:</translation>
     </message>
     <message>
         <source>Początkowa wlk. zbioru:</source>
-        <translation type="unfinished"></translation>
+        <translation>Initial set size:</translation>
     </message>
     <message>
         <source>Operator sąsiedztwa:</source>
-        <translation type="unfinished"></translation>
+        <translation>Move operator:</translation>
     </message>
     <message>
         <source>Interwal czasowy:</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabu tenure:</translation>
     </message>
     <message>
         <source>Ilosc wywolan f.celu:</source>
-        <translation type="unfinished"></translation>
+        <translation>Cost evaluations:</translation>
     </message>
     <message>
         <source>Model kosztu:</source>
-        <translation type="unfinished"></translation>
+        <translation>Cost model:</translation>
     </message>
     <message>
         <source>Numer eksperymentu:</source>
-        <translation type="unfinished"></translation>
+        <translation>Experiment number:</translation>
     </message>
     <message>
         <source>Kasuj</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <source>Eksportuj</source>
-        <translation type="unfinished"></translation>
+        <translation>Export</translation>
     </message>
     <message>
         <source>Optymalny uklad sieci:</source>
-        <translation type="unfinished"></translation>
+        <translation>Best network layout:</translation>
     </message>
     <message>
         <source>Eksportuj historię</source>
-        <translation type="unfinished"></translation>
+        <translation>Export history</translation>
     </message>
     <message>
         <source>Pliki CSV (*.csv);;Wszystkie pliki (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV files (*.csv);;All files (*)</translation>
     </message>
     <message>
         <source> z </source>
-        <translation type="unfinished"></translation>
+        <translation> of </translation>
     </message>
     <message>
         <source> (przerwano)</source>
-        <translation type="unfinished"></translation>
+        <translation> (stopped)</translation>
     </message>
     <message>
         <source>Zapisano eksperymenty (%1) do plików:
 %2
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Saved the experiments (%1) to the files:
+%2
+%3</translation>
     </message>
 </context>
 <context>
     <name>rcplan::TForm6</name>
     <message>
         <source>Autor</source>
-        <translation type="unfinished"></translation>
+        <translation>Author</translation>
     </message>
     <message>
         <source>Program wykonal:</source>
-        <translation type="unfinished"></translation>
+        <translation>Written by:</translation>
     </message>
     <message>
         <source>student V roku informatyki</source>
-        <translation type="unfinished"></translation>
+        <translation>5th-year computer science student</translation>
     </message>
     <message>
         <source>Zamknij</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
     <name>rcplan::TraceSaving</name>
     <message>
         <source>Zapisywanie śladu do pliku </source>
-        <translation type="unfinished"></translation>
+        <translation>Saving the trace to the file </translation>
     </message>
     <message>
         <source>Anuluj</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Ślad zapisano do pliku </source>
-        <translation type="unfinished"></translation>
+        <translation>Trace saved to the file </translation>
     </message>
     <message>
         <source>Zapis śladu anulowano</source>
-        <translation type="unfinished"></translation>
+        <translation>Trace saving cancelled</translation>
     </message>
     <message>
         <source>Nie można zapisać pliku </source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot save the file </translation>
     </message>
 </context>
 <context>
     <name>rcplan::TraceView</name>
     <message>
         <source>Zapisz ślad do pliku tekstowego...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save trace to a text file...</translation>
     </message>
     <message>
         <source>Kopiuj widoczne wiersze</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy visible lines</translation>
     </message>
 </context>
 </TS>
