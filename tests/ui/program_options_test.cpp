@@ -14,6 +14,8 @@ private slots:
     void wrongOptions_data();
     void wrongOptions();
     void storeFile();
+    void language_data();
+    void language();
 };
 
 void ProgramOptionsTest::options_data()
@@ -58,6 +60,8 @@ void ProgramOptionsTest::wrongOptions_data()
     QTest::newRow("unknown") << QStringList{"--fast"} << "Unknown option 'fast'.";
     QTest::newRow("store empty") << QStringList{"--store", ""} << "--store takes a file name";
     QTest::newRow("store missing") << QStringList{"--store"} << "Missing value after '--store'.";
+    QTest::newRow("language de") << QStringList{"--lang", "de"} << "--lang takes pl or en (not 'de')";
+    QTest::newRow("language EN") << QStringList{"--lang=EN"} << "--lang takes pl or en (not 'EN')";
 }
 
 void ProgramOptionsTest::wrongOptions()
@@ -83,6 +87,35 @@ void ProgramOptionsTest::storeFile()
     QStandardPaths::setTestModeEnabled(true);
     QCOMPARE(rcplan::default_store_file(),
              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/historia.sqlite"));
+// --lang chooses; without it an English locale gives English and any other Polish.
+void ProgramOptionsTest::language_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("english");
+    const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QTest::newRow("Polish locale") << QStringList{} << polish << false;
+    QTest::newRow("English locale") << QStringList{} << english << true;
+    QTest::newRow("American locale") << QStringList{} << QLocale(QLocale::English, QLocale::UnitedStates) << true;
+    QTest::newRow("German locale") << QStringList{} << german << false;
+    QTest::newRow("C locale") << QStringList{} << QLocale::c() << false;
+    QTest::newRow("en over a Polish locale") << QStringList{"--lang", "en"} << polish << true;
+    QTest::newRow("pl over an English locale") << QStringList{"--lang=pl"} << english << false;
+}
+
+void ProgramOptionsTest::language()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QLocale, locale);
+    QFETCH(bool, english);
+    QString error;
+    const std::optional<ProgramOptions> options =
+        parse_program_options(QStringList{QStringLiteral("rcplan-gui")} + arguments, QStringLiteral("."), error);
+    QVERIFY2(options, qPrintable(error));
+    const rcplan::Language chosen = options->language.value_or(rcplan::language_of(locale));
+    QCOMPARE(chosen == rcplan::Language::english, english);
 }
 
 QTEST_GUILESS_MAIN(ProgramOptionsTest)

@@ -1,0 +1,328 @@
+// The window program in Polish and in English: a sample of every window's texts
+// in each language, and a run that leaves the same trace, cost pane, history
+// record and result files whichever language the windows speak.
+
+#include <QtTest>
+
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QValueAxis>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/session.h"
+#include "experiment/history_export.h"
+#include "experiment/trace_store.h"
+#include "tests/ui/main_widgets.h"
+#include "ui/author_window.h"
+#include "ui/best_layout_window.h"
+#include "ui/cost_chart_window.h"
+#include "ui/help_viewer.h"
+#include "ui/history_window.h"
+#include "ui/main_window.h"
+#include "ui/network_view.h"
+#include "ui/program_options.h"
+#include "ui/program_windows.h"
+
+using namespace rcplan;
+
+namespace {
+
+// Answers every dialog at once.
+class SilentDialogs : public Dialogs {
+public:
+    QStringList shown;
+    void warning(const QString& caption, const QString& text) override { shown << caption + QLatin1Char('|') + text; }
+    void information(const QString& text) override { shown << text; }
+    void error(const QString& text) override { shown << text; }
+    bool question(const QString&, const QString&) override { return false; }
+    QString open_file(const QString&, const QString&) override { return {}; }
+    QString save_file(const QString&, const QString&) override { return {}; }
+};
+
+// The program in one language: its translations installed first, then its
+// windows made, in a folder of its own.
+struct Program {
+    std::vector<QTranslator*> translators;
+    QTemporaryDir folder;
+    std::filesystem::path previous_directory = std::filesystem::current_path();
+    Session session;
+    std::unique_ptr<TraceStore> trace;
+    std::unique_ptr<ProgramWindows> windows;
+    SilentDialogs* dialogs = nullptr;
+
+    explicit Program(Language language)
+        : translators(install_translations(*QCoreApplication::instance(), language))
+    {
+        std::filesystem::current_path(folder.path().toStdString());
+        session.start_directory = folder.path().toStdString();
+        trace = std::make_unique<TraceStore>(TraceStore::Limits{}, session.start_directory);
+        windows = std::make_unique<ProgramWindows>(session, *trace);
+        auto silent = std::make_unique<SilentDialogs>();
+        dialogs = silent.get();
+        windows->Form1->set_dialogs(std::move(silent));
+    }
+    ~Program()
+    {
+        windows.reset();
+        std::filesystem::current_path(previous_directory);
+        for (QTranslator* translator : translators) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
+
+    template <typename T>
+    T* find(const QWidget* window, const char* name) const
+    {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no %s", name);
+        return found;
+    }
+
+    // Chooses a list's item by its value, whatever the list shows for it.
+    void choose(const char* list, const QString& value)
+    {
+        auto* combo = find<QComboBox>(windows->Form1, list);
+        const int index = combo->findData(value);
+        QVERIFY2(index >= 0, list);
+        combo->setCurrentIndex(index);
+        if (QLatin1String(list) == QLatin1String("ComboBox5"))
+            windows->Form1->ComboBox5Change();
+    }
+    void enter(const char* edit, const QString& text) { find<QLineEdit>(windows->Form1, edit)->setText(text); }
+
+    bool run()
+    {
+        QSignalSpy finished(windows->Form1, &TForm1::run_finished);
+        windows->Form1->Uruchom1Click();
+        if (!windows->Form1->running())
+            return false;
+        return finished.wait(60000) || finished.count() == 1;
+    }
+};
+
+QString english_or_polish(Language language, const char* polish, const char* english)
+{
+    return QString::fromUtf8(language == Language::english ? english : polish);
+}
+
+std::string file_text(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a run leaves that a reader or another program reads: the trace, the
+// cost pane, the history record and every result file.
+struct RunTexts {
+    std::string trace;
+    QString costs;
+    QString record;
+    std::map<std::string, std::string> files;
+};
+
+// The elapsed time differs from run to run; everything else must not.
+QString without_times(QString text)
+{
+    static const QRegularExpression time(QStringLiteral("\\d+:\\d\\d:\\d\\d(?:[.,]\\d+)?"));
+    return text.replace(time, QStringLiteral("<time>"));
+}
+
+std::string without_times(const std::string& text)
+{
+    return without_times(QString::fromStdString(text)).toStdString();
+}
+
+} // namespace
+
+class LanguageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setStyle(QStringLiteral("Fusion")); }
+    void englishTranslationIsBuiltIn();
+    void windowTexts_data();
+    void windowTexts();
+    void runLeavesTheSameTextsInBothLanguages_data();
+    void runLeavesTheSameTextsInBothLanguages();
+
+private:
+    RunTexts run_in(Language language, bool tabu_search);
+};
+
+void LanguageTest::englishTranslationIsBuiltIn()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/rcplan/i18n/rcplan_en.qm")));
+    QVERIFY(!translator.isEmpty());
+}
+
+void LanguageTest::windowTexts_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("Polish") << int(Language::polish);
+    QTest::newRow("English") << int(Language::english);
+}
+
+void LanguageTest::windowTexts()
+{
+    QFETCH(int, language);
+    const auto chosen = static_cast<Language>(language);
+    Program program(chosen);
+    ProgramWindows& w = *program.windows;
+    const testing::MainWidgets main(*w.Form1);
+    HelpViewer help;
+    QDialogButtonBox standard(QDialogButtonBox::Cancel);
+
+    struct Probe {
+        const char* what;
+        QString shown;
+        const char* polish;
+        const char* english;
+    };
+    const auto chart_axis = [](CostChart* chart, Qt::Orientation orientation) {
+        return chart->chart()->axes(orientation).value(0)->titleText();
+    };
+    const Probe probes[] = {
+        {"main window title", w.Form1->windowTitle(),
+         "Program rozmieszczający komórki raportujące z użyciem narzędzi optymalizacji kombinatorycznej",
+         "Placing reporting cells with combinatorial optimisation tools"},
+        {"menu Program", main.Program1->title(), "Program", "Program"},
+        {"menu of the methods", main.Pomoc1->title(), "Rozwiązanie", "Solution"},
+        {"menu Help", main.Pomoc2->title(), "Pomoc", "Help"},
+        {"Run", main.Uruchom1->text(), "Uruchom", "Run"},
+        {"Exit", main.Exit1->text(), "Wyjscie", "Exit"},
+        {"tabu search", main.tabu_search->text(), "Metoda Tabu Search", "Tabu search"},
+        {"help item", main.Oprogramie->text(), "O programie", "About the program"},
+        {"inputs frame", main.GroupBox1->title(), "Dane wejsciowe", "Input data"},
+        {"network frame", main.GroupBox2->title(), "Siec", "Network"},
+        {"selection frame", main.RadioGroup1->title(), "Metoda selekcji", "Selection method"},
+        {"tournament", main.RadioButton3->text(), "turniejowa", "tournament"},
+        {"load button", main.Button2->text(), "Wczytaj", "Load"},
+        {"history button", main.Button6->text(), "Historia", "History"},
+        {"population label", program.find<QLabel>(w.Form1, "Label8")->text(), "Wielkosc populacji:",
+         "Population size:"},
+        {"selection mode", program.find<QLabel>(w.Form1, "Label13")->text(), "standardowy", "standard"},
+        {"network source", program.find<QLabel>(w.Form1, "Label10")->text(), "generowane losowo",
+         "randomly generated"},
+        {"operator item", main.ComboBox4->itemText(0), "1 komórka", "1 cell"},
+        {"neighbourhood item", main.ComboBox5->itemText(1), "zbior", "subset"},
+        {"seed item", main.ComboBox8->itemText(1), "z ziarnem", "with seed"},
+        {"cost pane title", program.find<QLabel>(w.Form1, "Label11")->text(), "Minimalny koszt dla populacji:",
+         "Lowest cost in the population:"},
+        {"status", program.find<QLabel>(w.Form1, "StatusText")->text(), "Gotowy", "Ready"},
+        {"chart window", w.Form3->windowTitle(), "Wykres", "Chart"},
+        {"chart button", w.Form3->Button4->text(), "Wartosci srednie", "Average values"},
+        {"chart axis", chart_axis(w.Form3->Chart1, Qt::Horizontal), "Generowanie", "Generation"},
+        {"chart series", w.Form3->Chart1->series(ChartSeries::average)->name(), "średnia", "average"},
+        {"history window", w.Form5->windowTitle(), "Historia eksperymentów", "Experiment history"},
+        {"history label", program.find<QLabel>(w.Form5, "Label9")->text(), "Optymalny koszt:", "Best cost:"},
+        {"history button", w.Form5->Button4->text(), "Eksportuj", "Export"},
+        {"history chart axis", chart_axis(w.Form5->Chart1, Qt::Vertical), "Koszt wyszukania abonenta",
+         "Subscriber search cost"},
+        {"best layout window", w.Form2->windowTitle(), "Form2", "Best layout"},
+        {"author window", w.Form6->windowTitle(), "Autor", "Author"},
+        {"author label", w.Form6->Label1->text(), "Program wykonal:", "Written by:"},
+        {"author's name", w.Form6->Label2->text(), "Eryk Wardomir", "Eryk Wardomir"},
+        {"help window", help.windowTitle(), "Pomoc", "Help"},
+        {"help button", help.Button1->text(), "Zamknij", "Close"},
+    };
+    for (const Probe& probe : probes)
+        QCOMPARE(probe.shown + QStringLiteral("  <- ") + QLatin1String(probe.what),
+                 english_or_polish(chosen, probe.polish, probe.english) + QStringLiteral("  <- ") +
+                     QLatin1String(probe.what));
+
+    // Qt's own texts follow: English without Polish translations of Qt; Polish
+    // with the system's file.
+    const QString cancel = standard.button(QDialogButtonBox::Cancel)->text();
+    if (chosen == Language::english)
+        QCOMPARE(cancel, QStringLiteral("Cancel"));
+    else if (QFileInfo::exists(qt_translations_folder() + QStringLiteral("/qtbase_pl.qm")))
+        QCOMPARE(cancel, QStringLiteral("Anuluj"));
+
+    // Switching the method and the mode keeps to the language.
+    w.Form1->tabu_searchClick();
+    QCOMPARE(program.find<QLabel>(w.Form1, "Label7")->text(),
+             english_or_polish(chosen, "Ilosc wykonan TS:", "TS steps:"));
+    w.Form1->Algorytm_genClick();
+    w.Form1->Button4Click();
+    QCOMPARE(program.find<QLabel>(w.Form1, "Label13")->text(), english_or_polish(chosen, "z elity", "elite"));
+}
+
+RunTexts LanguageTest::run_in(Language language, bool tabu_search)
+{
+    Program program(language);
+    program.choose("ComboBox8", QStringLiteral("z ziarnem"));
+    program.enter("Edit4", QStringLiteral("4"));
+    program.enter("Edit3", QStringLiteral("5"));
+    if (tabu_search) {
+        program.windows->Form1->tabu_searchClick();
+        program.choose("ComboBox4", QStringLiteral("2 komórki"));
+        program.choose("ComboBox5", QStringLiteral("zbior"));
+        program.choose("ComboBox6", QStringLiteral("4"));
+        program.choose("ComboBox7", QStringLiteral("3"));
+    } else {
+        program.choose("ComboBox1", QStringLiteral("20"));
+        program.choose("ComboBox3", QStringLiteral("10"));
+        program.choose("ComboBox2", QStringLiteral("2"));
+        program.enter("Edit1", QStringLiteral("0.8"));
+        program.enter("Edit2", QStringLiteral("0.1"));
+        // The elite mode, whose caption the run reads.
+        program.windows->Form1->Button4Click();
+    }
+    RunTexts texts;
+    if (!program.run()) {
+        qWarning("the run did not end: %s", qPrintable(program.dialogs->shown.join(QLatin1Char('\n'))));
+        return texts;
+    }
+    for (const std::string& line : program.trace->lines(0, program.trace->line_count()))
+        texts.trace += without_times(line) + '\n';
+    texts.costs = program.find<QPlainTextEdit>(program.windows->Form1, "Memo2")->toPlainText();
+    texts.record = without_times(QString::fromStdString(history_csv(program.session.history)));
+    for (const auto& entry : std::filesystem::directory_iterator(program.session.result_folder()))
+        if (entry.is_regular_file())
+            texts.files[entry.path().filename().string()] = without_times(file_text(entry.path()));
+    return texts;
+}
+
+void LanguageTest::runLeavesTheSameTextsInBothLanguages_data()
+{
+    QTest::addColumn<bool>("tabu_search");
+    QTest::newRow("genetic algorithm") << false;
+    QTest::newRow("tabu search") << true;
+}
+
+void LanguageTest::runLeavesTheSameTextsInBothLanguages()
+{
+    QFETCH(bool, tabu_search);
+    const RunTexts polish = run_in(Language::polish, tabu_search);
+    const RunTexts english = run_in(Language::english, tabu_search);
+    QVERIFY(!polish.trace.empty());
+    QVERIFY(!polish.costs.isEmpty());
+    QVERIFY(!polish.files.empty());
+    QCOMPARE(QString::fromStdString(english.trace), QString::fromStdString(polish.trace));
+    QCOMPARE(english.costs, polish.costs);
+    QCOMPARE(english.record, polish.record);
+    QCOMPARE(english.files.size(), polish.files.size());
+    for (const auto& [name, text] : polish.files) {
+        QVERIFY2(english.files.count(name), name.c_str());
+        QCOMPARE(QString::fromStdString(english.files.at(name)), QString::fromStdString(text));
+    }
+    // The record keeps the Polish values the lists stand for, whatever they showed.
+    QVERIFY2(polish.record.contains(tabu_search ? QStringLiteral("2 komórki") : QStringLiteral("z elity")),
+             qPrintable(polish.record));
+}
+
+QTEST_MAIN(LanguageTest)
+#include "language_test.moc"
