@@ -639,7 +639,7 @@ Looked in:
     </message>
     <message>
         <source>student V roku informatyki</source>
-        <translation>5th-year computer science student</translation>
+        <translation>5th-year IT student</translation>
     </message>
     <message>
         <source>Zamknij</source>
