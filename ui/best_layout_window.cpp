@@ -12,7 +12,7 @@ namespace rcplan {
 
 TForm2::TForm2(QWidget* parent) : LayoutWindow(parent)
 {
-    setObjectName(tr("Form2"));
+    setObjectName(QStringLiteral("Form2"));
     report_error = [this](const QString& message) {
         QMessageBox::critical(parentWidget() ? parentWidget() : this, QGuiApplication::applicationDisplayName(),
                               message);

@@ -10,6 +10,11 @@ namespace rcplan {
 
 namespace {
 
+// The dialogs' own captions, translated in their own context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(rcplan::Dialogs)
+};
+
 // A message quotes the text it rejects, which may be a whole line of a file; a
 // box cannot lay out megabytes, so the middle of a very long message is left out.
 QString shown_text(const QString& text)
@@ -63,7 +68,7 @@ bool WidgetDialogs::question(const QString& caption, const QString& text)
 
 QString WidgetDialogs::open_file(const QString& folder, const QString& filter)
 {
-    QFileDialog dialog(parent_, QCoreApplication::translate("rcplan::Dialogs", "Otwórz"), folder, filter);
+    QFileDialog dialog(parent_, Texts::tr("Otwórz"), folder, filter);
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -74,7 +79,7 @@ QString WidgetDialogs::open_file(const QString& folder, const QString& filter)
 
 QString WidgetDialogs::save_file(const QString& folder, const QString& filter)
 {
-    QFileDialog dialog(parent_, QCoreApplication::translate("rcplan::Dialogs", "Zapisz ślad"), folder, filter);
+    QFileDialog dialog(parent_, Texts::tr("Zapisz ślad"), folder, filter);
     dialog.setObjectName(QStringLiteral("SaveTraceDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("txt"));

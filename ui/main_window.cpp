@@ -55,7 +55,8 @@ TForm1::TForm1(Session& session, TraceStore& trace, QWidget* parent)
       window_side_(std::make_unique<WindowSide>(*this))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(tr("Program rozmieszczający komórki raportujące z użyciem narzędzi optymalizacji kombinatorycznej"));
+    setWindowTitle(
+        tr("Program rozmieszczający komórki raportujące z użyciem narzędzi optymalizacji kombinatorycznej"));
     rcplan_init_resources();
     setWindowIcon(QIcon(QStringLiteral(":/rcplan/rcplan.png")));
     // A small narrow face, close to the 8 point sans serif the window was laid out for.

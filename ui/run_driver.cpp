@@ -1,7 +1,6 @@
 #include "ui/run_driver.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
@@ -66,13 +65,13 @@ void InputLock::unlock()
 
 QString progress_text(const QString& step_word, int done, int total, double seconds, char separator, bool final)
 {
-    QString text = QCoreApplication::translate("rcplan::RunDriver", "%1 %2 z %3").arg(step_word).arg(done).arg(total);
+    QString text = RunDriver::tr("%1 %2 z %3").arg(step_word).arg(done).arg(total);
     if (final)
-        return text + QCoreApplication::translate("rcplan::RunDriver", " · czas ") + status_duration(seconds);
+        return text + RunDriver::tr(" · czas ") + status_duration(seconds);
     if (done > 0 && seconds > 0.2) {
         const double rate = done / seconds;
         text += QStringLiteral(" · ") + to_qstring(format_number(std::round(rate * 100) / 100, separator)) +
-                QCoreApplication::translate("rcplan::RunDriver", "/s · pozostało ") + status_duration((total - done) / rate);
+                RunDriver::tr("/s · pozostało ") + status_duration((total - done) / rate);
     }
     return text;
 }

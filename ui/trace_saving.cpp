@@ -15,6 +15,15 @@
 
 namespace rcplan {
 
+namespace {
+
+// The texts of saving a trace, translated in their own context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(rcplan::TraceSaving)
+};
+
+} // namespace
+
 TraceSaving save_trace_file(const TraceStore& trace, const QString& file, QWidget* parent)
 {
     std::atomic<int> permille{0};
@@ -26,8 +35,7 @@ TraceSaving save_trace_file(const TraceStore& trace, const QString& file, QWidge
             return !cancel.load();
         });
     });
-    QProgressDialog dialog(QCoreApplication::translate("rcplan::TraceSaving", "Zapisywanie śladu do pliku ") + file, QCoreApplication::translate("rcplan::TraceSaving", "Anuluj"), 0, 1000,
-                           parent);
+    QProgressDialog dialog(Texts::tr("Zapisywanie śladu do pliku ") + file, Texts::tr("Anuluj"), 0, 1000, parent);
     dialog.setObjectName(QStringLiteral("SaveTraceProgress"));
     dialog.setWindowTitle(program_title);
     dialog.setWindowModality(Qt::WindowModal);
@@ -41,8 +49,8 @@ TraceSaving save_trace_file(const TraceStore& trace, const QString& file, QWidge
     dialog.reset();
     try {
         if (saving.get())
-            return {TraceSaving::Kind::saved, QCoreApplication::translate("rcplan::TraceSaving", "Ślad zapisano do pliku ") + file};
-        return {TraceSaving::Kind::cancelled, QCoreApplication::translate("rcplan::TraceSaving", "Zapis śladu anulowano")};
+            return {TraceSaving::Kind::saved, Texts::tr("Ślad zapisano do pliku ") + file};
+        return {TraceSaving::Kind::cancelled, Texts::tr("Zapis śladu anulowano")};
     } catch (const std::system_error& error) {
         return {TraceSaving::Kind::failed, trace_save_error(file, error.code())};
     }
@@ -50,7 +58,7 @@ TraceSaving save_trace_file(const TraceStore& trace, const QString& file, QWidge
 
 QString trace_save_error(const QString& file, const std::error_code& reason)
 {
-    return QCoreApplication::translate("rcplan::TraceSaving", "Nie można zapisać pliku ") + file + QStringLiteral(": ") + to_qstring(reason.message());
+    return Texts::tr("Nie można zapisać pliku ") + file + QStringLiteral(": ") + to_qstring(reason.message());
 }
 
 } // namespace rcplan

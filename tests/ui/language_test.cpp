@@ -232,6 +232,8 @@ void LanguageTest::windowTexts()
         {"history chart axis", chart_axis(w.Form5->Chart1, Qt::Vertical), "Koszt wyszukania abonenta",
          "Subscriber search cost"},
         {"best layout window", w.Form2->windowTitle(), "Form2", "Best layout"},
+        // Tools find the windows by their names, in any language.
+        {"best layout name", w.Form2->objectName(), "Form2", "Form2"},
         {"author window", w.Form6->windowTitle(), "Autor", "Author"},
         {"author label", w.Form6->Label1->text(), "Program wykonal:", "Written by:"},
         {"author's name", w.Form6->Label2->text(), "Eryk Wardomir", "Eryk Wardomir"},
