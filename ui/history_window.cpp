@@ -357,7 +357,7 @@ void TForm5::update_buttons()
 void TForm5::update_title()
 {
     if (!showing_earlier_) {
-        setWindowTitle(QStringLiteral("Historia eksperymentów"));
+        setWindowTitle(tr("Historia eksperymentów"));
         return;
     }
     if (earlier_.empty() || !history_shown_) {

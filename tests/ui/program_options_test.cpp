@@ -87,6 +87,8 @@ void ProgramOptionsTest::storeFile()
     QStandardPaths::setTestModeEnabled(true);
     QCOMPARE(rcplan::default_store_file(),
              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/historia.sqlite"));
+}
+
 // --lang chooses; without it an English locale gives English and any other Polish.
 void ProgramOptionsTest::language_data()
 {

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pl">
 <context>
+    <name>ProgramOptions</name>
+    <message>
+        <source>Plik SQLite, w którym historia eksperymentów zostaje do następnego uruchomienia (domyślnie historia.sqlite w folderze danych użytkownika).</source>
+        <translation>SQLite file that keeps the experiment history until the next start (by default historia.sqlite in the user&apos;s data folder).</translation>
+    </message>
+    <message>
+        <source>plik</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>Język okien: pl lub en (domyślnie en przy angielskich ustawieniach regionalnych, przy innych pl).</source>
+        <translation>Language of the windows: pl or en (by default en with English regional settings, pl with any other).</translation>
+    </message>
+    <message>
+        <source>język</source>
+        <translation>language</translation>
+    </message>
+</context>
+<context>
     <name>rcplan::CostChart</name>
     <message>
         <source>min</source>
@@ -470,6 +489,10 @@ Looked in:
         <source>Kończenie przebiegu przed zamknięciem...</source>
         <translation>Finishing the run before closing...</translation>
     </message>
+    <message>
+        <source>Wcześniejsze uruchomienia</source>
+        <translation>Earlier sessions</translation>
+    </message>
 </context>
 <context>
     <name>rcplan::TForm2</name>
@@ -625,6 +648,102 @@ Looked in:
         <translation>Saved the experiments (%1) to the files:
 %2
 %3</translation>
+    </message>
+    <message>
+        <source>Wcześniejsze</source>
+        <translation>Earlier</translation>
+    </message>
+    <message>
+        <source>nie można utworzyć folderu %1</source>
+        <translation>cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>To nie jest zwykły plik.</source>
+        <translation>This is not a regular file.</translation>
+    </message>
+    <message>
+        <source>To plik SQLite innego rodzaju, nie historia eksperymentów; pozostaje nietknięty.</source>
+        <translation>This is a different kind of SQLite file, not an experiment history; it is left untouched.</translation>
+    </message>
+    <message>
+        <source>Historia zapisana w innej wersji programu (%1); pozostaje nietknięta.</source>
+        <translation>History saved by another version of the program (%1); it is left untouched.</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć historii eksperymentów zapisanej w pliku:
+%1
+
+%2
+
+Eksperymenty tego uruchomienia będą tylko w pamięci programu.</source>
+        <translation>Cannot open the experiment history kept in the file:
+%1
+
+%2
+
+The experiments of this session will be kept in memory only.</translation>
+    </message>
+    <message>
+        <source>Nie można odczytać historii eksperymentów z pliku:
+%1
+
+%2
+
+Dalsze eksperymenty będą tylko w pamięci programu.</source>
+        <translation>Cannot read the experiment history from the file:
+%1
+
+%2
+
+Further experiments will be kept in memory only.</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać historii eksperymentów do pliku:
+%1
+
+%2
+
+Ten i dalsze eksperymenty będą tylko w pamięci programu.</source>
+        <translation>Cannot save the experiment history to the file:
+%1
+
+%2
+
+This and further experiments will be kept in memory only.</translation>
+    </message>
+    <message>
+        <source>Eksperymenty wcześniejszych uruchomień programu zapisane w pliku %1</source>
+        <translation>Experiments of earlier sessions of the program, kept in the file %1</translation>
+    </message>
+    <message>
+        <source>Brak zapisanej historii eksperymentów</source>
+        <translation>No kept experiment history</translation>
+    </message>
+    <message>
+        <source>Historia eksperymentów - wcześniejsze uruchomienia (brak zapisanych)</source>
+        <translation>Experiment history - earlier sessions (none kept)</translation>
+    </message>
+    <message>
+        <source>Historia eksperymentów - uruchomienie z %1</source>
+        <translation>Experiment history - session of %1</translation>
+    </message>
+    <message>
+        <source>Bieżące</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>Z powrotem do eksperymentów tego uruchomienia programu</source>
+        <translation>Back to the experiments of this session of the program</translation>
+    </message>
+    <message>
+        <source>Usunąć skasowane eksperymenty tego uruchomienia (%1) także z historii zapisanej w pliku
+%2?
+
+Nie: zostaną tam i pokażą się wśród wcześniejszych uruchomień.</source>
+        <translation>Remove the cleared experiments of this session (%1) from the history kept in the file
+%2 as well?
+
+No: they stay there and show among the earlier sessions.</translation>
     </message>
 </context>
 <context>
