@@ -21,6 +21,92 @@
     </message>
 </context>
 <context>
+    <name>TForm5</name>
+    <message>
+        <source>Rozwiązanie: metoda przebiegu – „Algorytm genetyczny”, „Przeszukiwanie z Tabu” lub „Rozwiązanie najlepsze”</source>
+        <translation>Solution: the run&apos;s method – &quot;Genetic algorithm&quot;, &quot;Tabu search&quot; or &quot;Best solution&quot;</translation>
+    </message>
+    <message>
+        <source>Ilość wykonań: pokolenia lub kroki przebiegu, od 1 do 500; przebieg przerwany podaje też, ile z nich wykonał</source>
+        <translation>Number of runs: generations or steps of the run, from 1 to 500; a stopped run also says how many it completed</translation>
+    </message>
+    <message>
+        <source>Wielkość populacji (algorytm genetyczny): od 10 do 100 chromosomów, co 10</source>
+        <translation>Population size (genetic algorithm): 10 to 100 chromosomes, in steps of 10</translation>
+    </message>
+    <message>
+        <source>Rozmiar sieci: liczba komórek w wierszu, od 4 do 100</source>
+        <translation>Network size: cells in a row, from 4 to 100</translation>
+    </message>
+    <message>
+        <source>Metoda selekcji (algorytm genetyczny): ruletkowa, rankingowa lub turniejowa</source>
+        <translation>Selection method (genetic algorithm): roulette, ranking or tournament</translation>
+    </message>
+    <message>
+        <source>Wielkość elity (tryb selekcji „z elity”): od 1 do 10 chromosomów</source>
+        <translation>Elite size (&quot;elite&quot; selection mode): 1 to 10 chromosomes</translation>
+    </message>
+    <message>
+        <source>Prawdopodobieństwo mutacji (algorytm genetyczny): większe od 0 i nie większe od 1</source>
+        <translation>Mutation probability (genetic algorithm): above 0 and at most 1</translation>
+    </message>
+    <message>
+        <source>Prawdopodobieństwo krzyżowania (algorytm genetyczny): większe od 0 i nie większe od 1</source>
+        <translation>Crossover probability (genetic algorithm): above 0 and at most 1</translation>
+    </message>
+    <message>
+        <source>Czas wykonania przebiegu: godziny, minuty i sekundy</source>
+        <translation>Time the run took: hours, minutes and seconds</translation>
+    </message>
+    <message>
+        <source>Tryb selekcji (algorytm genetyczny): „standardowy” lub „z elity”</source>
+        <translation>Selection mode (genetic algorithm): &quot;standard&quot; or &quot;elite&quot;</translation>
+    </message>
+    <message>
+        <source>Optymalny koszt: najniższy koszt znaleziony w przebiegu; puste, gdy przeszukiwanie nie poprawiło układu początkowego</source>
+        <translation>Optimal cost: the lowest cost found in the run; empty when the search did not improve on the initial layout</translation>
+    </message>
+    <message>
+        <source>Nr generacji z optimum: pokolenie lub krok, w którym znaleziono optymalny koszt, od 1 do ilości wykonań</source>
+        <translation>Generation of the optimum: the generation or step in which the optimal cost was found, from 1 to the number of runs</translation>
+    </message>
+    <message>
+        <source>Rozmiar sąsiedztwa (Tabu Search): „calosc” lub „zbior”</source>
+        <translation>Neighbourhood size (tabu search): &quot;whole&quot; or &quot;set&quot;</translation>
+    </message>
+    <message>
+        <source>Początkowa wielkość zbioru sąsiadów (Tabu Search, rozmiar sąsiedztwa „zbior”): od 3 do 12</source>
+        <translation>Initial size of the neighbour set (tabu search, neighbourhood size &quot;set&quot;): 3 to 12</translation>
+    </message>
+    <message>
+        <source>Operator sąsiedztwa (Tabu Search): „1 komórka” lub „2 komórki”</source>
+        <translation>Neighbourhood operator (tabu search): &quot;1 cell&quot; or &quot;2 cells&quot;</translation>
+    </message>
+    <message>
+        <source>Interwał czasowy (Tabu Search): od 2 do 10 kroków</source>
+        <translation>Tabu interval (tabu search): 2 to 10 steps</translation>
+    </message>
+    <message>
+        <source>Ilość wywołań funkcji celu: ile układów wyceniono w przebiegu</source>
+        <translation>Objective function calls: how many layouts the run priced</translation>
+    </message>
+    <message>
+        <source>Model kosztu przebiegu: „rcplan” (model programu) lub „literature” (model z literatury)</source>
+        <translation>The run&apos;s cost model: &quot;rcplan&quot; (the program&apos;s model) or &quot;literature&quot; (the model from the literature)</translation>
+    </message>
+    <message>
+        <source>Optymalny układ sieci: jeden wiersz sieci w linii, 1 – komórka raportująca, 0 – zwykła</source>
+        <translation>Optimal network layout: one network row per line, 1 – reporting cell, 0 – ordinary cell</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDialogs</name>
+    <message>
+        <source>Zapisz obraz</source>
+        <translation>Save picture</translation>
+    </message>
+</context>
+<context>
     <name>rcplan::CostChart</name>
     <message>
         <source>min</source>
@@ -41,6 +127,30 @@
     <message>
         <source>Koszt wyszukania abonenta</source>
         <translation>Subscriber search cost</translation>
+    </message>
+    <message>
+        <source>Zapisz wykres jako PNG...</source>
+        <translation>Save chart as PNG...</translation>
+    </message>
+    <message>
+        <source>Zapisz wykres jako SVG...</source>
+        <translation>Save chart as SVG...</translation>
+    </message>
+    <message>
+        <source>Cały wykres</source>
+        <translation>Whole chart</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać pliku %1</source>
+        <translation>Cannot save file %1</translation>
+    </message>
+    <message>
+        <source>Obraz PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Rysunek SVG (*.svg)</source>
+        <translation>SVG drawing (*.svg)</translation>
     </message>
 </context>
 <context>
@@ -67,6 +177,53 @@
     <message>
         <source>Pomoc - </source>
         <translation>Help - </translation>
+    </message>
+</context>
+<context>
+    <name>rcplan::LayoutSurface</name>
+    <message>
+        <source>Wiersz %1, kolumna %2</source>
+        <translation>Row %1, column %2</translation>
+    </message>
+    <message>
+        <source>Komórka raportująca: %1</source>
+        <translation>Reporting cell: %1</translation>
+    </message>
+    <message>
+        <source>tak</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>nie</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Waga połączeń: %1</source>
+        <translation>Call weight: %1</translation>
+    </message>
+    <message>
+        <source>Waga aktualizacji: %1</source>
+        <translation>Update weight: %1</translation>
+    </message>
+    <message>
+        <source>Wielkość otoczenia: %1</source>
+        <translation>Vicinity size: %1</translation>
+    </message>
+    <message>
+        <source>Obraz PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać pliku %1</source>
+        <translation>Cannot save file %1</translation>
+    </message>
+    <message>
+        <source>Zapisz obraz jako PNG...</source>
+        <translation>Save picture as PNG...</translation>
+    </message>
+    <message>
+        <source>Cała sieć (Home)</source>
+        <translation>Whole network (Home)</translation>
     </message>
 </context>
 <context>
@@ -125,6 +282,201 @@
     <message>
         <source>Przerwano z błędem</source>
         <translation>Ended with an error</translation>
+    </message>
+</context>
+<context>
+    <name>rcplan::StudiesWindow</name>
+    <message>
+        <source>Badania</source>
+        <translation>Studies</translation>
+    </message>
+    <message>
+        <source>Otwórz magazyn badań…</source>
+        <translation>Open study store…</translation>
+    </message>
+    <message>
+        <source>Nie otwarto magazynu badań (plik SQLite z rcplan study run).</source>
+        <translation>No study store open (an SQLite file from rcplan study run).</translation>
+    </message>
+    <message>
+        <source>Badania:</source>
+        <translation>Studies:</translation>
+    </message>
+    <message>
+        <source>Przebiegi i ustawienia badania:</source>
+        <translation>Runs and settings of the study:</translation>
+    </message>
+    <message>
+        <source>Zadania badania (dwuklik lub przycisk odtwarza zadanie w oknie głównym):</source>
+        <translation>Tasks of the study (a double click or the button replays a task in the main window):</translation>
+    </message>
+    <message>
+        <source>Sieć</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>Ustawienie</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Powtórzenie</source>
+        <translation>Repetition</translation>
+    </message>
+    <message>
+        <source>Ziarno</source>
+        <translation>Seed</translation>
+    </message>
+    <message>
+        <source>Najlepszy koszt</source>
+        <translation>Best cost</translation>
+    </message>
+    <message>
+        <source>Pokolenie najlepszego</source>
+        <translation>Generation of the best</translation>
+    </message>
+    <message>
+        <source>Oceny</source>
+        <translation>Evaluations</translation>
+    </message>
+    <message>
+        <source>Czas [s]</source>
+        <translation>Time [s]</translation>
+    </message>
+    <message>
+        <source>Odtwórz w oknie głównym</source>
+        <translation>Replay in the main window</translation>
+    </message>
+    <message>
+        <source>Wpisuje ustawienia i ziarno wybranego zadania w oknie głównym i wczytuje jego sieć; „Uruchom” powtarza wtedy ten przebieg.</source>
+        <translation>Puts the chosen task&apos;s settings and seed into the main window and loads its network; &quot;Run&quot; then repeats that run.</translation>
+    </message>
+    <message>
+        <source>Badania i zadania</source>
+        <translation>Studies and tasks</translation>
+    </message>
+    <message>
+        <source>Sieć:</source>
+        <translation>Network:</translation>
+    </message>
+    <message>
+        <source>ustawienie</source>
+        <translation>setting</translation>
+    </message>
+    <message>
+        <source>przebiegi</source>
+        <translation>runs</translation>
+    </message>
+    <message>
+        <source>najlepszy</source>
+        <translation>best</translation>
+    </message>
+    <message>
+        <source>średni</source>
+        <translation>mean</translation>
+    </message>
+    <message>
+        <source>odch. std.</source>
+        <translation>std. dev.</translation>
+    </message>
+    <message>
+        <source>mediana</source>
+        <translation>median</translation>
+    </message>
+    <message>
+        <source>najgorszy</source>
+        <translation>worst</translation>
+    </message>
+    <message>
+        <source>cel</source>
+        <translation>target</translation>
+    </message>
+    <message>
+        <source>trafienia</source>
+        <translation>hits</translation>
+    </message>
+    <message>
+        <source>oceny do celu</source>
+        <translation>evaluations to target</translation>
+    </message>
+    <message>
+        <source>sekundy do celu</source>
+        <translation>seconds to target</translation>
+    </message>
+    <message>
+        <source>pierwsze</source>
+        <translation>first</translation>
+    </message>
+    <message>
+        <source>drugie</source>
+        <translation>second</translation>
+    </message>
+    <message>
+        <source>p (test sumy rang)</source>
+        <translation>p (rank-sum test)</translation>
+    </message>
+    <message>
+        <source>lepsze</source>
+        <translation>better</translation>
+    </message>
+    <message>
+        <source>Koszty końcowe</source>
+        <translation>Final costs</translation>
+    </message>
+    <message>
+        <source>Najlepszy koszt dotąd</source>
+        <translation>Best cost so far</translation>
+    </message>
+    <message>
+        <source>Rozkład długości przebiegów</source>
+        <translation>Run-length distribution</translation>
+    </message>
+    <message>
+        <source>Raport sieci</source>
+        <translation>Network report</translation>
+    </message>
+    <message>
+        <source>Magazyny badań (*.sqlite *.db);;Wszystkie pliki (*)</source>
+        <translation>Study stores (*.sqlite *.db);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Magazyn: %1 — badań: %2, zadań: %3</source>
+        <translation>Store: %1 — studies: %2, tasks: %3</translation>
+    </message>
+    <message>
+        <source>Badania — %1</source>
+        <translation>Studies — %1</translation>
+    </message>
+    <message>
+        <source>Start: %1 (UTC)
+</source>
+        <translation>Started: %1 (UTC)
+</translation>
+    </message>
+    <message>
+        <source>Wiersz poleceń: %1
+</source>
+        <translation>Command line: %1
+</translation>
+    </message>
+    <message>
+        <source>Wersja programu: %1, komputer: %2
+</source>
+        <translation>Program version: %1, machine: %2
+</translation>
+    </message>
+    <message>
+        <source>Plan:
+%1
+</source>
+        <translation>Plan:
+%1
+</translation>
+    </message>
+    <message>
+        <source>Ustawienia (zadań):
+</source>
+        <translation>Settings (tasks):
+</translation>
     </message>
 </context>
 <context>
@@ -492,6 +844,30 @@ Looked in:
     <message>
         <source>Wcześniejsze uruchomienia</source>
         <translation>Earlier sessions</translation>
+    </message>
+    <message>
+        <source>Badania…</source>
+        <translation>Studies…</translation>
+    </message>
+    <message>
+        <source>Trwa przebieg; zadanie badania można odtworzyć po jego zakończeniu.</source>
+        <translation>A run is in progress; a study task can be replayed when it ends.</translation>
+    </message>
+    <message>
+        <source>Nie można odczytać ustawień zadania: %1</source>
+        <translation>Cannot read the task&apos;s settings: %1</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono pliku sieci zadania &apos;%1&apos; (ani obok magazynu).</source>
+        <translation>The task&apos;s network file &apos;%1&apos; was not found (nor beside the store).</translation>
+    </message>
+    <message>
+        <source>Plik sieci &apos;%1&apos; zmienił się od badania; przebieg nie dałby tego samego wyniku.</source>
+        <translation>The network file &apos;%1&apos; has changed since the study; the run would not give the same result.</translation>
+    </message>
+    <message>
+        <source>Odtworzone zadanie: %1, sieć %2, powtórzenie %3, ziarno %4 — „Uruchom” je powtarza</source>
+        <translation>Replayed task: %1, network %2, repetition %3, seed %4 — &quot;Run&quot; repeats it</translation>
     </message>
 </context>
 <context>
