@@ -1,7 +1,8 @@
 // Whole tabu search runs of 50 steps over the whole neighbourhood, without a
-// trace: single moves on a 30 x 30 network and pair moves on a 10 x 10 one, on one
-// thread and on more, up to every core. The runs are identical whatever the thread
-// count; only the time differs. Compare the real times for the speed-up:
+// trace: single moves on a 30 x 30 network and pair moves on a 10 x 10 one; and
+// runs of one step, single moves on 100 x 100 and pair moves on 30 x 30; each on
+// one thread and on more, up to every core. The runs are identical whatever the
+// thread count; only the time differs. Compare the real times for the speed-up:
 //
 //   tabu_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
@@ -44,7 +45,8 @@ Network drawn_network(std::int32_t size)
     return network;
 }
 
-void tabu_run(benchmark::State& state, std::int32_t network_size, tabu::NeighbourhoodKind neighbourhood_operator)
+void tabu_run(benchmark::State& state, std::int32_t network_size, tabu::NeighbourhoodKind neighbourhood_operator,
+              std::int32_t steps = 50)
 {
     const auto threads = static_cast<unsigned>(state.range(0));
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
@@ -67,7 +69,7 @@ void tabu_run(benchmark::State& state, std::int32_t network_size, tabu::Neighbou
                        elapsed_time};
 
     TabuParameters parameters;
-    parameters.iteration_count = 50;
+    parameters.iteration_count = steps;
     parameters.network_size = network_size;
     parameters.neighbourhood_operator = neighbourhood_operator;
     parameters.neighbourhood_size = tabu::NeighbourhoodSize::whole;
@@ -100,8 +102,17 @@ void thread_counts(benchmark::internal::Benchmark* benchmark)
 
 void BM_TabuSingleMovesWhole30(benchmark::State& state) { tabu_run(state, 30, tabu::NeighbourhoodKind::single_moves); }
 void BM_TabuPairMovesWhole10(benchmark::State& state) { tabu_run(state, 10, tabu::NeighbourhoodKind::pair_moves); }
+// Single steps over the whole neighbourhood of a random start layout: 10,000
+// single moves on 100 x 100, 404,550 pairs on 30 x 30.
+void BM_TabuSingleMovesStep100(benchmark::State& state)
+{
+    tabu_run(state, 100, tabu::NeighbourhoodKind::single_moves, 1);
+}
+void BM_TabuPairMovesStep30(benchmark::State& state) { tabu_run(state, 30, tabu::NeighbourhoodKind::pair_moves, 1); }
 
 BENCHMARK(BM_TabuSingleMovesWhole30)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabuPairMovesWhole10)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabuSingleMovesStep100)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabuPairMovesStep30)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
