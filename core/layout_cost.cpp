@@ -38,6 +38,7 @@ double LayoutCost::price(const Network& network, const std::int32_t* layout)
     Phases& w = phases_;
     w.rows.read(network, layout);
     w.runs.find(w.rows, run_at);
+    whole_reach_ = false;
     const std::int32_t reporting_count = cells - w.runs.ordinary_count();
     // Measured: a quarter of a step a cell for reading the grid, about three per
     // run, twenty per component, one per word of the reach sets.
@@ -58,6 +59,7 @@ double LayoutCost::price(const Network& network, const std::int32_t* layout)
     const std::int64_t reach_rows = w.groups.count() - w.groups.sink_count();
     last_work_ += 20 * static_cast<std::int64_t>(w.components.count()) + reach_rows * ((w.groups.count() + 63) / 64) / 2;
     w.reporting.price(w.rows, run_at, w.groups, w.reach, reporting_count);
+    whole_reach_ = w.reach.width() >= w.groups.count();
     std::int32_t* largest = w.reporting.largest();
     cost::pass_largest_down(w.groups, largest);
     const cost::PriceSums sums =

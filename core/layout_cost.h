@@ -56,6 +56,13 @@ public:
     // The vicinity of every cell after the last call, position order.
     std::span<const std::int32_t> vicinity_grid() const noexcept { return vicinity_; }
 
+    // What the last call found of the layout, valid until the next call: its
+    // runs and groups, and the groups each group reaches when they fitted one
+    // slice (null otherwise, and after a layout without reporting cells).
+    const cost::Runs& runs() const noexcept { return phases_.runs; }
+    const cost::Groups& groups() const noexcept { return phases_.groups; }
+    const cost::ReachSets* whole_reach() const noexcept { return whole_reach_ ? &phases_.reach : nullptr; }
+
 private:
     // The phases of the fast algorithm and their work arrays, kept between calls
     // so that pricing a layout allocates nothing once the arrays have grown to
@@ -76,6 +83,7 @@ private:
     std::vector<std::int32_t> vicinity_;
     Phases phases_;
     std::int64_t last_work_ = 0;
+    bool whole_reach_ = false;
 };
 
 // The literal definition, one flood fill per cell from a fresh copy of the grid in

@@ -24,7 +24,7 @@ constexpr std::int64_t trial_changes = 32;
 } // namespace
 
 MoveCost::MoveCost(std::atomic<std::int64_t>& evaluation_count)
-    : evaluation_count_(&evaluation_count), full_(uncounted_)
+    : evaluation_count_(&evaluation_count), full_(uncounted_), fallback_(uncounted_)
 {
 }
 
@@ -44,7 +44,37 @@ double MoveCost::set_layout(const Network& network, std::span<const std::int32_t
     const std::span<const std::int32_t> grid = full_.vicinity_grid();
     vicinity_.assign(grid.begin(), grid.end());
     take_sums();
+    take_groups();
     return cost_;
+}
+
+// The group of every ordinary cell of the layout set, from its runs, when the
+// full pricing kept the reach of every group.
+void MoveCost::take_groups()
+{
+    reach_ = full_.whole_reach();
+    groups_ = &full_.groups();
+    if (reach_ == nullptr)
+        return;
+    const std::int32_t n = n_;
+    const std::int32_t m = n + 2;
+    padded_group_.assign(index(m * m), 0);
+    const cost::Runs& runs = full_.runs();
+    const std::int32_t* start = runs.start();
+    const std::int32_t* length = runs.length();
+    const std::int32_t* group_of_run = groups_->of_run();
+    for (std::int32_t k = 0; k < runs.count(); ++k) {
+        const std::int32_t r = start[k] / n;
+        const std::int32_t c = start[k] % n;
+        std::fill_n(padded_group_.begin() + (r + 1) * m + c + 1, length[k], group_of_run[k]);
+    }
+    const auto group_count = index(groups_->count());
+    if (group_mark_.size() < group_count) {
+        group_mark_.assign(group_count, 0);
+        group_epoch_ = 0;
+    }
+    met_groups_.resize(group_count);
+    union_bits_.resize(reach_->slice_words());
 }
 
 // The padded grids of the layout set and its sums, the same integers a full
@@ -163,7 +193,7 @@ double MoveCost::price_in_full(std::span<const Change> changes)
         before[k] = layout_[index(changes[k].p)];
         layout_[index(changes[k].p)] = changes[k].value;
     }
-    const double cost = full_.layout_cost(*network_, layout_);
+    const double cost = fallback_.layout_cost(*network_, layout_);
     for (std::size_t k = changes.size(); k-- > 0;)
         layout_[index(changes[k].p)] = before[k];
     return cost;
@@ -217,6 +247,8 @@ std::int32_t MoveCost::component_of(std::int32_t x)
 // it moves into when none of them leads further, otherwise a search.
 std::int32_t MoveCost::reporting_vicinity(std::int32_t r)
 {
+    if (reach_ != nullptr)
+        return 1 + count_through_reach(r);
     const std::int32_t m = n_ + 2;
     const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
     const std::uint8_t* kind = ordinary_.data();
@@ -269,6 +301,92 @@ std::int32_t MoveCost::count_forward(std::int32_t r)
     }
     steps_ += 6 * static_cast<std::int64_t>(count);
     return count - 1;
+}
+
+// The ordinary cells reachable from reporting cell r, when the reach of the
+// layout set's groups is at hand: a search only through the cells that reach a
+// changed cell, and for every other ordinary cell it steps into, the cells its
+// group reached before the change. Those reach no changed cell, so the change
+// left what they reach alone, and none of them reaches a cell of the search.
+std::int32_t MoveCost::count_through_reach(std::int32_t r)
+{
+    const std::int32_t m = n_ + 2;
+    const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
+    if (++seen_epoch_ == 0) {
+        std::fill(seen_mark_.begin(), seen_mark_.end(), 0u);
+        seen_epoch_ = 1;
+    }
+    if (++group_epoch_ == 0) {
+        std::fill(group_mark_.begin(), group_mark_.end(), 0u);
+        group_epoch_ = 1;
+    }
+    const std::uint32_t epoch = seen_epoch_;
+    const std::uint32_t group_epoch = group_epoch_;
+    const std::uint8_t* kind = ordinary_.data();
+    const std::uint32_t* area_mark = area_mark_.data();
+    const std::uint32_t area_epoch = area_epoch_;
+    const std::int32_t* slot = slot_.data();
+    const std::int32_t near = near_count_;
+    const std::int32_t* group_of = padded_group_.data();
+    std::uint32_t* group_mark = group_mark_.data();
+    std::int32_t* met = met_groups_.data();
+    std::uint32_t* seen = seen_mark_.data();
+    std::int32_t* cells = forward_.data();
+    std::int32_t count = 0;
+    std::int32_t met_count = 0;
+    std::int32_t top = 0;  // the largest group met
+    cells[count++] = r;
+    seen[r] = epoch;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t x = cells[i];
+        for (const std::int32_t step : moves) {
+            const std::int32_t y = x + step;
+            if (kind[y] != ordinary_cell || seen[y] == epoch)
+                continue;
+            seen[y] = epoch;
+            if (area_mark[y] == area_epoch && slot[y] < near) {
+                cells[count++] = y;
+                continue;
+            }
+            const std::int32_t g = group_of[y];
+            if (group_mark[g] != group_epoch) {
+                group_mark[g] = group_epoch;
+                met[met_count++] = g;
+                top = std::max(top, g);
+            }
+        }
+    }
+    steps_ += 6 * static_cast<std::int64_t>(count);
+    std::int64_t reached = count - 1;
+    if (met_count == 0)
+        return static_cast<std::int32_t>(reached);
+    // Most often the largest group met reaches all the others.
+    const cost::ReachSets& reach = *reach_;
+    const std::int32_t sinks = groups_->sink_count();
+    const std::int32_t group_count = groups_->count();
+    const cost::Word* top_row = reach.row(top);
+    bool covered = true;
+    for (std::int32_t k = 0; k < met_count && covered; ++k)
+        covered = met[k] == top || (top > sinks && cost::ReachSets::in_row(top_row, met[k], 0));
+    if (covered)
+        return static_cast<std::int32_t>(reached + reach.reach_count()[top]);
+    const std::size_t words = cost::ReachSets::top_word(top, 0, group_count) + 1;
+    cost::Word* bits = union_bits_.data();
+    std::fill_n(bits, words, cost::Word{0});
+    for (std::int32_t k = 0; k < met_count; ++k) {
+        const std::int32_t g = met[k];
+        if (g <= sinks) {
+            bits[index(g) >> 6] |= cost::Word{1} << (static_cast<unsigned>(g) & 63u);
+            continue;
+        }
+        const cost::Word* row = reach.row(g);
+        const std::size_t row_words = cost::ReachSets::top_word(g, 0, group_count) + 1;
+        for (std::size_t w = 0; w < row_words; ++w)
+            bits[w] |= row[w];
+        steps_ += static_cast<std::int64_t>(row_words);
+    }
+    steps_ += 2 * static_cast<std::int64_t>(words);
+    return static_cast<std::int32_t>(reached + reach.cells_in(bits, words, 0, groups_->size()));
 }
 
 // Every search below runs on plain arrays sized to the padded grid, held in
@@ -327,6 +445,7 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
         if (steps > budget)
             return false;
     }
+    near_count_ = area_size;
     for (std::int32_t f = 0; f < found_count; ++f)
         queue[queued++] = found[f];
     for (std::int32_t i = queued - found_count; i < queued; ++i) {

@@ -97,12 +97,15 @@ private:
     void take_sums();
 
     std::int32_t count_forward(std::int32_t r);
+    std::int32_t count_through_reach(std::int32_t r);
+    void take_groups();
     std::int32_t component_of(std::int32_t x);
     std::int32_t reporting_vicinity(std::int32_t r);
 
     std::atomic<std::int64_t>* evaluation_count_;
     std::atomic<std::int64_t> uncounted_{0};
-    LayoutCost full_;
+    LayoutCost full_;      // the layout set; its groups and reach stay until the next set_layout
+    LayoutCost fallback_;  // the changes priced in full
     const Network* network_ = nullptr;
     std::int32_t n_ = 0;
     std::vector<std::int32_t> layout_;
@@ -138,6 +141,20 @@ private:
     std::vector<std::int32_t> diagonal_;
     std::vector<std::uint64_t> order_;     // ordinary cells of the area by the largest value they meet
     std::int32_t area_count_ = 0;
+    // The first near_count_ cells of area_ reach a changed cell; the others
+    // only meet a reporting cell that does.
+    std::int32_t near_count_ = 0;
+    // The groups of the layout set and what they reach, when its reach sets
+    // fitted one slice (reach_ null otherwise): per padded cell its group, 0
+    // at reporting and outside cells. An ordinary cell that reaches no changed
+    // cell reaches in the changed layout exactly what its group reached.
+    const cost::ReachSets* reach_ = nullptr;
+    const cost::Groups* groups_ = nullptr;
+    std::vector<std::int32_t> padded_group_;
+    std::vector<std::uint32_t> group_mark_;
+    std::uint32_t group_epoch_ = 0;
+    std::vector<std::int32_t> met_groups_;
+    std::vector<cost::Word> union_bits_;
     std::int64_t steps_ = 0;
     std::int64_t budget_ = 0;
     std::int64_t fixed_budget_ = 0;
