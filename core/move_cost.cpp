@@ -1,6 +1,9 @@
 #include "core/move_cost.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -176,6 +179,7 @@ double MoveCost::price_change(std::span<const Change> changes)
     const bool priced = price_by_reach(std::span<const std::int32_t>(changed, changed_count), paging);
     for (std::size_t k = 0; k < changed_count; ++k)
         ordinary_[index(changed[k])] ^= 1;
+    if (getenv("MCDBG")) fprintf(stderr, "DBG priced=%d budget=%ld steps=%ld near=%d area=%d\n", int(priced), long(budget_), long(steps_), near_count_, area_count_);
     if (!priced) {
         ++gave_up_;
         return price_in_full(changes);
@@ -239,6 +243,10 @@ std::int32_t MoveCost::component_of(std::int32_t x)
         closed &= mark[diagonal[i]] == epoch && id_of[diagonal[i]] == id;
     component_size_.push_back(count);
     component_closed_.push_back(closed ? 1 : 0);
+    component_first_.push_back(x);
+    component_reach_.push_back(-1);
+    component_group_start_.push_back(0);
+    component_group_count_.push_back(0);
     steps_ += 6 * static_cast<std::int64_t>(count);
     return id;
 }
@@ -247,30 +255,138 @@ std::int32_t MoveCost::component_of(std::int32_t x)
 // it moves into when none of them leads further, otherwise a search.
 std::int32_t MoveCost::reporting_vicinity(std::int32_t r)
 {
-    if (reach_ != nullptr)
-        return 1 + count_through_reach(r);
     const std::int32_t m = n_ + 2;
     const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
     const std::uint8_t* kind = ordinary_.data();
-    std::int32_t ids[6];
-    int count = 0;
-    std::int32_t total = 1;
+    if (reach_ == nullptr) {
+        std::int32_t ids[6];
+        int count = 0;
+        std::int32_t total = 1;
+        for (const std::int32_t step : moves) {
+            const std::int32_t y = r + step;
+            if (kind[y] != ordinary_cell)
+                continue;
+            const std::int32_t id = component_of(y);
+            if (component_closed_[index(id)] == 0)
+                return 1 + count_forward(r);
+            bool repeated = false;
+            for (int k = 0; k < count; ++k)
+                repeated |= ids[k] == id;
+            if (!repeated) {
+                ids[count++] = id;
+                total += component_size_[index(id)];
+            }
+        }
+        return total;
+    }
+    // With the groups' reach at hand: the cells that reach no change give their
+    // groups; a component of cells that do (a component holds cells that reach
+    // each other, so it lies wholly among them) gives what a search from it
+    // found, once per change: those cells as a set, and groups.
+    next_group_epoch();
+    std::int32_t met_count = 0;
+    std::int32_t top = 0;
+    std::int32_t near[6];
+    int near_count = 0;
     for (const std::int32_t step : moves) {
         const std::int32_t y = r + step;
         if (kind[y] != ordinary_cell)
             continue;
+        if (!reaches_change(y)) {
+            met_count = meet_group(padded_group_[y], met_count, top);
+            continue;
+        }
         const std::int32_t id = component_of(y);
-        if (component_closed_[index(id)] == 0)
-            return 1 + count_forward(r);
         bool repeated = false;
-        for (int k = 0; k < count; ++k)
-            repeated |= ids[k] == id;
-        if (!repeated) {
-            ids[count++] = id;
-            total += component_size_[index(id)];
+        for (int k = 0; k < near_count; ++k)
+            repeated |= near[k] == id;
+        if (!repeated)
+            near[near_count++] = id;
+    }
+    std::int32_t near_cells = 0;
+    for (int k = 0; k < near_count; ++k) {
+        const std::size_t c = index(near[k]);
+        if (component_reach_[c] < 0)
+            search_component(near[k]);
+        const std::int32_t* groups = component_groups_.data() + component_group_start_[c];
+        for (std::int32_t g = 0; g < component_group_count_[c]; ++g)
+            met_count = meet_group(groups[g], met_count, top);
+    }
+    if (near_count == 1) {
+        near_cells = component_reach_[index(near[0])];
+    } else if (near_count > 1) {
+        // The same cells may be reached from several components: their sets joined.
+        const std::size_t words = near_words();
+        cost::Word* joined = near_union_.data();
+        std::copy_n(component_bits_.data() + index(near[0]) * words, words, joined);
+        for (int k = 1; k < near_count; ++k) {
+            const cost::Word* bits = component_bits_.data() + index(near[k]) * words;
+            for (std::size_t w = 0; w < words; ++w)
+                joined[w] |= bits[w];
+        }
+        for (std::size_t w = 0; w < words; ++w)
+            near_cells += std::popcount(joined[w]);
+        steps_ += static_cast<std::int64_t>(near_count) * static_cast<std::int64_t>(words);
+    }
+    return 1 + near_cells + (met_count > 0 ? cells_of_groups(met_count, top) : 0);
+}
+
+// What the cells of component id reach: those that reach a change, by a
+// search, and the groups of the others they step into.
+void MoveCost::search_component(std::int32_t id)
+{
+    const std::int32_t m = n_ + 2;
+    const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
+    if (++seen_epoch_ == 0) {
+        std::fill(seen_mark_.begin(), seen_mark_.end(), 0u);
+        seen_epoch_ = 1;
+    }
+    next_group_epoch();
+    const std::uint32_t epoch = seen_epoch_;
+    const std::uint8_t* kind = ordinary_.data();
+    const std::int32_t* group_of = padded_group_.data();
+    std::uint32_t* seen = seen_mark_.data();
+    std::int32_t* cells = forward_.data();
+    const std::size_t first_group = component_groups_.size();
+    std::int32_t count = 0;
+    const std::int32_t y0 = component_first_[index(id)];
+    const std::size_t words = near_words();
+    if (component_bits_.size() < (index(id) + 1) * words)
+        component_bits_.resize((index(id) + 1) * words);
+    cost::Word* found = component_bits_.data() + index(id) * words;
+    std::fill_n(found, words, cost::Word{0});
+    const std::int32_t* slot = slot_.data();
+    const auto note = [&](std::int32_t y) {
+        const auto k = static_cast<std::uint32_t>(slot[y]);
+        found[k >> 6] |= cost::Word{1} << (k & 63u);
+    };
+    cells[count++] = y0;
+    seen[y0] = epoch;
+    note(y0);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t x = cells[i];
+        for (const std::int32_t step : moves) {
+            const std::int32_t y = x + step;
+            if (kind[y] != ordinary_cell || seen[y] == epoch)
+                continue;
+            seen[y] = epoch;
+            if (reaches_change(y)) {
+                cells[count++] = y;
+                note(y);
+            } else {
+                const std::int32_t g = group_of[y];
+                if (group_mark_[index(g)] != group_epoch_) {
+                    group_mark_[index(g)] = group_epoch_;
+                    component_groups_.push_back(g);
+                }
+            }
         }
     }
-    return total;
+    steps_ += 6 * static_cast<std::int64_t>(count);
+    component_reach_[index(id)] = count;
+    component_group_start_[index(id)] = static_cast<std::int32_t>(first_group);
+    component_group_count_[index(id)] = static_cast<std::int32_t>(component_groups_.size() - first_group);
+    next_group_epoch();
 }
 
 // The ordinary cells reachable from reporting cell r through ordinary cells.
@@ -303,73 +419,21 @@ std::int32_t MoveCost::count_forward(std::int32_t r)
     return count - 1;
 }
 
-// The ordinary cells reachable from reporting cell r, when the reach of the
-// layout set's groups is at hand: a search only through the cells that reach a
-// changed cell, and for every other ordinary cell it steps into, the cells its
-// group reached before the change. Those reach no changed cell, so the change
-// left what they reach alone, and none of them reaches a cell of the search.
-std::int32_t MoveCost::count_through_reach(std::int32_t r)
+// The cells of the union of the reach of the met_count groups met (the largest
+// of them top), in the layout set.
+std::int32_t MoveCost::cells_of_groups(std::int32_t met_count, std::int32_t top)
 {
-    const std::int32_t m = n_ + 2;
-    const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
-    if (++seen_epoch_ == 0) {
-        std::fill(seen_mark_.begin(), seen_mark_.end(), 0u);
-        seen_epoch_ = 1;
-    }
-    if (++group_epoch_ == 0) {
-        std::fill(group_mark_.begin(), group_mark_.end(), 0u);
-        group_epoch_ = 1;
-    }
-    const std::uint32_t epoch = seen_epoch_;
-    const std::uint32_t group_epoch = group_epoch_;
-    const std::uint8_t* kind = ordinary_.data();
-    const std::uint32_t* area_mark = area_mark_.data();
-    const std::uint32_t area_epoch = area_epoch_;
-    const std::int32_t* slot = slot_.data();
-    const std::int32_t near = near_count_;
-    const std::int32_t* group_of = padded_group_.data();
-    std::uint32_t* group_mark = group_mark_.data();
-    std::int32_t* met = met_groups_.data();
-    std::uint32_t* seen = seen_mark_.data();
-    std::int32_t* cells = forward_.data();
-    std::int32_t count = 0;
-    std::int32_t met_count = 0;
-    std::int32_t top = 0;  // the largest group met
-    cells[count++] = r;
-    seen[r] = epoch;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t x = cells[i];
-        for (const std::int32_t step : moves) {
-            const std::int32_t y = x + step;
-            if (kind[y] != ordinary_cell || seen[y] == epoch)
-                continue;
-            seen[y] = epoch;
-            if (area_mark[y] == area_epoch && slot[y] < near) {
-                cells[count++] = y;
-                continue;
-            }
-            const std::int32_t g = group_of[y];
-            if (group_mark[g] != group_epoch) {
-                group_mark[g] = group_epoch;
-                met[met_count++] = g;
-                top = std::max(top, g);
-            }
-        }
-    }
-    steps_ += 6 * static_cast<std::int64_t>(count);
-    std::int64_t reached = count - 1;
-    if (met_count == 0)
-        return static_cast<std::int32_t>(reached);
-    // Most often the largest group met reaches all the others.
+    const std::int32_t* met = met_groups_.data();
     const cost::ReachSets& reach = *reach_;
     const std::int32_t sinks = groups_->sink_count();
     const std::int32_t group_count = groups_->count();
+    // Most often the largest group met reaches all the others.
     const cost::Word* top_row = reach.row(top);
     bool covered = true;
     for (std::int32_t k = 0; k < met_count && covered; ++k)
         covered = met[k] == top || (top > sinks && cost::ReachSets::in_row(top_row, met[k], 0));
     if (covered)
-        return static_cast<std::int32_t>(reached + reach.reach_count()[top]);
+        return reach.reach_count()[top];
     const std::size_t words = cost::ReachSets::top_word(top, 0, group_count) + 1;
     cost::Word* bits = union_bits_.data();
     std::fill_n(bits, words, cost::Word{0});
@@ -386,7 +450,7 @@ std::int32_t MoveCost::count_through_reach(std::int32_t r)
         steps_ += static_cast<std::int64_t>(row_words);
     }
     steps_ += 2 * static_cast<std::int64_t>(words);
-    return static_cast<std::int32_t>(reached + reach.cells_in(bits, words, 0, groups_->size()));
+    return static_cast<std::int32_t>(reach.cells_in(bits, words, 0, groups_->size()));
 }
 
 // Every search below runs on plain arrays sized to the padded grid, held in
@@ -468,6 +532,13 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
     std::fill_n(value, area_size, -1);
     component_size_.clear();
     component_closed_.clear();
+    component_first_.clear();
+    component_reach_.clear();
+    component_group_start_.clear();
+    component_group_count_.clear();
+    component_groups_.clear();
+    if (near_union_.size() < near_words())
+        near_union_.resize(near_words());
     for (std::int32_t k = 0; k < area_size; ++k) {
         if (kind[area[k]] != reporting_cell)
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <span>
@@ -97,7 +98,30 @@ private:
     void take_sums();
 
     std::int32_t count_forward(std::int32_t r);
-    std::int32_t count_through_reach(std::int32_t r);
+    void search_component(std::int32_t id);
+    std::int32_t cells_of_groups(std::int32_t met_count, std::int32_t top);
+    // Whether padded cell y is among the cells that reach a changed cell.
+    bool reaches_change(std::int32_t y) const noexcept
+    {
+        return area_mark_[index(y)] == area_epoch_ && slot_[index(y)] < near_count_;
+    }
+    void next_group_epoch()
+    {
+        if (++group_epoch_ == 0) {
+            std::fill(group_mark_.begin(), group_mark_.end(), 0u);
+            group_epoch_ = 1;
+        }
+    }
+    // Adds group g to the groups met unless it is there; the new count.
+    std::int32_t meet_group(std::int32_t g, std::int32_t met_count, std::int32_t& top) noexcept
+    {
+        if (group_mark_[index(g)] == group_epoch_)
+            return met_count;
+        group_mark_[index(g)] = group_epoch_;
+        met_groups_[index(met_count)] = g;
+        top = std::max(top, g);
+        return met_count + 1;
+    }
     void take_groups();
     std::int32_t component_of(std::int32_t x);
     std::int32_t reporting_vicinity(std::int32_t r);
@@ -138,6 +162,19 @@ private:
     std::vector<std::int32_t> component_id_;
     std::vector<std::int32_t> component_size_;
     std::vector<std::uint8_t> component_closed_;
+    // Per component among the cells that reach a change: one of its cells, and
+    // once searched, the cells of that kind it reaches (-1 before) and the
+    // groups of the others it steps into, component_groups_[start .. start + count).
+    std::vector<std::int32_t> component_first_;
+    std::vector<std::int32_t> component_reach_;
+    std::vector<std::int32_t> component_group_start_;
+    std::vector<std::int32_t> component_group_count_;
+    std::vector<std::int32_t> component_groups_;
+    // Per searched component, the cells it reaches among those that reach a
+    // change, as bits of their places in area_; near_union_ joins several.
+    std::vector<cost::Word> component_bits_;
+    std::vector<cost::Word> near_union_;
+    std::size_t near_words() const noexcept { return (static_cast<std::size_t>(near_count_) + 63) / 64; }
     std::vector<std::int32_t> diagonal_;
     std::vector<std::uint64_t> order_;     // ordinary cells of the area by the largest value they meet
     std::int32_t area_count_ = 0;
