@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -179,7 +177,6 @@ double MoveCost::price_change(std::span<const Change> changes)
     const bool priced = price_by_reach(std::span<const std::int32_t>(changed, changed_count), paging);
     for (std::size_t k = 0; k < changed_count; ++k)
         ordinary_[index(changed[k])] ^= 1;
-    if (getenv("MCDBG")) fprintf(stderr, "DBG priced=%d budget=%ld steps=%ld near=%d area=%d\n", int(priced), long(budget_), long(steps_), near_count_, area_count_);
     if (!priced) {
         ++gave_up_;
         return price_in_full(changes);
