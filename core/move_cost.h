@@ -71,6 +71,15 @@ public:
     // benchmarks.
     void set_step_budget(std::int64_t steps) noexcept { fixed_budget_ = steps; }
 
+    // The words the reach sets of a full pricing may take (LayoutCost's own);
+    // with fewer than the layout set needs, a change counts what a reporting
+    // cell reaches by a search of its own. Same costs; for tests.
+    void set_reach_budget_words(std::size_t words) noexcept
+    {
+        full_.set_reach_budget_words(words);
+        fallback_.set_reach_budget_words(words);
+    }
+
     // Makes the change part of the layout set. Counts nothing.
     void apply(std::int32_t p, std::int32_t value);
 

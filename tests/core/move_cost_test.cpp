@@ -174,6 +174,81 @@ TEST(MoveCost, AppliedMovesKeepTheCostOfAFullPricing)
     }
 }
 
+// Layouts drawn as rows ('#' a reporting cell) whose changes join or split
+// ordinary areas, cut or make the one-way diagonal steps between them, or sit
+// on an area's border, at the grid's edge and at its corners. Every single
+// change and every pair of cells is priced with the reach of the layout's
+// groups at hand and, with reach sets too small for one slice, without it.
+TEST(MoveCost, EveryChangeOfDrawnLayoutsCostsWhatAFullPricingGives)
+{
+    const std::vector<std::vector<std::string>> drawings = {
+        {"........",  // a wall with one gap: its flip joins or splits two areas
+         "........",
+         "####.###",
+         "........",
+         "..#.....",
+         "........",
+         "......#.",
+         "........"},
+        {"#.#.#.#.",  // diagonal chains: steps one way between single cells
+         ".#.#.#.#",
+         "#.#.#.#.",
+         ".#.#.#.#",
+         "#.#.#.#.",
+         ".#.#.#.#",
+         "#.#.#.#.",
+         ".#.#.#.#"},
+        {"..#..#..",  // closed rooms and rooms that open one way into each other
+         "..#..#..",
+         "###.####",
+         "..#..#..",
+         "..##.#..",
+         "####.###",
+         "...#....",
+         "...#...."},
+        {"#......#",  // one large area around a few reporting cells
+         "........",
+         "...##...",
+         "...#....",
+         "........",
+         ".#......",
+         "........",
+         "#......#"},
+    };
+    std::mt19937 random(11);
+    std::atomic<std::int64_t> count{0};
+    LayoutCost full(count);
+    int failures = 0;
+    for (const auto& rows : drawings) {
+        const auto size = static_cast<std::int32_t>(rows.size());
+        const Network network = weighted_network(random, size);
+        Grid layout;
+        for (const std::string& row : rows)
+            for (const char c : row)
+                layout.push_back(c == '#' ? 1 : 0);
+        for (const bool whole_reach : {true, false}) {
+            MoveCost moves(count);
+            moves.set_step_budget(1 << 30);
+            if (!whole_reach)
+                moves.set_reach_budget_words(1);
+            moves.set_layout(network, layout);
+            for (std::int32_t p = 0; p < size * size; ++p)
+                for (std::int32_t q = p; q < size * size; ++q) {
+                    Grid changed = layout;
+                    changed[static_cast<std::size_t>(p)] = MoveCost::flipped(changed[static_cast<std::size_t>(p)]);
+                    if (q != p)
+                        changed[static_cast<std::size_t>(q)] = MoveCost::flipped(changed[static_cast<std::size_t>(q)]);
+                    const double got = q == p ? moves.flip_cost(p) : moves.pair_cost(p, q);
+                    if (got != full.layout_cost(network, changed) && ++failures <= 5)
+                        ADD_FAILURE() << (whole_reach ? "with" : "without") << " the groups' reach, cells " << p
+                                      << "," << q << " of " << layout_text(layout);
+                }
+            EXPECT_EQ(moves.statistics().full_pricings, 0);
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 // Flags other than 0 and 1 are ordinary: a change between two of them changes
 // nothing, and a change to 1 makes a reporting cell.
 TEST(MoveCost, ChangesBetweenOrdinaryFlagsCostTheSame)
