@@ -16,8 +16,9 @@ constexpr std::uint8_t outside = 2;
 
 bool is_reporting(std::int32_t flag) { return flag == 1; }
 
-// Below this many steps no change is worth a search.
-constexpr std::int64_t smallest_budget = 512;
+// Below this many steps no change is worth a search: on small networks the
+// bit rows of a full pricing beat a search over cells even when it finds little.
+constexpr std::int64_t smallest_budget = 4096;
 
 // Changes tried by their reach on a layout before it is judged.
 constexpr std::int64_t trial_changes = 32;
