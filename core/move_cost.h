@@ -21,9 +21,13 @@ namespace rcplan {
 // way (their reach, or the reporting cells they meet, changes), and of the
 // ordinary cells that reach a reporting cell whose vicinity changed; every other
 // cell keeps its value. Those cells are found by searching backward from d; the
-// reporting cells among them are counted again by a search forward, and the
-// ordinary ones take the largest vicinity they meet, handed backward from the
-// largest down. When that work, counted in search steps, would pass the work of
+// reporting cells among them are counted again, and the ordinary ones take the
+// largest vicinity they meet, handed backward from the largest down. A cell
+// that does not reach d reaches in the changed layout exactly what it reached
+// before: when the full pricing of the layout set kept the reach of its groups
+// (one slice), a reporting cell is counted by a search through the cells that
+// reach d plus the kept reach of the groups it steps out into; otherwise by a
+// search forward over everything it reaches. When that work, counted in search steps, would pass the work of
 // a full pricing of the layout (LayoutCost::last_work), the change is priced in
 // full instead, and once most changes of a layout have been, the rest are priced
 // in full at once; so is any change from or to a layout without reporting cells.
