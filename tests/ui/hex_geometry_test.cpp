@@ -1,11 +1,25 @@
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
 #include <QTest>
 
 #include "ui/hex_geometry.h"
 #include "ui/network_view.h"
 
 using namespace rcplan;
+
+namespace {
+
+// A polygon's points as a list QCOMPARE prints point by point.
+QList<QPoint> points_of(const HexPolygon& polygon)
+{
+    QList<QPoint> points;
+    for (const HexPoint& point : polygon)
+        points << QPoint(point.x, point.y);
+    return points;
+}
+
+} // namespace
 
 class HexGeometryTest : public QObject {
     Q_OBJECT
@@ -62,11 +76,11 @@ void HexGeometryTest::polygon_of_a_cell()
     const HexSteps steps = hex_steps(4);
     // Row 1 is odd: shifted right by H = 50; column 2 adds 2 x 100; y = 82.
     const HexPolygon polygon = hex_polygon(steps, 1, 2);
-    const HexPolygon expected{{{250, 114}, {300, 82}, {350, 114}, {350, 164}, {300, 197}, {250, 164}, {250, 114}}};
-    QVERIFY(polygon == expected);
+    const QList<QPoint> expected{{250, 114}, {300, 82}, {350, 114}, {350, 164}, {300, 197}, {250, 164}, {250, 114}};
+    QCOMPARE(points_of(polygon), expected);
     const HexPolygon first = hex_polygon(steps, 0, 0);
-    const HexPolygon expected_first{{{0, 32}, {50, 0}, {100, 32}, {100, 82}, {50, 115}, {0, 82}, {0, 32}}};
-    QVERIFY(first == expected_first);
+    const QList<QPoint> expected_first{{0, 32}, {50, 0}, {100, 32}, {100, 82}, {50, 115}, {0, 82}, {0, 32}};
+    QCOMPARE(points_of(first), expected_first);
 }
 
 void HexGeometryTest::row_shifts()

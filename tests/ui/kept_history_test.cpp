@@ -198,7 +198,11 @@ void expect_same(const eksperyment& read, const eksperyment& written)
                                         r.tabu_interval, r.elapsed_time, r.evaluations, r.cost_model,
                                         r.completed_count};
     };
-    QVERIFY(texts(read) == texts(written));
+    const std::vector<std::string> read_texts = texts(read);
+    const std::vector<std::string> written_texts = texts(written);
+    QCOMPARE(read_texts.size(), written_texts.size());
+    for (std::size_t k = 0; k < read_texts.size(); ++k)
+        QCOMPARE(QString::fromStdString(read_texts[k]), QString::fromStdString(written_texts[k]));
     QCOMPARE(read.stats.size(), written.stats.size());
     for (std::size_t k = 0; k < read.stats.size(); ++k) {
         QCOMPARE(read.stats[k].generation, written.stats[k].generation);

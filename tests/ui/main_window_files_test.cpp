@@ -77,8 +77,9 @@ void MainWindowFilesTest::resultFolderInTheWayIsReported()
     QTest::keyClick(program.form(), Qt::Key_R, Qt::ControlModifier);
     QVERIFY(!program.form()->running());
     QCOMPARE(program.dialogs->shown.size(), 1);
-    QVERIFY2(program.dialogs->shown[0].startsWith(QStringLiteral("warning|Exit|")), qPrintable(program.dialogs->shown[0]));
-    QVERIFY2(program.dialogs->shown[0].contains(QStringLiteral("Files")), qPrintable(program.dialogs->shown[0]));
+    const QString files = QString::fromStdString((program.session.start_directory / "Files").string());
+    QCOMPARE(program.dialogs->shown[0],
+             QStringLiteral("warning|Exit|cannot create folder '") + files + QStringLiteral("': Not a directory"));
     QVERIFY(program.session.history.empty());
 }
 

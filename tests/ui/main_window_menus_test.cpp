@@ -195,8 +195,16 @@ void MainWindowMenusTest::helpOpensTheDocumentInTheViewer()
     f.locate_help = [] { return QString(); };
     QTest::keyClick(&f, Qt::Key_F1);
     QCOMPARE(program.dialogs->shown.size(), 1);
-    QVERIFY(program.dialogs->shown[0].startsWith(
-        QStringLiteral("error||Nie znaleziono pliku pomocy help/pomoc.html.\nSzukano w:\n")));
+    // Searched, each place once: the working folder, the program's folder and the three
+    // above it, the source tree.
+    QStringList places{program.folder.filePath(QStringLiteral("help/pomoc.html"))};
+    for (const char* up : {"", "/..", "/../..", "/../../.."})
+        places << QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1String(up) +
+                                  QStringLiteral("/help/pomoc.html"));
+    places << QDir::cleanPath(QStringLiteral(RCPLAN_TEST_DATA_DIR "/../../../help/pomoc.html"));
+    places.removeDuplicates();
+    QCOMPARE(program.dialogs->shown[0], QStringLiteral("error||Nie znaleziono pliku pomocy help/pomoc.html.\nSzukano w:\n") +
+                                            places.join(QLatin1Char('\n')));
     QVERIFY(!f.help_viewer()->isVisible());
     QVERIFY(f.isVisible() && ui.Uruchom1->isEnabled());
 
