@@ -15,6 +15,7 @@
 #include "experiment/history_store.h"
 #include "experiment/trace_store.h"
 #include "tests/ui/main_widgets.h"
+#include "tests/ui/test_program.h"
 #include "ui/history_window.h"
 #include "ui/main_window.h"
 #include "ui/program_windows.h"
@@ -23,108 +24,18 @@ using namespace rcplan;
 
 namespace {
 
-// Answers every dialog at once and keeps what was shown, as "kind|caption|text".
-class FakeDialogs : public Dialogs {
-public:
-    QStringList shown;
-    bool answer_yes = false;
-
-    void warning(const QString& caption, const QString& text) override
-    {
-        shown << QStringLiteral("warning|") + caption + QLatin1Char('|') + text;
-    }
-    void information(const QString& text) override { shown << QStringLiteral("information||") + text; }
-    void error(const QString& text) override { shown << QStringLiteral("error||") + text; }
-    bool question(const QString& caption, const QString& text) override
-    {
-        shown << QStringLiteral("question|") + caption + QLatin1Char('|') + text;
-        return answer_yes;
-    }
-    QString open_file(const QString&, const QString&) override { return {}; }
-    QString save_file(const QString&, const QString&) override { return {}; }
-};
+using testing::Program;
 
 // One start of the window program on the store `store_file`, in a working folder of
 // its own.
-struct Program {
-    QTemporaryDir folder;
-    std::filesystem::path previous_directory = std::filesystem::current_path();
-    Session session;
-    std::unique_ptr<TraceStore> trace;
-    std::unique_ptr<ProgramWindows> windows;
-    FakeDialogs* dialogs = nullptr;
-
-    explicit Program(const QString& store_file)
+struct KeptProgram : Program {
+    explicit KeptProgram(const QString& store_file)
     {
-        std::filesystem::current_path(folder.path().toStdString());
-        session.start_directory = folder.path().toStdString();
-        trace = std::make_unique<TraceStore>(TraceStore::Limits{}, session.start_directory);
-        windows = std::make_unique<ProgramWindows>(session, *trace);
-        auto fake = std::make_unique<FakeDialogs>();
-        dialogs = fake.get();
-        form()->set_dialogs(std::move(fake));
         history()->open_store(store_file);
         form()->show();
     }
-    ~Program()
-    {
-        windows.reset();
-        std::filesystem::current_path(previous_directory);
-    }
 
-    TForm1* form() const { return windows->Form1; }
     TForm5* history() const { return windows->Form5; }
-
-    void set(const QString& name, const QString& value)
-    {
-        if (auto* edit = form()->findChild<QLineEdit*>(name)) {
-            edit->setText(value);
-            return;
-        }
-        auto* list = form()->findChild<QComboBox*>(name);
-        QVERIFY2(list, qPrintable(name));
-        const int index = list->findText(value);
-        QVERIFY2(index >= 0, qPrintable(name + QLatin1Char('=') + value));
-        list->setCurrentIndex(index);
-        if (name == QStringLiteral("ComboBox5"))
-            form()->ComboBox5Change();
-    }
-
-    void fill_genetic_algorithm(const QString& generations)
-    {
-        form()->Algorytm_genClick();
-        set(QStringLiteral("ComboBox8"), QStringLiteral("z ziarnem"));
-        set(QStringLiteral("ComboBox1"), QStringLiteral("10"));
-        set(QStringLiteral("ComboBox3"), QStringLiteral("10"));
-        set(QStringLiteral("ComboBox2"), QStringLiteral("2"));
-        set(QStringLiteral("Edit4"), generations);
-        set(QStringLiteral("Edit3"), QStringLiteral("4"));
-        set(QStringLiteral("Edit1"), QStringLiteral("0.8"));
-        set(QStringLiteral("Edit2"), QStringLiteral("0.1"));
-    }
-
-    void fill_tabu_search(const QString& steps, const QString& size = QStringLiteral("4"))
-    {
-        form()->tabu_searchClick();
-        set(QStringLiteral("Edit4"), steps);
-        set(QStringLiteral("Edit3"), size);
-        set(QStringLiteral("ComboBox4"), QStringLiteral("1 komórka"));
-        set(QStringLiteral("ComboBox8"), QStringLiteral("z ziarnem"));
-        set(QStringLiteral("ComboBox5"), QStringLiteral("calosc"));
-        set(QStringLiteral("ComboBox7"), QStringLiteral("2"));
-    }
-
-    // "Uruchom"; true when a run went to the worker and ended.
-    bool run()
-    {
-        QSignalSpy finished(form(), &TForm1::run_finished);
-        form()->Uruchom1Click();
-        if (!form()->running()) {
-            qWarning() << "not started:" << dialogs->shown;
-            return false;
-        }
-        return finished.wait(60000) || finished.count() == 1;
-    }
 
     // A run stopped with "Zatrzymaj" once it has made a step.
     bool run_and_stop()
@@ -239,7 +150,7 @@ void KeptHistoryTest::records_survive_a_restart()
     const QString store = store_folder.filePath(QStringLiteral("kept/historia.sqlite"));  // the folder is made
     History first_start;
     {
-        Program program(store);
+        KeptProgram program(store);
         QVERIFY(program.history()->store_open());
         program.fill_genetic_algorithm(QStringLiteral("6"));
         QVERIFY(program.run());
@@ -251,7 +162,7 @@ void KeptHistoryTest::records_survive_a_restart()
     QCOMPARE(first_start.size(), 2u);
     QVERIFY(!first_start[1].completed_count.empty());
 
-    Program program(store);
+    KeptProgram program(store);
     TForm5& form = *program.history();
     // The window starts with this start's records only: none.
     QVERIFY(program.session.history.empty());
@@ -337,7 +248,7 @@ void KeptHistoryTest::unusable_store_is_named_once()
     }
     const std::string before = contents(store);
 
-    Program program(store);
+    KeptProgram program(store);
     QCOMPARE(program.dialogs->shown.size(), 1);
     const QString message = program.dialogs->shown[0];
     QVERIFY2(message.startsWith(QStringLiteral("error||")), qPrintable(message));
@@ -366,7 +277,7 @@ void KeptHistoryTest::a_failed_write_is_named_once()
 {
     QTemporaryDir store_folder;
     const QString store = store_folder.filePath(QStringLiteral("historia.sqlite"));
-    Program program(store);
+    KeptProgram program(store);
     QVERIFY(program.history()->store_open());
     SQLite::Database(store.toStdString(), SQLite::OPEN_READWRITE).exec("DROP TABLE points");
     program.fill_genetic_algorithm(QStringLiteral("3"));
@@ -384,7 +295,7 @@ void KeptHistoryTest::kasuj_asks_before_removing_from_the_store()
 {
     QTemporaryDir store_folder;
     const QString store = store_folder.filePath(QStringLiteral("historia.sqlite"));
-    Program program(store);
+    KeptProgram program(store);
     TForm5& form = *program.history();
     // Nothing of this start kept yet: "Kasuj" asks nothing.
     click(form.Button3);

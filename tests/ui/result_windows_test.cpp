@@ -25,6 +25,7 @@
 #include "core/network_file.h"
 #include "experiment/best_layout_file.h"
 #include "tests/ui/main_widgets.h"
+#include "tests/ui/test_program.h"
 #include "ui/author_window.h"
 #include "ui/best_layout_window.h"
 #include "ui/cost_chart_window.h"
@@ -38,95 +39,39 @@ using namespace rcplan;
 
 namespace {
 
-class QuietDialogs : public Dialogs {
-public:
-    QStringList shown;
-    void warning(const QString& caption, const QString& text) override { shown << caption + QLatin1Char('|') + text; }
-    void information(const QString& text) override { shown << text; }
-    void error(const QString& text) override { shown << text; }
-    bool question(const QString&, const QString&) override { return false; }
-    QString open_file(const QString&, const QString&) override { return {}; }
-    QString save_file(const QString&, const QString&) override { return {}; }
-};
+using testing::Program;
 
-// The program with its six windows, working in a folder of its own.
-struct Program {
-    QTemporaryDir folder;
-    std::filesystem::path previous_directory = std::filesystem::current_path();
-    Session session;
-    std::unique_ptr<TraceStore> trace;
-    std::unique_ptr<ProgramWindows> windows;
-    QuietDialogs* dialogs = nullptr;
+// The inputs of the runs the result windows are opened on: a tabu search on an
+// initial set and a genetic algorithm of 40 chromosomes, both with decimal commas.
+void fill_tabu_search(Program& program, const QString& steps)
+{
+    TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
+    if (!ui.tabu_search->isChecked())
+        f.tabu_searchClick();
+    program.set(QStringLiteral("Edit4"), steps);
+    program.set(QStringLiteral("Edit3"), QStringLiteral("10"));
+    program.set(QStringLiteral("ComboBox4"), QStringLiteral("2 komórki"));
+    program.set(QStringLiteral("ComboBox8"), QStringLiteral("z ziarnem"));
+    program.set(QStringLiteral("ComboBox5"), QStringLiteral("zbior"));
+    program.set(QStringLiteral("ComboBox6"), QStringLiteral("5"));
+    program.set(QStringLiteral("ComboBox7"), QStringLiteral("3"));
+}
 
-    Program()
-    {
-        std::filesystem::current_path(folder.path().toStdString());
-        session.start_directory = folder.path().toStdString();
-        session.decimal_separator = ',';
-        trace = std::make_unique<TraceStore>(TraceStore::Limits{}, session.start_directory);
-        windows = std::make_unique<ProgramWindows>(session, *trace);
-        auto quiet = std::make_unique<QuietDialogs>();
-        dialogs = quiet.get();
-        form().set_dialogs(std::move(quiet));
-        form().show();
-    }
-    ~Program()
-    {
-        windows.reset();
-        std::filesystem::current_path(previous_directory);
-    }
-
-    TForm1& form() const { return *windows->Form1; }
-    testing::MainWidgets widgets() const { return testing::MainWidgets(form()); }
-
-    void choose(QComboBox* list, const QString& item)
-    {
-        const int index = list->findText(item);
-        QVERIFY2(index >= 0, qPrintable(item));
-        list->setCurrentIndex(index);
-    }
-
-    void fill_tabu_search(const QString& steps)
-    {
-        TForm1& f = form();
-        const testing::MainWidgets ui(f);
-        if (!ui.tabu_search->isChecked())
-            f.tabu_searchClick();
-        ui.Edit4->setText(steps);
-        ui.Edit3->setText(QStringLiteral("10"));
-        choose(ui.ComboBox4, QStringLiteral("2 komórki"));
-        choose(ui.ComboBox8, QStringLiteral("z ziarnem"));
-        choose(ui.ComboBox5, QStringLiteral("zbior"));
-        f.ComboBox5Change();
-        choose(ui.ComboBox6, QStringLiteral("5"));
-        choose(ui.ComboBox7, QStringLiteral("3"));
-    }
-
-    void fill_genetic_algorithm(const QString& generations)
-    {
-        TForm1& f = form();
-        const testing::MainWidgets ui(f);
-        if (!ui.Algorytm_gen->isChecked())
-            f.Algorytm_genClick();
-        choose(ui.ComboBox8, QStringLiteral("z ziarnem"));
-        choose(ui.ComboBox1, QStringLiteral("40"));
-        choose(ui.ComboBox3, QStringLiteral("10"));
-        ui.Edit4->setText(generations);
-        ui.Edit3->setText(QStringLiteral("10"));
-        ui.Edit1->setText(QStringLiteral("0,8"));
-        ui.Edit2->setText(QStringLiteral("0,05"));
-    }
-
-    // "Uruchom"; true when the run went to the worker and ended.
-    bool run()
-    {
-        QSignalSpy finished(&form(), &TForm1::run_finished);
-        widgets().Uruchom1->trigger();
-        if (!form().running() && finished.count() == 0)
-            return false;
-        return finished.count() == 1 || finished.wait(60000);
-    }
-};
+void fill_genetic_algorithm(Program& program, const QString& generations)
+{
+    TForm1& f = *program.form();
+    const testing::MainWidgets ui(f);
+    if (!ui.Algorytm_gen->isChecked())
+        f.Algorytm_genClick();
+    program.set(QStringLiteral("ComboBox8"), QStringLiteral("z ziarnem"));
+    program.set(QStringLiteral("ComboBox1"), QStringLiteral("40"));
+    program.set(QStringLiteral("ComboBox3"), QStringLiteral("10"));
+    program.set(QStringLiteral("Edit4"), generations);
+    program.set(QStringLiteral("Edit3"), QStringLiteral("10"));
+    program.set(QStringLiteral("Edit1"), QStringLiteral("0,8"));
+    program.set(QStringLiteral("Edit2"), QStringLiteral("0,05"));
+}
 
 QStringList fields_of(TForm5& f)
 {
@@ -187,12 +132,13 @@ private slots:
 
 void ResultWindowsTest::tabu_search_then_genetic_algorithm()
 {
-    Program program;
-    TForm1& f = program.form();
+    Program program(',');
+    program.form()->show();
+    TForm1& f = *program.form();
     const testing::MainWidgets ui(f);
     ProgramWindows& w = *program.windows;
 
-    program.fill_tabu_search(QStringLiteral("20"));
+    fill_tabu_search(program, QStringLiteral("20"));
     QVERIFY(program.run());
     QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join(QLatin1Char('\n'))));
     QCOMPARE(w.Form3->Chart1->title_lines(), QStringList{QStringLiteral("Wykres kosztów dla generowan")});
@@ -211,7 +157,7 @@ void ResultWindowsTest::tabu_search_then_genetic_algorithm()
         QCOMPARE(w.Form2->windowTitle(), QString::fromLatin1(optimum.title.c_str()));
     }
 
-    program.fill_genetic_algorithm(QStringLiteral("30"));
+    fill_genetic_algorithm(program, QStringLiteral("30"));
     QVERIFY(program.run());
     QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join(QLatin1Char('\n'))));
     // The run started afresh: the best-layout window was hidden, the title replaced.

@@ -17,6 +17,7 @@
 #include "experiment/trace_store.h"
 #include "solver/solve.h"
 #include "tests/ui/main_widgets.h"
+#include "tests/ui/test_program.h"
 #include "ui/dialogs.h"
 #include "ui/history_window.h"
 #include "ui/main_window.h"
@@ -27,46 +28,10 @@ using namespace rcplan;
 
 namespace {
 
-class QuietDialogs : public Dialogs {
-public:
-    QStringList shown;
-    void warning(const QString& caption, const QString& text) override { shown << caption + QLatin1Char('|') + text; }
-    void information(const QString& text) override { shown << QStringLiteral("information|") + text; }
-    void error(const QString& text) override { shown << QStringLiteral("error|") + text; }
-    bool question(const QString&, const QString&) override { return false; }
-    QString open_file(const QString&, const QString&) override { return {}; }
-    QString save_file(const QString&, const QString&) override { return {}; }
-};
+using testing::Program;
 
-struct Program {
-    QTemporaryDir folder;
-    std::filesystem::path previous_directory = std::filesystem::current_path();
-    Session session;
-    std::unique_ptr<TraceStore> trace;
-    std::unique_ptr<ProgramWindows> windows;
-    QuietDialogs* dialogs = nullptr;
-
-    Program()
-    {
-        std::filesystem::current_path(folder.path().toStdString());
-        session.start_directory = folder.path().toStdString();
-        trace = std::make_unique<TraceStore>(TraceStore::Limits{}, session.start_directory);
-        windows = std::make_unique<ProgramWindows>(session, *trace);
-        auto quiet = std::make_unique<QuietDialogs>();
-        dialogs = quiet.get();
-        form()->set_dialogs(std::move(quiet));
-    }
-    ~Program()
-    {
-        windows.reset();
-        std::filesystem::current_path(previous_directory);
-    }
-    TForm1* form() const { return windows->Form1; }
-    template <typename T>
-    T* find(const char* name) const
-    {
-        return form()->findChild<T*>(QString::fromLatin1(name));
-    }
+// The program with the solver's menu item and its time budget at hand.
+struct SolverProgram : Program {
     QAction* solver_item() const { return find<QAction>("Rozwiazanie_najlepsze"); }
     QLineEdit* budget() const { return find<QLineEdit>("Edit5"); }
 
@@ -74,8 +39,8 @@ struct Program {
     void fill_solver(const QString& seconds)
     {
         form()->Rozwiazanie_najlepszeClick();
-        find<QComboBox>("ComboBox8")->setCurrentIndex(find<QComboBox>("ComboBox8")->findText("z ziarnem"));
-        find<QLineEdit>("Edit3")->setText(QStringLiteral("4"));
+        set(QStringLiteral("ComboBox8"), QStringLiteral("z ziarnem"));
+        set(QStringLiteral("Edit3"), QStringLiteral("4"));
         budget()->setText(seconds);
     }
 };
@@ -133,7 +98,7 @@ private slots:
 
 void SolverMethodTest::menu_item_after_the_two_methods()
 {
-    Program program;
+    SolverProgram program;
     QMenu* menu = program.find<QMenu>("Pomoc1");
     QAction* item = program.solver_item();
     QVERIFY(item);
@@ -148,7 +113,7 @@ void SolverMethodTest::menu_item_after_the_two_methods()
 
 void SolverMethodTest::switching_greys_the_other_methods_inputs()
 {
-    Program program;
+    SolverProgram program;
     program.form()->show();
     QVERIFY(QTest::qWaitForWindowExposed(program.form()));
     program.form()->activateWindow();
@@ -178,7 +143,7 @@ void SolverMethodTest::switching_greys_the_other_methods_inputs()
 
 void SolverMethodTest::switching_back_restores_the_genetic_algorithm()
 {
-    Program program;
+    SolverProgram program;
     program.find<QLineEdit>("Edit4")->setText(QStringLiteral("7"));
     const QStringList before = input_state(program);
     program.form()->Rozwiazanie_najlepszeClick();
@@ -193,7 +158,7 @@ void SolverMethodTest::switching_back_restores_the_genetic_algorithm()
 
 void SolverMethodTest::switching_back_restores_the_tabu_search()
 {
-    Program program;
+    SolverProgram program;
     program.form()->tabu_searchClick();
     program.find<QComboBox>("ComboBox5")->setCurrentIndex(1);
     program.form()->ComboBox5Change();
@@ -206,7 +171,7 @@ void SolverMethodTest::switching_back_restores_the_tabu_search()
 
 void SolverMethodTest::budget_out_of_range_refuses_the_run()
 {
-    Program program;
+    SolverProgram program;
     for (const QString& text : {QStringLiteral("0"), QStringLiteral("5000"), QStringLiteral("abc")}) {
         program.dialogs->shown.clear();
         program.fill_solver(text);
@@ -219,7 +184,7 @@ void SolverMethodTest::budget_out_of_range_refuses_the_run()
 
 void SolverMethodTest::short_run_records_the_solvers_best()
 {
-    Program program;
+    SolverProgram program;
     program.fill_solver(QStringLiteral("0.3"));
     QSignalSpy finished(program.form(), &TForm1::run_finished);
     program.form()->Uruchom1Click();
@@ -268,7 +233,7 @@ void SolverMethodTest::short_run_records_the_solvers_best()
 
 void SolverMethodTest::stop_ends_a_long_run()
 {
-    Program program;
+    SolverProgram program;
     program.fill_solver(QStringLiteral("600"));
     QSignalSpy finished(program.form(), &TForm1::run_finished);
     QElapsedTimer clock;
@@ -320,7 +285,7 @@ void SolverMethodTest::run_prices_with_the_chosen_cost_model()
     QFETCH(QString, item);
     QFETCH(int, model);
     const auto cost_model = static_cast<CostModel>(model);
-    Program program;
+    SolverProgram program;
     program.fill_solver(QStringLiteral("1"));
     program.form()->findChild<QAction*>(item)->trigger();
     QSignalSpy finished(program.form(), &TForm1::run_finished);

@@ -36,6 +36,7 @@
 #include "study/runner.h"
 #include "study/store.h"
 #include "ui/dialogs.h"
+#include "tests/ui/test_program.h"
 #include "ui/main_window.h"
 #include "ui/program_windows.h"
 #include "ui/studies_window.h"
@@ -44,19 +45,7 @@ using namespace rcplan;
 
 namespace {
 
-// Answers every dialog at once and keeps what was shown, as "kind|text".
-class FakeDialogs : public Dialogs {
-public:
-    QStringList shown;
-    QString file_to_open;
-
-    void warning(const QString&, const QString& text) override { shown << QStringLiteral("warning|") + text; }
-    void information(const QString& text) override { shown << QStringLiteral("information|") + text; }
-    void error(const QString& text) override { shown << QStringLiteral("error|") + text; }
-    bool question(const QString&, const QString&) override { return false; }
-    QString open_file(const QString&, const QString&) override { return file_to_open; }
-    QString save_file(const QString&, const QString&) override { return {}; }
-};
+using testing::Program;
 
 // Two generated networks; two genetic algorithm settings in elite mode, one in
 // standard mode with its own probabilities and the literature's cost model, and
@@ -94,39 +83,19 @@ initial_set = 4
 tabu_interval = 3
 )";
 
-// One window program in its own working directory, with the dialogs answered.
-struct Program {
-    std::filesystem::path previous_directory = std::filesystem::current_path();
-    QTemporaryDir folder;
-    Session session;
-    std::unique_ptr<TraceStore> trace;
-    std::unique_ptr<ProgramWindows> windows;
-    FakeDialogs* dialogs = nullptr;
-
-    explicit Program(char decimal_separator = '.')
-    {
-        std::filesystem::current_path(folder.path().toStdString());
-        session.start_directory = folder.path().toStdString();
-        session.decimal_separator = decimal_separator;
-        trace = std::make_unique<TraceStore>(TraceStore::Limits{}, session.start_directory);
-        windows = std::make_unique<ProgramWindows>(session, *trace);
-        auto fake = std::make_unique<FakeDialogs>();
-        dialogs = fake.get();
-        windows->Form1->set_dialogs(std::move(fake));
-    }
-    ~Program()
-    {
-        windows.reset();
-        std::filesystem::current_path(previous_directory);
-    }
-
-    TForm1* form() const { return windows->Form1; }
+// The window program with the studies window at hand.
+struct StudiesProgram : Program {
+    using Program::Program;
 
     // Opens the store through the menu item, which asks for one at first, as a user does.
     StudiesWindow* open(const QString& file)
     {
         dialogs->file_to_open = file;
+        const qsizetype asked = dialogs->shown.size();
         form()->findChild<QAction*>(QStringLiteral("Badania1"))->trigger();
+        // The open dialog is what the user answers here; only what follows it is checked.
+        if (dialogs->shown.size() > asked && dialogs->shown[asked].startsWith(QLatin1String("open|")))
+            dialogs->shown.removeAt(asked);
         return form()->studies_window();
     }
 };
@@ -180,7 +149,7 @@ void StudiesWindowTest::initTestCase()
 
 void StudiesWindowTest::listsTheStudiesTheirSettingsAndTasks()
 {
-    Program program;
+    StudiesProgram program;
     StudiesWindow* window = program.open(store_file_);
     QVERIFY(program.dialogs->shown.isEmpty());
     QVERIFY(window->isVisible());
@@ -217,7 +186,7 @@ void StudiesWindowTest::listsTheStudiesTheirSettingsAndTasks()
 
 void StudiesWindowTest::reportTableAndPlotsOfEachNetwork()
 {
-    Program program;
+    StudiesProgram program;
     StudiesWindow* window = program.open(store_file_);
     const study::Report report = study::make_report(runs_, study::ReportOptions{});
     const std::string markdown = study::report_markdown(report);
@@ -273,7 +242,7 @@ void StudiesWindowTest::replayedTaskEndsWithTheStoredResult()
     QFETCH(QString, setting);
     QFETCH(char, separator);
     QFETCH(QString, method_before);
-    Program program(separator);
+    StudiesProgram program(separator);
     StudiesWindow* window = program.open(store_file_);
     // The inputs hold another method before: the replay sets every one.
     TForm1* form = program.form();
@@ -331,7 +300,7 @@ void StudiesWindowTest::unreadableStoresGiveTheirMessageAndChangeNothing()
     std::ofstream(damaged) << "this is not a database, only text long enough to look like a header........";
     const std::filesystem::path missing = folder / "missing.sqlite";
 
-    Program program;
+    StudiesProgram program;
     StudiesWindow* window = program.open(store_file_);
     const auto* tasks = window->findChild<QTableWidget*>(QStringLiteral("tasks"));
     for (const std::filesystem::path& file : {foreign, damaged, missing}) {
@@ -345,7 +314,9 @@ void StudiesWindowTest::unreadableStoresGiveTheirMessageAndChangeNothing()
         program.dialogs->shown.clear();
         program.dialogs->file_to_open = QString::fromStdString(file.string());
         window->findChild<QPushButton*>(QStringLiteral("open_store"))->click();
-        QCOMPARE(program.dialogs->shown, QStringList{QStringLiteral("error|") + QString::fromStdString(message)});
+        QCOMPARE(program.dialogs->shown,
+                 (QStringList{QStringLiteral("open|Magazyny badań (*.sqlite *.db);;Wszystkie pliki (*)|"),
+                              QStringLiteral("error||") + QString::fromStdString(message)}));
         QCOMPARE(tasks->rowCount(), static_cast<int>(runs_.size()));  // what was shown stays
         QCOMPARE(window->runs().size(), runs_.size());
     }
@@ -354,7 +325,7 @@ void StudiesWindowTest::unreadableStoresGiveTheirMessageAndChangeNothing()
 
 void StudiesWindowTest::replayFindsTheNetworkBesideAMovedStoreAndRefusesAChangedOne()
 {
-    Program program;
+    StudiesProgram program;
     TForm1* form = program.form();
     const study::Task& stored = runs_.front().task;
     const std::filesystem::path moved = std::filesystem::path(program.folder.path().toStdString()) / "moved";
@@ -378,7 +349,7 @@ void StudiesWindowTest::replayFindsTheNetworkBesideAMovedStoreAndRefusesAChanged
     task.seed = stored.seed + 1;
     QVERIFY(!form->replay_study_task(task, moved / "s.sqlite"));
     QCOMPARE(program.dialogs->shown.size(), 1);
-    QVERIFY2(program.dialogs->shown.first().startsWith(QStringLiteral("error|Plik sieci")),
+    QVERIFY2(program.dialogs->shown.first().startsWith(QStringLiteral("error||Plik sieci")),
              qPrintable(program.dialogs->shown.first()));
     QCOMPARE(program.session.fixed_seed, stored.seed);
     QVERIFY(form->read_controls().tabu_search_checked);
@@ -389,7 +360,7 @@ void StudiesWindowTest::replayFindsTheNetworkBesideAMovedStoreAndRefusesAChanged
     std::filesystem::remove(moved / name);
     QVERIFY(!form->replay_study_task(task, moved / "s.sqlite"));
     QCOMPARE(program.dialogs->shown.size(), 1);
-    QVERIFY(program.dialogs->shown.first().startsWith(QStringLiteral("error|Nie znaleziono pliku sieci")));
+    QVERIFY(program.dialogs->shown.first().startsWith(QStringLiteral("error||Nie znaleziono pliku sieci")));
 }
 
 QTEST_MAIN(StudiesWindowTest)

@@ -122,6 +122,11 @@ public:
     {
         return form()->findChild<T*>(name);
     }
+    template <typename T>
+    T* find(const char* name) const
+    {
+        return find<T>(QString::fromLatin1(name));
+    }
 
     // Sets an input by its name: an edit field's text, or a list's item by its text
     // ("" for no item).
