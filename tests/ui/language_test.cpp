@@ -23,6 +23,7 @@
 #include "experiment/history_export.h"
 #include "experiment/trace_store.h"
 #include "tests/ui/main_widgets.h"
+#include "tests/ui/test_program.h"
 #include "ui/author_window.h"
 #include "ui/best_layout_window.h"
 #include "ui/cost_chart_window.h"
@@ -37,52 +38,15 @@ using namespace rcplan;
 
 namespace {
 
-// Answers every dialog at once.
-class SilentDialogs : public Dialogs {
-public:
-    QStringList shown;
-    void warning(const QString& caption, const QString& text) override { shown << caption + QLatin1Char('|') + text; }
-    void information(const QString& text) override { shown << text; }
-    void error(const QString& text) override { shown << text; }
-    bool question(const QString&, const QString&) override { return false; }
-    QString open_file(const QString&, const QString&) override { return {}; }
-    QString save_file(const QString&, const QString&) override { return {}; }
-};
+using testing::Program;
 
-// The program in one language: its translations installed first, then its
-// windows made, in a folder of its own.
-struct Program {
-    std::vector<QTranslator*> translators;
-    QTemporaryDir folder;
-    std::filesystem::path previous_directory = std::filesystem::current_path();
-    Session session;
-    std::unique_ptr<TraceStore> trace;
-    std::unique_ptr<ProgramWindows> windows;
-    SilentDialogs* dialogs = nullptr;
-
-    explicit Program(Language language)
-        : translators(install_translations(*QCoreApplication::instance(), language))
-    {
-        std::filesystem::current_path(folder.path().toStdString());
-        session.start_directory = folder.path().toStdString();
-        trace = std::make_unique<TraceStore>(TraceStore::Limits{}, session.start_directory);
-        windows = std::make_unique<ProgramWindows>(session, *trace);
-        auto silent = std::make_unique<SilentDialogs>();
-        dialogs = silent.get();
-        windows->Form1->set_dialogs(std::move(silent));
-    }
-    ~Program()
-    {
-        windows.reset();
-        std::filesystem::current_path(previous_directory);
-        for (QTranslator* translator : translators) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
-    }
+// The program in one language (its translations installed before its windows are
+// made), with its inputs set by their values whatever the lists show.
+struct LanguageProgram : Program {
+    using Program::Program;
 
     template <typename T>
-    T* find(const QWidget* window, const char* name) const
+    T* find_in(const QWidget* window, const char* name) const
     {
         T* found = window->findChild<T*>(QString::fromLatin1(name));
         if (!found)
@@ -93,23 +57,14 @@ struct Program {
     // Chooses a list's item by its value, whatever the list shows for it.
     void choose(const char* list, const QString& value)
     {
-        auto* combo = find<QComboBox>(windows->Form1, list);
+        auto* combo = find_in<QComboBox>(windows->Form1, list);
         const int index = combo->findData(value);
         QVERIFY2(index >= 0, list);
         combo->setCurrentIndex(index);
         if (QLatin1String(list) == QLatin1String("ComboBox5"))
             windows->Form1->ComboBox5Change();
     }
-    void enter(const char* edit, const QString& text) { find<QLineEdit>(windows->Form1, edit)->setText(text); }
-
-    bool run()
-    {
-        QSignalSpy finished(windows->Form1, &TForm1::run_finished);
-        windows->Form1->Uruchom1Click();
-        if (!windows->Form1->running())
-            return false;
-        return finished.wait(60000) || finished.count() == 1;
-    }
+    void enter(const char* edit, const QString& text) { find_in<QLineEdit>(windows->Form1, edit)->setText(text); }
 };
 
 QString english_or_polish(Language language, const char* polish, const char* english)
@@ -179,7 +134,7 @@ void LanguageTest::windowTexts()
 {
     QFETCH(int, language);
     const auto chosen = static_cast<Language>(language);
-    Program program(chosen);
+    LanguageProgram program(chosen);
     ProgramWindows& w = *program.windows;
     const testing::MainWidgets main(*w.Form1);
     HelpViewer help;
@@ -211,25 +166,25 @@ void LanguageTest::windowTexts()
         {"tournament", main.RadioButton3->text(), "turniejowa", "tournament"},
         {"load button", main.Button2->text(), "Wczytaj", "Load"},
         {"history button", main.Button6->text(), "Historia", "History"},
-        {"population label", program.find<QLabel>(w.Form1, "Label8")->text(), "Wielkosc populacji:",
+        {"population label", program.find_in<QLabel>(w.Form1, "Label8")->text(), "Wielkosc populacji:",
          "Population size:"},
-        {"selection mode", program.find<QLabel>(w.Form1, "Label13")->text(), "standardowy", "standard"},
-        {"network source", program.find<QLabel>(w.Form1, "Label10")->text(), "generowane losowo",
+        {"selection mode", program.find_in<QLabel>(w.Form1, "Label13")->text(), "standardowy", "standard"},
+        {"network source", program.find_in<QLabel>(w.Form1, "Label10")->text(), "generowane losowo",
          "randomly generated"},
         {"operator item", main.ComboBox4->itemText(0), "1 komórka", "1 cell"},
         {"neighbourhood item", main.ComboBox5->itemText(1), "zbior", "subset"},
         {"seed item", main.ComboBox8->itemText(1), "z ziarnem", "with seed"},
-        {"cost pane title", program.find<QLabel>(w.Form1, "Label11")->text(), "Minimalny koszt dla populacji:",
+        {"cost pane title", program.find_in<QLabel>(w.Form1, "Label11")->text(), "Minimalny koszt dla populacji:",
          "Lowest cost in the population:"},
-        {"status", program.find<QLabel>(w.Form1, "StatusText")->text(), "Gotowy", "Ready"},
+        {"status", program.find_in<QLabel>(w.Form1, "StatusText")->text(), "Gotowy", "Ready"},
         {"chart window", w.Form3->windowTitle(), "Wykres", "Chart"},
         {"chart button", w.Form3->Button4->text(), "Wartosci srednie", "Average values"},
         {"chart axis", chart_axis(w.Form3->Chart1, Qt::Horizontal), "Generowanie", "Generation"},
         {"chart series", w.Form3->Chart1->series(ChartSeries::average)->name(), "średnia", "average"},
         {"history window", w.Form5->windowTitle(), "Historia eksperymentów", "Experiment history"},
-        {"history label", program.find<QLabel>(w.Form5, "Label9")->text(), "Optymalny koszt:", "Best cost:"},
+        {"history label", program.find_in<QLabel>(w.Form5, "Label9")->text(), "Optymalny koszt:", "Best cost:"},
         {"history button", w.Form5->Button4->text(), "Eksportuj", "Export"},
-        {"earlier starts button", program.find<QPushButton>(w.Form5, "Button5")->text(), "Wcześniejsze", "Earlier"},
+        {"earlier starts button", program.find_in<QPushButton>(w.Form5, "Button5")->text(), "Wcześniejsze", "Earlier"},
         {"earlier starts item", w.Form1->findChild<QAction*>(QStringLiteral("Wczesniejsze_uruchomienia"))->text(),
          "Wcześniejsze uruchomienia", "Earlier sessions"},
         {"history chart axis", chart_axis(w.Form5->Chart1, Qt::Vertical), "Koszt wyszukania abonenta",
@@ -258,16 +213,16 @@ void LanguageTest::windowTexts()
 
     // Switching the method and the mode keeps to the language.
     w.Form1->tabu_searchClick();
-    QCOMPARE(program.find<QLabel>(w.Form1, "Label7")->text(),
+    QCOMPARE(program.find_in<QLabel>(w.Form1, "Label7")->text(),
              english_or_polish(chosen, "Ilosc wykonan TS:", "TS steps:"));
     w.Form1->Algorytm_genClick();
     w.Form1->Button4Click();
-    QCOMPARE(program.find<QLabel>(w.Form1, "Label13")->text(), english_or_polish(chosen, "z elity", "elite"));
+    QCOMPARE(program.find_in<QLabel>(w.Form1, "Label13")->text(), english_or_polish(chosen, "z elity", "elite"));
 }
 
 RunTexts LanguageTest::run_in(Language language, bool tabu_search)
 {
-    Program program(language);
+    LanguageProgram program(language);
     program.choose("ComboBox8", QStringLiteral("z ziarnem"));
     program.enter("Edit4", QStringLiteral("4"));
     program.enter("Edit3", QStringLiteral("5"));
@@ -293,7 +248,7 @@ RunTexts LanguageTest::run_in(Language language, bool tabu_search)
     }
     for (const std::string& line : program.trace->lines(0, program.trace->line_count()))
         texts.trace += without_times(line) + '\n';
-    texts.costs = program.find<QPlainTextEdit>(program.windows->Form1, "Memo2")->toPlainText();
+    texts.costs = program.find_in<QPlainTextEdit>(program.windows->Form1, "Memo2")->toPlainText();
     texts.record = without_times(QString::fromStdString(history_csv(program.session.history)));
     for (const auto& entry : std::filesystem::directory_iterator(program.session.result_folder()))
         if (entry.is_regular_file())

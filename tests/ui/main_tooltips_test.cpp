@@ -16,6 +16,7 @@
 #include "tests/support/recording_display.h"
 #include "tests/support/recording_window.h"
 #include "tests/ui/main_widgets.h"
+#include "tests/ui/test_program.h"
 #include "ui/main_window.h"
 #include "ui/history_window.h"
 #include "ui/program_windows.h"
@@ -24,28 +25,7 @@ using namespace rcplan;
 
 namespace {
 
-// One program in a folder of its own, with the given decimal separator.
-struct Program {
-    QTemporaryDir folder;
-    std::filesystem::path previous_directory = std::filesystem::current_path();
-    Session session;
-    std::unique_ptr<TraceStore> trace;
-    std::unique_ptr<ProgramWindows> windows;
-
-    explicit Program(char decimal_separator)
-    {
-        std::filesystem::current_path(folder.path().toStdString());
-        session.start_directory = folder.path().toStdString();
-        session.decimal_separator = decimal_separator;
-        trace = std::make_unique<TraceStore>(TraceStore::Limits{}, session.start_directory);
-        windows = std::make_unique<ProgramWindows>(session, *trace);
-    }
-    ~Program()
-    {
-        windows.reset();
-        std::filesystem::current_path(previous_directory);
-    }
-};
+using testing::Program;
 
 } // namespace
 
