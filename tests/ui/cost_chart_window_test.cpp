@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QValueAxis>
 
-#include "picture_dialogs.h"
+#include "tests/ui/recording_dialogs.h"
 #include "ui/cost_chart_window.h"
 
 using namespace rcplan;
@@ -363,7 +363,7 @@ void CostChartWindowTest::saves_png_and_svg()
 {
     QFETCH(bool, history);
     QTemporaryDir folder;
-    PictureDialogs dialogs;
+    testing::RecordingDialogs dialogs;
     CostChart chart(history ? CostChart::Look::history_chart : CostChart::Look::cost_chart);
     chart.set_dialogs(&dialogs);
     chart.resize(500, 300);
@@ -378,7 +378,7 @@ void CostChartWindowTest::saves_png_and_svg()
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
 
     // Names without an extension get the format's.
-    dialogs.answer = folder.filePath(QStringLiteral("wykres"));
+    dialogs.picture_to_save = folder.filePath(QStringLiteral("wykres"));
     const QString png = chart.save_png_as();
     QCOMPARE(png, folder.filePath(QStringLiteral("wykres.png")));
     QImageReader reader(png);
@@ -399,14 +399,16 @@ void CostChartWindowTest::saves_png_and_svg()
     QVERIFY(text.contains(QStringLiteral("Generowanie")));
     QVERIFY(text.contains(QStringLiteral("Wykres kosztów dla populacji")));
     QVERIFY(text.contains(QStringLiteral(">40<")));
-    QCOMPARE(dialogs.filters, (QStringList{QStringLiteral("Obraz PNG (*.png)"), QStringLiteral("Rysunek SVG (*.svg)")}));
+    QCOMPARE(dialogs.shown, (QStringList{QStringLiteral("picture|Obraz PNG (*.png)|"),
+                                         QStringLiteral("picture|Rysunek SVG (*.svg)|")}));
 
     // A file that cannot be written is reported, not passed off as saved.
-    dialogs.answer = folder.filePath(QStringLiteral("brak/wykres.svg"));
+    dialogs.picture_to_save = folder.filePath(QStringLiteral("brak/wykres.svg"));
     QVERIFY(chart.save_svg_as().isEmpty());
-    dialogs.answer = folder.filePath(QStringLiteral("brak/wykres.png"));
+    dialogs.picture_to_save = folder.filePath(QStringLiteral("brak/wykres.png"));
     QVERIFY(chart.save_png_as().isEmpty());
-    QCOMPARE(dialogs.errors.size(), 2);
+    QCOMPARE(dialogs.shown.size(), 6);
+    QCOMPARE(testing::messages_of(dialogs).size(), 2);
 }
 
 QTEST_MAIN(CostChartWindowTest)

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "core/layout_cost.h"
-#include "picture_dialogs.h"
+#include "tests/ui/recording_dialogs.h"
 #include "ui/network_view.h"
 
 using namespace rcplan;
@@ -214,15 +214,15 @@ void NetworkViewTest::zoomed_cells_are_drawn_where_they_are_picked()
 void NetworkViewTest::saves_what_is_shown_as_png()
 {
     QTemporaryDir folder;
-    PictureDialogs dialogs;
+    testing::RecordingDialogs dialogs;
     TForm4 view;
     view.Image1->set_dialogs(&dialogs);
     show_network(view, small_network());
     // A name without an extension gets ".png".
-    dialogs.answer = folder.filePath(QStringLiteral("siec"));
+    dialogs.picture_to_save = folder.filePath(QStringLiteral("siec"));
     const QString saved = view.Image1->save_picture_as_png();
     QCOMPARE(saved, folder.filePath(QStringLiteral("siec.png")));
-    QCOMPARE(dialogs.filters, QStringList{QStringLiteral("Obraz PNG (*.png)")});
+    QCOMPARE(dialogs.shown, QStringList{QStringLiteral("picture|Obraz PNG (*.png)|")});
     QImageReader reader(saved);
     QCOMPARE(reader.format(), QByteArray("png"));
     const QImage image = reader.read();
@@ -232,16 +232,17 @@ void NetworkViewTest::saves_what_is_shown_as_png()
 
     // Zoomed, the file holds the zoomed view.
     view.Image1->zoom_at(QPointF(0, 0), 4);
-    dialogs.answer = folder.filePath(QStringLiteral("blisko.png"));
+    dialogs.picture_to_save = folder.filePath(QStringLiteral("blisko.png"));
     QCOMPARE(QImage(view.Image1->save_picture_as_png()).pixel(200, 228), reporting_cell_colour);
 
     // Cancelled: nothing written; unwritable: said so.
-    dialogs.answer.clear();
+    dialogs.picture_to_save.clear();
     QVERIFY(view.Image1->save_picture_as_png().isEmpty());
-    dialogs.answer = folder.filePath(QStringLiteral("brak/siec.png"));
+    dialogs.picture_to_save = folder.filePath(QStringLiteral("brak/siec.png"));
     QVERIFY(view.Image1->save_picture_as_png().isEmpty());
-    QCOMPARE(dialogs.errors.size(), 1);
-    QVERIFY(dialogs.errors.front().contains(QStringLiteral("brak/siec.png")));
+    const QStringList messages = testing::messages_of(dialogs);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.front().contains(QStringLiteral("brak/siec.png")), qPrintable(messages.front()));
 }
 
 void NetworkViewTest::starts_as_designed()

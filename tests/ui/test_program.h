@@ -1,8 +1,7 @@
 #pragma once
 
 // The window program as the Qt tests start it: a working folder of its own, the
-// session, the trace and the six windows, with dialogs that answer at once and keep
-// what they were asked.
+// session, the trace and the six windows, with recording dialogs.
 
 #include <QtTest>
 
@@ -23,57 +22,12 @@
 #include "control/session.h"
 #include "experiment/trace_store.h"
 #include "tests/ui/main_widgets.h"
-#include "ui/dialogs.h"
+#include "tests/ui/recording_dialogs.h"
 #include "ui/main_window.h"
 #include "ui/program_options.h"
 #include "ui/program_windows.h"
 
 namespace rcplan::testing {
-
-// Answers every dialog at once and keeps what was shown, one entry a dialog, as
-// "kind|caption|text": "warning|<caption>|<text>", "information||<text>",
-// "error||<text>", "question|<caption>|<text>", "open|<filter>|", "save||" and
-// "picture|<filter>|".
-class RecordingDialogs : public Dialogs {
-public:
-    QStringList shown;
-    bool answer_yes = false;       // the answer to every question
-    QString file_to_open;          // the answer of the open dialog
-    QString file_to_save;          // the answer of the save dialog
-    QString picture_to_save;       // the answer of a picture's save dialog
-    QString opened_in;             // the folder the last open dialog started in
-
-    void warning(const QString& caption, const QString& text) override
-    {
-        shown << QStringLiteral("warning|") + caption + QLatin1Char('|') + text;
-    }
-    void information(const QString& text) override { shown << QStringLiteral("information||") + text; }
-    void error(const QString& text) override { shown << QStringLiteral("error||") + text; }
-    bool question(const QString& caption, const QString& text) override
-    {
-        shown << QStringLiteral("question|") + caption + QLatin1Char('|') + text;
-        return answer_yes;
-    }
-    QString open_file(const QString& folder, const QString& filter) override
-    {
-        shown << QStringLiteral("open|") + filter + QLatin1Char('|');
-        opened_in = folder;
-        return file_to_open;
-    }
-    QString save_file(const QString&, const QString&) override
-    {
-        shown << QStringLiteral("save||");
-        return file_to_save;
-    }
-    QString save_picture(const QString&, const QString& filter, const QString&) override
-    {
-        shown << QStringLiteral("picture|") + filter + QLatin1Char('|');
-        return picture_to_save;
-    }
-
-    // What was shown, one entry a line, for a failure's message.
-    QByteArray listing() const { return shown.join(QLatin1Char('\n')).toUtf8(); }
-};
 
 // One start of the window program in a temporary working folder; the folder the
 // test ran in is the working folder again when it ends.
