@@ -1,6 +1,7 @@
 #include "core/cost_sum.h"
 #include "core/layout_cost.h"
 #include "core/network.h"
+#include "tests/core/cost_networks.h"
 
 #include <gtest/gtest.h>
 
@@ -16,36 +17,10 @@
 namespace rcplan {
 namespace {
 
-using Grid = std::vector<std::int32_t>;
-
-// A network of the given flags (row by row) with call weight 1 + p % 7 and update
-// weight 10 + p at position p.
-Network network_of(std::int32_t size, const Grid& flags)
-{
-    Network network(size);
-    for (std::int32_t p = 0; p < network.cell_count(); ++p)
-        network[p] = Cell{flags[static_cast<std::size_t>(p)], 10 + p, 1 + p % 7};
-    network.compute_total_call_weight();
-    return network;
-}
-
-// The cost of a vicinity grid, worked out directly from the definition.
-double cost_of(const Network& network, const Grid& vicinity)
-{
-    std::int64_t paging = 0;
-    std::int64_t updates = 0;
-    for (std::int32_t p = 0; p < network.cell_count(); ++p) {
-        paging += static_cast<std::int64_t>(vicinity[static_cast<std::size_t>(p)]) * network[p].call_weight;
-        if (network[p].reporting == 1)
-            updates += network[p].update_weight;
-    }
-    return static_cast<double>(paging + 10 * updates) / static_cast<double>(network.total_call_weight);
-}
-
-Grid vicinity_of(const LayoutCost& cost)
-{
-    return Grid(cost.vicinity_grid().begin(), cost.vicinity_grid().end());
-}
+using testing::Grid;
+using testing::network_of;
+using testing::vicinity_of;
+using testing::cost_of;
 
 // Fast and literal cost of one network, and that both give `expected`.
 void expect_vicinity(const Network& network, const Grid& expected)
@@ -222,25 +197,10 @@ TEST(LayoutCost, LayoutOfWrongLengthIsRejected)
     EXPECT_EQ(count.load(), 0);
 }
 
-// Random flags with the given share of reporting cells; some cells get flags
-// other than 0 and 1 when `odd_flags` is set.
+// Random networks whose total call weight is never 0.
 Network random_network(std::mt19937& random, std::int32_t size, double reporting_share, bool odd_flags)
 {
-    std::uniform_real_distribution<double> real(0.0, 1.0);
-    std::uniform_int_distribution<std::int32_t> call(0, 99);
-    std::uniform_int_distribution<std::int32_t> update(0, 199);
-    Network network(size);
-    for (Cell& cell : network.cells()) {
-        cell.reporting = real(random) < reporting_share ? 1 : 0;
-        if (odd_flags && real(random) < 0.1)
-            cell.reporting = real(random) < 0.5 ? 2 : -1;
-        cell.call_weight = call(random);
-        cell.update_weight = update(random);
-    }
-    if (network.cell_count() > 0)
-        network[0].call_weight += 1;  // never a zero total
-    network.compute_total_call_weight();
-    return network;
+    return testing::random_network(random, size, reporting_share, odd_flags, {.never_zero_total = true});
 }
 
 // One LayoutCost across all sizes, so its reused work arrays are checked too.

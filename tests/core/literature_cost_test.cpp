@@ -1,5 +1,6 @@
 #include "core/literature_cost.h"
 #include "core/network.h"
+#include "tests/core/cost_networks.h"
 
 #include <gtest/gtest.h>
 
@@ -17,36 +18,11 @@
 namespace rcplan {
 namespace {
 
-using Grid = std::vector<std::int32_t>;
-
-// A network of the given flags (row by row) with call weight 1 + p % 7 and update
-// weight 10 + p at position p.
-Network network_of(std::int32_t size, const Grid& flags)
-{
-    Network network(size);
-    for (std::int32_t p = 0; p < network.cell_count(); ++p)
-        network[p] = Cell{flags[static_cast<std::size_t>(p)], 10 + p, 1 + p % 7};
-    network.compute_total_call_weight();
-    return network;
-}
-
-// The total of a vicinity grid, worked out directly from the definition.
-CostTotal total_of(const Network& network, const Grid& vicinity)
-{
-    CostTotal total = 0;
-    for (std::int32_t p = 0; p < network.cell_count(); ++p) {
-        total += static_cast<CostTotal>(vicinity[static_cast<std::size_t>(p)]) * network[p].call_weight;
-        if (network[p].reporting == 1)
-            total += 10 * static_cast<CostTotal>(network[p].update_weight);
-    }
-    return total;
-}
-
-Grid vicinity_of(LiteratureCost& cost)
-{
-    const std::span<const std::int32_t> grid = cost.vicinity_grid();
-    return Grid(grid.begin(), grid.end());
-}
+using testing::Grid;
+using testing::network_of;
+using testing::total_of;
+using testing::random_network;
+using testing::vicinity_of;
 
 // Fast and literal pricing of one network, and that both give `expected`.
 void expect_vicinity(const Network& network, const Grid& expected)
@@ -274,27 +250,6 @@ TEST(LiteratureCost, ThousandByThousandNetworkWithLargestWeights)
     }
 }
 
-// Random flags with the given share of reporting cells; some cells get flags
-// other than 0 and 1 when `odd_flags` is set, some weights are negative when
-// `negative` is.
-Network random_network(std::mt19937& random, std::int32_t size, double reporting_share, bool odd_flags,
-                       bool negative = false)
-{
-    std::uniform_real_distribution<double> real(0.0, 1.0);
-    std::uniform_int_distribution<std::int32_t> call(negative ? -50 : 0, 99);
-    std::uniform_int_distribution<std::int32_t> update(negative ? -100 : 0, 199);
-    Network network(size);
-    for (Cell& cell : network.cells()) {
-        cell.reporting = real(random) < reporting_share ? 1 : 0;
-        if (odd_flags && real(random) < 0.1)
-            cell.reporting = real(random) < 0.5 ? 2 : -1;
-        cell.call_weight = call(random);
-        cell.update_weight = update(random);
-    }
-    network.compute_total_call_weight();
-    return network;
-}
-
 // One LiteratureCost across all sizes, so its reused work arrays are checked too.
 void expect_same_as_literal(LiteratureCost& cost, const Network& network, int& failures)
 {
@@ -318,7 +273,7 @@ TEST(LiteratureCostProperty, SameAsLiteralOnSmallRandomGrids)
     for (int i = 0; i < 12'000; ++i) {
         const std::int32_t size = 1 + i % 12;
         const double share = static_cast<double>((i / 12) % 21) / 20.0;  // 0, 0.05 ... 1
-        expect_same_as_literal(cost, random_network(random, size, share, i % 4 == 3, i % 5 == 4), failures);
+        expect_same_as_literal(cost, random_network(random, size, share, i % 4 == 3, {.negative = i % 5 == 4}), failures);
     }
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(count.load(), 12'000);
