@@ -8,26 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/solver/random_networks.h"
+
 namespace rcplan::solver {
 namespace {
 
-// A network of random weights (optionally some negative) and a random layout in
-// which each cell is a reporting cell with the given probability.
-Network random_network(std::int32_t size, double reporting_share, bool negative_weights, std::mt19937& random)
-{
-    Network network(size);
-    std::uniform_real_distribution<double> share(0.0, 1.0);
-    std::uniform_int_distribution<std::int32_t> call(negative_weights ? -20 : 0, 99);
-    std::uniform_int_distribution<std::int32_t> update(negative_weights ? -50 : 0, 199);
-    for (Cell& cell : network.cells())
-        cell = Cell{share(random) < reporting_share ? 1 : 0, update(random), call(random)};
-    network.compute_total_call_weight();
-    if (network.total_call_weight == 0) {
-        network[0].call_weight += 1;
-        network.compute_total_call_weight();
-    }
-    return network;
-}
+using testing::random_network;
 
 // What a whole pricing gives for the state's layout.
 void expect_whole_pricing(const SearchState& state, Network network, const std::string& where)

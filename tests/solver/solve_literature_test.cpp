@@ -15,25 +15,12 @@
 #include "solver/search_masks.h"
 #include "solver/search_state.h"
 #include "solver/solve.h"
+#include "tests/solver/random_networks.h"
 
 namespace rcplan::solver {
 namespace {
 
-Network random_network(std::int32_t size, double reporting_share, bool negative_weights, std::mt19937& random)
-{
-    Network network(size);
-    std::uniform_real_distribution<double> share(0.0, 1.0);
-    std::uniform_int_distribution<std::int32_t> call(negative_weights ? -20 : 0, 99);
-    std::uniform_int_distribution<std::int32_t> update(negative_weights ? -50 : 0, 199);
-    for (Cell& cell : network.cells())
-        cell = Cell{share(random) < reporting_share ? 1 : 0, update(random), call(random)};
-    network.compute_total_call_weight();
-    if (network.total_call_weight == 0) {
-        network[0].call_weight += 1;
-        network.compute_total_call_weight();
-    }
-    return network;
-}
+using testing::random_network;
 
 // The literature's exact total and vicinities of a layout.
 struct Priced {
