@@ -11,6 +11,7 @@
 #include "tests/support/files.h"
 #include "tests/support/rcplan_binary.h"
 #include "tests/support/temporary_folder.h"
+#include "tests/cli/worked_network.h"
 
 namespace rcplan {
 namespace {
@@ -31,12 +32,7 @@ using testing::TemporaryFolder;
 TEST(RcplanCostModel, WorkedExample)
 {
     TemporaryFolder folder;
-    Network network(4);
-    for (const auto& [r, c] : {std::pair{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 3}, {2, 1}, {2, 2}, {3, 0}, {3, 1}})
-        network.at(r, c).reporting = 1;
-    for (Cell& cell : network.cells())
-        cell.call_weight = 1;
-    write_text_file(folder.path() / "four.txt", network_file_text(network));
+    testing::write_worked_network(folder.path() / "four.txt");
 
     struct Case {
         std::vector<std::string> arguments;

@@ -12,6 +12,7 @@
 #include "tests/support/files.h"
 #include "tests/support/rcplan_binary.h"
 #include "tests/support/temporary_folder.h"
+#include "tests/cli/worked_network.h"
 #include "tests/support/recording_window.h"
 
 namespace rcplan {
@@ -320,12 +321,7 @@ TEST(RcplanRun, InterruptStopsTheRun)
 TEST(RcplanCost, WorkedExample)
 {
     TemporaryFolder folder;
-    Network network(4);
-    for (const auto& [r, c] : {std::pair{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 3}, {2, 1}, {2, 2}, {3, 0}, {3, 1}})
-        network.at(r, c).reporting = 1;
-    for (Cell& cell : network.cells())
-        cell.call_weight = 1;
-    write_text_file(folder.path() / "four.txt", network_file_text(network));
+    testing::write_worked_network(folder.path() / "four.txt");
 
     const auto plain = run_rcplan({"cost", "four.txt", "--decimal-separator", "."}, folder.path());
     EXPECT_EQ(plain.exit_code, 0);
