@@ -79,13 +79,13 @@ ControlRow edit(QLineEdit** control, const char* name, QRect where, QString tip)
 ControlRow label(QLabel** control, const char* name, const QString& text, Place place = Place::field_label,
                  QPoint at = {}, Look look = Look::plain)
 {
-    return {control, name, QRect(at, QSize()), text, {}, look, place};
+    return {control, name, QRect(at, QSize()), text, {}, look, place, {}};
 }
 
 ControlRow button(QPushButton** control, const char* name, const QString& text, QRect where,
                   Look look = Look::plain)
 {
-    return {control, name, where, text, {}, look};
+    return {control, name, where, text, {}, look, Place::at, {}};
 }
 
 ControlRow radio(QRadioButton** control, const char* name, const QString& text, QRect where, QString tip)
