@@ -225,14 +225,8 @@ void TForm1::start_run()
         show_not_started(to_qstring(error.what()));
         return;
     }
-    // The chart title, the view and the panes prepared before or after the checks.
-    display_->apply_pending();
-    show_run_messages(start.messages);
-    if (!start.run) {
-        folder_lock_.reset();
-        StatusText->setText(not_started_text(start.messages.empty() ? QString() : to_qstring(start.messages.back().text)));
+    if (!show_checks(start.messages, start.run.has_value()))
         return;
-    }
     lock_run_inputs();
     if (windows_.Form4)
         windows_.Form4->Image1->set_cost_model(start.run->cost_model);
@@ -250,6 +244,19 @@ bool TForm1::take_result_folder()
         StatusText->setText(not_started_text(to_qstring(busy.what())));
         return false;
     }
+}
+
+// What the checks prepared on the windows (chart title, view, panes) and their
+// messages; without a prepared run the folder is given back and the status says why.
+bool TForm1::show_checks(const std::vector<RunMessage>& messages, bool prepared)
+{
+    display_->apply_pending();
+    show_run_messages(messages);
+    if (prepared)
+        return true;
+    folder_lock_.reset();
+    StatusText->setText(not_started_text(messages.empty() ? QString() : to_qstring(messages.back().text)));
+    return false;
 }
 
 void TForm1::show_not_started(const QString& message)
@@ -271,13 +278,8 @@ void TForm1::start_solve()
         show_not_started(to_qstring(error.what()));
         return;
     }
-    display_->apply_pending();
-    show_run_messages(start.messages);
-    if (!start.run) {
-        folder_lock_.reset();
-        StatusText->setText(not_started_text(start.messages.empty() ? QString() : to_qstring(start.messages.back().text)));
+    if (!show_checks(start.messages, start.run.has_value()))
         return;
-    }
     lock_run_inputs();
     if (windows_.Form4)
         windows_.Form4->Image1->set_cost_model(controls.cost_model);

@@ -155,6 +155,7 @@ private:
     // in the information dialog.
     void show_run_messages(const std::vector<RunMessage>& messages);
     bool take_result_folder();
+    bool show_checks(const std::vector<RunMessage>& messages, bool prepared);
     void show_not_started(const QString& message);
 
     void load_network_file();

@@ -90,25 +90,9 @@ RunDriver::~RunDriver()
 
 void RunDriver::start(PreparedRun run, std::function<void(const RunOutcome&)> ended)
 {
-    ended_ = std::move(ended);
-    clock_total_ms_ = 0;
-    step_word_ = run.method == RunMethod::genetic_algorithm ? tr("Generacja") : tr("Krok");
-    display_->reset_progress();
-    progress_->setRange(0, 1);
-    progress_->setValue(0);
-    status_->setText(tr("Uruchamianie..."));
-    clock_.start();
-    timer_.start();
-    worker_ = std::thread([this, run = std::move(run)] {
-        RunOutcome outcome;
-        try {
-            outcome = execute_run(session_, run, *display_);
-        } catch (const std::exception& error) {
-            outcome.kind = RunOutcome::Kind::failed;
-            outcome.message = error.what();
-        }
-        QMetaObject::invokeMethod(this, [this, outcome] { worker_done(outcome); }, Qt::QueuedConnection);
-    });
+    const QString step_word = run.method == RunMethod::genetic_algorithm ? tr("Generacja") : tr("Krok");
+    start_work([this, run = std::move(run)] { return execute_run(session_, run, *display_); }, step_word, 0,
+               std::move(ended));
 }
 
 void RunDriver::start_work(std::function<RunOutcome()> work, const QString& step_word, std::int32_t clock_total_ms,
