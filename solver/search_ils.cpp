@@ -194,12 +194,51 @@ void IteratedLocalSearch::restart(const SearchLimits& limits, const std::functio
     state_.clear_journal();
 }
 
+void IteratedLocalSearch::keep_elite()
+{
+    // The current layout joins the kept ones unless it is one of them; when they
+    // are full it takes the place of the worst, if it is better.
+    const std::int64_t score = state_.score();
+    std::vector<std::int32_t> layout = state_.layout();
+    std::size_t worst = 0;
+    for (std::size_t k = 0; k < elites_.size(); ++k) {
+        if (elites_[k].score == score && elites_[k].layout == layout)
+            return;
+        if (elites_[k].score > elites_[worst].score)
+            worst = k;
+    }
+    if (static_cast<std::int32_t>(elites_.size()) < settings_.elite_size)
+        elites_.push_back({score, std::move(layout)});
+    else if (score < elites_[worst].score)
+        elites_[worst] = {score, std::move(layout)};
+}
+
+std::vector<std::int32_t> IteratedLocalSearch::elite_child()
+{
+    // Two different kept layouts; the cells where they differ are drawn afresh.
+    const std::int32_t count = static_cast<std::int32_t>(elites_.size());
+    const std::int32_t a = random_.below(count);
+    const std::int32_t b = (a + 1 + random_.below(count - 1)) % count;
+    std::vector<std::int32_t> child = elites_[static_cast<std::size_t>(a)].layout;
+    const std::vector<std::int32_t>& other = elites_[static_cast<std::size_t>(b)].layout;
+    for (std::size_t p = 0; p < child.size(); ++p)
+        if (child[p] != other[p])
+            child[p] = random_.below(2);
+    return child;
+}
+
 void IteratedLocalSearch::escape(const SearchLimits& limits, const std::function<void(std::int64_t)>& on_best)
 {
-    // Far from the current layout: the best one with many cells flipped all over
-    // the network, or a fresh random layout.
+    // Far from the current layout: a child of two kept layouts, the best one with
+    // many cells flipped all over the network, or a fresh random layout.
     std::vector<std::int32_t> layout = best_layout_;
-    if (settings_.escape_flips > 0 && settings_.escape_block) {
+    if (settings_.elite_size > 0) {
+        keep_elite();
+        ++escapes_;
+    }
+    if (settings_.elite_size > 0 && elites_.size() >= 2 && escapes_ % settings_.escape_cross == 0) {
+        layout = elite_child();
+    } else if (settings_.escape_flips > 0 && settings_.escape_block) {
         const std::int32_t n = state_.size();
         const std::int32_t side = std::clamp(escape_strength_ / 2, 2, n);
         const std::int32_t centre = random_cell();

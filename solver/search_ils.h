@@ -43,6 +43,12 @@ struct IlsSettings {
     // Escapes draw the cells of a square block of the best layout afresh (its side
     // grows as the flips do) instead of flipping cells all over the network.
     bool escape_block = false;
+    // Up to this many distinct layouts that kicks had settled on when an escape
+    // came are kept (0: none). Every escape_cross-th escape, once two are kept,
+    // starts from a child of two of them instead of the best layout: the cells
+    // the two agree on kept, the others drawn afresh.
+    std::int32_t elite_size = 0;
+    std::int32_t escape_cross = 2;
     // A kick's result is kept when it is at most this many millionths above the
     // best layout's score (0: only when no worse than the current layout).
     std::int32_t accept_slack_ppm = 0;
@@ -92,6 +98,8 @@ private:
     void escape(const SearchLimits& limits, const std::function<void(std::int64_t)>& on_best);
     void restart(const SearchLimits& limits, const std::function<void(std::int64_t)>& on_best);
     void note_best(const std::function<void(std::int64_t)>& on_best);
+    void keep_elite();
+    std::vector<std::int32_t> elite_child();
 
     SearchState& state_;
     RandomSource& random_;
@@ -110,6 +118,12 @@ private:
     std::int64_t since_best_ = 0;
     std::int64_t since_improved_ = 0;
     std::int32_t escape_strength_ = 0;
+    struct Elite {
+        std::int64_t score;
+        std::vector<std::int32_t> layout;
+    };
+    std::vector<Elite> elites_;
+    std::int64_t escapes_ = 0;
 };
 
 } // namespace rcplan::solver

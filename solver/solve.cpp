@@ -111,12 +111,17 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
         worker->state = std::make_unique<SearchState>(network, settings.cost_model);
         worker->state->set_layout(start_layout(network, settings, k, worker->random));
         IlsSettings ils;
-        // Small networks have few, deep basins: escape sooner and further, and let
-        // the kicks wander a little above the best instead of only downhill.
+        // Small networks have few, deep basins: escape sooner and further, let the
+        // kicks wander a little above the best instead of only downhill, and let
+        // every second escape recombine the layouts earlier escapes left behind,
+        // which leaves a basin whose best differs from the optimum in cells far
+        // apart more often than flips do.
         if (n >= smallest_small_size && n <= largest_small_size) {
             ils.restart_after = 50;
             ils.escape_flips = 10;
             ils.accept_slack_ppm = 300;
+            ils.elite_size = 6;
+            ils.escape_cross = 2;
         }
         ils.random_restarts = settings.method == SolveMethod::restarted_descent;
         // A portfolio: every second thread descends over single flips only, which
