@@ -73,22 +73,26 @@ TEST(Solve, FindsExhaustiveOptimumOfSmallNetworks)
 }
 
 // With an evaluation budget the result depends only on the seed and the number
-// of threads; the budget is spent exactly.
+// of threads; the budget is spent exactly. An 8 x 8 network searches with the
+// settings of small networks (escapes that recombine kept layouts), a 12 x 12 one
+// with the default ones.
 TEST(Solve, EvaluationBudgetRepeats)
 {
-    const Network network = generated_network(12, 7);
-    for (const unsigned threads : {1u, 3u}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        SolveSettings settings;
-        settings.seed = 11;
-        settings.threads = threads;
-        settings.evaluations = 120001;
-        const SolveResult first = solve(network, settings);
-        const SolveResult second = solve(network, settings);
-        EXPECT_EQ(first.layout, second.layout);
-        EXPECT_EQ(first.cost, second.cost);
-        EXPECT_EQ(first.evaluations, 120001);
-        EXPECT_EQ(first.cost, whole_cost(network, first.layout));
+    for (const std::int32_t size : {8, 12}) {
+        const Network network = generated_network(size, 7);
+        for (const unsigned threads : {1u, 3u}) {
+            SCOPED_TRACE(std::to_string(size) + " x " + std::to_string(size) + ", " + std::to_string(threads) + " threads");
+            SolveSettings settings;
+            settings.seed = 11;
+            settings.threads = threads;
+            settings.evaluations = 120001;
+            const SolveResult first = solve(network, settings);
+            const SolveResult second = solve(network, settings);
+            EXPECT_EQ(first.layout, second.layout);
+            EXPECT_EQ(first.cost, second.cost);
+            EXPECT_EQ(first.evaluations, 120001);
+            EXPECT_EQ(first.cost, whole_cost(network, first.layout));
+        }
     }
 }
 
