@@ -50,17 +50,23 @@ double MoveCost::set_layout(const Network& network, std::span<const std::int32_t
     return cost_;
 }
 
-// The group of every ordinary cell of the layout set, from its runs, when the
-// full pricing kept the reach of every group.
+// The group of every ordinary cell of the layout set, from its runs, and what
+// a change needs of each group: its vicinity, call weight, the groups that step
+// into it, and the reporting cells it moves into with the largest vicinity
+// among them (its credit before the groups it steps to are taken in).
 void MoveCost::take_groups()
 {
     reach_ = full_.whole_reach();
     groups_ = &full_.groups();
-    if (reach_ == nullptr)
+    has_groups_ = reporting_count_ > 0;
+    if (!has_groups_)
         return;
     const std::int32_t n = n_;
     const std::int32_t m = n + 2;
     padded_group_.assign(index(m * m), 0);
+    const auto group_count = index(groups_->count());
+    group_value_.assign(group_count, 0);
+    group_call_.assign(group_count, 0);
     const cost::Runs& runs = full_.runs();
     const std::int32_t* start = runs.start();
     const std::int32_t* length = runs.length();
@@ -68,15 +74,76 @@ void MoveCost::take_groups()
     for (std::int32_t k = 0; k < runs.count(); ++k) {
         const std::int32_t r = start[k] / n;
         const std::int32_t c = start[k] % n;
-        std::fill_n(padded_group_.begin() + (r + 1) * m + c + 1, length[k], group_of_run[k]);
+        const std::int32_t first = (r + 1) * m + c + 1;
+        const std::int32_t g = group_of_run[k];
+        std::fill_n(padded_group_.begin() + first, length[k], g);
+        group_value_[index(g)] = padded_vicinity_[index(first)];
+        std::int64_t calls = 0;
+        for (std::int32_t i = 0; i < length[k]; ++i)
+            calls += padded_call_[index(first + i)];
+        group_call_[index(g)] += calls;
     }
-    const auto group_count = index(groups_->count());
+    // The steps between groups turned round.
+    const std::int32_t* edge_start = groups_->edge_start();
+    const std::int32_t* edges = groups_->edges();
+    reverse_start_.assign(group_count + 1, 0);
+    for (std::size_t s = 0; s < group_count; ++s)
+        for (std::int32_t e = edge_start[s]; e < edge_start[s + 1]; ++e)
+            ++reverse_start_[index(edges[e]) + 1];
+    for (std::size_t s = 0; s < group_count; ++s)
+        reverse_start_[s + 1] += reverse_start_[s];
+    reverse_.resize(index(reverse_start_[group_count]));
+    fill_at_.assign(reverse_start_.begin(), reverse_start_.end() - 1);
+    for (std::size_t s = 0; s < group_count; ++s)
+        for (std::int32_t e = edge_start[s]; e < edge_start[s + 1]; ++e)
+            reverse_[index(fill_at_[index(edges[e])]++)] = static_cast<std::int32_t>(s);
+    // The reporting cells each group moves into, each once, and the credit.
+    group_credit_.assign(group_count, 0);
+    listed_start_.assign(group_count + 1, 0);
+    const std::int32_t sources[6] = {m, -m, 1, -1, m + 1, -m + 1};
+    const auto for_each_group_into = [&](std::int32_t x, auto visit) {
+        std::int32_t met[6];
+        int count = 0;
+        for (const std::int32_t step : sources) {
+            const std::int32_t y = x + step;
+            if (ordinary_[index(y)] != ordinary_cell)
+                continue;
+            const std::int32_t g = padded_group_[index(y)];
+            bool repeated = false;
+            for (int i = 0; i < count; ++i)
+                repeated |= met[i] == g;
+            if (!repeated) {
+                met[count++] = g;
+                visit(g);
+            }
+        }
+    };
+    for (std::int32_t x = m; x < m * (n + 1); ++x)
+        if (ordinary_[index(x)] == reporting_cell)
+            for_each_group_into(x, [&](std::int32_t g) {
+                ++listed_start_[index(g) + 1];
+                group_credit_[index(g)] = std::max(group_credit_[index(g)], padded_vicinity_[index(x)]);
+            });
+    for (std::size_t s = 0; s < group_count; ++s)
+        listed_start_[s + 1] += listed_start_[s];
+    listed_.resize(index(listed_start_[group_count]));
+    fill_at_.assign(listed_start_.begin(), listed_start_.end() - 1);
+    for (std::int32_t x = m; x < m * (n + 1); ++x)
+        if (ordinary_[index(x)] == reporting_cell)
+            for_each_group_into(x, [&](std::int32_t g) { listed_[index(fill_at_[index(g)]++)] = x; });
+    near_group_mark_.assign(group_count, 0);
+    far_group_mark_.assign(group_count, 0);
+    group_new_.resize(group_count);
+    group_touch_.resize(group_count);
+    group_rescan_.resize(group_count);
+    far_groups_.resize(group_count);
     if (group_mark_.size() < group_count) {
         group_mark_.assign(group_count, 0);
         group_epoch_ = 0;
     }
     met_groups_.resize(group_count);
-    union_bits_.resize(reach_->slice_words());
+    if (reach_ != nullptr)
+        union_bits_.resize(reach_->slice_words());
 }
 
 // The padded grids of the layout set and its sums, the same integers a full
@@ -94,7 +161,7 @@ void MoveCost::take_sums()
         seen_mark_.assign(padded, 0);
         component_mark_.assign(padded, 0);
         component_id_.assign(padded, 0);
-        for (auto* buffer : {&area_, &reporting_found_, &forward_, &new_value_})
+        for (auto* buffer : {&area_, &forward_, &new_value_})
             buffer->assign(padded, 0);
         queue_.assign(2 * padded, 0);     // the area's cells and its reporting cells once more
         diagonal_.assign(2 * padded, 0);  // two diagonal moves per cell
@@ -464,6 +531,8 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
     if (++area_epoch_ == 0) {
         std::fill(area_mark_.begin(), area_mark_.end(), 0u);
         std::fill(component_mark_.begin(), component_mark_.end(), 0u);
+        std::fill(near_group_mark_.begin(), near_group_mark_.end(), 0u);
+        std::fill(far_group_mark_.begin(), far_group_mark_.end(), 0u);
         area_epoch_ = 1;
     }
     const std::uint32_t epoch = area_epoch_;
@@ -472,20 +541,19 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
     std::int32_t* slot = slot_.data();
     std::int32_t* area = area_.data();
     std::int32_t* queue = queue_.data();
-    std::int32_t* found = reporting_found_.data();
     const std::int64_t budget = budget_;
     std::int64_t steps = 0;
     std::int32_t area_size = 0;
     std::int32_t queued = 0;
-    std::int32_t found_count = 0;
     const auto add = [&](std::int32_t x) {
         area_mark[x] = epoch;
         slot[x] = area_size;
         area[area_size++] = x;
     };
 
-    // The cells that reach a changed cell, and the reporting cells among them;
-    // then the ordinary cells that meet one of those reporting cells.
+    // The area: the cells that reach a changed cell, and the reporting cells
+    // among them. The ordinary cells that only meet one of those reporting
+    // cells are taken group by group (price_far_groups).
     for (const std::int32_t d : changed) {
         add(d);
         queue[queued++] = d;
@@ -500,30 +568,12 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
             add(y);
             if (k == ordinary_cell)
                 queue[queued++] = y;
-            else
-                found[found_count++] = y;
         }
         steps += 6;
         if (steps > budget)
             return false;
     }
     near_count_ = area_size;
-    for (std::int32_t f = 0; f < found_count; ++f)
-        queue[queued++] = found[f];
-    for (std::int32_t i = queued - found_count; i < queued; ++i) {
-        const std::int32_t x = queue[i];
-        for (const std::int32_t step : sources) {
-            const std::int32_t y = x + step;
-            if (kind[y] == ordinary_cell && area_mark[y] != epoch) {
-                add(y);
-                queue[queued++] = y;
-            }
-        }
-        steps += 6;
-        if (steps > budget)
-            return false;
-    }
-
     // Reporting cells first: their vicinities are what the ordinary cells meet.
     steps_ = steps;
     std::int32_t* value = new_value_.data();
@@ -545,9 +595,16 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
             return false;
     }
     steps = steps_;
+    PagingSum change = 0;
+    if (!price_far_groups(steps, change))
+        return false;
     // Each ordinary cell of the area: the largest value among the cells it moves
     // into that lie outside the area or are reporting cells. The area is closed
-    // backward, so what an ordinary cell reaches outside it keeps its value.
+    // backward, so what an ordinary cell reaches outside it keeps its value, or
+    // takes that of its far group.
+    const std::uint32_t* far_mark = far_group_mark_.data();
+    const std::int32_t* group_of = padded_group_.data();
+    const std::int32_t* group_new = group_new_.data();
     const std::int32_t* old_value = padded_vicinity_.data();
     std::uint64_t* order = order_.data();
     std::int32_t ordered = 0;
@@ -565,7 +622,7 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
             if (k_y == reporting_cell)
                 met = std::max(met, inside ? value[slot[y]] : old_value[y]);
             else if (!inside)
-                met = std::max(met, old_value[y]);
+                met = std::max(met, far_mark[group_of[y]] == epoch ? group_new[group_of[y]] : old_value[y]);
         }
         if (met > 0)
             order[ordered++] = static_cast<std::uint64_t>(met) << 32 | static_cast<std::uint32_t>(k);
@@ -601,14 +658,130 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
         steps += 6 * static_cast<std::int64_t>(tail);
     }
     const std::int32_t* call = padded_call_.data();
-    PagingSum change = 0;
     for (std::int32_t k = 0; k < area_size; ++k) {
         const std::int32_t x = area[k];
         change += static_cast<std::int64_t>(std::max(value[k], 0) - old_value[x]) * call[x];
     }
     steps_ = steps;
-    area_count_ = area_size;
+    area_count_ = area_size + far_cells_;
     paging = paging_ + change;
+    return true;
+}
+
+// The far groups of a change: the groups of the layout set whose cells reach
+// no changed cell but move into, or reach a group that moves into, a reporting
+// cell that does. A group's cells either all reach a changed cell or none do,
+// and the cells of a far group reach in the changed layout what they reached
+// before; so a far group keeps its steps, and its new vicinity is the largest
+// of its credit (with the new vicinities of the reporting cells of the area)
+// and of the vicinities of the groups it steps to, taken from the smallest
+// number up as the full pricing passes them down. Adds the far groups' part to
+// the change of the paging sum; false when the work passed the budget.
+bool MoveCost::price_far_groups(std::int64_t& steps, PagingSum& change)
+{
+    const std::int32_t m = n_ + 2;
+    const std::int32_t sources[6] = {m, -m, 1, -1, m + 1, -m + 1};
+    const std::uint32_t epoch = area_epoch_;
+    const std::uint8_t* kind = ordinary_.data();
+    const std::uint32_t* area_mark = area_mark_.data();
+    const std::int32_t* area = area_.data();
+    const std::int32_t* slot = slot_.data();
+    const std::int32_t* value = new_value_.data();
+    const std::int32_t* old_value = padded_vicinity_.data();
+    const std::int32_t* group_of = padded_group_.data();
+    const std::int32_t* credit = group_credit_.data();
+    std::uint32_t* near_mark = near_group_mark_.data();
+    std::uint32_t* far_mark = far_group_mark_.data();
+    std::int32_t* touch = group_touch_.data();
+    std::uint8_t* rescan = group_rescan_.data();
+    std::int32_t* far = far_groups_.data();
+    const std::int32_t area_size = near_count_;
+    far_cells_ = 0;
+    // The groups of the area's cells (a changed cell's own among them), and the
+    // placeholder, are never far.
+    near_mark[0] = epoch;
+    for (std::int32_t k = 0; k < area_size; ++k)
+        near_mark[group_of[area[k]]] = epoch;
+    std::int32_t far_count = 0;
+    for (std::int32_t k = 0; k < area_size; ++k) {
+        const std::int32_t x = area[k];
+        if (kind[x] != reporting_cell)
+            continue;
+        const std::int32_t now = value[k];
+        const std::int32_t before = old_value[x];
+        for (const std::int32_t step : sources) {
+            const std::int32_t y = x + step;
+            if (kind[y] != ordinary_cell || area_mark[y] == epoch)
+                continue;
+            const std::int32_t g = group_of[y];
+            if (far_mark[g] != epoch) {
+                far_mark[g] = epoch;
+                far[far_count++] = g;
+                touch[g] = now;
+                rescan[g] = 0;
+            } else {
+                touch[g] = std::max(touch[g], now);
+            }
+            // The cell that gave the group its credit may have lost it.
+            if (now < before && before >= credit[g])
+                rescan[g] = 1;
+        }
+        steps += 6;
+    }
+    if (far_count == 0)
+        return true;
+    const std::int32_t* reverse_start = reverse_start_.data();
+    const std::int32_t* reverse = reverse_.data();
+    for (std::int32_t i = 0; i < far_count; ++i) {
+        const std::int32_t g = far[i];
+        for (std::int32_t e = reverse_start[g]; e < reverse_start[g + 1]; ++e) {
+            const std::int32_t h = reverse[e];
+            if (near_mark[h] == epoch || far_mark[h] == epoch)
+                continue;
+            far_mark[h] = epoch;
+            far[far_count++] = h;
+            touch[h] = 0;
+            rescan[h] = 0;
+        }
+        steps += 1 + reverse_start[g + 1] - reverse_start[g];
+        if (steps > budget_)
+            return false;
+    }
+    std::sort(far, far + far_count);
+    const std::int32_t* edge_start = groups_->edge_start();
+    const std::int32_t* edges = groups_->edges();
+    const std::int32_t* listed_start = listed_start_.data();
+    const std::int32_t* listed = listed_.data();
+    const std::int32_t* old_group = group_value_.data();
+    const std::int64_t* group_call = group_call_.data();
+    const std::int32_t* size = groups_->size();
+    std::int32_t* group_new = group_new_.data();
+    std::int32_t far_cells = 0;
+    for (std::int32_t i = 0; i < far_count; ++i) {
+        const std::int32_t g = far[i];
+        std::int32_t v = 0;
+        if (rescan[g] != 0) {
+            for (std::int32_t e = listed_start[g]; e < listed_start[g + 1]; ++e) {
+                const std::int32_t x = listed[e];
+                v = std::max(v, area_mark[x] == epoch ? value[slot[x]] : old_value[x]);
+            }
+            steps += listed_start[g + 1] - listed_start[g];
+        } else {
+            v = std::max(credit[g], touch[g]);
+        }
+        for (std::int32_t e = edge_start[g]; e < edge_start[g + 1]; ++e) {
+            const std::int32_t t = edges[e];
+            v = std::max(v, far_mark[t] == epoch ? group_new[t] : old_group[t]);
+        }
+        steps += 1 + edge_start[g + 1] - edge_start[g];
+        group_new[g] = v;
+        change += PagingSum{v - old_group[g]} * group_call[g];
+        far_cells += size[g];
+    }
+    if (steps > budget_)
+        return false;
+    statistics_.groups_reworked += far_count;
+    far_cells_ = far_cells;
     return true;
 }
 

@@ -94,6 +94,7 @@ public:
         std::int64_t full_pricings = 0;
         std::int64_t cells_reworked = 0;  // over the changes priced by their reach
         std::int64_t search_steps = 0;    // over the same changes
+        std::int64_t groups_reworked = 0;  // groups whose vicinity was worked out again as a whole
     };
     const Statistics& statistics() const noexcept { return statistics_; }
 
@@ -168,7 +169,6 @@ private:
     std::vector<std::int32_t> new_value_;  // per cell of area_, its new vicinity
     std::vector<std::int32_t> slot_;       // per cell, its index in area_ (valid in the area)
     std::vector<std::int32_t> queue_;
-    std::vector<std::int32_t> reporting_found_;  // reporting cells whose reach changes
     std::vector<std::int32_t> forward_;
     // The components met in one change, numbered in the order met.
     std::vector<std::uint32_t> component_mark_;
@@ -201,6 +201,33 @@ private:
     const cost::ReachSets* reach_ = nullptr;
     const cost::Groups* groups_ = nullptr;
     std::vector<std::int32_t> padded_group_;
+    bool has_groups_ = false;  // false after a layout without reporting cells
+    // Per group of the layout set: its vicinity, the call weight of its cells,
+    // and its credit (the largest vicinity among the reporting cells it moves
+    // into); the groups that step into it, reverse_[reverse_start_[g] ..
+    // reverse_start_[g + 1]); and the reporting cells it moves into (padded
+    // positions), listed_[listed_start_[g] .. listed_start_[g + 1]).
+    std::vector<std::int32_t> group_value_;
+    std::vector<std::int64_t> group_call_;
+    std::vector<std::int32_t> group_credit_;
+    std::vector<std::int32_t> reverse_start_;
+    std::vector<std::int32_t> reverse_;
+    std::vector<std::int32_t> listed_start_;
+    std::vector<std::int32_t> listed_;
+    std::vector<std::int32_t> fill_at_;
+    // Work of one change on the groups: a group is near when its cells reach a
+    // changed cell, far when they only reach a reporting cell that does (both
+    // marked with area_epoch_); a far group's new vicinity, the largest new
+    // vicinity of the near reporting cells it moves into, and whether its
+    // credit must be taken again from its list.
+    bool price_far_groups(std::int64_t& steps, PagingSum& change);
+    std::vector<std::uint32_t> near_group_mark_;
+    std::vector<std::uint32_t> far_group_mark_;
+    std::vector<std::int32_t> group_new_;
+    std::vector<std::int32_t> group_touch_;
+    std::vector<std::uint8_t> group_rescan_;
+    std::vector<std::int32_t> far_groups_;
+    std::int32_t far_cells_ = 0;
     std::vector<std::uint32_t> group_mark_;
     std::uint32_t group_epoch_ = 0;
     std::vector<std::int32_t> met_groups_;
