@@ -348,17 +348,17 @@ std::int32_t MoveCost::reporting_vicinity(std::int32_t r)
     // groups; a component of cells that do (a component holds cells that reach
     // each other, so it lies wholly among them) gives what a search from it
     // found, once per change: those cells as a set, and groups.
-    next_group_epoch();
-    std::int32_t met_count = 0;
-    std::int32_t top = 0;
+    // The searches come first: each starts its own marks of the groups met.
     std::int32_t near[6];
     int near_count = 0;
+    std::int32_t beside[6];
+    int beside_count = 0;
     for (const std::int32_t step : moves) {
         const std::int32_t y = r + step;
         if (kind[y] != ordinary_cell)
             continue;
         if (!reaches_change(y)) {
-            met_count = meet_group(padded_group_[y], met_count, top);
+            beside[beside_count++] = padded_group_[y];
             continue;
         }
         const std::int32_t id = component_of(y);
@@ -368,11 +368,17 @@ std::int32_t MoveCost::reporting_vicinity(std::int32_t r)
         if (!repeated)
             near[near_count++] = id;
     }
+    for (int k = 0; k < near_count; ++k)
+        if (component_reach_[index(near[k])] < 0)
+            search_component(near[k]);
+    next_group_epoch();
+    std::int32_t met_count = 0;
+    std::int32_t top = 0;
+    for (int k = 0; k < beside_count; ++k)
+        met_count = meet_group(beside[k], met_count, top);
     std::int32_t near_cells = 0;
     for (int k = 0; k < near_count; ++k) {
         const std::size_t c = index(near[k]);
-        if (component_reach_[c] < 0)
-            search_component(near[k]);
         const std::int32_t* groups = component_groups_.data() + component_group_start_[c];
         for (std::int32_t g = 0; g < component_group_count_[c]; ++g)
             met_count = meet_group(groups[g], met_count, top);
@@ -492,13 +498,24 @@ std::int32_t MoveCost::cells_of_groups(std::int32_t met_count, std::int32_t top)
     const cost::ReachSets& reach = *reach_;
     const std::int32_t sinks = groups_->sink_count();
     const std::int32_t group_count = groups_->count();
-    // Most often the largest group met reaches all the others.
+    // Most often the largest group met reaches every other one that steps
+    // somewhere: then the cells are those it reaches and those of the groups
+    // met that step nowhere and that it does not reach.
     const cost::Word* top_row = reach.row(top);
+    const std::int32_t* size = groups_->size();
     bool covered = true;
-    for (std::int32_t k = 0; k < met_count && covered; ++k)
-        covered = met[k] == top || (top > sinks && cost::ReachSets::in_row(top_row, met[k], 0));
+    std::int32_t apart = 0;
+    for (std::int32_t k = 0; k < met_count && covered; ++k) {
+        const std::int32_t g = met[k];
+        if (g == top || (top > sinks && cost::ReachSets::in_row(top_row, g, 0)))
+            continue;
+        if (g <= sinks)
+            apart += size[g];
+        else
+            covered = false;
+    }
     if (covered)
-        return reach.reach_count()[top];
+        return reach.reach_count()[top] + apart;
     const std::size_t words = cost::ReachSets::top_word(top, 0, group_count) + 1;
     cost::Word* bits = union_bits_.data();
     std::fill_n(bits, words, cost::Word{0});
