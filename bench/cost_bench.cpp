@@ -382,8 +382,9 @@ double median(std::vector<double> values)
 }
 
 // Every single move of the layout timed alone both ways: the medians of the two
-// times and of their ratio, the share priced in full, and the mean number of
-// cells whose vicinity a change priced by its reach worked out again.
+// times and of their ratio, the share priced in full, and the mean numbers of
+// cells whose vicinity a change priced by its reach worked out again, and of
+// the groups of them worked out as a whole.
 void every_move(benchmark::State& state, std::int32_t size, Kind kind)
 {
     using Clock = std::chrono::steady_clock;
@@ -422,6 +423,8 @@ void every_move(benchmark::State& state, std::int32_t size, Kind kind)
     const std::int64_t by_reach = statistics.changes - statistics.full_pricings;
     state.counters["cells_reached"] =
         by_reach > 0 ? static_cast<double>(statistics.cells_reworked) / static_cast<double>(by_reach) : 0.0;
+    state.counters["groups_reached"] =
+        by_reach > 0 ? static_cast<double>(statistics.groups_reworked) / static_cast<double>(by_reach) : 0.0;
 }
 
 const bool registered = [] {

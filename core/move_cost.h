@@ -20,9 +20,13 @@ namespace rcplan {
 // cells. So a changed cell d alters the vicinity of the cells that reach d that
 // way (their reach, or the reporting cells they meet, changes), and of the
 // ordinary cells that reach a reporting cell whose vicinity changed; every other
-// cell keeps its value. Those cells are found by searching backward from d; the
-// reporting cells among them are counted again, and the ordinary ones take the
-// largest vicinity they meet, handed backward from the largest down. A cell
+// cell keeps its value. The cells that reach d are found by searching backward
+// from d; the reporting cells among them are counted again, and the ordinary
+// ones take the largest vicinity they meet, handed backward from the largest
+// down. The others lie in whole groups of the layout set that keep their steps,
+// so they are taken group by group on the group graph: back from the groups
+// that move into a recounted reporting cell, each group's new vicinity from its
+// credit and the groups it steps to. A cell
 // that does not reach d reaches in the changed layout exactly what it reached
 // before: when the full pricing of the layout set kept the reach of its groups
 // (one slice), a reporting cell is counted by a search through the cells that
@@ -92,9 +96,9 @@ public:
     struct Statistics {
         std::int64_t changes = 0;
         std::int64_t full_pricings = 0;
-        std::int64_t cells_reworked = 0;  // over the changes priced by their reach
-        std::int64_t search_steps = 0;    // over the same changes
-        std::int64_t groups_reworked = 0;  // groups whose vicinity was worked out again as a whole
+        std::int64_t cells_reworked = 0;   // over the changes priced by their reach
+        std::int64_t search_steps = 0;     // over the same changes
+        std::int64_t groups_reworked = 0;  // of the cells reworked, the groups taken as a whole
     };
     const Statistics& statistics() const noexcept { return statistics_; }
 
