@@ -77,8 +77,8 @@ SolveStart begin_solve(Session& session, const RunControls& controls, std::strin
         return {std::move(messages), std::nullopt};
     session.network_size = size;
 
-    if (controls.seed_text.empty())
-        return refused(std::move(messages), "Blędny parametr w Generator liczb!!!");
+    // The solver draws its seed from the program's generator, which with no choice
+    // in "Generator liczb" goes on as "bez ziarna " does: nothing to refuse.
     session.random.apply_seed_policy(controls.seed_text);
     if (controls.seed_text == RandomSource::fixed_seed_text)
         session.random.seed = session.fixed_seed;
@@ -97,7 +97,7 @@ SolveStart begin_solve(Session& session, const RunControls& controls, std::strin
     run.threads = controls.tabu_threads;
     run.cost_model = controls.cost_model;
 
-    display.replace_chart_title("Najlepszy koszt w czasie [s]");
+    display.replace_chart_title(solve_chart_title);
     display.size_view_window(size);
     display.clear_chart();
     display.clear_costs();
@@ -146,7 +146,8 @@ RunOutcome execute_solve(Session& session, const PreparedSolve& run, RunDisplay&
         };
         std::optional<Pending> pending;
         const auto show = [&](double cost, double elapsed, std::span<const std::int32_t> layout) {
-            shown.push_back({static_cast<std::int32_t>(shown.size()), cost, cost, cost});
+            // The record keeps when each best was found, in milliseconds.
+            shown.push_back({static_cast<std::int32_t>(std::lround(elapsed * 1000)), cost, cost, cost});
             shown_at = elapsed;
             last_cost = cost;
             display.add_chart_point(ChartSeries::min, elapsed, cost);
@@ -182,6 +183,9 @@ RunOutcome execute_solve(Session& session, const PreparedSolve& run, RunDisplay&
         record.stats = shown;
         record.method = std::string(solve_method_name);
         record.iteration_count = run.seconds_text;
+        // A stopped search says how many seconds of its budget it had searched.
+        if (result.stopped)
+            record.completed_count = seconds_text(std::min(result.elapsed_seconds, run.seconds), separator);
         record.network_size = std::to_string(size);
         record.best_layout = layout;
         record.best_cost = format_number(result.cost, separator);

@@ -21,6 +21,8 @@ namespace rcplan {
 
 // The method's name in the history.
 inline constexpr std::string_view solve_method_name = "Rozwiązanie najlepsze";
+// The title of its chart, the best cost against seconds.
+inline constexpr std::string_view solve_chart_title = "Najlepszy koszt w czasie [s]";
 // The range of the time budget, in seconds.
 inline constexpr double solve_shortest_seconds = 0.1;
 inline constexpr double solve_longest_seconds = 3600;

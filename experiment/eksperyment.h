@@ -10,7 +10,8 @@
 
 namespace rcplan {
 
-// Costs of one generation or step; `generation` counts from 0.
+// Costs of one generation or step; `generation` counts from 0. The solver's record
+// keeps one point per best found, with `generation` the milliseconds from its start.
 struct HistoryPoint {
     std::int32_t generation = 0;
     double minimum = 0;
@@ -48,7 +49,8 @@ struct eksperyment {
     std::string evaluations;
     std::string cost_model;  // the name of the cost model that priced the run's layouts
     // Empty for a run that ran all its generations or steps; for a stopped run the
-    // decimal count it completed (`stats` holds as many points).
+    // decimal count it completed (`stats` holds as many points); for the solver the
+    // seconds it searched, in the record's number form.
     std::string completed_count;
 };
 

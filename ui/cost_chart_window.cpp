@@ -144,13 +144,17 @@ CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
     axis_x_->setTitleText(tr("Generowanie"));
     axis_y_->setTitleText(tr("Koszt wyszukania abonenta"));
     axis_x_->setLabelFormat(QStringLiteral("%.0f"));
-    axis_y_->setLabelFormat(QStringLiteral("%.6g"));
+    // The numbers keep a blank's width from the thick left wall.
+    axis_y_->setLabelFormat(QStringLiteral("%.6g "));
     for (QValueAxis* axis : {axis_x_, axis_y_}) {
         axis->setTickType(QValueAxis::TicksDynamic);
         QFont font = axis->titleFont();
         font.setPointSize(8);
         axis->setTitleFont(font);
         axis->setLabelsFont(font);
+        // Black reads on both ends of either panel's gradient.
+        axis->setLabelsBrush(QColor(0, 0, 0));
+        axis->setTitleBrush(QColor(0, 0, 0));
     }
     // The bottom and left walls of the shallow three-dimensional view, as thick axis lines.
     axis_x_->setLinePen(QPen(QColor(255, 128, 255), 4));
@@ -242,12 +246,23 @@ void CostChart::flush()
     }
 }
 
+void CostChart::set_x_axis(XAxis axis)
+{
+    x_axis_ = axis;
+    const bool seconds = axis == XAxis::seconds;
+    axis_x_->setTitleText(seconds ? tr("Czas [s]") : tr("Generowanie"));
+    axis_x_->setLabelFormat(seconds ? QStringLiteral("%.6g") : QStringLiteral("%.0f"));
+    if (have_range_)
+        update_axes();
+}
+
 void CostChart::update_axes()
 {
     // A zoomed chart keeps its ranges; the whole chart follows the points.
     if (!have_range_ || zoomed_)
         return;
-    set_axis_range(axis_x_, min_x_, max_x_, 10, 1);
+    // Generations and steps are whole numbers; seconds may be split finer.
+    set_axis_range(axis_x_, min_x_, max_x_, 10, x_axis_ == XAxis::seconds ? 0 : 1);
     // A little room below and above, so that no line runs along an axis wall.
     const double room = (max_y_ - min_y_) * 0.03;
     set_axis_range(axis_y_, min_y_ - room, max_y_ + room, 8, 0);
@@ -360,7 +375,7 @@ void CostChart::zoom_to(const QRectF& rect)
         x_high = middle + 0.5;
     }
     zoomed_ = true;
-    set_axis_range(axis_x_, x_low, x_high, 10, 1);
+    set_axis_range(axis_x_, x_low, x_high, 10, x_axis_ == XAxis::seconds ? 0 : 1);
     set_axis_range(axis_y_, low.y(), high.y(), 8, 0);
     viewport()->update();
 }

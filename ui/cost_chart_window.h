@@ -44,6 +44,12 @@ public:
     // Hands the points added so far to the chart now.
     void flush();
 
+    // What the X values count: generations or steps (whole numbers, "Generowanie"),
+    // or seconds (the solver's bests against time, "Czas [s]").
+    enum class XAxis { steps, seconds };
+    void set_x_axis(XAxis axis);
+    XAxis x_axis() const { return x_axis_; }
+
     // Deletes the first title line and appends `line`.
     void replace_title_line(const QString& line);
     QStringList title_lines() const { return title_lines_; }
@@ -123,6 +129,7 @@ private:
     QRubberBand* band_ = nullptr;
     Dialogs* dialogs_ = nullptr;
     bool have_range_ = false;
+    XAxis x_axis_ = XAxis::steps;
     double min_x_ = 0, max_x_ = 0, min_y_ = 0, max_y_ = 0;
 };
 

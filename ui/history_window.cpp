@@ -74,15 +74,6 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     Chart1 = new CostChart(CostChart::Look::history_chart, this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setGeometry(0, 0, 579, 313);
-    // The panel runs from dark teal to pale pink: black axis texts read on both
-    // ends, and the numbers keep a blank's width from the thick left wall.
-    for (QAbstractAxis* axis : Chart1->chart()->axes()) {
-        axis->setLabelsBrush(QColor(0, 0, 0));
-        axis->setTitleBrush(QColor(0, 0, 0));
-        if (auto* values = qobject_cast<QValueAxis*>(axis); values && axis->orientation() == Qt::Vertical)
-            values->setLabelFormat(values->labelFormat() + QStringLiteral(" "));
-    }
-
     // Two columns of labelled fields under the chart, each label column as wide as
     // its longest label; the navigation and the best layout to their right.
     struct Row {
@@ -525,6 +516,7 @@ void TForm5::clear_clicked()
 void TForm5::clear_fields()
 {
     Chart1->clear_series();
+    Chart1->set_x_axis(CostChart::XAxis::steps);
     Label18->setText(QString());
     for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12,
                              Edit13, Edit14, Edit15, Edit16, Edit17, Edit18})
@@ -557,9 +549,12 @@ void TForm5::show_history_record()
         }
     }
     points = std::clamp(points, 0, static_cast<std::int32_t>(record.stats.size()));
+    // The solver's bests against the seconds they were found at, the others per step.
+    const bool against_time = record.method == solve_method_name;
+    Chart1->set_x_axis(against_time ? CostChart::XAxis::seconds : CostChart::XAxis::steps);
     for (std::int32_t k = 0; k < points; ++k) {
         const HistoryPoint& point = record.stats[static_cast<std::size_t>(k)];
-        const double x = point.generation + 1.0;
+        const double x = against_time ? point.generation / 1000.0 : point.generation + 1.0;
         Chart1->add_point(ChartSeries::min, x, point.minimum);
         Chart1->add_point(ChartSeries::max, x, point.maximum);
         Chart1->add_point(ChartSeries::average, x, point.average);

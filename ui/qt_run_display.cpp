@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStringList>
 
+#include "control/solve_run.h"
 #include "experiment/trace_store.h"
 #include "ui/cost_chart_window.h"
 #include "ui/network_view.h"
@@ -213,8 +214,12 @@ void QtRunDisplay::apply_pending()
                 targets_.costs->clear();
             break;
         case Event::Kind::chart_title:
-            if (targets_.chart)
+            if (targets_.chart) {
                 targets_.chart->replace_title_line(shown_chart_title(to_qstring(event.text)));
+                // The solver draws its bests against time, the other methods per step.
+                targets_.chart->Chart1->set_x_axis(event.text == solve_chart_title ? CostChart::XAxis::seconds
+                                                                                    : CostChart::XAxis::steps);
+            }
             break;
         case Event::Kind::clear_chart:
             if (targets_.chart)

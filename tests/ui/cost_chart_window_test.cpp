@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QValueAxis>
 
+#include "tests/ui/chart_checks.h"
 #include "tests/ui/recording_dialogs.h"
 #include "ui/cost_chart_window.h"
 
@@ -35,6 +36,8 @@ private slots:
     void zoom_keeps_live_points_and_returns_to_the_whole_chart();
     void saves_png_and_svg_data();
     void saves_png_and_svg();
+    void axis_texts_read_clear_of_the_wall_data();
+    void axis_texts_read_clear_of_the_wall();
 };
 
 namespace {
@@ -45,7 +48,7 @@ QStringList scene_texts(CostChart& chart)
     QStringList texts;
     for (QGraphicsItem* item : chart.scene()->items())
         if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
-            texts << text->toPlainText();
+            texts << text->toPlainText().trimmed();
     return texts;
 }
 
@@ -412,4 +415,28 @@ void CostChartWindowTest::saves_png_and_svg()
 }
 
 QTEST_MAIN(CostChartWindowTest)
+void CostChartWindowTest::axis_texts_read_clear_of_the_wall_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("a run") << 200;
+}
+
+void CostChartWindowTest::axis_texts_read_clear_of_the_wall()
+{
+    QFETCH(int, points);
+    TForm3 form;
+    for (int x = 1; x <= points; ++x) {
+        form.add_point(ChartSeries::min, x, 3000 - x * 1.5);
+        form.add_point(ChartSeries::max, x, 3400 - x);
+        form.add_point(ChartSeries::average, x, 3200 - x);
+    }
+    form.open_from_main_window();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Chart1->flush();
+    QCoreApplication::processEvents();
+    const QString problem = testing::axis_texts_problem(*form.Chart1);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
 #include "cost_chart_window_test.moc"

@@ -18,6 +18,7 @@
 #include "solver/solve.h"
 #include "tests/ui/main_widgets.h"
 #include "tests/ui/test_program.h"
+#include "ui/cost_chart_window.h"
 #include "ui/dialogs.h"
 #include "ui/history_window.h"
 #include "ui/main_window.h"
@@ -91,6 +92,7 @@ private slots:
     void budget_out_of_range_refuses_the_run();
     void short_run_records_the_solvers_best();
     void stop_ends_a_long_run();
+    void runs_without_a_seed_choice();
     void history_chart_shows_every_best_whatever_the_budget();
     void run_prices_with_the_chosen_cost_model_data();
     void run_prices_with_the_chosen_cost_model();
@@ -248,6 +250,69 @@ void SolverMethodTest::stop_ends_a_long_run()
     QVERIFY(!program.session.history.back().best_cost.empty());
     QVERIFY(program.find<QLabel>("StatusText")->text().startsWith(QStringLiteral("Zatrzymano")));
     QVERIFY(program.find<QAction>("Uruchom1")->isEnabled());
+
+    // The record reads as the other methods' stopped records: the seconds searched of the budget.
+    const eksperyment& record = program.session.history.back();
+    QVERIFY(!record.completed_count.empty());
+    const double searched = QString::fromStdString(record.completed_count).toDouble();
+    QVERIFY2(searched > 0 && searched < 600, record.completed_count.c_str());
+    TForm5* history = program.windows->Form5;
+    history->Button1->click();
+    QCOMPARE(history->Edit3->text(),
+             QString::fromStdString(record.completed_count) + QStringLiteral(" z 600 (przerwano)"));
+
+    // Both charts draw the bests against the seconds they were found at.
+    const auto x_title = [](CostChart* chart) { return chart->chart()->axes(Qt::Horizontal).front()->titleText(); };
+    QCOMPARE(x_title(program.windows->Form3->Chart1), QStringLiteral("Czas [s]"));
+    QCOMPARE(x_title(history->Chart1), QStringLiteral("Czas [s]"));
+    const QList<QPointF> points = history->Chart1->series(ChartSeries::min)->points();
+    QCOMPARE(points.size(), static_cast<qsizetype>(record.stats.size()));
+    for (qsizetype k = 0; k < points.size(); ++k) {
+        QCOMPARE(points[k].x(), record.stats[static_cast<std::size_t>(k)].generation / 1000.0);
+        QVERIFY(points[k].x() <= searched + 0.001);
+    }
+    // Kasuj returns the history chart to its generations.
+    history->Button3->click();
+    QCOMPARE(x_title(history->Chart1), QStringLiteral("Generowanie"));
+}
+
+// "Generator liczb" left without a choice: the solver draws its seed from the
+// program's generator as "bez ziarna " does, where the other methods refuse.
+void SolverMethodTest::runs_without_a_seed_choice()
+{
+    SolverProgram program;
+    program.fill_solver(QStringLiteral("0.2"));
+    program.find<QComboBox>("ComboBox8")->setCurrentIndex(-1);
+    QSignalSpy finished(program.form(), &TForm1::run_finished);
+    program.form()->Uruchom1Click();
+    QVERIFY(program.form()->running());
+    QVERIFY(finished.wait(20000));
+    QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join('\n')));
+    QCOMPARE(program.session.history.size(), std::size_t{1});
+    QVERIFY(program.session.history.back().completed_count.empty());
+    QCOMPARE(program.windows->Form3->Chart1->chart()->axes(Qt::Horizontal).front()->titleText(),
+             QStringLiteral("Czas [s]"));
+
+    // The genetic algorithm still refuses, and its chart counts generations again.
+    program.form()->Algorytm_genClick();
+    program.find<QComboBox>("ComboBox8")->setCurrentIndex(-1);
+    program.find<QComboBox>("ComboBox1")->setCurrentIndex(0);
+    program.find<QLineEdit>("Edit4")->setText(QStringLiteral("2"));
+    program.find<QLineEdit>("Edit2")->setText(QStringLiteral("0.1"));
+    program.find<QLineEdit>("Edit1")->setText(QStringLiteral("0.5"));
+    program.find<QComboBox>("ComboBox3")->setCurrentIndex(0);
+    program.form()->Uruchom1Click();
+    QVERIFY(!program.form()->running());
+    QVERIFY2(program.dialogs->shown.join('\n').contains(QStringLiteral("Blędny parametr w Generator liczb!!!")),
+             qPrintable(program.dialogs->shown.join('\n')));
+    QCOMPARE(program.session.history.size(), std::size_t{1});
+    program.find<QComboBox>("ComboBox8")->setCurrentIndex(1);
+    program.dialogs->shown.clear();
+    program.form()->Uruchom1Click();
+    QVERIFY(finished.wait(20000));
+    QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join('\n')));
+    QCOMPARE(program.windows->Form3->Chart1->chart()->axes(Qt::Horizontal).front()->titleText(),
+             QStringLiteral("Generowanie"));
 }
 
 // The record's count is its budget in seconds, not its number of bests.
@@ -260,7 +325,7 @@ void SolverMethodTest::history_chart_shows_every_best_whatever_the_budget()
         record.network_size = "4";
         record.best_cost = "10";
         for (std::int32_t k = 0; k < 5; ++k)
-            record.stats.push_back({k, 15.0 - k, 15.0 - k, 15.0 - k});
+            record.stats.push_back({k * 100, 15.0 - k, 15.0 - k, 15.0 - k});
         History history{record};
         TForm5 form(history);
         form.enable_navigation();
