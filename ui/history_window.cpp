@@ -59,6 +59,14 @@ QString layout_rows(const std::string& layout, const std::string& network_size)
     return rows.join(QLatin1Char('\n'));
 }
 
+// `font`, made smaller in small steps (down to 6 points) until `text` fits in `width` pixels.
+QFont fitting_font(QFont font, const QString& text, int width)
+{
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    return font;
+}
+
 } // namespace
 
 TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window), history_(history)
@@ -160,7 +168,7 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     const auto right_label = [this, right, right_width, right_font](const char* name, const char* text, int y) {
         auto* label = new QLabel(tr(text), this);
         label->setObjectName(QString::fromLatin1(name));
-        label->setFont(right_font);
+        label->setFont(fitting_font(right_font, label->text(), right_width - 2));
         label->setGeometry(right, y, right_width, 18);
     };
     Button1 = new QPushButton(QStringLiteral("<<"), this);
@@ -198,6 +206,9 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     Button4 = new QPushButton(tr("Eksportuj"), this);
     Button4->setObjectName(QStringLiteral("Button4"));
     Button4->setGeometry(right + right_width - half, top + 91, half, 25);
+    // The buttons' texts whole, with a little room to their edges.
+    for (QPushButton* button : {Button3, Button4})
+        button->setFont(fitting_font(small, button->text(), half - 10));
     Button5 = new QPushButton(tr("Wcześniejsze"), this);
     Button5->setObjectName(QStringLiteral("Button5"));
     Button5->setFont(right_font);

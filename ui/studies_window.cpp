@@ -36,6 +36,10 @@ QTableWidget* new_table(const char* name, const QStringList& columns, QWidget* p
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setStretchLastSection(true);
+    // Every column at least as wide as its heading.
+    for (int column = 0; column < table->columnCount(); ++column)
+        table->setColumnWidth(column,
+                              std::max(table->columnWidth(column), table->horizontalHeader()->sectionSizeHint(column)));
     return table;
 }
 

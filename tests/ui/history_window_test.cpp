@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "ui/history_window.h"
+#include "ui/program_options.h"
 
 using namespace rcplan;
 
@@ -80,6 +81,8 @@ class HistoryWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void starts_with_navigation_disabled();
+    void right_column_texts_fit_data();
+    void right_column_texts_fit();
     void one_record();
     void three_records();
     void previous_first_shows_the_first_record();
@@ -542,6 +545,39 @@ void HistoryWindowTest::empty_chart_numbers_read_clear_of_the_wall()
             const QColor seen = picture.pixelColor(x, y);
             QVERIFY2(contrast(seen, text) > 2, qPrintable(QStringLiteral("%1,%2 %3").arg(x).arg(y).arg(seen.name())));
         }
+    }
+}
+
+void HistoryWindowTest::right_column_texts_fit_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("Polish") << int(Language::polish);
+    QTest::newRow("English") << int(Language::english);
+}
+
+// The labels and buttons beside the fields show their texts whole, with room to
+// their edges.
+void HistoryWindowTest::right_column_texts_fit()
+{
+    QFETCH(int, language);
+    const std::vector<QTranslator*> translators =
+        install_translations(*QCoreApplication::instance(), static_cast<Language>(language));
+    {
+        History history;
+        TForm5 form(history);
+        for (const char* name : {"Label17", "Label11"}) {
+            const auto* label = form.findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY(label);
+            QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width() - 2,
+                     qPrintable(label->text()));
+        }
+        for (const QPushButton* button : {form.Button3, form.Button4})
+            QVERIFY2(QFontMetrics(button->font()).horizontalAdvance(button->text()) + 8 <= button->width(),
+                     qPrintable(button->text()));
+    }
+    for (QTranslator* translator : translators) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
     }
 }
 

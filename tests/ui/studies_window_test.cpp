@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -163,6 +164,12 @@ void StudiesWindowTest::listsTheStudiesTheirSettingsAndTasks()
 
     const auto* tasks = window->findChild<QTableWidget*>(QStringLiteral("tasks"));
     QCOMPARE(tasks->rowCount(), static_cast<int>(runs_.size()));
+    // Every heading of every table reads whole.
+    for (const QTableWidget* table : window->findChildren<QTableWidget*>())
+        for (int column = 0; column < table->columnCount(); ++column)
+            QVERIFY2(table->columnWidth(column) >= table->horizontalHeader()->sectionSizeHint(column),
+                     qPrintable(table->objectName() + QLatin1Char(' ') +
+                                table->horizontalHeaderItem(column)->text()));
     QCOMPARE(window->listed_runs().size(), runs_.size());
     for (std::size_t row = 0; row < runs_.size(); ++row) {
         const study::StoredRun& run = *window->listed_runs()[row];

@@ -152,6 +152,10 @@
         <source>Rysunek SVG (*.svg)</source>
         <translation>SVG drawing (*.svg)</translation>
     </message>
+    <message>
+        <source>Czas [s]</source>
+        <translation>Time [s]</translation>
+    </message>
 </context>
 <context>
     <name>rcplan::Dialogs</name>
