@@ -167,6 +167,13 @@ void RunDriver::update_progress(bool final)
 
 void RunDriver::show_end(RunOutcome::Kind kind)
 {
+    // Work measured by the clock that ran its whole budget ends at the budget, not at
+    // the last tick the timer happened to see.
+    if (clock_total_ms_ > 0)
+        display_->progress(kind == RunOutcome::Kind::finished
+                               ? clock_total_ms_
+                               : static_cast<std::int32_t>(std::min<qint64>(clock_.elapsed(), clock_total_ms_)),
+                           clock_total_ms_);
     update_progress(true);
     switch (kind) {
     case RunOutcome::Kind::finished:

@@ -196,6 +196,10 @@ void SolverMethodTest::short_run_records_the_solvers_best()
     QVERIFY(finished.wait(20000));
     QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join('\n')));
     QVERIFY(program.budget()->isEnabled());
+    // A budget spent to its end says so, whenever the timer last looked.
+    QVERIFY2(program.find<QLabel>("StatusText")->text().startsWith(QStringLiteral("Zakończono: Czas [ms] 300 z 300")),
+             qPrintable(program.find<QLabel>("StatusText")->text()));
+    QCOMPARE(program.find<QProgressBar>("ProgressBar1")->value(), 300);
 
     QCOMPARE(program.session.history.size(), std::size_t{1});
     const eksperyment& record = program.session.history.back();
