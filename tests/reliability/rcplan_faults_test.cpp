@@ -355,7 +355,9 @@ TEST(RcplanFaults, TheWorkingFolderRemovedMidRunIsNamedAtTheNextFile)
 {
     TemporaryFolder folder;
     const fs::path work = folder / "work";
-    const ProcessResult result = long_run(work, "200", {"--history", (folder / "history.json").string()}, 1,
+    // The longest run the checks allow, so that the folder goes long before the end
+    // also on a busy machine.
+    const ProcessResult result = long_run(work, "500", {"--history", (folder / "history.json").string()}, 1,
                                           [&](pid_t) { fs::remove_all(work); });
     EXPECT_EQ(result.exit_code, 2);
     // The data file stays open to the end; the best-layout file is the first one
@@ -364,8 +366,8 @@ TEST(RcplanFaults, TheWorkingFolderRemovedMidRunIsNamedAtTheNextFile)
     // The record keeps every generation that was done.
     const auto history = nlohmann::json::parse(read_file(folder / "history.json"));
     ASSERT_EQ(history.size(), 1u);
-    EXPECT_EQ(history[0]["stats"].size(), 200u);
-    EXPECT_GT(history[0]["stats"][199][1].get<double>(), 0);
+    EXPECT_EQ(history[0]["stats"].size(), 500u);
+    EXPECT_GT(history[0]["stats"][499][1].get<double>(), 0);
     expect_next_run_works(work);
 }
 
