@@ -261,8 +261,13 @@ void CostChart::update_axes()
     // A zoomed chart keeps its ranges; the whole chart follows the points.
     if (!have_range_ || zoomed_)
         return;
-    // Generations and steps are whole numbers; seconds may be split finer.
-    set_axis_range(axis_x_, min_x_, max_x_, 10, x_axis_ == XAxis::seconds ? 0 : 1);
+    // Generations and steps are whole numbers. Seconds are split into fewer parts and
+    // no finer than the milliseconds the bests are kept in, so that their longer
+    // numbers ("0,0035") still fit between two ticks instead of being cut to "0,0...".
+    if (x_axis_ == XAxis::seconds)
+        set_axis_range(axis_x_, min_x_, max_x_, 5, 0.001);
+    else
+        set_axis_range(axis_x_, min_x_, max_x_, 10, 1);
     // A little room below and above, so that no line runs along an axis wall.
     const double room = (max_y_ - min_y_) * 0.03;
     set_axis_range(axis_y_, min_y_ - room, max_y_ + room, 8, 0);

@@ -31,6 +31,8 @@ private slots:
     void clearing_empties_every_series();
     void axis_numbers_in_the_programs_form_data();
     void axis_numbers_in_the_programs_form();
+    void seconds_axis_numbers_are_whole_data();
+    void seconds_axis_numbers_are_whole();
     void value_labels_stay_readable_data();
     void value_labels_stay_readable();
     void zoom_keeps_live_points_and_returns_to_the_whole_chart();
@@ -84,6 +86,41 @@ void CostChartWindowTest::axis_numbers_in_the_programs_form()
             if (separator == '.')
                 QVERIFY2(!text.contains(QLatin1Char(',')), qPrintable(text));
         }
+    }
+}
+
+// The solver's charts run against seconds: a run of a few milliseconds and one of
+// minutes both show every axis number whole.
+void CostChartWindowTest::seconds_axis_numbers_are_whole_data()
+{
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("last");
+    QTest::newRow("milliseconds") << 0.003 << 0.004;
+    QTest::newRow("a fraction of a second") << 0.001 << 0.287;
+    QTest::newRow("minutes") << 0.5 << 600.0;
+}
+
+void CostChartWindowTest::seconds_axis_numbers_are_whole()
+{
+    QFETCH(double, first);
+    QFETCH(double, last);
+    for (CostChart::Look look : {CostChart::Look::cost_chart, CostChart::Look::history_chart}) {
+        CostChart chart(look);
+        chart.resize(580, 300);
+        chart.set_decimal_separator(',');
+        chart.set_x_axis(CostChart::XAxis::seconds);
+        chart.add_point(ChartSeries::min, first, 14.8);
+        chart.add_point(ChartSeries::min, last, 14.2);
+        chart.flush();
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QCoreApplication::processEvents();
+        auto* x_axis = qobject_cast<QValueAxis*>(chart.chart()->axes(Qt::Horizontal)[0]);
+        QVERIFY2(x_axis->tickInterval() >= 0.001, qPrintable(QString::number(x_axis->tickInterval())));
+        const QStringList texts = scene_texts(chart);
+        for (const QString& text : texts)
+            QVERIFY2(!text.contains(QChar(0x2026)) && !text.contains(QStringLiteral("...")),
+                     qPrintable(texts.join(QLatin1Char('|'))));
     }
 }
 
