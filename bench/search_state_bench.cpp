@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/layout_cost.h"
+#include "core/network_file.h"
 #include "core/random_source.h"
 #include "solver/search_state.h"
 #include "solver/solve.h"
@@ -15,15 +16,9 @@ namespace {
 
 rcplan::Network searched_network(std::int32_t size)
 {
-    rcplan::Network network(size);
     rcplan::RandomSource random;
     random.seed = 1;
-    for (rcplan::Cell& cell : network.cells()) {
-        cell.reporting = random.real() > 0.5 ? 1 : 0;
-        cell.call_weight = random.below(100);
-        cell.update_weight = random.below(200);
-    }
-    network.compute_total_call_weight();
+    rcplan::Network network = rcplan::generate_network(size, random);
     rcplan::solver::SolveSettings settings;
     settings.evaluations = 20 * network.cell_count() + 20000;
     network.set_layout(rcplan::solver::solve(network, settings).layout);

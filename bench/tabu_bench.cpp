@@ -18,6 +18,7 @@
 
 #include "core/cost_model.h"
 #include "core/network.h"
+#include "core/network_file.h"
 #include "core/random_source.h"
 #include "experiment/eksperyment.h"
 #include "experiment/result_files.h"
@@ -35,14 +36,7 @@ Network drawn_network(std::int32_t size)
 {
     RandomSource random;
     random.seed = 1;
-    Network network(size);
-    for (Cell& cell : network.cells()) {
-        cell.reporting = random.real() > 0.5 ? 1 : 0;
-        cell.call_weight = random.below(100);
-        cell.update_weight = random.below(200);
-    }
-    network.compute_total_call_weight();
-    return network;
+    return generate_network(size, random);
 }
 
 void tabu_run(benchmark::State& state, std::int32_t network_size, tabu::NeighbourhoodKind neighbourhood_operator,

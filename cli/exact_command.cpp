@@ -24,7 +24,6 @@
 #include "experiment/result_files.h"
 #include "solver/exact_branch_and_bound.h"
 #include "solver/exact_enumeration.h"
-#include "solver/exact_network.h"
 
 namespace rcplan::cli {
 
@@ -87,7 +86,7 @@ std::optional<Network> exact_network(const ExactCommandOptions& options)
     }
     RandomSource random;
     random.seed = seed.value_or(1);
-    return solver::generate_network(options.network_size, random);
+    return generate_network(options.network_size, random);
 }
 
 // The progress bar, fed from the search threads one at a time.

@@ -24,6 +24,7 @@
 #include "core/number_text.h"
 #include "experiment/result_files.h"
 #include "solver/solve.h"
+#include "study/statistics.h"
 
 namespace rcplan::cli {
 
@@ -223,16 +224,10 @@ int bench_solve(const BenchSolveOptions& options)
     for (const std::int32_t size : options.generated) {
         if (size < smallest_size || size > largest_size)
             continue;  // "--generated" alone stands for no generated network
-        Network network(size);
         RandomSource random;
         random.seed = 1;
-        for (Cell& cell : network.cells()) {
-            cell.reporting = random.real() > 0.5 ? 1 : 0;
-            cell.call_weight = random.below(100);
-            cell.update_weight = random.below(200);
-        }
-        network.compute_total_call_weight();
-        networks.push_back({"generated " + std::to_string(size) + "x" + std::to_string(size) + " seed 1", network});
+        networks.push_back({"generated " + std::to_string(size) + "x" + std::to_string(size) + " seed 1",
+                            generate_network(size, random)});
     }
     std::printf("%-36s %5s %18s %18s %18s %5s %9s\n", "network", "runs", "best", "mean", "worst", "hits",
                 "seconds");
@@ -254,15 +249,12 @@ int bench_solve(const BenchSolveOptions& options)
             costs.push_back(result.cost);
             seconds += result.elapsed_seconds;
         }
-        const double best = *std::min_element(costs.begin(), costs.end());
-        const double worst = *std::max_element(costs.begin(), costs.end());
-        double mean = 0;
-        for (const double cost : costs)
-            mean += cost / static_cast<double>(costs.size());
-        const auto hits = std::count(costs.begin(), costs.end(), best);
+        const study::Summary summary = study::summarize(costs);
+        const auto hits = std::count(costs.begin(), costs.end(), summary.minimum);
         std::printf("%-36s %5zu %18s %18s %18s %5ld %9.3f\n", named.name.c_str(), costs.size(),
-                    format_number(best).c_str(), format_number(mean).c_str(), format_number(worst).c_str(),
-                    static_cast<long>(hits), seconds / static_cast<double>(costs.size()));
+                    format_number(summary.minimum).c_str(), format_number(summary.mean).c_str(),
+                    format_number(summary.maximum).c_str(), static_cast<long>(hits),
+                    seconds / static_cast<double>(costs.size()));
         std::fflush(stdout);
     }
     return exit_success;

@@ -146,4 +146,12 @@ void prepare_network(Network& network, RandomSource& random, bool& generate_weig
     network.compute_total_call_weight();
 }
 
+Network generate_network(std::int32_t size, RandomSource& random)
+{
+    Network network(size);
+    bool generate_weights = true;
+    prepare_network(network, random, generate_weights, true, {});
+    return network;
+}
+
 } // namespace rcplan

@@ -81,4 +81,9 @@ std::string read_network_file(const std::filesystem::path& path);
 void prepare_network(Network& network, RandomSource& random, bool& generate_weights, bool random_network,
                      const std::filesystem::path& generated_file);
 
+// The network of a run's first random preparation from the generator's state,
+// weights drawn and no file written: from the state 1 it is the network of a run
+// with the seed "z ziarnem".
+Network generate_network(std::int32_t size, RandomSource& random);
+
 } // namespace rcplan

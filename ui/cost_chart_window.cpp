@@ -502,28 +502,16 @@ bool CostChart::save_svg(const QString& file)
     return painter.end();
 }
 
-QString CostChart::saved_or_reported(const QString& file, bool written)
-{
-    if (written)
-        return file;
-    const QString message = tr("Nie można zapisać pliku %1").arg(file);
-    if (dialogs_)
-        dialogs_->error(message);
-    else
-        WidgetDialogs(this).error(message);
-    return {};
-}
-
 QString CostChart::save_png_as()
 {
-    const QString file = choose_picture_file(dialogs_, this, tr("Obraz PNG (*.png)"), QStringLiteral("png"));
-    return file.isEmpty() ? file : saved_or_reported(file, save_png(file));
+    return save_picture_file(dialogs_, this, tr("Obraz PNG (*.png)"), QStringLiteral("png"),
+                             [this](const QString& file) { return save_png(file); });
 }
 
 QString CostChart::save_svg_as()
 {
-    const QString file = choose_picture_file(dialogs_, this, tr("Rysunek SVG (*.svg)"), QStringLiteral("svg"));
-    return file.isEmpty() ? file : saved_or_reported(file, save_svg(file));
+    return save_picture_file(dialogs_, this, tr("Rysunek SVG (*.svg)"), QStringLiteral("svg"),
+                             [this](const QString& file) { return save_svg(file); });
 }
 
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)

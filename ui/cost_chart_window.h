@@ -109,7 +109,6 @@ protected:
 
 private:
     void show_menu(QPoint global);
-    QString saved_or_reported(const QString& file, bool written);
     void schedule_flush();
     void update_axes();
     QString value_text(double value) const;

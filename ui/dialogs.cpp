@@ -99,19 +99,20 @@ QString WidgetDialogs::save_picture(const QString& folder, const QString& filter
     return dialog.selectedFiles().front();
 }
 
-QString choose_picture_file(Dialogs* dialogs, QWidget* parent, const QString& filter, const QString& suffix)
+QString save_picture_file(Dialogs* dialogs, QWidget* parent, const QString& filter, const QString& suffix,
+                          const std::function<bool(const QString& file)>& write)
 {
-    const QString folder = QDir::currentPath();
-    QString file;
-    if (dialogs) {
-        file = dialogs->save_picture(folder, filter, suffix);
-    } else {
-        WidgetDialogs own(parent);
-        file = own.save_picture(folder, filter, suffix);
-    }
-    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
+    WidgetDialogs own(parent);
+    Dialogs& asked = dialogs ? *dialogs : own;
+    QString file = asked.save_picture(QDir::currentPath(), filter, suffix);
+    if (file.isEmpty())
+        return file;
+    if (QFileInfo(file).suffix().isEmpty())
         file += QLatin1Char('.') + suffix;
-    return file;
+    if (write(file))
+        return file;
+    asked.error(QCoreApplication::translate("WidgetDialogs", "Nie można zapisać pliku %1").arg(file));
+    return {};
 }
 
 } // namespace rcplan

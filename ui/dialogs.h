@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace rcplan {
@@ -49,8 +51,11 @@ private:
 };
 
 // Asks `dialogs` (or, without any, a dialog over `parent`) for the file to save a
-// picture in; the suffix is added when the name has none. Empty when cancelled.
-QString choose_picture_file(Dialogs* dialogs, QWidget* parent, const QString& filter, const QString& suffix);
+// picture in, the suffix added when the name has none, and writes it with `write`.
+// A file `write` could not write is reported as an error. Returns the file
+// written; empty when cancelled or not written.
+QString save_picture_file(Dialogs* dialogs, QWidget* parent, const QString& filter, const QString& suffix,
+                          const std::function<bool(const QString& file)>& write);
 
 // The caption of the program's own boxes and dialogs.
 inline const QString program_title = QStringLiteral("rcplan");

@@ -454,18 +454,8 @@ QImage LayoutSurface::shown_picture() const
 
 QString LayoutSurface::save_picture_as_png()
 {
-    const QString file = choose_picture_file(dialogs_, this, tr("Obraz PNG (*.png)"), QStringLiteral("png"));
-    if (file.isEmpty())
-        return {};
-    if (!shown_picture().save(file, "PNG")) {
-        const QString message = tr("Nie można zapisać pliku %1").arg(file);
-        if (dialogs_)
-            dialogs_->error(message);
-        else
-            WidgetDialogs(this).error(message);
-        return {};
-    }
-    return file;
+    return save_picture_file(dialogs_, this, tr("Obraz PNG (*.png)"), QStringLiteral("png"),
+                             [this](const QString& file) { return shown_picture().save(file, "PNG"); });
 }
 
 bool LayoutSurface::event(QEvent* event)

@@ -10,7 +10,6 @@
 
 #include "core/layout_cost.h"
 #include "core/network_file.h"
-#include "solver/exact_network.h"
 #include "solver/exact_search.h"
 #include "tests/support/temporary_folder.h"
 

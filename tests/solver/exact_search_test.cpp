@@ -8,7 +8,7 @@
 #include "core/layout_cost.h"
 #include "solver/exact_branch_and_bound.h"
 #include "solver/exact_enumeration.h"
-#include "solver/exact_network.h"
+#include "core/network_file.h"
 #include "solver/exact_pricer.h"
 
 namespace rcplan::solver {

@@ -19,16 +19,9 @@ namespace {
 // A network drawn as a run's first preparation draws it.
 Network generated_network(std::int32_t size, std::uint32_t seed)
 {
-    Network network(size);
     RandomSource random;
     random.seed = seed;
-    for (Cell& cell : network.cells()) {
-        cell.reporting = random.real() > 0.5 ? 1 : 0;
-        cell.call_weight = random.below(100);
-        cell.update_weight = random.below(200);
-    }
-    network.compute_total_call_weight();
-    return network;
+    return generate_network(size, random);
 }
 
 double whole_cost(Network network, const std::vector<std::int32_t>& layout)

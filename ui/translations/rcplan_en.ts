@@ -105,6 +105,10 @@
         <source>Zapisz obraz</source>
         <translation>Save picture</translation>
     </message>
+    <message>
+        <source>Nie można zapisać pliku %1</source>
+        <translation>Cannot save file %1</translation>
+    </message>
 </context>
 <context>
     <name>rcplan::CostChart</name>
@@ -139,10 +143,6 @@
     <message>
         <source>Cały wykres</source>
         <translation>Whole chart</translation>
-    </message>
-    <message>
-        <source>Nie można zapisać pliku %1</source>
-        <translation>Cannot save file %1</translation>
     </message>
     <message>
         <source>Obraz PNG (*.png)</source>
@@ -216,10 +216,6 @@
     <message>
         <source>Obraz PNG (*.png)</source>
         <translation>PNG image (*.png)</translation>
-    </message>
-    <message>
-        <source>Nie można zapisać pliku %1</source>
-        <translation>Cannot save file %1</translation>
     </message>
     <message>
         <source>Zapisz obraz jako PNG...</source>

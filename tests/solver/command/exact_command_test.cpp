@@ -11,7 +11,6 @@
 #include "core/network_file.h"
 #include "core/number_text.h"
 #include "solver/exact_enumeration.h"
-#include "solver/exact_network.h"
 #include "solver/exact_pricer.h"
 #include "tests/support/files.h"
 #include "tests/support/rcplan_binary.h"
@@ -24,7 +23,7 @@ Network generated(std::int32_t size, std::uint32_t seed)
 {
     RandomSource random;
     random.seed = seed;
-    return solver::generate_network(size, random);
+    return generate_network(size, random);
 }
 
 // The lines rcplan exact prints for a proven optimum, up to the examined count.
