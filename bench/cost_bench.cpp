@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_networks.h"
 #include "core/layout_cost.h"
 #include "core/move_cost.h"
 #include "core/network.h"
@@ -28,18 +29,12 @@ namespace {
 
 using rcplan::Network;
 
+// The four drawn kinds in the shared order, then the genetic algorithm's end layout.
 enum class Kind { random_half, random_sparse, planned, single, ga_end };
 
 const char* kind_name(Kind kind)
 {
-    switch (kind) {
-    case Kind::random_half: return "random50";
-    case Kind::random_sparse: return "random15";
-    case Kind::planned: return "planned";
-    case Kind::single: return "single";
-    case Kind::ga_end: return "ga_end";
-    }
-    return "";
+    return kind == Kind::ga_end ? "ga_end" : rcplan::bench::layout_kind_name(static_cast<rcplan::bench::LayoutKind>(kind));
 }
 
 // The network and best layout of `rcplan run --method ga --iterations 300
@@ -52,33 +47,12 @@ Network ga_end_network()
     return network;
 }
 
-// Weights as drawn for a random network (call 0..99, update 0..199) and a layout
-// of the given kind; the same seed every time.
+// The shared drawn networks, and the layout a genetic algorithm run ended with.
 Network make_network(std::int32_t size, Kind kind)
 {
     if (kind == Kind::ga_end)
         return ga_end_network();
-    std::mt19937 random(20240611u + static_cast<std::uint32_t>(size));
-    std::uniform_real_distribution<double> real(0.0, 1.0);
-    std::uniform_int_distribution<std::int32_t> call(0, 99);
-    std::uniform_int_distribution<std::int32_t> update(0, 199);
-    Network network(size);
-    for (std::int32_t r = 0; r < size; ++r)
-        for (std::int32_t c = 0; c < size; ++c) {
-            rcplan::Cell& cell = network.at(r, c);
-            const double draw = real(random);
-            switch (kind) {
-            case Kind::random_half: cell.reporting = draw < 0.5 ? 1 : 0; break;
-            case Kind::random_sparse: cell.reporting = draw < 0.15 ? 1 : 0; break;
-            case Kind::planned: cell.reporting = (r % 5 == 0 || c % 5 == 0) ? 1 : 0; break;
-            case Kind::single: cell.reporting = (r == size / 2 && c == size / 3) ? 1 : 0; break;
-            case Kind::ga_end: break;
-            }
-            cell.call_weight = call(random);
-            cell.update_weight = update(random);
-        }
-    network.compute_total_call_weight();
-    return network;
+    return rcplan::bench::drawn_network(size, static_cast<rcplan::bench::LayoutKind>(kind));
 }
 
 // The plain near-linear way: components of ordinary cells by breadth-first search

@@ -18,50 +18,18 @@
 #include "core/layout_cost.h"
 #include "core/literature_cost.h"
 #include "core/literature_moves.h"
+#include "bench/bench_networks.h"
 #include "core/network.h"
 
 namespace {
 
 using rcplan::Network;
 
-enum class Kind { random_half, random_sparse, planned, single };
+using Kind = rcplan::bench::LayoutKind;
 
-const char* kind_name(Kind kind)
-{
-    switch (kind) {
-    case Kind::random_half: return "random50";
-    case Kind::random_sparse: return "random15";
-    case Kind::planned: return "planned";
-    case Kind::single: return "single";
-    }
-    return "";
-}
+const char* kind_name(Kind kind) { return rcplan::bench::layout_kind_name(kind); }
 
-// Weights as drawn for a random network (call 0..99, update 0..199) and a layout
-// of the given kind; the same seed every time, and the same networks as cost_bench.
-Network make_network(std::int32_t size, Kind kind)
-{
-    std::mt19937 random(20240611u + static_cast<std::uint32_t>(size));
-    std::uniform_real_distribution<double> real(0.0, 1.0);
-    std::uniform_int_distribution<std::int32_t> call(0, 99);
-    std::uniform_int_distribution<std::int32_t> update(0, 199);
-    Network network(size);
-    for (std::int32_t r = 0; r < size; ++r)
-        for (std::int32_t c = 0; c < size; ++c) {
-            rcplan::Cell& cell = network.at(r, c);
-            const double draw = real(random);
-            switch (kind) {
-            case Kind::random_half: cell.reporting = draw < 0.5 ? 1 : 0; break;
-            case Kind::random_sparse: cell.reporting = draw < 0.15 ? 1 : 0; break;
-            case Kind::planned: cell.reporting = (r % 5 == 0 || c % 5 == 0) ? 1 : 0; break;
-            case Kind::single: cell.reporting = (r == size / 2 && c == size / 3) ? 1 : 0; break;
-            }
-            cell.call_weight = call(random);
-            cell.update_weight = update(random);
-        }
-    network.compute_total_call_weight();
-    return network;
-}
+Network make_network(std::int32_t size, Kind kind) { return rcplan::bench::drawn_network(size, kind); }
 
 void own_cost(benchmark::State& state, std::int32_t size, Kind kind)
 {

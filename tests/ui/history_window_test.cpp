@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "tests/ui/chart_checks.h"
 #include "ui/history_window.h"
 #include "ui/program_options.h"
 
@@ -494,58 +495,16 @@ void HistoryWindowTest::long_cost_and_wide_layout_are_shown_whole()
     QCOMPARE(form.Memo1->horizontalScrollBar()->value(), 0);
 }
 
-namespace {
-
-double luminance(const QColor& colour)
-{
-    const auto channel = [](double value) {
-        value /= 255;
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double x = luminance(a), y = luminance(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-
-} // namespace
-
 void HistoryWindowTest::empty_chart_numbers_read_clear_of_the_wall()
 {
     History history;
     TForm5 form(history);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QChart* chart = form.Chart1->chart();
-    // The axis texts read on both ends of the panel's gradient.
-    const QGradient* panel = chart->backgroundBrush().gradient();
-    QVERIFY(panel);
-    for (const QAbstractAxis* axis : chart->axes()) {
-        for (const QGradientStop& stop : panel->stops()) {
-            QVERIFY2(contrast(axis->labelsBrush().color(), stop.second) >= 4.5, qPrintable(stop.second.name()));
-            QVERIFY2(contrast(axis->titleBrush().color(), stop.second) >= 4.5, qPrintable(stop.second.name()));
-        }
-    }
-    // For a few pixels left of the thick left wall the panel shows through: no
-    // number touches the wall.
-    const QImage picture = form.Chart1->grab().toImage();
-    const QRect plot = chart->plotArea().toRect();
-    const QColor wall = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).front())->linePen().color();
-    const int middle = plot.center().y();
-    int wall_left = plot.left() + 1;
-    while (wall_left > 0 && picture.pixelColor(wall_left - 1, middle) == wall)
-        --wall_left;
-    QVERIFY(wall_left < plot.left());
-    const QColor text = chart->axes(Qt::Vertical).front()->labelsBrush().color();
-    for (int x = wall_left - 5; x < wall_left; ++x) {
-        for (int y = plot.top() - 6; y <= plot.bottom() + 6; ++y) {
-            const QColor seen = picture.pixelColor(x, y);
-            QVERIFY2(contrast(seen, text) > 2, qPrintable(QStringLiteral("%1,%2 %3").arg(x).arg(y).arg(seen.name())));
-        }
-    }
+    // The axis texts read on both ends of the panel's gradient, and no number
+    // touches the thick left wall.
+    const QString problem = testing::axis_texts_problem(*form.Chart1);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void HistoryWindowTest::right_column_texts_fit_data()
