@@ -120,7 +120,8 @@ protected:
 private:
     class WindowSide;
 
-    // The window's controls (main_controls.cpp).
+    // The window's controls (main_controls.cpp); reading the inputs and switching
+    // them between the methods and modes (main_inputs.cpp).
     void build_menu();
     void build_controls();
     void build_panes(QWidget* area);
