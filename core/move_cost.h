@@ -104,6 +104,11 @@ public:
 
 private:
     static std::size_t index(std::int32_t p) { return static_cast<std::size_t>(p); }
+    // Cell states in the padded grid: a border of cells outside the network spares
+    // every search its edge tests.
+    static constexpr std::uint8_t reporting_cell = 0;
+    static constexpr std::uint8_t ordinary_cell = 1;
+    static constexpr std::uint8_t outside = 2;
 
     struct Change {
         std::int32_t p;
