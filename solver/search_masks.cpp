@@ -8,14 +8,14 @@ namespace rcplan::solver {
 
 namespace {
 
-std::int32_t popcount(CellMask m) noexcept
+[[gnu::always_inline]] inline std::int32_t popcount(CellMask m) noexcept
 {
     return std::popcount(static_cast<std::uint64_t>(m)) + std::popcount(static_cast<std::uint64_t>(m >> 64));
 }
 
 // Calls f(bit) for every set bit, lowest first.
 template <typename F>
-void for_each_bit(CellMask m, F&& f)
+[[gnu::always_inline]] inline void for_each_bit(CellMask m, F&& f)
 {
     auto low = static_cast<std::uint64_t>(m);
     while (low != 0) {
@@ -29,7 +29,7 @@ void for_each_bit(CellMask m, F&& f)
     }
 }
 
-CellMask lowest_bit(CellMask m) noexcept { return m & (~m + 1); }
+[[gnu::always_inline]] inline CellMask lowest_bit(CellMask m) noexcept { return m & (~m + 1); }
 
 } // namespace
 
@@ -44,6 +44,7 @@ MaskPricer::MaskPricer(const Network& network, CostModel model)
     update_.assign(128, 0);
     reach_union_.assign(128, 0);
     reporting_vicinity_.assign(128, 0);
+    piece_of_.assign(128, 0);
     for (std::int32_t p = 0; p < network.cell_count(); ++p) {
         const std::int32_t i = p / n_ * w_ + p % n_;
         index_[static_cast<std::size_t>(p)] = i;
@@ -67,15 +68,14 @@ CellMask MaskPricer::mask_of(std::span<const std::int32_t> layout) const noexcep
 
 std::int64_t MaskPricer::numerator(CellMask reporting)
 {
-    return model_ == CostModel::rcplan ? price<false>(reporting, nullptr) : price_literature<false>(reporting, nullptr);
+    return price_any(reporting, nullptr);
 }
 
 std::int64_t MaskPricer::numerator(CellMask reporting, std::span<std::int32_t> vicinity)
 {
     if (vicinity.size() != index_.size())
         throw std::invalid_argument("a vicinity grid of the wrong size");
-    return model_ == CostModel::rcplan ? price<true>(reporting, vicinity.data())
-                                       : price_literature<true>(reporting, vicinity.data());
+    return price_any(reporting, vicinity.data());
 }
 
 std::int64_t MaskPricer::price_empty(std::int32_t* vicinity) const
@@ -91,7 +91,7 @@ std::int64_t MaskPricer::price_empty(std::int32_t* vicinity) const
 }
 
 template <bool with_vicinity>
-std::int64_t MaskPricer::price_literature(CellMask reporting, std::int32_t* vicinity)
+[[gnu::always_inline]] inline std::int64_t MaskPricer::price_literature(CellMask reporting, std::int32_t* vicinity)
 {
     reporting &= cells_;
     if (reporting == 0)
@@ -151,7 +151,7 @@ std::int64_t MaskPricer::price_literature(CellMask reporting, std::int32_t* vici
 }
 
 template <bool with_vicinity>
-std::int64_t MaskPricer::price(CellMask reporting, std::int32_t* vicinity)
+[[gnu::always_inline]] inline std::int64_t MaskPricer::price(CellMask reporting, std::int32_t* vicinity)
 {
     reporting &= cells_;
     const CellMask ordinary = cells_ & ~reporting;
@@ -177,9 +177,9 @@ std::int64_t MaskPricer::price(CellMask reporting, std::int32_t* vicinity)
     }
 
     for_each_bit(reporting, [&](int i) { reach_union_[static_cast<std::size_t>(i)] = 0; });
-    // Each piece and its reach; a network of 100 cells has at most 64 pieces.
+    // The pieces; a network of 100 cells has at most 50 (a checkerboard), so a
+    // set of pieces fits one word.
     CellMask piece_cells[64];
-    CellMask piece_reach[64];
     std::int32_t pieces = 0;
     CellMask remaining = ordinary;
     while (remaining != 0) {
@@ -191,17 +191,35 @@ std::int64_t MaskPricer::price(CellMask reporting, std::int32_t* vicinity)
             piece = grown;
         }
         remaining &= ~piece;
-        CellMask reach = piece;
-        for (;;) {
-            const CellMask grown = reach | (forward(reach) & ordinary);
-            if (grown == reach)
-                break;
-            reach = grown;
-        }
-        for_each_bit(backward(piece) & reporting, [&](int i) { reach_union_[static_cast<std::size_t>(i)] |= reach; });
-        piece_cells[pieces] = piece;
-        piece_reach[pieces] = reach;
-        ++pieces;
+        for_each_bit(piece, [&](int i) { piece_of_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(pieces); });
+        piece_cells[pieces++] = piece;
+    }
+    // Only the two diagonal moves lead out of a piece (the straight ones stay in
+    // it), so the pieces a piece steps into are those of its diagonal targets. The
+    // pieces each one reaches: the closure of that graph (Warshall's, on words).
+    std::uint64_t closure[64];
+    for (std::int32_t k = 0; k < pieces; ++k) {
+        const CellMask piece = piece_cells[k];
+        std::uint64_t links = std::uint64_t{1} << k;
+        for_each_bit((piece >> (w + 1) | piece << (w - 1)) & ordinary & ~piece,
+                     [&](int i) { links |= std::uint64_t{1} << piece_of_[static_cast<std::size_t>(i)]; });
+        closure[k] = links;
+    }
+    for (std::int32_t k = 0; k < pieces; ++k) {
+        const std::uint64_t via = std::uint64_t{1} << k;
+        const std::uint64_t onward = closure[k];
+        if (onward == via)
+            continue;  // steps nowhere: nothing to hand on
+        for (std::int32_t i = 0; i < pieces; ++i)
+            closure[i] |= onward & (std::uint64_t{0} - ((closure[i] & via) != 0 ? 1u : 0u));
+    }
+    // Each piece's reach, given to the reporting cells that move into it.
+    for (std::int32_t k = 0; k < pieces; ++k) {
+        CellMask reach = 0;
+        for (std::uint64_t set = closure[k]; set != 0; set &= set - 1)
+            reach |= piece_cells[std::countr_zero(set)];
+        for_each_bit(backward(piece_cells[k]) & reporting,
+                     [&](int i) { reach_union_[static_cast<std::size_t>(i)] |= reach; });
     }
 
     for_each_bit(reporting, [&](int i) {
@@ -212,10 +230,20 @@ std::int64_t MaskPricer::price(CellMask reporting, std::int32_t* vicinity)
         if constexpr (with_vicinity)
             vicinity[position_[at]] = value;
     });
+    // An ordinary cell takes the largest vicinity among the reporting cells its
+    // piece's reach moves into: the largest of the reporting cells around each
+    // piece it reaches.
+    std::int32_t around[64];
     for (std::int32_t k = 0; k < pieces; ++k) {
         std::int32_t largest = 0;
-        for_each_bit(forward(piece_reach[k]) & reporting,
+        for_each_bit(forward(piece_cells[k]) & reporting,
                      [&](int i) { largest = std::max(largest, reporting_vicinity_[static_cast<std::size_t>(i)]); });
+        around[k] = largest;
+    }
+    for (std::int32_t k = 0; k < pieces; ++k) {
+        std::int32_t largest = 0;
+        for (std::uint64_t set = closure[k]; set != 0; set &= set - 1)
+            largest = std::max(largest, around[std::countr_zero(set)]);
         for_each_bit(piece_cells[k], [&](int i) {
             sum += call_[static_cast<std::size_t>(i)] * largest;
             if constexpr (with_vicinity)
@@ -223,6 +251,19 @@ std::int64_t MaskPricer::price(CellMask reporting, std::int32_t* vicinity)
         });
     }
     return sum;
+}
+
+// Population counts are much of a pricing: the processor's own instruction is
+// used where it has one.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+std::int64_t MaskPricer::price_any(CellMask reporting, std::int32_t* vicinity)
+{
+    if (model_ == CostModel::rcplan)
+        return vicinity == nullptr ? price<false>(reporting, nullptr) : price<true>(reporting, vicinity);
+    return vicinity == nullptr ? price_literature<false>(reporting, nullptr)
+                               : price_literature<true>(reporting, vicinity);
 }
 
 } // namespace rcplan::solver

@@ -16,8 +16,9 @@ __extension__ typedef unsigned __int128 CellMask;
 // stops the shifts from wrapping into the next row.
 //
 // The ordinary cells fall into pieces connected by the four symmetric moves; all
-// cells of a piece reach the same cells, its reach, found by growing the piece by
-// the six moves until it stops. A reporting cell's vicinity is 1 + the size of the
+// cells of a piece reach the same cells, its reach: the pieces it reaches in the
+// graph of the pieces that the two diagonal moves lead into, taken as a closure
+// on 64-bit sets of pieces. A reporting cell's vicinity is 1 + the size of the
 // union of the reaches of the pieces it moves into; an ordinary cell's is the
 // largest vicinity among the reporting cells its piece's reach moves into. A layout
 // without reporting cells gives every cell the whole network.
@@ -43,6 +44,8 @@ public:
     std::int64_t numerator(CellMask reporting, std::span<std::int32_t> vicinity);
 
 private:
+    // Prices in the network's model; the vicinities written when given.
+    std::int64_t price_any(CellMask reporting, std::int32_t* vicinity);
     template <bool with_vicinity>
     std::int64_t price(CellMask reporting, std::int32_t* vicinity);
     template <bool with_vicinity>
@@ -60,6 +63,7 @@ private:
     std::vector<std::int64_t> update_;    // per bit
     std::vector<CellMask> reach_union_;   // per bit of a reporting cell, during a pricing
     std::vector<std::int32_t> reporting_vicinity_;  // per bit
+    std::vector<std::uint8_t> piece_of_;            // per bit of an ordinary cell, during a pricing
 };
 
 } // namespace rcplan::solver

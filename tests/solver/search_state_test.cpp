@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/search_masks.h"
 #include "tests/solver/random_networks.h"
 
 namespace rcplan::solver {
@@ -25,6 +26,44 @@ void expect_whole_pricing(const SearchState& state, Network network, const std::
     EXPECT_EQ(state.cost(), cost.layout_cost(network));
     for (std::int32_t p = 0; p < network.cell_count(); ++p)
         ASSERT_EQ(state.vicinity(p), cost.vicinity_grid()[static_cast<std::size_t>(p)]) << "cell " << p;
+}
+
+// Mask pricing against the cost function on every size it takes: random layouts
+// from empty to full (pieces that step into each other both ways among them),
+// the checkerboard with the most pieces a network can have, and negative weights.
+TEST(SearchMasks, SameTotalsAndVicinitiesAsTheCostFunction)
+{
+    std::mt19937 random(2718);
+    std::atomic<std::int64_t> count{0};
+    LayoutCost cost(count);
+    for (std::int32_t size = 1; size <= MaskPricer::largest_size; ++size) {
+        Network network = random_network(size, 0.5, size % 4 == 3, random);
+        MaskPricer masks(network);
+        std::vector<std::vector<std::int32_t>> layouts;
+        for (const double share : {0.0, 0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 1.0})
+            for (int k = 0; k < 40; ++k) {
+                std::bernoulli_distribution reporting(share);
+                std::vector<std::int32_t> layout(static_cast<std::size_t>(network.cell_count()));
+                for (std::int32_t& flag : layout)
+                    flag = reporting(random) ? 1 : 0;
+                layouts.push_back(layout);
+            }
+        std::vector<std::int32_t> checkerboard(static_cast<std::size_t>(network.cell_count()));
+        for (std::int32_t p = 0; p < network.cell_count(); ++p)
+            checkerboard[static_cast<std::size_t>(p)] = (p / size + p % size) % 2;
+        layouts.push_back(checkerboard);
+        std::vector<std::int32_t> vicinity(static_cast<std::size_t>(network.cell_count()));
+        for (std::size_t k = 0; k < layouts.size(); ++k) {
+            SCOPED_TRACE("size " + std::to_string(size) + " layout " + std::to_string(k));
+            network.set_layout(layouts[k]);
+            const double expected = cost.layout_cost(network);
+            const std::int64_t total = masks.numerator(masks.mask_of(layouts[k]));
+            ASSERT_EQ(static_cast<double>(total) / static_cast<double>(network.total_call_weight), expected);
+            ASSERT_EQ(masks.numerator(masks.mask_of(layouts[k]), vicinity), total);
+            const std::span<const std::int32_t> grid = cost.vicinity_grid();
+            ASSERT_EQ(vicinity, std::vector<std::int32_t>(grid.begin(), grid.end()));
+        }
+    }
 }
 
 // Every priced flip, committed or not, equals a whole pricing of the flipped
