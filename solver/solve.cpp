@@ -117,7 +117,7 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
         // which leaves a basin whose best differs from the optimum in cells far
         // apart more often than flips do.
         if (n >= smallest_small_size && n <= largest_small_size) {
-            ils.restart_after = 50;
+            ils.restart_after = 10;
             ils.escape_flips = 10;
             ils.accept_slack_ppm = 300;
             ils.elite_size = 6;
