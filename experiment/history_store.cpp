@@ -99,26 +99,27 @@ HistoryStore::HistoryStore(const std::filesystem::path& file) : file_(file)
     if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error))
         throw HistoryStoreError(Kind::not_a_file, file, "not a regular file");
     try {
-        database_ = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // Closed again at the end, until the next operation: see connect().
+        const auto database = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         // Another start of the program may be writing the same store; a short wait,
         // since the window waits with it.
-        database_->setBusyTimeout(2000);
+        database->setBusyTimeout(2000);
         const auto foreign = [&] {
             return HistoryStoreError(Kind::foreign, file, "an SQLite file of something else, not an experiment history");
         };
-        const auto table_count = [&] { return database_->execAndGet("SELECT count(*) FROM sqlite_master").getInt(); };
-        if (!database_->tableExists("meta")) {
+        const auto table_count = [&] { return database->execAndGet("SELECT count(*) FROM sqlite_master").getInt(); };
+        if (!database->tableExists("meta")) {
             if (table_count() != 0)
                 throw foreign();
-            database_->exec("PRAGMA journal_mode=WAL");
+            database->exec("PRAGMA journal_mode=WAL");
             // Checked again under the write lock: another start may be creating the
             // same store at this moment.
-            SQLite::Transaction transaction(*database_, SQLite::TransactionBehavior::IMMEDIATE);
-            if (!database_->tableExists("meta")) {
+            SQLite::Transaction transaction(*database, SQLite::TransactionBehavior::IMMEDIATE);
+            if (!database->tableExists("meta")) {
                 if (table_count() != 0)
                     throw foreign();
-                database_->exec(schema());
-                SQLite::Statement insert(*database_, "INSERT INTO meta VALUES (?, ?)");
+                database->exec(schema());
+                SQLite::Statement insert(*database, "INSERT INTO meta VALUES (?, ?)");
                 insert.bind(1, "content");
                 insert.bind(2, content_value);
                 insert.exec();
@@ -130,7 +131,7 @@ HistoryStore::HistoryStore(const std::filesystem::path& file) : file_(file)
             transaction.commit();
         }
         const auto meta = [&](const char* key) -> std::optional<std::string> {
-            SQLite::Statement query(*database_, "SELECT value FROM meta WHERE key = ?");
+            SQLite::Statement query(*database, "SELECT value FROM meta WHERE key = ?");
             query.bind(1, key);
             if (!query.executeStep())
                 return std::nullopt;
@@ -143,11 +144,26 @@ HistoryStore::HistoryStore(const std::filesystem::path& file) : file_(file)
             throw HistoryStoreError(Kind::other_version, file,
                                     "schema version " + version.value_or("(none)") + "; this program reads version " +
                                         std::to_string(history_store_schema_version));
-        database_->exec("PRAGMA journal_mode=WAL");
-        database_->exec("PRAGMA synchronous=NORMAL");
+        database->exec("PRAGMA journal_mode=WAL");
     } catch (const SQLite::Exception& exception) {
         throw HistoryStoreError(Kind::database, file, exception.what());
     }
+}
+
+// Each operation opens the store and closes it when done, so that nothing of it is
+// held open between runs. SQLite's locks are the process's POSIX locks on the
+// store's files, and any other open and close of those files in this process (a
+// file dialog reading the folder's files to tell their kind, say) drops them all:
+// another program opening the store could then take it for unused and delete its
+// write-ahead log while this one still writes to it, and the records written
+// after that would be lost with the program. Closed, the store leaves no log
+// behind to lose. A store removed meanwhile is an error, not a file written unseen.
+std::unique_ptr<SQLite::Database> HistoryStore::connect() const
+{
+    auto database = std::make_unique<SQLite::Database>(file_.string(), SQLite::OPEN_READWRITE);
+    database->setBusyTimeout(2000);
+    database->exec("PRAGMA synchronous=NORMAL");
+    return database;
 }
 
 HistoryStore::~HistoryStore() = default;
@@ -160,25 +176,26 @@ void HistoryStore::fail(const std::exception& error) const
 std::int64_t HistoryStore::add(const eksperyment& record, const std::string& started)
 {
     try {
-        SQLite::Transaction transaction(*database_);
+        const std::unique_ptr<SQLite::Database> database = connect();
+        SQLite::Transaction transaction(*database);
         std::int64_t start_id = start_id_;
         if (start_id == 0) {
-            SQLite::Statement start(*database_, "INSERT INTO starts (started) VALUES (?)");
+            SQLite::Statement start(*database, "INSERT INTO starts (started) VALUES (?)");
             start.bind(1, started);
             start.exec();
-            start_id = database_->getLastInsertRowid();
+            start_id = database->getLastInsertRowid();
         }
         std::string placeholders = "?";
         for (std::size_t k = 0; k < fields.size(); ++k)
             placeholders += ", ?";
-        SQLite::Statement insert(*database_, "INSERT INTO records (start_id, " + joined_columns("") + ") VALUES (" +
+        SQLite::Statement insert(*database, "INSERT INTO records (start_id, " + joined_columns("") + ") VALUES (" +
                                                  placeholders + ")");
         insert.bind(1, start_id);
         for (std::size_t k = 0; k < fields.size(); ++k)
             insert.bind(static_cast<int>(k) + 2, record.*fields[k].member);
         insert.exec();
-        const std::int64_t id = database_->getLastInsertRowid();
-        SQLite::Statement point(*database_, "INSERT INTO points VALUES (?, ?, ?, ?, ?, ?)");
+        const std::int64_t id = database->getLastInsertRowid();
+        SQLite::Statement point(*database, "INSERT INTO points VALUES (?, ?, ?, ?, ?, ?)");
         for (std::size_t k = 0; k < record.stats.size(); ++k) {
             const HistoryPoint& p = record.stats[k];
             point.bind(1, id);
@@ -201,9 +218,10 @@ std::int64_t HistoryStore::add(const eksperyment& record, const std::string& sta
 void HistoryStore::remove(const std::vector<std::int64_t>& ids)
 {
     try {
-        SQLite::Transaction transaction(*database_);
-        SQLite::Statement points(*database_, "DELETE FROM points WHERE record_id = ?");
-        SQLite::Statement records(*database_, "DELETE FROM records WHERE id = ?");
+        const std::unique_ptr<SQLite::Database> database = connect();
+        SQLite::Transaction transaction(*database);
+        SQLite::Statement points(*database, "DELETE FROM points WHERE record_id = ?");
+        SQLite::Statement records(*database, "DELETE FROM records WHERE id = ?");
         for (const std::int64_t id : ids) {
             points.bind(1, id);
             points.exec();
@@ -228,9 +246,10 @@ std::vector<StoredRecord> HistoryStore::records(bool other_starts_only, bool wit
     try {
         // One read transaction: the records and their points as of one moment, even
         // while another start of the program writes.
-        SQLite::Transaction transaction(*database_, SQLite::TransactionBehavior::DEFERRED);
+        const std::unique_ptr<SQLite::Database> database = connect();
+        SQLite::Transaction transaction(*database, SQLite::TransactionBehavior::DEFERRED);
         const std::string where = other_starts_only ? " WHERE r.start_id <> ?" : "";
-        SQLite::Statement query(*database_, "SELECT r.id, r.start_id, s.started, " + joined_columns("r.") +
+        SQLite::Statement query(*database, "SELECT r.id, r.start_id, s.started, " + joined_columns("r.") +
                                                 " FROM records r JOIN starts s ON s.id = r.start_id" + where +
                                                 " ORDER BY r.id");
         if (other_starts_only)
@@ -246,7 +265,7 @@ std::vector<StoredRecord> HistoryStore::records(bool other_starts_only, bool wit
         }
         if (with_points)
             for (StoredRecord& stored : found)
-                stored.record.stats = points(stored.id);
+                stored.record.stats = read_points(*database, stored.id);
     } catch (const SQLite::Exception& exception) {
         fail(exception);
     }
@@ -255,17 +274,22 @@ std::vector<StoredRecord> HistoryStore::records(bool other_starts_only, bool wit
 
 std::vector<HistoryPoint> HistoryStore::points(std::int64_t id) const
 {
-    std::vector<HistoryPoint> found;
     try {
-        SQLite::Statement query(*database_, "SELECT generation, minimum, average, maximum FROM points"
-                                            " WHERE record_id = ? ORDER BY position");
-        query.bind(1, id);
-        while (query.executeStep())
-            found.push_back({query.getColumn(0).getInt(), cost_of(query.getColumn(1)), cost_of(query.getColumn(2)),
-                             cost_of(query.getColumn(3))});
+        return read_points(*connect(), id);
     } catch (const SQLite::Exception& exception) {
         fail(exception);
     }
+}
+
+std::vector<HistoryPoint> HistoryStore::read_points(SQLite::Database& database, std::int64_t id)
+{
+    std::vector<HistoryPoint> found;
+    SQLite::Statement query(database, "SELECT generation, minimum, average, maximum FROM points"
+                                      " WHERE record_id = ? ORDER BY position");
+    query.bind(1, id);
+    while (query.executeStep())
+        found.push_back({query.getColumn(0).getInt(), cost_of(query.getColumn(1)), cost_of(query.getColumn(2)),
+                         cost_of(query.getColumn(3))});
     return found;
 }
 

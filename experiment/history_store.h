@@ -83,10 +83,11 @@ public:
 
 private:
     std::vector<StoredRecord> records(bool other_starts_only, bool with_points) const;
+    std::unique_ptr<SQLite::Database> connect() const;
+    static std::vector<HistoryPoint> read_points(SQLite::Database& database, std::int64_t id);
     [[noreturn]] void fail(const std::exception& error) const;
 
     std::filesystem::path file_;
-    std::unique_ptr<SQLite::Database> database_;
     std::int64_t start_id_ = 0;
 };
 

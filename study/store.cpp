@@ -93,6 +93,13 @@ Store::Store(const std::filesystem::path& file, bool create) : file_(file)
             transaction.commit();
         }
         {
+            // Another program's file may have a meta table too (the window's kept
+            // history has one): a study store has all of its tables.
+            for (const char* table : {"studies", "tasks", "results", "curves"})
+                if (!database_->tableExists(table))
+                    throw StoreError("store " + quoted(file) +
+                                     " is an SQLite file of something else, not a study store (it has no table '" +
+                                     table + "')");
             database_->exec("PRAGMA journal_mode=WAL");
             SQLite::Statement query(*database_, "SELECT value FROM meta WHERE key = 'schema_version'");
             if (!query.executeStep())

@@ -2,7 +2,11 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -13,6 +17,34 @@
 
 namespace rcplan {
 namespace {
+
+// When started with RCPLAN_OUTSIDE_STORE set, this test program is another
+// program that opens that store, reads it and closes it, before any test runs.
+const bool outside_reader = [] {
+    if (const char* file = std::getenv("RCPLAN_OUTSIDE_STORE")) {
+        {
+            SQLite::Database database(file, SQLite::OPEN_READWRITE);
+            database.execAndGet("SELECT count(*) FROM records");
+        }
+        std::_Exit(0);
+    }
+    return false;
+}();
+
+// Opens and closes the store from another process (a fresh one: a forked copy of
+// this process would share its SQLite's knowledge of the open files).
+int open_from_another_program(const std::filesystem::path& file)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("RCPLAN_OUTSIDE_STORE", file.c_str(), 1);
+        execl("/proc/self/exe", "/proc/self/exe", static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 using Kind = HistoryStoreError::Kind;
 
@@ -230,6 +262,38 @@ TEST(HistoryStore, AFailedWriteLeavesTheStoreAsItWas)
     SQLite::Database database(file.string());
     EXPECT_EQ(database.execAndGet("SELECT count(*) FROM records").getInt(), 0);
     EXPECT_EQ(database.execAndGet("SELECT count(*) FROM starts").getInt(), 0);
+}
+
+// The window keeps its store for the whole start, and anything else in the same
+// process that opens and closes the store's files (a file dialog telling the
+// kinds of the files in the store's folder) drops SQLite's locks on them. Another
+// program that then opens the store must not take it for unused and delete its
+// log: the records written after that survive the program being killed.
+TEST(HistoryStore, RecordsSurviveAForeignReadAndAKill)
+{
+    testing::TemporaryFolder folder;
+    const auto file = folder / "h.sqlite";
+    const pid_t child = fork();
+    if (child == 0) {
+        HistoryStore store(file);
+        store.add(record(0, 2), "t");
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::ifstream in(file.string() + suffix);
+            in.get();
+        }
+        if (open_from_another_program(file) != 0)
+            std::_Exit(3);
+        store.add(record(1, 2), "t");
+        std::_Exit(0);  // killed: nothing closed
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::vector<StoredRecord> kept = HistoryStore(file).all_records();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].record.best_layout, record(1, 2).best_layout);
+    EXPECT_EQ(kept[1].record.stats.size(), 2u);
 }
 
 } // namespace

@@ -121,6 +121,13 @@ TEST_F(StoreTest, ForeignDamagedOrOtherVersionFilesAreRefused)
         SQLite::Database database(foreign.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         database.exec("CREATE TABLE cities (name TEXT)");
     }
+    // Another program's store with a meta table and a schema version of its own.
+    const std::filesystem::path other_meta = folder_ / "other_meta.sqlite";
+    {
+        SQLite::Database database(other_meta.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        database.exec("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                      "INSERT INTO meta VALUES ('schema_version', '1'); CREATE TABLE records (id INTEGER)");
+    }
     const std::filesystem::path damaged = folder_ / "damaged.sqlite";
     std::ofstream(damaged) << "this is not a database, only text long enough to look like a header........";
     const std::filesystem::path newer = folder_ / "newer.sqlite";
@@ -133,6 +140,7 @@ TEST_F(StoreTest, ForeignDamagedOrOtherVersionFilesAreRefused)
     }
     const std::vector<std::pair<std::filesystem::path, std::string>> cases{
         {foreign, "not a study store"},
+        {other_meta, "is an SQLite file of something else, not a study store (it has no table 'studies')"},
         {damaged, "damaged.sqlite"},
         {newer, "has schema version 99; this program reads version 1"},
         {folder_, "is not a regular file"},
