@@ -19,6 +19,7 @@
 #include "ui/author_window.h"
 #include "ui/help_viewer.h"
 #include "ui/qt_run_display.h"
+#include "ui/shown_message.h"
 #include "ui/studies_window.h"
 #include "ui/trace_saving.h"
 #include "ui/trace_view.h"
@@ -222,7 +223,7 @@ void TForm1::start_run()
         start = begin_run(session_, controls, *window_side_, *display_);
     } catch (const std::exception& error) {
         folder_lock_.reset();
-        show_not_started(to_qstring(error.what()));
+        show_not_started(shown_message(error.what()));
         return;
     }
     if (!show_checks(start.messages, start.run.has_value()))
@@ -240,8 +241,9 @@ bool TForm1::take_result_folder()
         folder_lock_.emplace(session_.result_folder());
         return true;
     } catch (const ResultFolderBusy& busy) {
-        dialogs_->warning(tr("Exit"), to_qstring(busy.what()));
-        StatusText->setText(not_started_text(to_qstring(busy.what())));
+        const QString message = shown_message(busy.what());
+        dialogs_->warning(tr("Exit"), message);
+        StatusText->setText(not_started_text(message));
         return false;
     }
 }
@@ -255,7 +257,7 @@ bool TForm1::show_checks(const std::vector<RunMessage>& messages, bool prepared)
     if (prepared)
         return true;
     folder_lock_.reset();
-    StatusText->setText(not_started_text(messages.empty() ? QString() : to_qstring(messages.back().text)));
+    StatusText->setText(not_started_text(messages.empty() ? QString() : shown_message(messages.back().text)));
     return false;
 }
 
@@ -275,7 +277,7 @@ void TForm1::start_solve()
         start = begin_solve(session_, controls, to_std(Edit5->text()), *window_side_, *display_);
     } catch (const std::exception& error) {
         folder_lock_.reset();
-        show_not_started(to_qstring(error.what()));
+        show_not_started(shown_message(error.what()));
         return;
     }
     if (!show_checks(start.messages, start.run.has_value()))
@@ -293,9 +295,9 @@ void TForm1::show_run_messages(const std::vector<RunMessage>& messages)
 {
     for (const RunMessage& message : messages) {
         if (message.box == RunMessage::Box::information)
-            dialogs_->information(to_qstring(message.text));
+            dialogs_->information(shown_message(message.text));
         else
-            dialogs_->warning(tr("Exit"), to_qstring(message.text));
+            dialogs_->warning(tr("Exit"), shown_message(message.text));
     }
 }
 
@@ -344,7 +346,7 @@ void TForm1::run_ended(const RunOutcome& outcome)
     try {
         show_run_messages(finish_run(session_, outcome, *window_side_));
     } catch (const std::exception& error) {
-        show_error(to_qstring(error.what()));
+        show_error(shown_message(error.what()));
     }
     // The run's record, once it is complete, goes to the kept history.
     if (windows_.Form5)
@@ -379,7 +381,7 @@ bool TForm1::load_network_from(const std::filesystem::path& file)
         result.message = error.what();
     }
     if (result.message) {
-        show_error(to_qstring(*result.message));
+        show_error(shown_message(*result.message));
         return false;
     }
     trace_.append_lines(result.lines);

@@ -285,6 +285,117 @@
     </message>
 </context>
 <context>
+    <name>rcplan::RunMessages</name>
+    <message>
+        <source>Blędny parametr w Generator liczb!!!</source>
+        <translation>Invalid choice in Random numbers!!!</translation>
+    </message>
+    <message>
+        <source>Blędny parametr w Wielkosc populacji!!!</source>
+        <translation>Invalid choice in Population size!!!</translation>
+    </message>
+    <message>
+        <source>Blędny parametr w Wielkosc elity!!!</source>
+        <translation>Invalid choice in Elite size!!!</translation>
+    </message>
+    <message>
+        <source>Blędny parametr w Ilosc elity!!!</source>
+        <translation>Invalid choice in Elite share!!!</translation>
+    </message>
+    <message>
+        <source>Blędny zakres w Ilosc wykonan AG!!!</source>
+        <translation>Value out of range in GA generations!!!</translation>
+    </message>
+    <message>
+        <source>Blędny zakres w Ilosc wykonan TS!!!</source>
+        <translation>Value out of range in TS steps!!!</translation>
+    </message>
+    <message>
+        <source>Blędny zakres w Rozmiar sieci!!!</source>
+        <translation>Value out of range in Network size!!!</translation>
+    </message>
+    <message>
+        <source>Blędny zakres w Prawdopodobieństwo krzyżowania!!!</source>
+        <translation>Value out of range in Crossover probability!!!</translation>
+    </message>
+    <message>
+        <source>Blędny zakres w Prawdopodobieństwo mutacji!!!</source>
+        <translation>Value out of range in Mutation probability!!!</translation>
+    </message>
+    <message>
+        <source>Blędny parametr w Operator sąsiedztwa!!!</source>
+        <translation>Invalid choice in Move operator!!!</translation>
+    </message>
+    <message>
+        <source>Blędny parametr w Rozmiar sąsiedztwa!!!</source>
+        <translation>Invalid choice in Neighbourhood size!!!</translation>
+    </message>
+    <message>
+        <source>Blędny parametr w Początkowa wielkosc zbioru!!!</source>
+        <translation>Invalid choice in Initial set size!!!</translation>
+    </message>
+    <message>
+        <source>Blędny zakres w Początkowa wielkosc zbioru!!!</source>
+        <translation>Value out of range in Initial set size!!!</translation>
+    </message>
+    <message>
+        <source>Blędny parametr w Interwal czasowy!!!</source>
+        <translation>Invalid choice in Tabu tenure!!!</translation>
+    </message>
+    <message>
+        <source>Blad konwersji w Ilosc wykonan AG! %1</source>
+        <translation>Conversion error in GA generations! %1</translation>
+    </message>
+    <message>
+        <source>Blad konwersji w Ilosc wykonan metody tabu! %1</source>
+        <translation>Conversion error in TS steps! %1</translation>
+    </message>
+    <message>
+        <source>Blad konwersji w Rozmiar sieci: %1</source>
+        <translation>Conversion error in Network size: %1</translation>
+    </message>
+    <message>
+        <source>Blad konwersji w Prawdopodobieństwo krzyżowania: %1</source>
+        <translation>Conversion error in Crossover probability: %1</translation>
+    </message>
+    <message>
+        <source>Blad konwersji w Prawdopodobieństwo mutacji: %1</source>
+        <translation>Conversion error in Mutation probability: %1</translation>
+    </message>
+    <message>
+        <source>Blad konwersji w Czas rozwiązania: %1</source>
+        <translation>Conversion error in Solving time: %1</translation>
+    </message>
+    <message>
+        <source>Czas rozwiązania musi wynosić od %1 do %2 sekund.</source>
+        <translation>The solving time must be from %1 to %2 seconds.</translation>
+    </message>
+    <message>
+        <source>Zbyt duże sąsiedztwo: &quot;%1&quot; z &quot;%2&quot; na sieci %3 x %4 to %5 sąsiadów w kroku, a tablice przeszukiwania potrzebowałyby %6 pamięci (dopuszczalne %7). Wybierz mniejszą sieć.</source>
+        <translation>Neighbourhood too large: &quot;%1&quot; with &quot;%2&quot; on a %3 x %4 network is %5 neighbours a step, and the search tables would need %6 of memory (%7 allowed). Choose a smaller network.</translation>
+    </message>
+    <message>
+        <source>Zbyt duże sąsiedztwo: &quot;%1&quot; z &quot;%2&quot; na sieci %3 x %4 to %5 sąsiadów w kroku, a tablice przeszukiwania potrzebowałyby %6 pamięci (dopuszczalne %7). Wybierz &quot;zbior&quot; albo mniejszą sieć.</source>
+        <translation>Neighbourhood too large: &quot;%1&quot; with &quot;%2&quot; on a %3 x %4 network is %5 neighbours a step, and the search tables would need %6 of memory (%7 allowed). Choose &quot;subset&quot; or a smaller network.</translation>
+    </message>
+    <message>
+        <source>Suma wag wywołań w sieci wynosi 0 - nie można obliczyć kosztu.</source>
+        <translation>The call weights of the network add up to 0 - the cost cannot be computed.</translation>
+    </message>
+    <message>
+        <source>Brak pamięci na tablice tego przebiegu.</source>
+        <translation>Not enough memory for the tables of this run.</translation>
+    </message>
+    <message>
+        <source>Plik opisuje siec wieksza niz %1 x %2 komórek - siec nie zostala wczytana.</source>
+        <translation>The file describes a network larger than %1 x %2 cells - the network was not loaded.</translation>
+    </message>
+    <message>
+        <source>Plik &apos;%1&apos; jest za duży, by go wczytać.</source>
+        <translation>The file &apos;%1&apos; is too large to load.</translation>
+    </message>
+</context>
+<context>
     <name>rcplan::StudiesWindow</name>
     <message>
         <source>Badania</source>
