@@ -82,8 +82,8 @@ public:
         return find<T>(QString::fromLatin1(name));
     }
 
-    // Sets an input by its name: an edit field's text, or a list's item by its text
-    // ("" for no item).
+    // Sets an input by its name: an edit field's text, or a list's item by its value,
+    // the Polish text it stands for whatever the list shows ("" for no item).
     void set(const QString& name, const QString& value)
     {
         if (auto* edit = find<QLineEdit>(name)) {
@@ -92,7 +92,7 @@ public:
         }
         auto* list = find<QComboBox>(name);
         QVERIFY2(list, qPrintable(name));
-        const int index = value.isEmpty() ? -1 : list->findText(value);
+        const int index = value.isEmpty() ? -1 : list->findData(value);
         QVERIFY2(value.isEmpty() || index >= 0, qPrintable(name + QLatin1Char('=') + value));
         list->setCurrentIndex(index);
         if (name == QLatin1String("ComboBox5"))
