@@ -67,8 +67,11 @@ public:
         QString text;
         QRectF rect;
     };
-    // The value labels of the series whose labels are shown, each inside the plot
-    // and none over another; a point whose label would overlap gets none.
+    // The value labels of the series whose labels are shown, each inside the plot,
+    // above its point or else below it. A label keeps a blank's width (one pixel
+    // up or down) away from every label placed before it, of its own series or
+    // another, and off the other series' lines; a point whose label finds no such
+    // place gets none.
     std::vector<ValueLabel> value_labels() const;
 
     // The series with every point added so far.

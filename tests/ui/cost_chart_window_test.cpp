@@ -35,6 +35,8 @@ private slots:
     void seconds_axis_numbers_are_whole();
     void value_labels_stay_readable_data();
     void value_labels_stay_readable();
+    void value_labels_keep_apart_across_series_data();
+    void value_labels_keep_apart_across_series();
     void zoom_keeps_live_points_and_returns_to_the_whole_chart();
     void saves_png_and_svg_data();
     void saves_png_and_svg();
@@ -170,6 +172,81 @@ void CostChartWindowTest::value_labels_stay_readable()
     QVERIFY(form.Chart1->value_labels().empty());
     for (ChartSeries series : {ChartSeries::min, ChartSeries::max, ChartSeries::average})
         QVERIFY(!form.Chart1->series(series)->pointLabelsVisible());
+}
+
+// Three series close together or crossing, as a search's costs run: with every
+// series' labels shown, no two labels touch, whatever their series (two numbers
+// side by side must not read as one), and none lies over another series' line.
+void CostChartWindowTest::value_labels_keep_apart_across_series_data()
+{
+    QTest::addColumn<int>("look");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<double>("min_base");
+    QTest::addColumn<double>("average_base");
+    QTest::addColumn<double>("max_base");
+    const int cost = static_cast<int>(CostChart::Look::cost_chart);
+    const int history = static_cast<int>(CostChart::Look::history_chart);
+    QTest::newRow("close, few points") << cost << 12 << 168.981 << 170.2 << 188.421;
+    QTest::newRow("close, many points") << cost << 80 << 168.981 << 169.5 << 171.0;
+    QTest::newRow("crossing") << cost << 60 << 168.0 << 172.0 << 170.0;
+    QTest::newRow("thousands") << cost << 3000 << 34.9 << 35.2 << 36.0;
+    QTest::newRow("history chart") << history << 80 << 168.981 << 169.5 << 171.0;
+}
+
+void CostChartWindowTest::value_labels_keep_apart_across_series()
+{
+    QFETCH(int, look);
+    QFETCH(int, points);
+    QFETCH(double, min_base);
+    QFETCH(double, average_base);
+    QFETCH(double, max_base);
+    CostChart chart(static_cast<CostChart::Look>(look));
+    chart.resize(521, 305);
+    for (int x = 1; x <= points; ++x) {
+        chart.add_point(ChartSeries::min, x, min_base + (x % 3) * 0.3);
+        chart.add_point(ChartSeries::average, x, average_base + (x % 4) * 0.4);
+        chart.add_point(ChartSeries::max, x, max_base + (x % 5) * 0.5);
+    }
+    chart.flush();
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    for (ChartSeries series : {ChartSeries::min, ChartSeries::max, ChartSeries::average})
+        chart.set_labels_visible(series, true);
+    QCoreApplication::processEvents();
+
+    const std::vector<CostChart::ValueLabel> labels = chart.value_labels();
+    QVERIFY(!labels.empty());
+    const QRectF plot = chart.chart()->mapRectToScene(chart.chart()->plotArea());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        QVERIFY2(plot.contains(labels[i].rect), qPrintable(labels[i].text));
+        for (std::size_t j = 0; j < i; ++j)
+            QVERIFY2(!labels[i].rect.adjusted(-2, -1, 2, 1).intersects(labels[j].rect),
+                     qPrintable(labels[j].text + QLatin1Char('|') + labels[i].text));
+    }
+    // The lines as drawn, walked in quarter pixels.
+    for (ChartSeries line : {ChartSeries::min, ChartSeries::max, ChartSeries::average}) {
+        QList<QPointF> drawn;
+        for (const QPointF& point : chart.series(line)->points())
+            drawn << chart.chart()->mapToScene(chart.chart()->mapToPosition(point, chart.series(line)));
+        for (const CostChart::ValueLabel& label : labels) {
+            if (label.series == line)
+                continue;
+            const QRectF inside = label.rect.adjusted(0.01, 0.01, -0.01, -0.01);
+            for (qsizetype k = 0; k + 1 < drawn.size(); ++k) {
+                const QLineF segment(drawn[k], drawn[k + 1]);
+                if (segment.p2().x() < inside.left() || segment.p1().x() > inside.right())
+                    continue;
+                const int steps = std::max(1, static_cast<int>(segment.length() * 4));
+                for (int step = 0; step <= steps; ++step)
+                    QVERIFY2(!inside.contains(segment.pointAt(static_cast<double>(step) / steps)),
+                             qPrintable(label.text + QStringLiteral(" over line ") +
+                                        QString::number(static_cast<int>(line))));
+            }
+        }
+    }
+    // The lowest and the highest series find room below and above the others.
+    for (ChartSeries series : {ChartSeries::min, ChartSeries::max})
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [&](const auto& label) { return label.series == series; }));
 }
 
 void CostChartWindowTest::starts_as_designed()
