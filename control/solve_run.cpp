@@ -102,6 +102,9 @@ SolveStart begin_solve(Session& session, const RunControls& controls, std::strin
     display.clear_chart();
     display.clear_costs();
     display.clear_trace();
+    // The chart of the bests against time fills while the search runs: "Wykres"
+    // opens it at any moment of the run, not only after it.
+    window.set_chart_button(true);
     return {std::move(messages), std::move(run)};
 }
 

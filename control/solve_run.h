@@ -41,7 +41,8 @@ struct SolveStart {
 };
 
 // Phase 1: the budget, the network size, the seed policy and the cost model read
-// and checked; the windows prepared. Clears session.stop_requested.
+// and checked; the windows prepared ("Wykres" enabled for a run that starts, so its
+// live chart can be opened during the run). Clears session.stop_requested.
 SolveStart begin_solve(Session& session, const RunControls& controls, std::string_view seconds_text,
                        RunWindow& window, RunDisplay& display);
 

@@ -92,6 +92,8 @@ private slots:
     void budget_out_of_range_refuses_the_run();
     void short_run_records_the_solvers_best();
     void stop_ends_a_long_run();
+    void chart_button_during_a_run_data();
+    void chart_button_during_a_run();
     void runs_without_a_seed_choice();
     void history_chart_shows_every_best_whatever_the_budget();
     void run_prices_with_the_chosen_cost_model_data();
@@ -278,6 +280,69 @@ void SolverMethodTest::stop_ends_a_long_run()
     // Kasuj returns the history chart to its generations.
     history->Button3->click();
     QCOMPARE(x_title(history->Chart1), QStringLiteral("Generowanie"));
+}
+
+void SolverMethodTest::chart_button_during_a_run_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("after_a_run");  // "Wykres" enabled by an earlier run of the method
+    QTest::newRow("genetic algorithm, first run") << "ga" << false;
+    QTest::newRow("genetic algorithm, after a run") << "ga" << true;
+    QTest::newRow("tabu search, first run") << "tabu" << false;
+    QTest::newRow("tabu search, after a run") << "tabu" << true;
+    QTest::newRow("solver, first run") << "solver" << false;
+    QTest::newRow("solver, after a run") << "solver" << true;
+}
+
+// The genetic algorithm and the tabu search disable "Wykres" for their runs; the
+// solver keeps it, and the chart it opens mid-run goes on filling.
+void SolverMethodTest::chart_button_during_a_run()
+{
+    QFETCH(QString, method);
+    QFETCH(bool, after_a_run);
+    SolverProgram program;
+    QPushButton* chart_button = program.find<QPushButton>("Button1");
+    TForm3* chart = program.windows->Form3;
+    const auto fill = [&](bool long_run) {
+        if (method == QStringLiteral("ga")) {
+            program.fill_genetic_algorithm(long_run ? QStringLiteral("500") : QStringLiteral("2"));
+            if (long_run)
+                program.set(QStringLiteral("ComboBox1"), QStringLiteral("100"));
+        } else if (method == QStringLiteral("tabu")) {
+            program.fill_tabu_search(long_run ? QStringLiteral("500") : QStringLiteral("2"));
+        } else {
+            program.fill_solver(long_run ? QStringLiteral("600") : QStringLiteral("0.2"));
+        }
+        program.set(QStringLiteral("Edit3"), long_run ? QStringLiteral("30") : QStringLiteral("4"));
+    };
+    if (after_a_run) {
+        fill(false);
+        QVERIFY(program.run());
+        QVERIFY(chart_button->isEnabled());
+    }
+    QVERIFY(!chart->isVisible());
+    fill(true);
+    QSignalSpy finished(program.form(), &TForm1::run_finished);
+    program.form()->Uruchom1Click();
+    QVERIFY2(program.form()->running(), qPrintable(program.dialogs->shown.join('\n')));
+    if (method == QStringLiteral("solver")) {
+        QVERIFY(chart_button->isEnabled());
+        QTest::mouseClick(chart_button, Qt::LeftButton);
+        QVERIFY(chart->isVisible());
+        QCOMPARE(chart->Chart1->chart()->axes(Qt::Horizontal).front()->titleText(), QStringLiteral("Czas [s]"));
+        // The points of this run only, arriving while it runs.
+        const qsizetype at_open = chart->Chart1->series(ChartSeries::min)->count();
+        QTRY_VERIFY_WITH_TIMEOUT(chart->Chart1->series(ChartSeries::min)->count() > at_open, 20000);
+        QVERIFY(program.form()->running());
+    } else {
+        for (int k = 0; k < 5 && program.form()->running(); ++k) {
+            QVERIFY(!chart_button->isEnabled());
+            QTest::qWait(20);
+        }
+    }
+    program.form()->Zatrzymaj1Click();
+    QVERIFY(finished.wait(30000));
+    QVERIFY(chart_button->isEnabled());
 }
 
 // "Generator liczb" left without a choice: the solver draws its seed from the
