@@ -138,6 +138,12 @@ void TForm1::build_solver_controls()
 
 void TForm1::show_solver_inputs()
 {
+    // The other methods' generation or step is not the solver's: it shows its own
+    // number of improvements, none until its first run.
+    if (Edit5->isHidden()) {
+        step_count_ = Label5->text();
+        Label5->setText(solver_count_);
+    }
     Algorytm_gen->setChecked(false);
     tabu_search->setChecked(false);
     Rozwiazanie_najlepsze->setChecked(true);
@@ -163,6 +169,8 @@ void TForm1::leave_solver_inputs()
     if (!Edit5->isHidden()) {
         Edit5->hide();
         Edit4->show();
+        solver_count_ = Label5->text();
+        Label5->setText(step_count_);
     }
 }
 

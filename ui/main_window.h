@@ -140,7 +140,8 @@ private:
     static QString shown_selection_mode(std::string_view mode);
     static QString shown_network_caption(std::string_view caption);
     // The solver: its time budget in place of the generations or steps, every input
-    // of the other two methods greyed; leaving it gives the field back.
+    // of the other two methods greyed, and the step counter showing the solver's own
+    // count of improvements; leaving it gives the field and the count back.
     void show_solver_inputs();
     void leave_solver_inputs();
     void build_solver_controls();
@@ -183,6 +184,11 @@ private:
     // What Label13 and Label10 show, as the run reads them (their texts may be translated).
     std::string selection_mode_{ga::standard_mode_text};
     std::string network_caption_{network_caption_at_start};
+    // Label5's count of the side not shown: the genetic algorithm's or tabu search's
+    // generation or step while the solver is chosen, the solver's improvements while
+    // one of the two is.
+    QString step_count_{};
+    QString solver_count_{};
     HelpViewer* help_viewer_ = nullptr;
     StudiesWindow* studies_window_ = nullptr;
     bool close_after_run_ = false;

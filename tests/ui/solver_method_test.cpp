@@ -89,6 +89,7 @@ private slots:
     void switching_greys_the_other_methods_inputs();
     void switching_back_restores_the_genetic_algorithm();
     void switching_back_restores_the_tabu_search();
+    void step_counter_is_each_methods_own();
     void budget_out_of_range_refuses_the_run();
     void short_run_records_the_solvers_best();
     void stop_ends_a_long_run();
@@ -171,6 +172,34 @@ void SolverMethodTest::switching_back_restores_the_tabu_search()
     program.form()->tabu_searchClick();
     QCOMPARE(input_state(program), before);
     QVERIFY(program.form()->read_controls().tabu_search_checked);
+}
+
+// Label5 beside "Poprawa:" counts the solver's improvements, never the steps of a
+// tabu search or the generations of a genetic algorithm run before it; those come
+// back with their method.
+void SolverMethodTest::step_counter_is_each_methods_own()
+{
+    SolverProgram program;
+    QLabel* counter = program.find<QLabel>("Label5");
+    program.fill_tabu_search(QStringLiteral("3"));
+    QVERIFY(program.run());
+    QCOMPARE(counter->text(), QStringLiteral("3"));
+
+    program.fill_solver(QStringLiteral("0.2"));
+    QCOMPARE(program.find<QLabel>("Label4")->text(), QStringLiteral("Poprawa:"));
+    QCOMPARE(counter->text(), QString());
+    program.solver_item()->trigger();  // the same method again
+    QCOMPARE(counter->text(), QString());
+    QVERIFY(program.run());
+    const QString improvements = QString::number(program.session.history.back().stats.size());
+    QCOMPARE(counter->text(), improvements);
+
+    program.form()->tabu_searchClick();
+    QCOMPARE(counter->text(), QStringLiteral("3"));
+    program.form()->Algorytm_genClick();
+    QCOMPARE(counter->text(), QStringLiteral("3"));
+    program.form()->Rozwiazanie_najlepszeClick();
+    QCOMPARE(counter->text(), improvements);
 }
 
 void SolverMethodTest::budget_out_of_range_refuses_the_run()
