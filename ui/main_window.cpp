@@ -287,7 +287,7 @@ void TForm1::start_solve()
         windows_.Form4->Image1->set_cost_model(controls.cost_model);
     const auto total_ms = static_cast<std::int32_t>(std::lround(start.run->seconds * 1000));
     driver_->start_work([this, run = std::move(*start.run)] { return execute_solve(session_, run, *display_); },
-                        tr("Czas [ms]"), total_ms,
+                        QString(), total_ms,
                         [this](const RunOutcome& outcome) { run_ended(outcome); });
 }
 

@@ -76,6 +76,19 @@ QString progress_text(const QString& step_word, int done, int total, double seco
     return text;
 }
 
+QString budget_progress_text(double seconds, double budget_seconds, std::int64_t evaluations, char separator,
+                             bool final)
+{
+    const auto seconds_text = [separator](double value) { return to_qstring(format_number(value, separator)); };
+    QString text = RunDriver::tr("Czas %1 s z %2 s")
+                       .arg(seconds_text(std::round(seconds * 10) / 10), seconds_text(budget_seconds));
+    if (final)
+        return text + RunDriver::tr(" · ewaluacje: %1").arg(evaluations);
+    if (evaluations > 0 && seconds > 0.2)
+        text += RunDriver::tr(" · %1 ewaluacji/s").arg(std::llround(static_cast<double>(evaluations) / seconds));
+    return text;
+}
+
 RunDriver::RunDriver(Session& session, QLabel* status, QProgressBar* progress, QObject* parent)
     : QObject(parent), session_(session), status_(status), progress_(progress)
 {
@@ -161,6 +174,12 @@ void RunDriver::update_progress(bool final)
     progress_->setRange(0, progress.total);
     progress_->setValue(std::min(progress.done, progress.total));
     const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
+    if (clock_total_ms_ > 0) {
+        // The budget spent as the progress shows it: all of it for a run that used it up.
+        status_->setText(budget_progress_text(final ? progress.done / 1000.0 : seconds, clock_total_ms_ / 1000.0,
+                                              session_.evaluation_count.load(), session_.decimal_separator, final));
+        return;
+    }
     status_->setText(
         progress_text(step_word_, progress.done, progress.total, seconds, session_.decimal_separator, final));
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -37,6 +38,14 @@ private:
 // at its end with the time taken (" · czas 00:00:08"). The rate uses `separator`.
 QString progress_text(const QString& step_word, int done, int total, double seconds, char separator, bool final);
 
+// The status bar's account of a run with a time budget (the solver): the seconds
+// spent, to a tenth, of the budget, "Czas 2.3 s z 10 s", while it runs with the
+// evaluations per second (" · 1250000 ewaluacji/s", once it has run 0.2 s), at its
+// end with the evaluations made (" · ewaluacje: 12500000"). The seconds use
+// `separator`.
+QString budget_progress_text(double seconds, double budget_seconds, std::int64_t evaluations, char separator,
+                             bool final);
+
 // Runs one prepared run at a time on a worker thread. While it runs, about 30 times
 // a second, the display's pending output goes to the windows and the status bar and
 // progress bar show how far it is. When the method returns, `ended` is called on
@@ -51,7 +60,8 @@ public:
     bool running() const { return worker_.joinable(); }
     void start(PreparedRun run, std::function<void(const RunOutcome&)> ended);
     // Runs `work` on the worker instead of a prepared run; with clock_total_ms above
-    // 0 the progress is the time spent out of that many milliseconds.
+    // 0 the progress is the time spent out of that many milliseconds, told in the
+    // status bar as budget_progress_text() tells it (the step word is then unused).
     void start_work(std::function<RunOutcome()> work, const QString& step_word, std::int32_t clock_total_ms,
                     std::function<void(const RunOutcome&)> ended);
     // Asks the worker to end the run after its current generation or step.

@@ -33,6 +33,7 @@
 #include "ui/network_view.h"
 #include "ui/program_options.h"
 #include "ui/program_windows.h"
+#include "ui/run_driver.h"
 
 using namespace rcplan;
 
@@ -177,6 +178,10 @@ void LanguageTest::windowTexts()
         {"cost pane title", program.find_in<QLabel>(w.Form1, "Label11")->text(), "Minimalny koszt dla populacji:",
          "Lowest cost in the population:"},
         {"status", program.find_in<QLabel>(w.Form1, "StatusText")->text(), "Gotowy", "Ready"},
+        {"solver's status", budget_progress_text(2.304, 10, 2880000, '.', false),
+         "Czas 2.3 s z 10 s · 1250000 ewaluacji/s", "Time 2.3 s of 10 s · 1250000 evaluations/s"},
+        {"solver's end status", budget_progress_text(10, 10, 12500000, '.', true),
+         "Czas 10 s z 10 s · ewaluacje: 12500000", "Time 10 s of 10 s · evaluations: 12500000"},
         {"chart window", w.Form3->windowTitle(), "Wykres", "Chart"},
         {"chart button", w.Form3->Button4->text(), "Wartosci srednie", "Average values"},
         {"chart axis", chart_axis(w.Form3->Chart1, Qt::Horizontal), "Generowanie", "Generation"},

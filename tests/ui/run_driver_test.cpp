@@ -14,6 +14,8 @@ class RunDriverTest : public QObject {
 private slots:
     void progressText_data();
     void progressText();
+    void budgetProgressText_data();
+    void budgetProgressText();
     void inputLockGivesBackEachState();
 };
 
@@ -51,6 +53,39 @@ void RunDriverTest::progressText()
     QFETCH(bool, final);
     QFETCH(QString, text);
     QCOMPARE(progress_text(word, done, total, seconds, separator, final), text);
+}
+
+void RunDriverTest::budgetProgressText_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<double>("budget");
+    QTest::addColumn<qint64>("evaluations");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<bool>("final");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no rate in the first moment")
+        << 0.1 << 10.0 << qint64(5000) << '.' << false << QStringLiteral("Czas 0.1 s z 10 s");
+    QTest::newRow("nothing counted yet") << 1.0 << 10.0 << qint64(0) << '.' << false << QStringLiteral("Czas 1 s z 10 s");
+    // the seconds to a tenth, the rate to a whole evaluation, no grouping
+    QTest::newRow("evaluations per second")
+        << 2.304 << 10.0 << qint64(2880000) << '.' << false << QStringLiteral("Czas 2.3 s z 10 s · 1250000 ewaluacji/s");
+    QTest::newRow("decimal comma")
+        << 0.25 << 0.5 << qint64(1001) << ',' << false << QStringLiteral("Czas 0,3 s z 0,5 s · 4004 ewaluacji/s");
+    QTest::newRow("end of a run")
+        << 600.0 << 600.0 << qint64(123456789012) << ',' << true << QStringLiteral("Czas 600 s z 600 s · ewaluacje: 123456789012");
+    QTest::newRow("stopped early") << 1.26 << 3600.0 << qint64(0) << '.' << true
+                                   << QStringLiteral("Czas 1.3 s z 3600 s · ewaluacje: 0");
+}
+
+void RunDriverTest::budgetProgressText()
+{
+    QFETCH(double, seconds);
+    QFETCH(double, budget);
+    QFETCH(qint64, evaluations);
+    QFETCH(char, separator);
+    QFETCH(bool, final);
+    QFETCH(QString, text);
+    QCOMPARE(budget_progress_text(seconds, budget, evaluations, separator, final), text);
 }
 
 void RunDriverTest::inputLockGivesBackEachState()

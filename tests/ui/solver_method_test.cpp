@@ -227,13 +227,14 @@ void SolverMethodTest::short_run_records_the_solvers_best()
     QVERIFY(finished.wait(20000));
     QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join('\n')));
     QVERIFY(program.budget()->isEnabled());
-    // A budget spent to its end says so, whenever the timer last looked.
-    QVERIFY2(program.find<QLabel>("StatusText")->text().startsWith(QStringLiteral("Zakończono: Czas [ms] 300 z 300")),
-             qPrintable(program.find<QLabel>("StatusText")->text()));
     QCOMPARE(program.find<QProgressBar>("ProgressBar1")->value(), 300);
 
     QCOMPARE(program.session.history.size(), std::size_t{1});
     const eksperyment& record = program.session.history.back();
+    // A budget spent to its end says so in seconds, whenever the timer last looked,
+    // with the evaluations the record keeps.
+    QCOMPARE(program.find<QLabel>("StatusText")->text(),
+             QStringLiteral("Zakończono: Czas 0.3 s z 0.3 s · ewaluacje: ") + QString::fromStdString(record.evaluations));
     QCOMPARE(record.method, std::string(solve_method_name));
     QCOMPARE(record.network_size, std::string("4"));
     QCOMPARE(record.iteration_count, std::string("0.3"));
@@ -362,6 +363,9 @@ void SolverMethodTest::chart_button_during_a_run()
         // The points of this run only, arriving while it runs.
         const qsizetype at_open = chart->Chart1->series(ChartSeries::min)->count();
         QTRY_VERIFY_WITH_TIMEOUT(chart->Chart1->series(ChartSeries::min)->count() > at_open, 20000);
+        // Meanwhile the status bar tells the seconds of the budget and the evaluation rate.
+        const QRegularExpression status(QStringLiteral("^Czas \\d+(\\.\\d)? s z 600 s · \\d+ ewaluacji/s$"));
+        QTRY_VERIFY_WITH_TIMEOUT(status.match(program.find<QLabel>("StatusText")->text()).hasMatch(), 20000);
         QVERIFY(program.form()->running());
     } else {
         for (int k = 0; k < 5 && program.form()->running(); ++k) {

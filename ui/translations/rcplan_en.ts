@@ -283,6 +283,18 @@
         <source>Przerwano z błędem</source>
         <translation>Ended with an error</translation>
     </message>
+    <message>
+        <source>Czas %1 s z %2 s</source>
+        <translation>Time %1 s of %2 s</translation>
+    </message>
+    <message>
+        <source> · ewaluacje: %1</source>
+        <translation> · evaluations: %1</translation>
+    </message>
+    <message>
+        <source> · %1 ewaluacji/s</source>
+        <translation> · %1 evaluations/s</translation>
+    </message>
 </context>
 <context>
     <name>rcplan::RunMessages</name>
@@ -919,10 +931,6 @@
     <message>
         <source>Exit</source>
         <translation>Exit</translation>
-    </message>
-    <message>
-        <source>Czas [ms]</source>
-        <translation>Time [ms]</translation>
     </message>
     <message>
         <source> · zatrzymywanie...</source>
