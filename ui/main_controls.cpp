@@ -498,8 +498,11 @@ void TForm1::build_status_bar()
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    StatusText = new QLabel(tr("Gotowy"), StatusBar1);
+    // A long message (a replayed study task names its whole setting) is cut to the
+    // bar's width, whole in its tooltip.
+    StatusText = new ElidedLabel(tr("Gotowy"), StatusBar1);
     StatusText->setObjectName(QStringLiteral("StatusText"));
+    StatusText->setTextFormat(Qt::PlainText);
     ProgressBar1 = new QProgressBar(StatusBar1);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setFixedWidth(160);

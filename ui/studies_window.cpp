@@ -113,6 +113,13 @@ StudiesWindow::StudiesWindow(std::function<Dialogs&()> dialogs, QWidget* parent)
                        {tr("Sieć"), tr("Ustawienie"), tr("Powtórzenie"), tr("Ziarno"), tr("Najlepszy koszt"),
                         tr("Pokolenie najlepszego"), tr("Oceny"), tr("Czas [s]")},
                        right);
+    // The setting, the one long text, takes the room the numbers leave and is cut in
+    // its middle (whole in its tooltip), so that every column fits the window.
+    tasks_->setTextElideMode(Qt::ElideMiddle);
+    tasks_->setWordWrap(false);
+    tasks_->horizontalHeader()->setStretchLastSection(false);
+    tasks_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tasks_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     right_layout->addWidget(tasks_, 1);
     replay_button_ = new QPushButton(tr("Odtwórz w oknie głównym"));
     replay_button_->setObjectName(QStringLiteral("replay"));
@@ -122,7 +129,7 @@ StudiesWindow::StudiesWindow(std::function<Dialogs&()> dialogs, QWidget* parent)
     right_layout->addWidget(replay_button_, 0, Qt::AlignRight);
     studies_page->addWidget(right);
     studies_page->setStretchFactor(1, 3);
-    studies_page->setSizes({380, 900});
+    studies_page->setSizes({300, 980});
     pages_->addTab(studies_page, tr("Badania i zadania"));
 
     // The report of one network: its table, its tests and its plots.
@@ -291,8 +298,8 @@ void StudiesWindow::show_study(int index)
                   std::to_string(run.result.best_generation), std::to_string(run.result.evaluations),
                   format_number(run.result.seconds, '.')},
                  2);
+        tasks_->item(static_cast<int>(row), 1)->setToolTip(to_qstring(run.task.setting_key));
     }
-    tasks_->resizeColumnsToContents();
 }
 
 void StudiesWindow::show_network(int index)

@@ -102,10 +102,11 @@ bool TForm1::replay_study_task(const study::Task& task, const std::filesystem::p
         return false;
     start_seed_at(session_, task.seed);
     // The thread count of a task is not an input of the window; it never changes a result.
-    StatusText->setText(tr("Odtworzone zadanie: %1, sieć %2, powtórzenie %3, ziarno %4 — „Uruchom” je powtarza")
-                            .arg(to_qstring(task.setting_key), to_qstring(task.network_name))
-                            .arg(task.repetition)
-                            .arg(task.seed));
+    // The short facts first: a long setting is what the status bar cuts.
+    StatusText->setText(tr("Zadanie odtworzone, „Uruchom” je powtarza: sieć %1, powtórzenie %2, ziarno %3, "
+                           "ustawienie %4")
+                            .arg(to_qstring(task.network_name), QString::number(task.repetition),
+                                 QString::number(task.seed), to_qstring(task.setting_key)));
     return true;
 }
 

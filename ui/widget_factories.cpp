@@ -1,8 +1,12 @@
 #include "ui/widget_factories.h"
 
+#include <QHelpEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QToolTip>
 
 namespace rcplan {
 
@@ -151,6 +155,50 @@ QGroupBox* make_frame(QWidget* parent, const char* name, const QString& title, i
     frame->setObjectName(QString::fromLatin1(name));
     frame->setGeometry(x, y, w, h);
     return frame;
+}
+
+QRect ElidedLabel::text_room() const
+{
+    return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+}
+
+QString ElidedLabel::shown_text() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, text_room().width());
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    // As tall as the label, as narrow as its cut form: the room decides the width.
+    return QSize(minimumSizeHint().width(), QLabel::sizeHint().height());
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    const QMargins frame = contentsMargins();
+    return QSize(fontMetrics().horizontalAdvance(QChar(0x2026)) + frame.left() + frame.right() + 2 * margin(),
+                 QLabel::minimumSizeHint().height());
+}
+
+bool ElidedLabel::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (shown_text() != text())
+            QToolTip::showText(help->globalPos(), text(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    style()->drawItemText(&painter, text_room(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), shown_text(), foregroundRole());
 }
 
 QStringList numbers(int from, int to, int step)

@@ -57,6 +57,25 @@ QLineEdit* make_edit(QWidget* parent, const char* name, int x, int y, int w, int
 QPushButton* make_button(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h);
 QGroupBox* make_frame(QWidget* parent, const char* name, const QString& title, int x, int y, int w, int h);
 
+// A one-line label that never widens its window: a text longer than its room is
+// cut with "…" at the end, and pointing at it shows the whole text as a tooltip.
+// text() is always the whole text.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    // The text as it is drawn in the label's present width.
+    QString shown_text() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect text_room() const;
+};
+
 // The decimal texts from `from` to `to` by `step` (negative to count down).
 QStringList numbers(int from, int to, int step = 1);
 

@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolTip>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -41,6 +44,7 @@
 #include "ui/main_window.h"
 #include "ui/program_windows.h"
 #include "ui/studies_window.h"
+#include "ui/widget_factories.h"
 
 using namespace rcplan;
 
@@ -118,6 +122,7 @@ private slots:
     void initTestCase();
     void listsTheStudiesTheirSettingsAndTasks();
     void reportTableAndPlotsOfEachNetwork();
+    void tasksAndTheReplayMessageFitTheirWindows();
     void replayedTaskEndsWithTheStoredResult_data();
     void replayedTaskEndsWithTheStoredResult();
     void unreadableStoresGiveTheirMessageAndChangeNothing();
@@ -230,6 +235,63 @@ void StudiesWindowTest::reportTableAndPlotsOfEachNetwork()
         auto* reached = window->findChild<QChartView*>(QStringLiteral("run_length"))->chart();
         QCOMPARE(reached->series().size(), 5);
     }
+}
+
+// Every column of the task table in sight at the window's size, the long setting
+// whole in its tooltip; the main window's status after a replay cut to its bar,
+// whole in its tooltip, the window as wide as before.
+void StudiesWindowTest::tasksAndTheReplayMessageFitTheirWindows()
+{
+    StudiesProgram program;
+    program.show();
+    TForm1* form = program.form();
+    const int form_width = form->width();
+    StudiesWindow* window = program.open(store_file_);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->width(), 1280);
+    auto* tasks = window->findChild<QTableWidget*>(QStringLiteral("tasks"));
+    QCoreApplication::processEvents();
+    const int last = tasks->columnCount() - 1;
+    QCOMPARE(tasks->horizontalHeaderItem(last)->text(), QStringLiteral("Czas [s]"));
+    QCOMPARE(tasks->horizontalScrollBar()->maximum(), 0);
+    QVERIFY2(tasks->columnViewportPosition(last) + tasks->columnWidth(last) <= tasks->viewport()->width(),
+             qPrintable(QStringLiteral("%1 + %2 > %3")
+                            .arg(tasks->columnViewportPosition(last))
+                            .arg(tasks->columnWidth(last))
+                            .arg(tasks->viewport()->width())));
+    for (int column = 0; column <= last; ++column)
+        QVERIFY2(tasks->columnWidth(column) >= tasks->horizontalHeader()->sectionSizeHint(column),
+                 qPrintable(tasks->horizontalHeaderItem(column)->text()));
+    // The numbers read whole; the setting, cut or not, is whole in its tooltip.
+    for (int row = 0; row < tasks->rowCount(); ++row) {
+        for (int column = 2; column <= last; ++column)
+            QVERIFY2(tasks->fontMetrics().horizontalAdvance(tasks->item(row, column)->text()) < tasks->columnWidth(column),
+                     qPrintable(tasks->item(row, column)->text()));
+        QCOMPARE(tasks->item(row, 1)->toolTip(), tasks->item(row, 1)->text());
+    }
+
+    auto* status = dynamic_cast<ElidedLabel*>(form->findChild<QLabel*>(QStringLiteral("StatusText")));
+    QVERIFY(status);
+    QCOMPARE(status->shown_text(), status->text());  // "Gotowy" whole
+    tasks->selectRow(0);
+    window->findChild<QPushButton*>(QStringLiteral("replay"))->click();
+    QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join(QLatin1Char('\n'))));
+    QCoreApplication::processEvents();
+    const study::Task& task = window->listed_runs().front()->task;
+    const QString message = status->text();
+    QVERIFY2(message.startsWith(QStringLiteral("Zadanie odtworzone, „Uruchom” je powtarza: sieć ") +
+                                QString::fromStdString(task.network_name)),
+             qPrintable(message));
+    QVERIFY(message.contains(QString::number(task.seed)));
+    QVERIFY(message.endsWith(QString::fromStdString(task.setting_key)));
+    QCOMPARE(form->width(), form_width);
+    QVERIFY(status->geometry().right() < form->statusBar()->width());
+    QVERIFY2(status->shown_text().endsWith(QChar(0x2026)), qPrintable(status->shown_text()));
+    QVERIFY(status->fontMetrics().horizontalAdvance(status->shown_text()) <= status->contentsRect().width());
+    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), status->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(status, &help);
+    QCOMPARE(QToolTip::text(), message);
+    QToolTip::hideText();
 }
 
 void StudiesWindowTest::replayedTaskEndsWithTheStoredResult_data()

@@ -985,8 +985,8 @@ Looked in:
         <translation>The network file &apos;%1&apos; has changed since the study; the run would not give the same result.</translation>
     </message>
     <message>
-        <source>Odtworzone zadanie: %1, sieć %2, powtórzenie %3, ziarno %4 — „Uruchom” je powtarza</source>
-        <translation>Replayed task: %1, network %2, repetition %3, seed %4 — &quot;Run&quot; repeats it</translation>
+        <source>Zadanie odtworzone, „Uruchom” je powtarza: sieć %1, powtórzenie %2, ziarno %3, ustawienie %4</source>
+        <translation>Task replayed, &quot;Run&quot; repeats it: network %1, repetition %2, seed %3, setting %4</translation>
     </message>
 </context>
 <context>
