@@ -600,6 +600,10 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)
     Button2->setObjectName(QStringLiteral("Button2"));
     Button3->setObjectName(QStringLiteral("Button3"));
     Button4->setObjectName(QStringLiteral("Button4"));
+    Button1->setToolTip(tr("Zamyka okno wykresu"));
+    Button2->setToolTip(tr("Pokazuje lub ukrywa wartości serii „min” przy jej punktach"));
+    Button3->setToolTip(tr("Pokazuje lub ukrywa wartości serii „max” przy jej punktach"));
+    Button4->setToolTip(tr("Pokazuje lub ukrywa wartości serii „średnia” przy jej punktach"));
 
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(Button1);

@@ -50,7 +50,7 @@ struct ControlRow {
     QStringList items;  // a list's items
     Look look = Look::plain;
     Place place = Place::at;
-    QString tip;  // an input's tooltip: what it sets and what it accepts
+    QString tip;  // an input's tooltip: what it sets and what it accepts; a button's: what it does
 };
 
 // A frame and the controls inside it, in the order they are made; a section
@@ -79,10 +79,10 @@ ControlRow label(QLabel** control, const char* name, const QString& text, Place 
     return {control, name, QRect(at, QSize()), text, {}, look, place, {}};
 }
 
-ControlRow button(QPushButton** control, const char* name, const QString& text, QRect where,
+ControlRow button(QPushButton** control, const char* name, const QString& text, QRect where, QString tip,
                   Look look = Look::plain)
 {
-    return {control, name, where, text, {}, look, Place::at, {}};
+    return {control, name, where, text, {}, look, Place::at, std::move(tip)};
 }
 
 ControlRow radio(QRadioButton** control, const char* name, const QString& text, QRect where, QString tip)
@@ -249,6 +249,10 @@ void TForm1::build_menu()
     }
     Zatrzymaj1->setEnabled(false);
     Algorytm_gen->setChecked(true);
+    // What the two commands do, shown when pointing at them in the menu.
+    Uruchom1->setToolTip(tr("Uruchamia przebieg wybranej metody z danymi okna"));
+    Zatrzymaj1->setToolTip(tr("Kończy trwający przebieg po jego bieżącym kroku; to, co znalazł, zostaje zapisane"));
+    Program1->setToolTipsVisible(true);
 
     // The studies of a store, whose tasks can be run again here, before the end.
     Badania1 = new QAction(tr("Badania…"), this);
@@ -385,7 +389,8 @@ void TForm1::build_controls()
          "GroupBox4",
          tr("Tryb selekcji"),
          {328, 0, 137, 129},
-         {button(&Button4, "Button4", tr("Wybierz"), {8, 24, 97, 25}),
+         {button(&Button4, "Button4", tr("Wybierz"), {8, 24, 97, 25},
+                 tr("Przełącza tryb selekcji algorytmu genetycznego: „standardowy” lub „z elity”")),
           label(&Label12, "Label12", tr("Tryb:"), Place::at, {8, 56}),
           label(&Label13, "Label13", shown_selection_mode(ga::standard_mode_text), Place::at, {48, 56},
                 navy_on_silver),
@@ -404,11 +409,13 @@ void TForm1::build_controls()
          "GroupBox2",
          tr("Siec"),
          {472, 0, 137, 177},
-         {button(&Button2, "Button2", tr("Wczytaj"), {16, 24, 105, 25}),
+         {button(&Button2, "Button2", tr("Wczytaj"), {16, 24, 105, 25},
+                 tr("Wczytuje sieć z pliku tekstowego; następne przebiegi szukają na niej, w jej rozmiarze")),
           label(&Label9, "Label9", tr("Parametry sieci:"), Place::at, {8, 56}),
           label(&Label10, "Label10", shown_network_caption(network_caption_at_start), Place::at, {8, 72},
                 navy_on_silver),
-          button(&Button3, "Button3", tr("Kasuj siec"), {16, 96, 105, 25})}},
+          button(&Button3, "Button3", tr("Kasuj siec"), {16, 96, 105, 25},
+                 tr("Zapomina wczytaną sieć i czyści ślad i koszty; następne przebiegi generują sieć losowo"))}},
         // The status and the result buttons.
         {nullptr,
          nullptr,
@@ -416,9 +423,13 @@ void TForm1::build_controls()
          {},
          {label(&Label4, "Label4", tr("Krok AG:"), Place::at, {496, 184}),
           label(&Label5, "Label5", QString(), Place::at, {547, 184}),
-          button(&Button1, "Button1", tr("Wykres"), {208, 192, 90, 25}, disabled),
-          button(&Button5, "Button5", tr("Optimum"), {304, 192, 90, 25}, disabled),
-          button(&Button6, "Button6", tr("Historia"), {400, 192, 89, 25}, disabled),
+          button(&Button1, "Button1", tr("Wykres"), {208, 192, 90, 25},
+                 tr("Pokazuje wykres kosztów ostatniego przebiegu; rozwiązania najlepszego także w jego trakcie"),
+                 disabled),
+          button(&Button5, "Button5", tr("Optimum"), {304, 192, 90, 25},
+                 tr("Pokazuje najlepszy układ sieci znaleziony w ostatnim przebiegu"), disabled),
+          button(&Button6, "Button6", tr("Historia"), {400, 192, 89, 25},
+                 tr("Otwiera historię eksperymentów: ustawienia, wynik i wykres każdego przebiegu"), disabled),
           label(&Label22, "Label22", tr("Czas:"), Place::at, {496, 208}),
           label(&Label21, "Label21", QString(), Place::at, {529, 208}, red_on_silver)}},
     };

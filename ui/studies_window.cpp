@@ -77,6 +77,7 @@ StudiesWindow::StudiesWindow(std::function<Dialogs&()> dialogs, QWidget* parent)
     auto* top = new QHBoxLayout();
     open_button_ = new QPushButton(tr("Otwórz magazyn badań…"), this);
     open_button_->setObjectName(QStringLiteral("open_store"));
+    open_button_->setToolTip(tr("Otwiera magazyn badań: plik SQLite zapisany przez rcplan study run"));
     store_label_ = new QLabel(tr("Nie otwarto magazynu badań (plik SQLite z rcplan study run)."), this);
     store_label_->setObjectName(QStringLiteral("store_label"));
     store_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);

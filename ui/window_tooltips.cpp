@@ -46,6 +46,12 @@ void set_history_tooltips(QWidget& window)
                                                "„literature” (model z literatury)")},
         {"Memo1", QT_TRANSLATE_NOOP("TForm5", "Optymalny układ sieci: jeden wiersz sieci w linii, 1 – komórka "
                                               "raportująca, 0 – zwykła")},
+        {"Button1", QT_TRANSLATE_NOOP("TForm5", "Poprzedni eksperyment")},
+        {"Button2", QT_TRANSLATE_NOOP("TForm5", "Następny eksperyment")},
+        {"Button3", QT_TRANSLATE_NOOP("TForm5", "Kasuje eksperymenty tego uruchomienia programu; "
+                                              "o ich kopii w pliku historii pyta")},
+        {"Button4", QT_TRANSLATE_NOOP("TForm5", "Zapisuje pokazywane eksperymenty do pliku CSV i obok do pliku "
+                                              "JSON")},
     };
     for (const Tip& tip : tips) {
         if (auto* field = window.findChild<QWidget*>(QString::fromLatin1(tip.field)))

@@ -18,7 +18,9 @@
 #include "tests/ui/main_widgets.h"
 #include "tests/ui/test_program.h"
 #include "ui/main_window.h"
+#include "ui/cost_chart_window.h"
 #include "ui/history_window.h"
+#include "ui/studies_window.h"
 #include "ui/program_windows.h"
 
 using namespace rcplan;
@@ -35,6 +37,7 @@ class MainTooltipsTest : public QObject {
 private slots:
     void everyInputHasTooltip();
     void everyHistoryFieldHasTooltip();
+    void everyButtonAndCommandSaysWhatItDoes();
     void tooltips_data();
     void tooltips();
     void listsNameTheirItems();
@@ -75,6 +78,32 @@ void MainTooltipsTest::everyHistoryFieldHasTooltip()
         QVERIFY2(!field->toolTip().trimmed().isEmpty(), qPrintable(field->objectName()));
 }
 
+// Every button of the main window, the chart, the history and the studies window,
+// and the menu's run commands, which the menu shows on pointing.
+void MainTooltipsTest::everyButtonAndCommandSaysWhatItDoes()
+{
+    Program program('.');
+    TForm1& form = *program.windows->Form1;
+    QList<QPushButton*> buttons = form.findChildren<QPushButton*>();
+    QCOMPARE(buttons.size(), 6);
+    buttons << program.windows->Form3->findChildren<QPushButton*>() << program.windows->Form5->findChildren<QPushButton*>()
+            << form.studies_window()->findChildren<QPushButton*>();
+    QVERIFY(buttons.size() >= 6 + 4 + 5 + 2);
+    QSet<QString> tips;
+    for (const QPushButton* button : buttons) {
+        const QString where = button->window()->objectName() + QLatin1Char('.') + button->objectName();
+        QVERIFY2(!button->toolTip().trimmed().isEmpty(), qPrintable(where));
+        QVERIFY2(button->toolTip() != button->text(), qPrintable(where));
+        tips.insert(button->window()->objectName() + button->toolTip());
+    }
+    QCOMPARE(tips.size(), buttons.size());  // no two buttons of a window say the same
+    const testing::MainWidgets w(form);
+    QVERIFY(w.Program1->toolTipsVisible());
+    for (const QAction* command : {w.Uruchom1, w.Zatrzymaj1})
+        QVERIFY2(!command->toolTip().isEmpty() && command->toolTip() != command->text(),
+                 qPrintable(command->objectName()));
+}
+
 void MainTooltipsTest::tooltips_data()
 {
     QTest::addColumn<char>("separator");
@@ -111,6 +140,12 @@ void MainTooltipsTest::tooltips_data()
                                                      "populacji");
     QTest::newRow("tournament") << '.' << "RadioButton3"
                                 << QStringLiteral("Metoda selekcji algorytmu genetycznego: turniejowa");
+    QTest::newRow("selection mode button")
+        << '.' << "Button4"
+        << QStringLiteral("Przełącza tryb selekcji algorytmu genetycznego: „standardowy” lub „z elity”");
+    QTest::newRow("chart button")
+        << '.' << "Button1"
+        << QStringLiteral("Pokazuje wykres kosztów ostatniego przebiegu; rozwiązania najlepszego także w jego trakcie");
 }
 
 void MainTooltipsTest::tooltips()

@@ -98,6 +98,22 @@
         <source>Optymalny układ sieci: jeden wiersz sieci w linii, 1 – komórka raportująca, 0 – zwykła</source>
         <translation>Optimal network layout: one network row per line, 1 – reporting cell, 0 – ordinary cell</translation>
     </message>
+    <message>
+        <source>Poprzedni eksperyment</source>
+        <translation>Previous experiment</translation>
+    </message>
+    <message>
+        <source>Następny eksperyment</source>
+        <translation>Next experiment</translation>
+    </message>
+    <message>
+        <source>Kasuje eksperymenty tego uruchomienia programu; o ich kopii w pliku historii pyta</source>
+        <translation>Clears the experiments of this session; asks before removing their copy from the history file</translation>
+    </message>
+    <message>
+        <source>Zapisuje pokazywane eksperymenty do pliku CSV i obok do pliku JSON</source>
+        <translation>Saves the experiments shown to a CSV file and a JSON file beside it</translation>
+    </message>
 </context>
 <context>
     <name>WidgetDialogs</name>
@@ -601,6 +617,10 @@
         <translation>Settings (tasks):
 </translation>
     </message>
+    <message>
+        <source>Otwiera magazyn badań: plik SQLite zapisany przez rcplan study run</source>
+        <translation>Opens a study store: an SQLite file written by rcplan study run</translation>
+    </message>
 </context>
 <context>
     <name>rcplan::TForm1</name>
@@ -988,6 +1008,38 @@ Looked in:
         <source>Zadanie odtworzone, „Uruchom” je powtarza: sieć %1, powtórzenie %2, ziarno %3, ustawienie %4</source>
         <translation>Task replayed, &quot;Run&quot; repeats it: network %1, repetition %2, seed %3, setting %4</translation>
     </message>
+    <message>
+        <source>Uruchamia przebieg wybranej metody z danymi okna</source>
+        <translation>Starts a run of the chosen method with the inputs of the window</translation>
+    </message>
+    <message>
+        <source>Kończy trwający przebieg po jego bieżącym kroku; to, co znalazł, zostaje zapisane</source>
+        <translation>Ends the run after its current step; what it has found is kept</translation>
+    </message>
+    <message>
+        <source>Przełącza tryb selekcji algorytmu genetycznego: „standardowy” lub „z elity”</source>
+        <translation>Switches the selection mode of the genetic algorithm: &quot;standard&quot; or &quot;elite&quot;</translation>
+    </message>
+    <message>
+        <source>Wczytuje sieć z pliku tekstowego; następne przebiegi szukają na niej, w jej rozmiarze</source>
+        <translation>Loads a network from a text file; the next runs search it, at its size</translation>
+    </message>
+    <message>
+        <source>Zapomina wczytaną sieć i czyści ślad i koszty; następne przebiegi generują sieć losowo</source>
+        <translation>Forgets the loaded network and clears the trace and the costs; the next runs generate a random network</translation>
+    </message>
+    <message>
+        <source>Pokazuje wykres kosztów ostatniego przebiegu; rozwiązania najlepszego także w jego trakcie</source>
+        <translation>Shows the cost chart of the last run; that of the best solution also while it runs</translation>
+    </message>
+    <message>
+        <source>Pokazuje najlepszy układ sieci znaleziony w ostatnim przebiegu</source>
+        <translation>Shows the best network layout the last run found</translation>
+    </message>
+    <message>
+        <source>Otwiera historię eksperymentów: ustawienia, wynik i wykres każdego przebiegu</source>
+        <translation>Opens the experiment history: the settings, result and chart of every run</translation>
+    </message>
 </context>
 <context>
     <name>rcplan::TForm2</name>
@@ -1017,6 +1069,22 @@ Looked in:
     <message>
         <source>Wartosci srednie</source>
         <translation>Average values</translation>
+    </message>
+    <message>
+        <source>Zamyka okno wykresu</source>
+        <translation>Closes the chart window</translation>
+    </message>
+    <message>
+        <source>Pokazuje lub ukrywa wartości serii „min” przy jej punktach</source>
+        <translation>Shows or hides the values of the &quot;min&quot; series at its points</translation>
+    </message>
+    <message>
+        <source>Pokazuje lub ukrywa wartości serii „max” przy jej punktach</source>
+        <translation>Shows or hides the values of the &quot;max&quot; series at its points</translation>
+    </message>
+    <message>
+        <source>Pokazuje lub ukrywa wartości serii „średnia” przy jej punktach</source>
+        <translation>Shows or hides the values of the &quot;average&quot; series at its points</translation>
     </message>
 </context>
 <context>
