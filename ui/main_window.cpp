@@ -342,7 +342,7 @@ void TForm1::run_ended(const RunOutcome& outcome)
         windows_.Form3->Chart1->flush();
     Memo1->refresh();
     unlock_run_inputs();
-    driver_->show_end(outcome.kind);
+    driver_->show_end(outcome.kind, session_.elapsed_time);
     try {
         show_run_messages(finish_run(session_, outcome, *window_side_));
     } catch (const std::exception& error) {

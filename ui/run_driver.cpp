@@ -184,7 +184,7 @@ void RunDriver::update_progress(bool final)
         progress_text(step_word_, progress.done, progress.total, seconds, session_.decimal_separator, final));
 }
 
-void RunDriver::show_end(RunOutcome::Kind kind)
+void RunDriver::show_end(RunOutcome::Kind kind, const std::string& run_time)
 {
     // Work measured by the clock that ran its whole budget ends at the budget, not at
     // the last tick the timer happened to see.
@@ -194,6 +194,10 @@ void RunDriver::show_end(RunOutcome::Kind kind)
                                : static_cast<std::int32_t>(std::min<qint64>(clock_.elapsed(), clock_total_ms_)),
                            clock_total_ms_);
     update_progress(true);
+    const QtRunDisplay::Progress progress = display_->current_progress();
+    if (kind == RunOutcome::Kind::finished && clock_total_ms_ == 0 && !run_time.empty() && progress.total > 0)
+        status_->setText(tr("%1 %2 z %3").arg(step_word_).arg(progress.done).arg(progress.total) + tr(" · czas ") +
+                         QString::fromStdString(run_time));
     switch (kind) {
     case RunOutcome::Kind::finished:
         status_->setText(tr("Zakończono: ") + status_->text());

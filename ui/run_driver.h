@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -69,7 +70,10 @@ public:
     // Stops a busy run and waits for its worker.
     void stop_and_wait();
     // Shows the final progress with how the run ended.
-    void show_end(RunOutcome::Kind kind);
+    // `run_time`: the run's own time ("hh:mm:ss", as its record and the window's
+    // time label show it); a finished run of steps states that time, so the status
+    // and the label agree. Empty: the time the driver measured.
+    void show_end(RunOutcome::Kind kind, const std::string& run_time = {});
 
 private:
     void poll();

@@ -90,7 +90,10 @@ void MainWindowRunsTest::geneticAlgorithmRunReachesItsEnd()
     QCOMPARE(program.windows->Form3->Chart1->title_lines(), QStringList{QStringLiteral("Wykres kosztów dla populacji")});
     QVERIFY(program.windows->Form4->isVisible());
     QCOMPARE(program.session.history.size(), 1u);
-    QVERIFY(ui.StatusText->text().startsWith(QStringLiteral("Zakończono: Generacja 3 z 3")));
+    // The status states the run's own time, the one the time label and the record show.
+    const QString run_time = QString::fromStdString(program.session.elapsed_time);
+    QCOMPARE(ui.StatusText->text(), QStringLiteral("Zakończono: Generacja 3 z 3 · czas ") + run_time);
+    QCOMPARE(ui.Label21->text(), run_time);
     // The inputs are back as they were.
     QVERIFY(ui.Edit1->isEnabled() && ui.ComboBox1->isEnabled() && ui.Button2->isEnabled() && ui.Uruchom1->isEnabled());
     QVERIFY(!ui.ComboBox2->isEnabled() && !ui.ComboBox4->isEnabled());
