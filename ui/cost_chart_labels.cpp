@@ -54,6 +54,8 @@ std::vector<CostChart::ValueLabel> CostChart::value_labels() const
     std::array<std::vector<QPointF>, 3> drawn;
     std::array<bool, 3> left_to_right{};
     for (std::size_t k = 0; k < 3; ++k) {
+        if (!series_[k]->isVisible())
+            continue;  // a hidden line is no obstacle
         const QList<QPointF> points = series_[k]->points();
         drawn[k].reserve(static_cast<std::size_t>(points.size()));
         for (const QPointF& point : points)
@@ -84,7 +86,7 @@ std::vector<CostChart::ValueLabel> CostChart::value_labels() const
         return false;
     };
     for (std::size_t k = 0; k < 3; ++k) {
-        if (!labels_shown_[k])
+        if (!labels_shown_[k] || !series_[k]->isVisible())
             continue;
         const QFontMetricsF metrics(label_fonts_[k]);
         // Labels side by side keep a blank's width apart, so that two numbers never

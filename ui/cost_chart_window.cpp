@@ -250,6 +250,11 @@ void CostChart::set_x_axis(XAxis axis)
 {
     x_axis_ = axis;
     const bool seconds = axis == XAxis::seconds;
+    // Against time the chart shows one line, the best cost so far: the other two
+    // series and their legend entries are hidden, and the line says what it is.
+    series_[index_of(ChartSeries::min)]->setName(seconds ? tr("najlepszy") : tr("min"));
+    series_[index_of(ChartSeries::max)]->setVisible(!seconds);
+    series_[index_of(ChartSeries::average)]->setVisible(!seconds);
     axis_x_->setTitleText(seconds ? tr("Czas [s]") : tr("Generowanie"));
     axis_x_->setLabelFormat(seconds ? QStringLiteral("%.6g") : QStringLiteral("%.0f"));
     if (have_range_)

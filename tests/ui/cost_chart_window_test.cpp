@@ -6,11 +6,15 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QImageReader>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QGraphicsTextItem>
 #include <QGraphicsTextItem>
 #include <QTest>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QValueAxis>
 
 #include "tests/ui/chart_checks.h"
@@ -37,6 +41,7 @@ private slots:
     void value_labels_stay_readable();
     void value_labels_keep_apart_across_series_data();
     void value_labels_keep_apart_across_series();
+    void against_time_one_line_of_bests();
     void zoom_keeps_live_points_and_returns_to_the_whole_chart();
     void saves_png_and_svg_data();
     void saves_png_and_svg();
@@ -123,6 +128,41 @@ void CostChartWindowTest::seconds_axis_numbers_are_whole()
         for (const QString& text : texts)
             QVERIFY2(!text.contains(QChar(0x2026)) && !text.contains(QStringLiteral("...")),
                      qPrintable(texts.join(QLatin1Char('|'))));
+    }
+}
+
+// Against time (the solver's bests) the chart shows one line, named for what it is,
+// and no legend entry or value label of the other two; back on steps all three are
+// there again as designed. The history chart gets all three series of a solver record.
+void CostChartWindowTest::against_time_one_line_of_bests()
+{
+    for (CostChart::Look look : {CostChart::Look::cost_chart, CostChart::Look::history_chart}) {
+        CostChart chart(look);
+        chart.resize(580, 300);
+        chart.set_x_axis(CostChart::XAxis::seconds);
+        for (const ChartSeries series : {ChartSeries::min, ChartSeries::max, ChartSeries::average}) {
+            chart.add_point(series, 0.5, 15.2);
+            chart.add_point(series, 1.5, 14.9);
+            chart.set_labels_visible(series, true);
+        }
+        chart.flush();
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QCoreApplication::processEvents();
+        const auto visible_names = [&] {
+            QStringList names;
+            for (QLegendMarker* marker : chart.chart()->legend()->markers())
+                if (marker->isVisible())
+                    names.append(marker->label());
+            return names;
+        };
+        QCOMPARE(visible_names(), QStringList{QStringLiteral("najlepszy")});
+        for (const CostChart::ValueLabel& label : chart.value_labels())
+            QCOMPARE(label.series, ChartSeries::min);
+        QVERIFY(!chart.value_labels().empty());
+        chart.set_x_axis(CostChart::XAxis::steps);
+        QCoreApplication::processEvents();
+        QCOMPARE(visible_names(), (QStringList{QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("średnia")}));
     }
 }
 

@@ -172,6 +172,10 @@
         <source>Czas [s]</source>
         <translation>Time [s]</translation>
     </message>
+    <message>
+        <source>najlepszy</source>
+        <translation>best</translation>
+    </message>
 </context>
 <context>
     <name>rcplan::Dialogs</name>
