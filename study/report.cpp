@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <set>
+#include <string>
 
 #include "core/number_text.h"
 #include "study/statistics.h"
@@ -18,16 +21,41 @@ struct Group {
     std::vector<const StoredRun*> runs;
 };
 
+// The name a run's network goes by in the report. Two different networks (files of
+// other bytes) under one name, say two files net.txt in other folders, are never
+// taken for one: each then shows the start of its hash after the name.
+class NetworkNames {
+public:
+    explicit NetworkNames(const std::vector<StoredRun>& runs)
+    {
+        for (const StoredRun& run : runs)
+            hashes_[run.task.network_name].insert(run.task.network_hash);
+    }
+    std::string operator()(const StoredRun& run) const
+    {
+        const std::string& name = run.task.network_name;
+        const auto found = hashes_.find(name);
+        if (found == hashes_.end() || found->second.size() < 2)
+            return name;
+        return name + " [" + run.task.network_hash.substr(0, 8) + "]";
+    }
+
+private:
+    std::map<std::string, std::set<std::string>> hashes_;
+};
+
 // Groups in the order their first run was written.
 std::vector<Group> group_runs(const std::vector<StoredRun>& runs)
 {
+    const NetworkNames network_name(runs);
     std::vector<Group> groups;
     for (const StoredRun& run : runs) {
+        const std::string network = network_name(run);
         auto found = std::find_if(groups.begin(), groups.end(), [&](const Group& group) {
-            return group.network == run.task.network_name && group.setting == run.task.setting_key;
+            return group.network == network && group.setting == run.task.setting_key;
         });
         if (found == groups.end()) {
-            groups.push_back({run.task.network_name, run.task.setting_key, {}});
+            groups.push_back({network, run.task.setting_key, {}});
             found = groups.end() - 1;
         }
         found->runs.push_back(&run);
@@ -127,8 +155,9 @@ Report make_report(const std::vector<StoredRun>& runs, const ReportOptions& opti
     Report report;
     const std::vector<Group> groups = group_runs(runs);
     std::map<std::string, double> best_in_store;
+    const NetworkNames network_name(runs);
     for (const StoredRun& run : runs) {
-        auto [entry, inserted] = best_in_store.emplace(run.task.network_name, run.result.best_cost);
+        auto [entry, inserted] = best_in_store.emplace(network_name(run), run.result.best_cost);
         if (!inserted)
             entry->second = std::min(entry->second, run.result.best_cost);
     }

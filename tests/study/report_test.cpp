@@ -53,6 +53,26 @@ TEST(Report, RowsPerNetworkAndSettingAgainstTheBestInTheStore)
     EXPECT_EQ(report.comparisons[0].first, "method=ga");
 }
 
+// Two different networks of one name (two files net.txt in other folders) are two
+// networks of the report, each with its runs and its own best, never one row of both.
+TEST(Report, NetworksOfOneNameAreToldApartByTheirHash)
+{
+    std::vector<StoredRun> runs{run_of("net", "method=tabu", 10, 0), run_of("net", "method=tabu", 30, 0),
+                                run_of("net", "method=tabu", 12, 0), run_of("other", "method=tabu", 5, 0)};
+    runs[0].task.network_hash = runs[2].task.network_hash = "0123456789abcdef";
+    runs[1].task.network_hash = "fedcba9876543210";
+    runs[3].task.network_hash = "5555555555555555";
+    const Report report = make_report(runs, {});
+    ASSERT_EQ(report.rows.size(), 3u);
+    EXPECT_EQ(report.rows[0].network, "net [01234567]");
+    EXPECT_EQ(report.rows[0].runs, 2u);
+    EXPECT_EQ(report.rows[0].target, 10);
+    EXPECT_EQ(report.rows[1].network, "net [fedcba98]");
+    EXPECT_EQ(report.rows[1].runs, 1u);
+    EXPECT_EQ(report.rows[1].target, 30);
+    EXPECT_EQ(report.rows[2].network, "other");
+}
+
 TEST(Report, GivenTargetsAndTheBetterSetting)
 {
     std::vector<StoredRun> runs;
