@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "cli/cost_model_option.h"
@@ -271,11 +272,13 @@ int run_exact(const ExactCommandOptions& options)
     }
 
     const std::string layout = solver::mask_layout_text(result.layout, cells);
+    // A result file that cannot be written still leaves the result on the screen: it
+    // is printed, then the file's error, and the exit status tells.
+    std::optional<std::string> write_error;
     try {
         write_best_layout(folder, layout, result.cost, *separator);
     } catch (const std::system_error& error) {
-        print_error(error.what());
-        return exit_message;
+        write_error = error.what();
     }
     const char* examined_name = enumerate ? "layouts examined" : "nodes examined";
     if (options.json) {
@@ -315,6 +318,11 @@ int run_exact(const ExactCommandOptions& options)
         }
         std::printf("%s: %lld\n", examined_name, static_cast<long long>(result.examined));
         std::printf("time: %.3f s on %u threads\n", seconds, threads);
+    }
+    if (write_error) {
+        std::fflush(stdout);
+        print_error(*write_error);
+        return exit_message;
     }
     return result.proven ? exit_success : stopped_status;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -310,12 +311,14 @@ int solve_command(const SolveOptions& options)
     }
 
     const std::string layout = layout_text(result.layout);
+    // A result file that cannot be written still leaves the search's result on the
+    // screen: it is printed, then the file's error, and the exit status tells.
+    std::optional<std::string> write_error;
     try {
         ensure_result_folder(folder);
         write_best_layout(folder, layout, result.cost, *separator);
     } catch (const std::system_error& error) {
-        print_error(error.what());
-        return exit_message;
+        write_error = error.what();
     }
     // The literature's values are published as totals.
     std::optional<std::string> total;
@@ -344,6 +347,11 @@ int solve_command(const SolveOptions& options)
         std::printf("%s\n%s\n", format_number(result.cost, *separator).c_str(), layout.c_str());
         if (total)
             std::printf("total: %s\n", total->c_str());
+    }
+    if (write_error) {
+        std::fflush(stdout);
+        print_error(*write_error);
+        return exit_message;
     }
     return result.stopped ? stopped_status : exit_success;
 }

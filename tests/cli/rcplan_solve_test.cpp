@@ -54,6 +54,25 @@ TEST(RcplanSolve, GeneratedNetworkWithEvaluationBudget)
     EXPECT_EQ(run_rcplan(arguments, again.path()).out, result.out);
 }
 
+// A result file in the way of Files/optimum: the solver's and the exact search's
+// results are still printed, then the file's error, with exit status 2.
+TEST(RcplanSolve, AnUnwritableResultFileKeepsTheResultOnTheScreen)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"solve", "--network-size", "5", "--seed-value", "2", "--threads", "1",
+                                   "--evaluations", "2000"},
+          std::vector<std::string>{"exact", "--network-size", "4", "--seed-value", "2", "--threads", "1"}}) {
+        TemporaryFolder folder;
+        std::filesystem::create_directories(folder.path() / "Files" / "optimum");
+        const auto result = run_rcplan(arguments, folder.path());
+        EXPECT_EQ(result.exit_code, 2) << arguments[0];
+        EXPECT_NE(result.err.find("optimum"), std::string::npos) << result.err;
+        const std::string layout_line = arguments[0] == "solve" ? "\n" : "optimal layout: ";
+        EXPECT_NE(result.out.find(layout_line), std::string::npos) << arguments[0] << ": " << result.out;
+        EXPECT_FALSE(result.out.empty()) << arguments[0];
+    }
+}
+
 // A loaded network, a JSON summary and a decimal comma in the file; the result is
 // no worse than the loaded layout.
 TEST(RcplanSolve, LoadedNetworkJson)
