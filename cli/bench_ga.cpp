@@ -127,9 +127,11 @@ int bench_ga(const BenchGaOptions& options)
               "selection, crossover and mutation drawn on the run's thread");
     double peak = plain->peak_megabytes;
     if (traced) {
-        print_row("whole run, trace to file", traced->seconds, traced->seconds / traced->evaluation_seconds,
-                  format("its evaluations %.3f s, ", traced->evaluation_seconds) +
-                      format("trace %.2f GB", static_cast<double>(traced->trace_bytes) / 1e9));
+        // Against the same base as the rows above. The traced run's own pricing time is
+        // no measure: its run thread writes trace lines while the threads price, and
+        // only waits for them.
+        print_row("whole run, trace to file", traced->seconds, traced->seconds / plain->evaluation_seconds,
+                  format("trace %.2f GB", static_cast<double>(traced->trace_bytes) / 1e9));
         peak = std::max(peak, traced->peak_megabytes);
     }
     std::printf("%-26s %9.1f MB\n", "peak memory", peak);

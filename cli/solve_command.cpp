@@ -230,6 +230,10 @@ int bench_solve(const BenchSolveOptions& options)
         networks.push_back({"generated " + std::to_string(size) + "x" + std::to_string(size) + " seed 1",
                             generate_network(size, random)});
     }
+    if (networks.empty()) {
+        print_error("rcplan bench solve: no network: give network files or --generated sizes (4 to 100)");
+        return exit_message;
+    }
     std::printf("%-36s %5s %18s %18s %18s %5s %9s\n", "network", "runs", "best", "mean", "worst", "hits",
                 "seconds");
     for (const Named& named : networks) {

@@ -115,6 +115,7 @@ TEST(RcplanSolve, Refusals)
         {{"solve", "--network-size", "3"}, "--network-size"},
         {{"solve", "--network", "bad.txt", "--network-size", "5"}, "excludes"},
         {{"solve", "--evaluations", "-1"}, "--evaluations"},
+        {{"bench", "solve", "--generated", "--evaluations", "100"}, "no network"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[1] + " " + c.arguments[2]);
