@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <spawn.h>
 #include <sstream>
 #include <sys/utsname.h>
@@ -138,6 +139,32 @@ std::filesystem::path scratch_folder()
         throw std::system_error(errno, std::generic_category(), "cannot create a scratch folder in " +
                                                                     std::filesystem::temp_directory_path().string());
     return pattern;
+}
+
+// Runs the checks of every setting once, on its first task, before the store is made
+// or anything run: a value the run refuses (a selection spelled wrong, more
+// generations than a run takes) is named now, not by each of its tasks later.
+void check_settings(const std::vector<study::Task>& tasks)
+{
+    const std::filesystem::path folder = scratch_folder();
+    std::set<std::string> checked;
+    try {
+        for (const study::Task& task : tasks) {
+            if (!checked.insert(task.setting_key).second)
+                continue;
+            try {
+                check_study_task(task, folder);
+            } catch (const std::runtime_error& error) {
+                throw study::PlanError("plan: the setting " + task.setting_key + " cannot run: " + error.what());
+            }
+        }
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        throw;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 // rcplan-plot beside this program, or where the build tree puts it.
@@ -282,9 +309,10 @@ int study_run(const StudyOptions& options)
             } else {
                 plan = command_line_plan(options);
             }
-            store.emplace(options.store_file);
             study::resolve_networks(plan, std::filesystem::path(options.store_file + "-networks"));
             tasks = study::plan_tasks(plan);
+            check_settings(tasks);
+            store.emplace(options.store_file);
             study_id = store->begin_study({plan.name, plan.text, options.command_line, RCPLAN_VERSION,
                                            machine_text(), utc_now()});
         }

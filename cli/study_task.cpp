@@ -74,10 +74,10 @@ std::string joined(const std::vector<RunMessage>& messages)
     return text;
 }
 
-} // namespace
-
-std::optional<study::TaskResult> run_study_task(const study::Task& task, const std::filesystem::path& workdir,
-                                                const std::atomic<bool>& stop)
+// Parses the task's options, loads its network into `session` and runs the run's
+// checks: the prepared run, or std::runtime_error with what the checks said.
+PreparedRun start_task(const study::Task& task, const std::filesystem::path& workdir, Session& session,
+                       RunControls& controls, StudyDisplay& display)
 {
     std::vector<std::string> arguments = task.arguments;
     for (const std::string& extra : {std::string("--network"), task.network_file, std::string("--seed-value"),
@@ -94,10 +94,8 @@ std::optional<study::TaskResult> run_study_task(const study::Task& task, const s
         throw std::runtime_error(std::string("options: ") + error.what());
     }
 
-    Session session;
     session.decimal_separator = '.';
     session.start_directory = workdir;
-    RunControls controls;
     if (const std::optional<std::string> error = fill_run_controls(options, '.', controls))
         throw std::runtime_error(*error);
     std::optional<std::string> seed_error;
@@ -109,12 +107,23 @@ std::optional<study::TaskResult> run_study_task(const study::Task& task, const s
     if (loaded.message)
         throw std::runtime_error(*loaded.message);
 
-    StudyDisplay display(session, stop);
-    const RunStart start = begin_run(session, controls, display, display);
+    RunStart start = begin_run(session, controls, display, display);
     if (!start.run)
         throw std::runtime_error(joined(start.messages));
+    return std::move(*start.run);
+}
+
+} // namespace
+
+std::optional<study::TaskResult> run_study_task(const study::Task& task, const std::filesystem::path& workdir,
+                                                const std::atomic<bool>& stop)
+{
+    Session session;
+    RunControls controls;
+    StudyDisplay display(session, stop);
+    const PreparedRun run = start_task(task, workdir, session, controls, display);
     display.start();
-    const RunOutcome outcome = execute_run(session, *start.run, display);
+    const RunOutcome outcome = execute_run(session, run, display);
     const double seconds = display.seconds();
     const std::vector<RunMessage> end_messages = finish_run(session, outcome, display);
     if (outcome.kind == RunOutcome::Kind::failed)
@@ -152,6 +161,15 @@ std::optional<study::TaskResult> run_study_task(const study::Task& task, const s
         }
     }
     return result;
+}
+
+void check_study_task(const study::Task& task, const std::filesystem::path& workdir)
+{
+    const std::atomic<bool> stop{false};
+    Session session;
+    RunControls controls;
+    StudyDisplay display(session, stop);
+    start_task(task, workdir, session, controls, display);
 }
 
 } // namespace rcplan::cli

@@ -15,4 +15,8 @@ namespace rcplan::cli {
 std::optional<study::TaskResult> run_study_task(const study::Task& task, const std::filesystem::path& workdir,
                                                 const std::atomic<bool>& stop);
 
+// Runs the checks of a study task as its run would, in `workdir`, without running
+// it; throws std::runtime_error with the checks' message when the run would refuse.
+void check_study_task(const study::Task& task, const std::filesystem::path& workdir);
+
 } // namespace rcplan::cli

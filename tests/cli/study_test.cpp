@@ -213,6 +213,12 @@ TEST_F(StudyCommand, ReportTablesAndTheirMistakes)
         const char* message;
     };
     write_text_file(folder_.path() / "bad.toml", "[[network]]\nsize = 4\n[[method]]\nmethod = \"ga\"\nbogus = 1\n");
+    // Values a run refuses are named before the store is made, not by each task.
+    write_text_file(folder_.path() / "misspelt.toml",
+                    "[[network]]\nsize = 4\n[[method]]\nmethod = \"ga\"\niterations = 10\npopulation = 20\n"
+                    "selection = [\"ranking\", \"roulete\"]\n");
+    write_text_file(folder_.path() / "too_long.toml",
+                    "[[network]]\nsize = 4\n[[method]]\nmethod = \"ga\"\niterations = 1000\npopulation = 20\n");
     const std::vector<Case> cases{
         {{"report", "missing.sqlite"}, "does not exist"},
         {{"report", "plan.toml"}, "plan.toml"},
@@ -221,12 +227,16 @@ TEST_F(StudyCommand, ReportTablesAndTheirMistakes)
         {{"run", "--store", "t.sqlite", "--method", "ga"}, "a study needs a plan file, or networks"},
         {{"run", "plan.toml", "--store", "t.sqlite", "--method", "ga"}, "not both"},
         {{"run", "--store", "t.sqlite", "--random-network", "5x2", "--method", "ga"}, "is not SIZE:SEED"},
+        {{"run", "misspelt.toml", "--store", "t.sqlite"},
+         "selection=roulete cannot run: --selection: 'roulete' is not one of roulette, ranking, tournament"},
+        {{"run", "too_long.toml", "--store", "t.sqlite"}, "cannot run: Blędny zakres w Ilosc wykonan AG!!!"},
     };
     for (const Case& c : cases) {
         const auto result = study(c.arguments);
         EXPECT_EQ(result.exit_code, 2) << c.arguments[1];
         EXPECT_THAT(result.err, HasSubstr(c.message)) << c.arguments[1];
     }
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "t.sqlite"));
 }
 
 #ifdef RCPLAN_WITH_MPI
