@@ -1,6 +1,7 @@
 #include "cli/study_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -387,6 +388,18 @@ int study_report(const StudyOptions& options)
         if (runs.empty())
             throw study::StoreError("store '" + options.store_file + "' holds no finished task yet");
         const study::Report report = study::make_report(runs, settings);
+        // A target for a network the report does not have would go unused unseen.
+        for (const auto& [network, cost] : settings.network_targets) {
+            const bool known = std::any_of(report.rows.begin(), report.rows.end(),
+                                           [&](const study::SettingRow& row) { return row.network == network; });
+            if (!known) {
+                std::string names;
+                for (const study::SettingRow& row : report.rows)
+                    if (names.find("'" + row.network + "'") == std::string::npos)
+                        names += (names.empty() ? "" : ", ") + ("'" + row.network + "'");
+                throw study::PlanError("--target: the store has no network '" + network + "' (it has " + names + ")");
+            }
+        }
         if (options.json)
             std::cout << study::report_json(report).dump(2) << '\n';
         else

@@ -223,6 +223,7 @@ TEST_F(StudyCommand, ReportTablesAndTheirMistakes)
         {{"report", "missing.sqlite"}, "does not exist"},
         {{"report", "plan.toml"}, "plan.toml"},
         {{"report", "s.sqlite", "--target", "abc"}, "--target: 'abc' is not a cost"},
+        {{"report", "s.sqlite", "--target", "foo=1"}, "--target: the store has no network 'foo' (it has 'random-5-s2'"},
         {{"run", "bad.toml", "--store", "t.sqlite"}, "'bogus' is no option of a run"},
         {{"run", "--store", "t.sqlite", "--method", "ga"}, "a study needs a plan file, or networks"},
         {{"run", "plan.toml", "--store", "t.sqlite", "--method", "ga"}, "not both"},
