@@ -16,7 +16,6 @@
 #include <QRubberBand>
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -123,22 +122,6 @@ private:
     QValueAxis* axis_y_ = nullptr;
     QStringList title_lines_{QStringLiteral(" ")};
     std::array<bool, 3> labels_shown_{};
-    // The labels last placed and what placed them: a repaint that changes none of it
-    // (a window moved over the chart, the zoom band dragged) draws them again as
-    // they are instead of placing every label anew.
-    struct LabelsPlaced {
-        std::uint64_t points_version = 0;
-        QRectF plot;
-        std::array<double, 4> ranges{};
-        std::array<bool, 3> shown{};
-        std::array<bool, 3> visible{};
-        char separator = 0;
-        bool operator==(const LabelsPlaced&) const = default;
-    };
-    const std::vector<ValueLabel>& placed_labels();
-    std::uint64_t points_version_ = 0;  // counts every change of the series' points
-    std::optional<LabelsPlaced> labels_placed_for_;
-    std::vector<ValueLabel> labels_placed_;
     std::array<QColor, 3> label_colours_{};
     std::array<QFont, 3> label_fonts_{};
     char separator_ = '.';

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QImageReader>
-#include <QPainter>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QSvgRenderer>
@@ -43,7 +42,6 @@ private slots:
     void value_labels_keep_apart_across_series_data();
     void value_labels_keep_apart_across_series();
     void against_time_one_line_of_bests();
-    void labels_drawn_again_follow_every_change();
     void zoom_keeps_live_points_and_returns_to_the_whole_chart();
     void saves_png_and_svg_data();
     void saves_png_and_svg();
@@ -131,67 +129,6 @@ void CostChartWindowTest::seconds_axis_numbers_are_whole()
             QVERIFY2(!text.contains(QChar(0x2026)) && !text.contains(QStringLiteral("...")),
                      qPrintable(texts.join(QLatin1Char('|'))));
     }
-}
-
-// The labels of a repaint that changes nothing are drawn as they were placed; after
-// new points, a zoom, a resize and another separator they are those of a chart taken
-// through the same steps without being drawn in between: the same picture, pixel for
-// pixel.
-void CostChartWindowTest::labels_drawn_again_follow_every_change()
-{
-    const auto fill = [](CostChart& chart, int from, int to) {
-        for (int g = from; g <= to; ++g) {
-            chart.add_point(ChartSeries::min, g, 30.0 + 20.0 / g);
-            chart.add_point(ChartSeries::max, g, 60.5 + (g % 7));
-            chart.add_point(ChartSeries::average, g, 45.25 + 10.0 / g);
-        }
-        chart.flush();
-    };
-    const auto picture = [](CostChart& chart) {
-        QCoreApplication::processEvents();
-        QImage image(chart.size(), QImage::Format_RGB32);
-        QPainter painter(&image);
-        chart.render(&painter);
-        return image;
-    };
-    const auto labelled = [](CostChart& chart) {
-        chart.resize(580, 300);
-        for (const ChartSeries series : {ChartSeries::min, ChartSeries::max, ChartSeries::average})
-            chart.set_labels_visible(series, true);
-        chart.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&chart));
-    };
-    CostChart kept(CostChart::Look::cost_chart);
-    labelled(kept);
-    fill(kept, 1, 12);
-    const QImage first = picture(kept);
-    QCOMPARE(picture(kept), first);
-    fill(kept, 13, 20);
-    kept.zoom_to(QRectF(3, 40, 10, 30));
-    kept.resize(600, 320);
-    kept.set_decimal_separator(',');
-    const QImage changed = picture(kept);
-
-    // The same steps without the pictures in between.
-    CostChart fresh(CostChart::Look::cost_chart);
-    labelled(fresh);
-    fill(fresh, 1, 12);
-    fill(fresh, 13, 20);
-    fresh.zoom_to(QRectF(3, 40, 10, 30));
-    fresh.resize(600, 320);
-    fresh.set_decimal_separator(',');
-    QVERIFY(changed != first);
-    QCOMPARE(changed, picture(fresh));
-
-    // New points alone, with the zoom, size and separator as they are.
-    fill(kept, 21, 24);
-    CostChart again(CostChart::Look::cost_chart);
-    labelled(again);
-    fill(again, 1, 24);
-    again.zoom_to(QRectF(3, 40, 10, 30));
-    again.resize(600, 320);
-    again.set_decimal_separator(',');
-    QCOMPARE(picture(kept), picture(again));
 }
 
 // Against time (the solver's bests) the chart shows one line, named for what it is,
