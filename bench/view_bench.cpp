@@ -124,10 +124,10 @@ BENCHMARK(RunWithView)
     ->Unit(benchmark::kMillisecond);
 
 // The cost chart with 500 points per series: drawing it once (as a repaint does),
-// with the value labels hidden and with those of one series shown.
+// with the value labels hidden, with those of one series and with those of all three.
 void ChartFiveHundredPoints(benchmark::State& state)
 {
-    const bool labels = state.range(0) != 0;
+    const auto labels = state.range(0);
     rcplan::TForm3 form;
     for (int g = 1; g <= 500; ++g) {
         form.add_point(rcplan::ChartSeries::min, g, 30.0 + 20.0 / g);
@@ -135,14 +135,16 @@ void ChartFiveHundredPoints(benchmark::State& state)
         form.add_point(rcplan::ChartSeries::average, g, 45.0 + 10.0 / g);
     }
     form.Chart1->flush();
-    form.Chart1->set_labels_visible(rcplan::ChartSeries::max, labels);
+    form.Chart1->set_labels_visible(rcplan::ChartSeries::max, labels >= 1);
+    form.Chart1->set_labels_visible(rcplan::ChartSeries::min, labels >= 3);
+    form.Chart1->set_labels_visible(rcplan::ChartSeries::average, labels >= 3);
     QImage picture(form.Chart1->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&picture);
         form.Chart1->render(&painter);
     }
 }
-BENCHMARK(ChartFiveHundredPoints)->ArgName("labels")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChartFiveHundredPoints)->ArgName("labels")->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // A run's points arriving one generation at a time, handed to the chart once per
 // frame (every 16 generations here), up to 500 generations.

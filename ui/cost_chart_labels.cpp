@@ -125,13 +125,30 @@ std::vector<CostChart::ValueLabel> CostChart::value_labels() const
     return labels;
 }
 
+const std::vector<CostChart::ValueLabel>& CostChart::drawn_labels()
+{
+    LabelsPlaced now;
+    now.points_version = points_version_;
+    now.plot = chart()->plotArea();
+    now.ranges = {axis_x_->min(), axis_x_->max(), axis_y_->min(), axis_y_->max()};
+    now.shown = labels_shown_;
+    for (std::size_t k = 0; k < 3; ++k)
+        now.visible[k] = series_[k]->isVisible();
+    now.separator = separator_;
+    if (labels_placed_for_ != now) {
+        labels_placed_ = value_labels();
+        labels_placed_for_ = now;
+    }
+    return labels_placed_;
+}
+
 void CostChart::drawForeground(QPainter* painter, const QRectF& rect)
 {
     QChartView::drawForeground(painter, rect);
     if (!labels_shown_[0] && !labels_shown_[1] && !labels_shown_[2])
         return;
     painter->save();
-    for (const ValueLabel& label : value_labels()) {
+    for (const ValueLabel& label : drawn_labels()) {
         const std::size_t k = index_of(label.series);
         painter->setFont(label_fonts_[k]);
         painter->setPen(label_colours_[k]);

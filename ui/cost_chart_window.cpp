@@ -137,6 +137,13 @@ CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
         label_fonts_[k] = series->pointLabelsFont();
         chart->addSeries(series);
         series_[k] = series;
+        // Any change of the points, however made, places the labels anew.
+        const auto changed = [this] { ++points_version_; };
+        connect(series, &QXYSeries::pointAdded, this, changed);
+        connect(series, &QXYSeries::pointReplaced, this, changed);
+        connect(series, &QXYSeries::pointRemoved, this, changed);
+        connect(series, &QXYSeries::pointsRemoved, this, changed);
+        connect(series, &QXYSeries::pointsReplaced, this, changed);
     }
 
     axis_x_ = new QValueAxis(chart);

@@ -16,6 +16,7 @@
 #include <QRubberBand>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,7 @@ public:
         ChartSeries series;
         QString text;
         QRectF rect;
+        bool operator==(const ValueLabel&) const = default;
     };
     // The value labels of the series whose labels are shown, each inside the plot,
     // above its point or else below it. A label keeps a blank's width (one pixel
@@ -73,6 +75,9 @@ public:
     // another, and off the other series' lines; a point whose label finds no such
     // place gets none.
     std::vector<ValueLabel> value_labels() const;
+    // The labels a repaint draws: those last placed, placed anew (value_labels) when
+    // the points, the plot, the ranges, the shown labels or the separator changed.
+    const std::vector<ValueLabel>& drawn_labels();
 
     // The series with every point added so far.
     QLineSeries* series(ChartSeries series);
@@ -122,6 +127,21 @@ private:
     QValueAxis* axis_y_ = nullptr;
     QStringList title_lines_{QStringLiteral(" ")};
     std::array<bool, 3> labels_shown_{};
+    // What the labels last placed were placed for: a repaint that changes none of it
+    // (a window moved over the chart, the zoom band dragged) draws them again as
+    // they are instead of placing every label anew.
+    struct LabelsPlaced {
+        std::uint64_t points_version = 0;
+        QRectF plot;
+        std::array<double, 4> ranges{};
+        std::array<bool, 3> shown{};
+        std::array<bool, 3> visible{};
+        char separator = 0;
+        bool operator==(const LabelsPlaced&) const = default;
+    };
+    std::uint64_t points_version_ = 0;  // counts every change of the series' points
+    std::optional<LabelsPlaced> labels_placed_for_;
+    std::vector<ValueLabel> labels_placed_;
     std::array<QColor, 3> label_colours_{};
     std::array<QFont, 3> label_fonts_{};
     char separator_ = '.';

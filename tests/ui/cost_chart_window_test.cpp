@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QImageReader>
+#include <QPainter>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QSvgRenderer>
@@ -42,6 +43,7 @@ private slots:
     void value_labels_keep_apart_across_series_data();
     void value_labels_keep_apart_across_series();
     void against_time_one_line_of_bests();
+    void labels_drawn_again_follow_every_change();
     void zoom_keeps_live_points_and_returns_to_the_whole_chart();
     void saves_png_and_svg_data();
     void saves_png_and_svg();
@@ -129,6 +131,65 @@ void CostChartWindowTest::seconds_axis_numbers_are_whole()
             QVERIFY2(!text.contains(QChar(0x2026)) && !text.contains(QStringLiteral("...")),
                      qPrintable(texts.join(QLatin1Char('|'))));
     }
+}
+
+// The labels a repaint draws are kept from the last placement only while nothing
+// they depend on changed: after new points, a zoom, a resize, another separator,
+// labels shown or hidden and the axis against time they are those placed afresh.
+void CostChartWindowTest::labels_drawn_again_follow_every_change()
+{
+    CostChart chart(CostChart::Look::cost_chart);
+    chart.resize(580, 300);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    const auto fill = [&](int from, int to) {
+        for (int g = from; g <= to; ++g) {
+            chart.add_point(ChartSeries::min, g, 30.0 + 20.0 / g);
+            chart.add_point(ChartSeries::max, g, 60.5 + (g % 7));
+            chart.add_point(ChartSeries::average, g, 45.25 + 10.0 / g);
+        }
+        chart.flush();
+        QCoreApplication::processEvents();
+    };
+    const auto drawn_are_fresh = [&](const char* after) {
+        QCoreApplication::processEvents();
+        QVERIFY2(chart.drawn_labels() == chart.value_labels(), after);
+    };
+    fill(1, 12);
+    chart.set_labels_visible(ChartSeries::max, true);
+    drawn_are_fresh("max labels shown");
+    QVERIFY(!chart.drawn_labels().empty());
+    const std::vector<CostChart::ValueLabel> first = chart.drawn_labels();
+    fill(13, 20);
+    drawn_are_fresh("new points");
+    QVERIFY(chart.drawn_labels() != first);
+    chart.set_labels_visible(ChartSeries::min, true);
+    drawn_are_fresh("min labels shown");
+    // The middle of the plot, in the view's pixels, as a dragged rectangle gives it.
+    const QRectF plot = chart.chart()->plotArea();
+    const auto before_zoom = chart.axis_ranges();
+    chart.zoom_to(plot.adjusted(plot.width() / 4, plot.height() / 8, -plot.width() / 4, -plot.height() / 8));
+    QVERIFY(chart.axis_ranges().x_low != before_zoom.x_low || chart.axis_ranges().x_high != before_zoom.x_high);
+    drawn_are_fresh("zoomed");
+    // A zoomed chart keeps its ranges: hiding two series alone changes the labels.
+    chart.set_labels_visible(ChartSeries::average, true);
+    chart.set_x_axis(CostChart::XAxis::seconds);
+    drawn_are_fresh("max and mean hidden against time");
+    chart.set_x_axis(CostChart::XAxis::steps);
+    drawn_are_fresh("steps again");
+    chart.resize(640, 340);
+    drawn_are_fresh("resized");
+    chart.set_decimal_separator(',');
+    drawn_are_fresh("decimal comma");
+    chart.show_whole_chart();
+    drawn_are_fresh("whole chart again");
+    chart.set_labels_visible(ChartSeries::max, false);
+    drawn_are_fresh("max labels hidden");
+    chart.set_x_axis(CostChart::XAxis::seconds);
+    drawn_are_fresh("against time");
+    chart.clear_series();
+    drawn_are_fresh("cleared");
+    QVERIFY(chart.drawn_labels().empty());
 }
 
 // Against time (the solver's bests) the chart shows one line, named for what it is,
