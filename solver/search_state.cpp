@@ -48,8 +48,8 @@ SearchState::SearchState(const Network& network, CostModel model)
         update_[q] = network[p].update_weight;
     }
     work_limit_ = work_per_cell_limit * cell_count() + 64;
-    if (n_ <= MaskPricer::largest_size)
-        masks_ = std::make_unique<MaskPricer>(network, model);
+    if (n_ <= CellMaskCost::largest_size)
+        masks_ = std::make_unique<CellMaskCost>(network, model);
     set_layout(network.layout());
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/cost_model.h"
 #include "core/network.h"
-#include "solver/search_masks.h"
+#include "core/cell_mask_cost.h"
 
 namespace rcplan::solver {
 
@@ -21,7 +21,7 @@ namespace rcplan::solver {
 // get a new largest value. Those few cells are found by walking the grid from p
 // and priced again; on a layout whose ordinary regions are large the walk would
 // cost more than a whole pricing, and the whole pricing is used instead. Small
-// networks are always priced whole, on bit masks (MaskPricer).
+// networks are always priced whole, on bit masks (CellMaskCost).
 //
 // Costs are kept as the integer numerator of the cost (sum of call weight x
 // vicinity + 10 x the update weights of the reporting cells), so that moves
@@ -190,7 +190,7 @@ private:
 
     // Networks of up to 10 x 10 are priced whole on masks, faster there than the
     // local walk.
-    std::unique_ptr<MaskPricer> masks_;
+    std::unique_ptr<CellMaskCost> masks_;
     CellMask reporting_mask_ = 0;
     bool vicinity_pending_ = false;  // whole_vicinity_ not yet worked out for the priced flip
     void update_mask();

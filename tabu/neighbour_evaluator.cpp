@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/cost_sum.h"
+
 namespace rcplan::tabu {
 
 namespace {
@@ -25,8 +27,12 @@ NeighbourEvaluator::NeighbourEvaluator(const Network& network, std::atomic<std::
       pool_(threads)
 {
     pricings_.reserve(pool_.thread_count());
-    for (unsigned i = 0; i < pool_.thread_count(); ++i)
+    const bool small = network.size() >= 1 && network.size() <= CellMaskCost::largest_size;
+    for (unsigned i = 0; i < pool_.thread_count(); ++i) {
         pricings_.push_back(std::make_unique<Pricing>(evaluation_count));
+        if (small && model_ == CostModel::rcplan && network.total_call_weight != 0)
+            pricings_.back()->masks = std::make_unique<CellMaskCost>(network);
+    }
 }
 
 bool NeighbourEvaluator::evaluate(std::span<const std::int32_t> layout, std::span<const PositionPair> moves,
@@ -87,6 +93,11 @@ void NeighbourEvaluator::price_chunk(unsigned worker, std::size_t chunk)
         return;
     }
 
+    if (pricing.masks) {
+        price_on_masks(pricing, begin, end);
+        return;
+    }
+
     MoveCost& cost = pricing.moves;
     if (pricing.step != step_) {
         // The layout of the step, priced in full once per worker and step.
@@ -100,6 +111,30 @@ void NeighbourEvaluator::price_chunk(unsigned worker, std::size_t chunk)
         costs_[k] = move.second == PositionPair::no_position ? cost.flip_cost(move.first)
                                                              : cost.pair_cost(move.first, move.second);
         evaluation_count_.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+// A flip toggles a cell's bit when its flag is 0 or 1; any other flag is an
+// ordinary cell that the flip leaves ordinary (it becomes 0).
+void NeighbourEvaluator::price_on_masks(Pricing& pricing, std::size_t begin, std::size_t end)
+{
+    CellMaskCost& masks = *pricing.masks;
+    if (pricing.step != step_) {
+        pricing.reporting = masks.mask_of(layout_);
+        pricing.step = step_;
+    }
+    const auto toggle = [&](std::int32_t p) {
+        const std::int32_t value = layout_[static_cast<std::size_t>(p)];
+        return value == 0 || value == 1 ? masks.bit(p) : CellMask{0};
+    };
+    for (std::size_t k = begin; k < end; ++k) {
+        const PositionPair& move = moves_[k];
+        CellMask reporting = pricing.reporting ^ toggle(move.first);
+        if (move.second != PositionPair::no_position)
+            reporting ^= toggle(move.second);
+        costs_[k] = cost_from_sums(masks.numerator(reporting), 0, network_.total_call_weight);
+        // The neighbour's pricing and its repetition.
+        evaluation_count_.fetch_add(2, std::memory_order_relaxed);
     }
 }
 

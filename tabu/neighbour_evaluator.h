@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "core/cell_mask_cost.h"
 #include "core/cost_model.h"
 #include "core/literature_cost.h"
 #include "core/move_cost.h"
@@ -20,8 +21,10 @@ namespace rcplan::tabu {
 // the calling thread included, owns its pricing, counting into the same
 // evaluation_count: under the program's own model a MoveCost, which prices a
 // neighbour by what its move changes in the step's layout (exactly the cost of a
-// full pricing); under the literature's a LiteratureCost, which prices the
-// neighbour's layout whole, as quick as a change there. Each
+// full pricing), or on a network of up to 10 x 10 cells a CellMaskCost, which
+// prices a neighbour whole on bit masks quicker than any change; under the
+// literature's a LiteratureCost, which prices the neighbour's layout whole, as
+// quick as a change there. Each
 // neighbour counts two evaluations, the second one repeated from the first
 // result since the cost depends only on the layout. The costs do not depend on
 // which thread priced which neighbour, so any thread count gives the same results.
@@ -55,9 +58,11 @@ private:
     struct Pricing {
         explicit Pricing(std::atomic<std::int64_t>& evaluation_count) : moves(evaluation_count), whole(evaluation_count) {}
         MoveCost moves;                    // the program's own model
+        std::unique_ptr<CellMaskCost> masks;  // the same on a small network
         LiteratureCost whole;              // the literature's
         std::vector<std::int32_t> layout;  // the step's layout, a neighbour's while it is priced whole
-        std::uint64_t step = 0;            // the step `moves` or `layout` was set up for
+        CellMask reporting = 0;            // the step's layout as a mask, with `masks`
+        std::uint64_t step = 0;            // the step `moves`, `layout` or `reporting` was set up for
     };
 
     struct ChunkTask {
@@ -66,6 +71,7 @@ private:
     };
 
     void price_chunk(unsigned worker, std::size_t chunk);
+    void price_on_masks(Pricing& pricing, std::size_t begin, std::size_t end);
 
     const Network& network_;
     std::atomic<std::int64_t>& evaluation_count_;

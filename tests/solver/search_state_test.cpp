@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/search_masks.h"
+#include "core/cell_mask_cost.h"
 #include "tests/solver/random_networks.h"
 
 namespace rcplan::solver {
@@ -36,9 +36,9 @@ TEST(SearchMasks, SameTotalsAndVicinitiesAsTheCostFunction)
     std::mt19937 random(2718);
     std::atomic<std::int64_t> count{0};
     LayoutCost cost(count);
-    for (std::int32_t size = 1; size <= MaskPricer::largest_size; ++size) {
+    for (std::int32_t size = 1; size <= CellMaskCost::largest_size; ++size) {
         Network network = random_network(size, 0.5, size % 4 == 3, random);
-        MaskPricer masks(network);
+        CellMaskCost masks(network);
         std::vector<std::vector<std::int32_t>> layouts;
         for (const double share : {0.0, 0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 1.0})
             for (int k = 0; k < 40; ++k) {

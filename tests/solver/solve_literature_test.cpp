@@ -12,7 +12,7 @@
 
 #include "core/cost_model.h"
 #include "core/literature_cost.h"
-#include "solver/search_masks.h"
+#include "core/cell_mask_cost.h"
 #include "solver/search_state.h"
 #include "solver/solve.h"
 #include "tests/solver/random_networks.h"
@@ -44,10 +44,10 @@ Priced literature_pricing(Network network, const std::vector<std::int32_t>& layo
 TEST(LiteratureMasks, SameTotalsAndVicinitiesAsTheModel)
 {
     std::mt19937 random(77);
-    for (std::int32_t size = 1; size <= MaskPricer::largest_size; ++size) {
+    for (std::int32_t size = 1; size <= CellMaskCost::largest_size; ++size) {
         for (const double share : {0.0, 0.1, 0.35, 0.6, 0.9, 1.0}) {
             const Network network = random_network(size, share, size % 3 == 0, random);
-            MaskPricer masks(network, CostModel::literature);
+            CellMaskCost masks(network, CostModel::literature);
             const std::vector<std::int32_t> layout = network.layout();
             const Priced expected = literature_pricing(network, layout);
             std::vector<std::int32_t> vicinity(static_cast<std::size_t>(network.cell_count()));

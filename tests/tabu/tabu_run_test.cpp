@@ -454,6 +454,14 @@ TEST(TabuRun, LoadedFlagsOtherThanZeroAndOneStayUntilFlipped)
         EXPECT_EQ(trace[8], "Sąsiad nr5: 0020100100000000");
         check_traced_costs(trace, session.network);
         session.network.set_layout(std::vector<std::int32_t>{0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+
+        // Pairs with the odd flag in them: a pair that flips it leaves that cell ordinary.
+        session.plain_display = RecordingDisplay();
+        session.run(tabu_parameters(1, 4, pairs, whole, 0, 2, threads));
+        const Lines& pair_trace = session.plain_display.trace_lines;
+        EXPECT_NE(std::find(pair_trace.begin(), pair_trace.end(), "Sąsiad nr2: 1000000100000000"), pair_trace.end());
+        EXPECT_EQ(check_traced_costs(pair_trace, session.network), 120);
+        session.network.set_layout(std::vector<std::int32_t>{0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0});
     }
 }
 

@@ -7,7 +7,7 @@
 #include "core/cost_model.h"
 #include "core/network.h"
 
-namespace rcplan::solver {
+namespace rcplan {
 
 __extension__ typedef unsigned __int128 CellMask;
 
@@ -27,12 +27,12 @@ __extension__ typedef unsigned __int128 CellMask;
 // (odd columns shifted down), so a piece is a whole ordinary area and reaches only
 // itself: a reporting cell's vicinity is 1 + the sizes of the areas it touches, an
 // ordinary cell's the largest vicinity among the reporting cells around its area.
-class MaskPricer {
+class CellMaskCost {
 public:
     static constexpr std::int32_t largest_size = 10;
 
     // Takes the network's weights; its size must be 1 .. largest_size.
-    explicit MaskPricer(const Network& network, CostModel model = CostModel::rcplan);
+    explicit CellMaskCost(const Network& network, CostModel model = CostModel::rcplan);
 
     CellMask bit(std::int32_t p) const noexcept { return CellMask{1} << index_[static_cast<std::size_t>(p)]; }
     CellMask mask_of(std::span<const std::int32_t> layout) const noexcept;
@@ -46,8 +46,10 @@ public:
 private:
     // Prices in the network's model; the vicinities written when given.
     std::int64_t price_any(CellMask reporting, std::int32_t* vicinity);
-    template <bool with_vicinity>
+    template <bool with_vicinity, int w>
     std::int64_t price(CellMask reporting, std::int32_t* vicinity);
+    template <bool with_vicinity>
+    std::int64_t price_own(CellMask reporting, std::int32_t* vicinity);
     template <bool with_vicinity>
     std::int64_t price_literature(CellMask reporting, std::int32_t* vicinity);
     std::int64_t price_empty(std::int32_t* vicinity) const;
@@ -66,4 +68,4 @@ private:
     std::vector<std::uint8_t> piece_of_;            // per bit of an ordinary cell, during a pricing
 };
 
-} // namespace rcplan::solver
+} // namespace rcplan

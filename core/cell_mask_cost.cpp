@@ -1,10 +1,10 @@
-#include "solver/search_masks.h"
+#include "core/cell_mask_cost.h"
 
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
 
-namespace rcplan::solver {
+namespace rcplan {
 
 namespace {
 
@@ -33,7 +33,7 @@ template <typename F>
 
 } // namespace
 
-MaskPricer::MaskPricer(const Network& network, CostModel model)
+CellMaskCost::CellMaskCost(const Network& network, CostModel model)
     : n_(network.size()), w_(network.size() + 1), model_(model)
 {
     if (n_ < 1 || n_ > largest_size)
@@ -57,7 +57,7 @@ MaskPricer::MaskPricer(const Network& network, CostModel model)
     }
 }
 
-CellMask MaskPricer::mask_of(std::span<const std::int32_t> layout) const noexcept
+CellMask CellMaskCost::mask_of(std::span<const std::int32_t> layout) const noexcept
 {
     CellMask mask = 0;
     for (std::size_t p = 0; p < layout.size() && p < index_.size(); ++p)
@@ -66,19 +66,19 @@ CellMask MaskPricer::mask_of(std::span<const std::int32_t> layout) const noexcep
     return mask;
 }
 
-std::int64_t MaskPricer::numerator(CellMask reporting)
+std::int64_t CellMaskCost::numerator(CellMask reporting)
 {
     return price_any(reporting, nullptr);
 }
 
-std::int64_t MaskPricer::numerator(CellMask reporting, std::span<std::int32_t> vicinity)
+std::int64_t CellMaskCost::numerator(CellMask reporting, std::span<std::int32_t> vicinity)
 {
     if (vicinity.size() != index_.size())
         throw std::invalid_argument("a vicinity grid of the wrong size");
     return price_any(reporting, vicinity.data());
 }
 
-std::int64_t MaskPricer::price_empty(std::int32_t* vicinity) const
+std::int64_t CellMaskCost::price_empty(std::int32_t* vicinity) const
 {
     std::int64_t sum = 0;
     const std::int64_t whole = static_cast<std::int64_t>(n_) * n_;
@@ -91,7 +91,7 @@ std::int64_t MaskPricer::price_empty(std::int32_t* vicinity) const
 }
 
 template <bool with_vicinity>
-[[gnu::always_inline]] inline std::int64_t MaskPricer::price_literature(CellMask reporting, std::int32_t* vicinity)
+[[gnu::always_inline]] inline std::int64_t CellMaskCost::price_literature(CellMask reporting, std::int32_t* vicinity)
 {
     reporting &= cells_;
     if (reporting == 0)
@@ -150,18 +150,19 @@ template <bool with_vicinity>
     return sum;
 }
 
-template <bool with_vicinity>
-[[gnu::always_inline]] inline std::int64_t MaskPricer::price(CellMask reporting, std::int32_t* vicinity)
+// The row width w is a constant here: shifts of 128-bit masks by a known amount
+// take a fraction of the instructions of shifts by a variable one.
+template <bool with_vicinity, int w>
+[[gnu::always_inline]] inline std::int64_t CellMaskCost::price(CellMask reporting, std::int32_t* vicinity)
 {
     reporting &= cells_;
     const CellMask ordinary = cells_ & ~reporting;
-    const std::int32_t w = w_;
     // The six moves, and the cells that move into a set by them.
-    const auto forward4 = [w](CellMask s) { return s >> w | s << w | s >> 1 | s << 1; };
-    const auto forward = [w](CellMask s) {
+    const auto forward4 = [](CellMask s) { return s >> w | s << w | s >> 1 | s << 1; };
+    const auto forward = [](CellMask s) {
         return s >> w | s << w | s >> 1 | s << 1 | s >> (w + 1) | s << (w - 1);
     };
-    const auto backward = [w](CellMask s) {
+    const auto backward = [](CellMask s) {
         return s << w | s >> w | s << 1 | s >> 1 | s << (w + 1) | s >> (w - 1);
     };
 
@@ -197,21 +198,29 @@ template <bool with_vicinity>
     // Only the two diagonal moves lead out of a piece (the straight ones stay in
     // it), so the pieces a piece steps into are those of its diagonal targets. The
     // pieces each one reaches: the closure of that graph (Warshall's, on words).
+    // Only pieces that step somewhere can gain from the closure: the others keep
+    // themselves alone.
     std::uint64_t closure[64];
+    std::uint64_t stepping = 0;
     for (std::int32_t k = 0; k < pieces; ++k) {
         const CellMask piece = piece_cells[k];
         std::uint64_t links = std::uint64_t{1} << k;
-        for_each_bit((piece >> (w + 1) | piece << (w - 1)) & ordinary & ~piece,
-                     [&](int i) { links |= std::uint64_t{1} << piece_of_[static_cast<std::size_t>(i)]; });
+        const CellMask targets = (piece >> (w + 1) | piece << (w - 1)) & ordinary & ~piece;
+        if (targets != 0) {
+            for_each_bit(targets,
+                         [&](int i) { links |= std::uint64_t{1} << piece_of_[static_cast<std::size_t>(i)]; });
+            stepping |= std::uint64_t{1} << k;
+        }
         closure[k] = links;
     }
-    for (std::int32_t k = 0; k < pieces; ++k) {
+    for (std::uint64_t ks = stepping; ks != 0; ks &= ks - 1) {
+        const auto k = std::countr_zero(ks);
         const std::uint64_t via = std::uint64_t{1} << k;
         const std::uint64_t onward = closure[k];
-        if (onward == via)
-            continue;  // steps nowhere: nothing to hand on
-        for (std::int32_t i = 0; i < pieces; ++i)
+        for (std::uint64_t is = stepping; is != 0; is &= is - 1) {
+            const auto i = std::countr_zero(is);
             closure[i] |= onward & (std::uint64_t{0} - ((closure[i] & via) != 0 ? 1u : 0u));
+        }
     }
     // Each piece's reach, given to the reporting cells that move into it.
     for (std::int32_t k = 0; k < pieces; ++k) {
@@ -253,17 +262,34 @@ template <bool with_vicinity>
     return sum;
 }
 
+template <bool with_vicinity>
+[[gnu::always_inline]] inline std::int64_t CellMaskCost::price_own(CellMask reporting, std::int32_t* vicinity)
+{
+    switch (w_) {
+    case 2: return price<with_vicinity, 2>(reporting, vicinity);
+    case 3: return price<with_vicinity, 3>(reporting, vicinity);
+    case 4: return price<with_vicinity, 4>(reporting, vicinity);
+    case 5: return price<with_vicinity, 5>(reporting, vicinity);
+    case 6: return price<with_vicinity, 6>(reporting, vicinity);
+    case 7: return price<with_vicinity, 7>(reporting, vicinity);
+    case 8: return price<with_vicinity, 8>(reporting, vicinity);
+    case 9: return price<with_vicinity, 9>(reporting, vicinity);
+    case 10: return price<with_vicinity, 10>(reporting, vicinity);
+    default: return price<with_vicinity, 11>(reporting, vicinity);
+    }
+}
+
 // Population counts are much of a pricing: the processor's own instruction is
 // used where it has one.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
 __attribute__((target_clones("popcnt", "default")))
 #endif
-std::int64_t MaskPricer::price_any(CellMask reporting, std::int32_t* vicinity)
+std::int64_t CellMaskCost::price_any(CellMask reporting, std::int32_t* vicinity)
 {
     if (model_ == CostModel::rcplan)
-        return vicinity == nullptr ? price<false>(reporting, nullptr) : price<true>(reporting, vicinity);
+        return vicinity == nullptr ? price_own<false>(reporting, nullptr) : price_own<true>(reporting, vicinity);
     return vicinity == nullptr ? price_literature<false>(reporting, nullptr)
                                : price_literature<true>(reporting, vicinity);
 }
 
-} // namespace rcplan::solver
+} // namespace rcplan
