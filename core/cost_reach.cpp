@@ -29,6 +29,17 @@ std::int64_t weighted_ones(const Word* bits, std::size_t words, const Word* plan
 
 } // namespace
 
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+std::int64_t count_ones(const Word* bits, std::size_t words)
+{
+    std::int64_t ones = 0;
+    for (std::size_t i = 0; i < words; ++i)
+        ones += std::popcount(bits[i]);
+    return ones;
+}
+
 bool ReachSets::single_slice(const Groups& groups, std::size_t budget_words)
 {
     const std::size_t g = at(groups.count());

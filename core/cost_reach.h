@@ -16,6 +16,10 @@
 
 namespace rcplan::cost {
 
+// The ones of words bits[0 .. words), with the processor's own population count
+// where it has one.
+std::int64_t count_ones(const Word* bits, std::size_t words);
+
 class ReachSets {
 public:
     // Chooses the slice width for `groups`; true when one slice holds every group.

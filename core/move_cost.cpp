@@ -139,6 +139,7 @@ void MoveCost::take_groups()
     met_groups_.resize(group_count);
     if (reach_ != nullptr)
         union_bits_.resize(reach_->slice_words());
+    far_words_ = (group_count + 63) / 64;
 }
 
 // The padded grids of the layout set and its sums, the same integers a full

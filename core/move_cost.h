@@ -121,7 +121,6 @@ private:
     void take_sums();
 
     std::int32_t count_forward(std::int32_t r);
-    void search_component(std::int32_t id);
     std::int32_t cells_of_groups(std::int32_t met_count, std::int32_t top);
     // Whether padded cell y is among the cells that reach a changed cell.
     bool reaches_change(std::int32_t y) const noexcept
@@ -148,6 +147,12 @@ private:
     void take_groups();
     std::int32_t component_of(std::int32_t x);
     std::int32_t reporting_vicinity(std::int32_t r);
+    // With the groups' reach at hand: what every component among the cells that
+    // reach a change reaches, at once (false past the budget); then a reporting
+    // cell's vicinity from the components and groups it moves into.
+    bool build_near_reach();
+    std::int32_t near_reporting_vicinity(std::int32_t r);
+    std::int32_t cells_of_closed_groups(const cost::Word* bits, std::size_t words);
 
     std::atomic<std::int64_t>* evaluation_count_;
     std::atomic<std::int64_t> uncounted_{0};
@@ -184,20 +189,31 @@ private:
     std::vector<std::int32_t> component_id_;
     std::vector<std::int32_t> component_size_;
     std::vector<std::uint8_t> component_closed_;
-    // Per component among the cells that reach a change: one of its cells, and
-    // once searched, the cells of that kind it reaches (-1 before) and the
-    // groups of the others it steps into, component_groups_[start .. start + count).
-    std::vector<std::int32_t> component_first_;
-    std::vector<std::int32_t> component_reach_;
-    std::vector<std::int32_t> component_group_start_;
-    std::vector<std::int32_t> component_group_count_;
-    std::vector<std::int32_t> component_groups_;
-    // Per searched component, the cells it reaches among those that reach a
-    // change, as bits of their places in area_; near_union_ joins several.
-    std::vector<cost::Word> component_bits_;
+    // The cells reached from several sets joined (near_reporting_vicinity).
     std::vector<cost::Word> near_union_;
     std::size_t near_words() const noexcept { return (static_cast<std::size_t>(near_count_) + 63) / 64; }
     std::vector<std::int32_t> diagonal_;
+    // The components among the cells that reach a change, taken together: the
+    // strongly connected sets of them (numbered so that a set reaches only
+    // lower numbers), per set the cells of that kind it reaches (bits of their
+    // places in area_, near_words() a set) and the groups of the others it
+    // reaches (bits of the group numbers, closed under their reach, far_words_
+    // a set), and its two counts (-1 until needed).
+    std::vector<std::int32_t> set_of_component_;
+    std::vector<std::int32_t> component_edge_start_;
+    std::vector<std::int32_t> component_edges_;  // a component number, or -1 - a group
+    std::vector<std::int32_t> set_members_;
+    std::vector<std::int32_t> set_member_start_;
+    std::vector<cost::Word> set_near_bits_;
+    std::vector<cost::Word> set_far_bits_;
+    std::vector<std::int32_t> set_near_cells_;
+    std::vector<std::int32_t> set_far_cells_;
+    std::vector<std::int32_t> tarjan_index_;
+    std::vector<std::int32_t> tarjan_low_;
+    std::vector<std::int32_t> tarjan_stack_;
+    std::vector<std::int32_t> tarjan_calls_;
+    std::vector<cost::Word> far_union_;
+    std::size_t far_words_ = 0;
     std::vector<std::uint64_t> order_;     // ordinary cells of the area by the largest value they meet
     std::int32_t area_count_ = 0;
     // The first near_count_ cells of area_ reach a changed cell; the others

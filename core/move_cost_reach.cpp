@@ -1,7 +1,8 @@
 // Pricing a change by its reach: the cells that reach a changed cell, the
-// reporting cells among them counted again (by their components, the groups
-// they step out into, or a search forward), and the ordinary ones handed the
-// largest vicinity they meet. The far groups are priced in move_cost_groups.cpp.
+// reporting cells among them counted again (from what the components of those
+// cells reach, taken at once, and the groups they step out into; or, without
+// the groups' reach, by components or a search forward), and the ordinary ones
+// handed the largest vicinity they meet. The far groups are priced in move_cost_groups.cpp.
 #include "core/move_cost.h"
 
 #include <algorithm>
@@ -50,156 +51,37 @@ std::int32_t MoveCost::component_of(std::int32_t x)
         closed &= mark[diagonal[i]] == epoch && id_of[diagonal[i]] == id;
     component_size_.push_back(count);
     component_closed_.push_back(closed ? 1 : 0);
-    component_first_.push_back(x);
-    component_reach_.push_back(-1);
-    component_group_start_.push_back(0);
-    component_group_count_.push_back(0);
     steps_ += 6 * static_cast<std::int64_t>(count);
     return id;
 }
 
-// 1 + the ordinary cells reporting cell r reaches: the sizes of the components
-// it moves into when none of them leads further, otherwise a search.
+// 1 + the ordinary cells reporting cell r reaches, when the groups' reach is not
+// at hand: the sizes of the components it moves into when none of them leads
+// further, otherwise a search.
 std::int32_t MoveCost::reporting_vicinity(std::int32_t r)
 {
     const std::int32_t m = n_ + 2;
     const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
     const std::uint8_t* kind = ordinary_.data();
-    if (reach_ == nullptr) {
-        std::int32_t ids[6];
-        int count = 0;
-        std::int32_t total = 1;
-        for (const std::int32_t step : moves) {
-            const std::int32_t y = r + step;
-            if (kind[y] != ordinary_cell)
-                continue;
-            const std::int32_t id = component_of(y);
-            if (component_closed_[index(id)] == 0)
-                return 1 + count_forward(r);
-            bool repeated = false;
-            for (int k = 0; k < count; ++k)
-                repeated |= ids[k] == id;
-            if (!repeated) {
-                ids[count++] = id;
-                total += component_size_[index(id)];
-            }
-        }
-        return total;
-    }
-    // With the groups' reach at hand: the cells that reach no change give their
-    // groups; a component of cells that do (a component holds cells that reach
-    // each other, so it lies wholly among them) gives what a search from it
-    // found, once per change: those cells as a set, and groups.
-    // The searches come first: each starts its own marks of the groups met.
-    std::int32_t near[6];
-    int near_count = 0;
-    std::int32_t beside[6];
-    int beside_count = 0;
+    std::int32_t ids[6];
+    int count = 0;
+    std::int32_t total = 1;
     for (const std::int32_t step : moves) {
         const std::int32_t y = r + step;
         if (kind[y] != ordinary_cell)
             continue;
-        if (!reaches_change(y)) {
-            beside[beside_count++] = padded_group_[y];
-            continue;
-        }
         const std::int32_t id = component_of(y);
+        if (component_closed_[index(id)] == 0)
+            return 1 + count_forward(r);
         bool repeated = false;
-        for (int k = 0; k < near_count; ++k)
-            repeated |= near[k] == id;
-        if (!repeated)
-            near[near_count++] = id;
-    }
-    for (int k = 0; k < near_count; ++k)
-        if (component_reach_[index(near[k])] < 0)
-            search_component(near[k]);
-    next_group_epoch();
-    std::int32_t met_count = 0;
-    std::int32_t top = 0;
-    for (int k = 0; k < beside_count; ++k)
-        met_count = meet_group(beside[k], met_count, top);
-    std::int32_t near_cells = 0;
-    for (int k = 0; k < near_count; ++k) {
-        const std::size_t c = index(near[k]);
-        const std::int32_t* groups = component_groups_.data() + component_group_start_[c];
-        for (std::int32_t g = 0; g < component_group_count_[c]; ++g)
-            met_count = meet_group(groups[g], met_count, top);
-    }
-    if (near_count == 1) {
-        near_cells = component_reach_[index(near[0])];
-    } else if (near_count > 1) {
-        // The same cells may be reached from several components: their sets joined.
-        const std::size_t words = near_words();
-        cost::Word* joined = near_union_.data();
-        std::copy_n(component_bits_.data() + index(near[0]) * words, words, joined);
-        for (int k = 1; k < near_count; ++k) {
-            const cost::Word* bits = component_bits_.data() + index(near[k]) * words;
-            for (std::size_t w = 0; w < words; ++w)
-                joined[w] |= bits[w];
-        }
-        for (std::size_t w = 0; w < words; ++w)
-            near_cells += std::popcount(joined[w]);
-        steps_ += static_cast<std::int64_t>(near_count) * static_cast<std::int64_t>(words);
-    }
-    return 1 + near_cells + (met_count > 0 ? cells_of_groups(met_count, top) : 0);
-}
-
-// What the cells of component id reach: those that reach a change, by a
-// search, and the groups of the others they step into.
-void MoveCost::search_component(std::int32_t id)
-{
-    const std::int32_t m = n_ + 2;
-    const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
-    if (++seen_epoch_ == 0) {
-        std::fill(seen_mark_.begin(), seen_mark_.end(), 0u);
-        seen_epoch_ = 1;
-    }
-    next_group_epoch();
-    const std::uint32_t epoch = seen_epoch_;
-    const std::uint8_t* kind = ordinary_.data();
-    const std::int32_t* group_of = padded_group_.data();
-    std::uint32_t* seen = seen_mark_.data();
-    std::int32_t* cells = forward_.data();
-    const std::size_t first_group = component_groups_.size();
-    std::int32_t count = 0;
-    const std::int32_t y0 = component_first_[index(id)];
-    const std::size_t words = near_words();
-    if (component_bits_.size() < (index(id) + 1) * words)
-        component_bits_.resize((index(id) + 1) * words);
-    cost::Word* found = component_bits_.data() + index(id) * words;
-    std::fill_n(found, words, cost::Word{0});
-    const std::int32_t* slot = slot_.data();
-    const auto note = [&](std::int32_t y) {
-        const auto k = static_cast<std::uint32_t>(slot[y]);
-        found[k >> 6] |= cost::Word{1} << (k & 63u);
-    };
-    cells[count++] = y0;
-    seen[y0] = epoch;
-    note(y0);
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t x = cells[i];
-        for (const std::int32_t step : moves) {
-            const std::int32_t y = x + step;
-            if (kind[y] != ordinary_cell || seen[y] == epoch)
-                continue;
-            seen[y] = epoch;
-            if (reaches_change(y)) {
-                cells[count++] = y;
-                note(y);
-            } else {
-                const std::int32_t g = group_of[y];
-                if (group_mark_[index(g)] != group_epoch_) {
-                    group_mark_[index(g)] = group_epoch_;
-                    component_groups_.push_back(g);
-                }
-            }
+        for (int k = 0; k < count; ++k)
+            repeated |= ids[k] == id;
+        if (!repeated) {
+            ids[count++] = id;
+            total += component_size_[index(id)];
         }
     }
-    steps_ += 6 * static_cast<std::int64_t>(count);
-    component_reach_[index(id)] = count;
-    component_group_start_[index(id)] = static_cast<std::int32_t>(first_group);
-    component_group_count_[index(id)] = static_cast<std::int32_t>(component_groups_.size() - first_group);
-    next_group_epoch();
+    return total;
 }
 
 // The ordinary cells reachable from reporting cell r through ordinary cells.
@@ -258,11 +140,17 @@ std::int32_t MoveCost::cells_of_groups(std::int32_t met_count, std::int32_t top)
     }
     if (covered)
         return reach.reach_count()[top] + apart;
+    // Otherwise the cells top reaches and those of the groups met outside its
+    // reach: a group top reaches brings nothing of its own (it reaches only what
+    // top reaches), so only the others' sets are joined, and the groups of the
+    // join that top does not reach are counted one by one; they are few.
     const std::size_t words = cost::ReachSets::top_word(top, 0, group_count) + 1;
     cost::Word* bits = union_bits_.data();
     std::fill_n(bits, words, cost::Word{0});
     for (std::int32_t k = 0; k < met_count; ++k) {
         const std::int32_t g = met[k];
+        if (g == top || cost::ReachSets::in_row(top_row, g, 0))
+            continue;
         if (g <= sinks) {
             bits[index(g) >> 6] |= cost::Word{1} << (static_cast<unsigned>(g) & 63u);
             continue;
@@ -274,7 +162,280 @@ std::int32_t MoveCost::cells_of_groups(std::int32_t met_count, std::int32_t top)
         steps_ += static_cast<std::int64_t>(row_words);
     }
     steps_ += 2 * static_cast<std::int64_t>(words);
-    return static_cast<std::int32_t>(reach.cells_in(bits, words, 0, groups_->size()));
+    std::int32_t beyond = 0;
+    for (std::size_t w = 0; w < words; ++w)
+        for (cost::Word d = bits[w] & ~top_row[w]; d != 0; d &= d - 1)
+            beyond += size[64 * w + static_cast<std::size_t>(std::countr_zero(d))];
+    return reach.reach_count()[top] + beyond;
+}
+
+// Every component among the cells that reach a change, at once. A component
+// steps out only by a diagonal move (a straight one stays in it): into another
+// such component, or into a cell that reaches no change, whose group of the
+// layout set reaches what it reached before. Components that step into each
+// other both ways form strongly connected sets (Tarjan's, which numbers a set
+// after every set it reaches); a set reaches its own cells and whatever the
+// sets and groups it steps into reach.
+bool MoveCost::build_near_reach()
+{
+    const std::int32_t m = n_ + 2;
+    const std::uint8_t* kind = ordinary_.data();
+    const std::int32_t* area = area_.data();
+    const std::int32_t near = near_count_;
+    for (std::int32_t k = 0; k < near; ++k)
+        if (kind[area[k]] == ordinary_cell)
+            component_of(area[k]);
+    const auto components = static_cast<std::int32_t>(component_size_.size());
+    const std::int32_t* id_of = component_id_.data();
+    const std::int32_t* group_of = padded_group_.data();
+
+    // The steps out of each component: another component c as c, a group g as -1 - g.
+    std::vector<std::int32_t>& start = component_edge_start_;
+    start.assign(index(components) + 2, 0);
+    const auto for_each_step = [&](auto&& f) {
+        for (std::int32_t k = 0; k < near; ++k) {
+            const std::int32_t x = area[k];
+            if (kind[x] != ordinary_cell)
+                continue;
+            const std::int32_t c = id_of[x];
+            for (const std::int32_t z : {x - m - 1, x + m - 1}) {
+                if (kind[z] != ordinary_cell)
+                    continue;
+                if (!reaches_change(z))
+                    f(c, -1 - group_of[z]);
+                else if (id_of[z] != c)
+                    f(c, id_of[z]);
+            }
+        }
+    };
+    for_each_step([&](std::int32_t c, std::int32_t) { ++start[index(c) + 2]; });
+    for (std::int32_t c = 0; c < components; ++c)
+        start[index(c) + 2] += start[index(c) + 1];
+    component_edges_.resize(index(start[index(components) + 1]));
+    for_each_step([&](std::int32_t c, std::int32_t t) { component_edges_[index(start[index(c) + 1]++)] = t; });
+    const std::int32_t* edges = component_edges_.data();
+    steps_ += 4 * static_cast<std::int64_t>(near);
+
+    // The strongly connected sets, without recursion: a frame is a component and
+    // the next of its steps to follow.
+    std::vector<std::int32_t>& order = tarjan_index_;
+    std::vector<std::int32_t>& low = tarjan_low_;
+    std::vector<std::int32_t>& stack = tarjan_stack_;
+    std::vector<std::int32_t>& calls = tarjan_calls_;
+    order.assign(index(components), -1);
+    low.assign(index(components), 0);
+    set_of_component_.assign(index(components), -1);
+    set_members_.clear();
+    set_member_start_.assign(1, 0);
+    stack.clear();
+    std::int32_t counter = 0;
+    std::int32_t sets = 0;
+    for (std::int32_t root = 0; root < components; ++root) {
+        if (order[index(root)] >= 0)
+            continue;
+        const auto enter = [&](std::int32_t c) {
+            order[index(c)] = low[index(c)] = counter++;
+            stack.push_back(c);
+            calls.push_back(c);
+            calls.push_back(start[index(c)]);
+        };
+        enter(root);
+        while (!calls.empty()) {
+            const std::int32_t c = calls[calls.size() - 2];
+            std::int32_t& e = calls.back();
+            if (e < start[index(c) + 1]) {
+                const std::int32_t t = edges[e++];
+                if (t < 0)
+                    continue;
+                if (order[index(t)] < 0)
+                    enter(t);
+                else if (set_of_component_[index(t)] < 0)
+                    low[index(c)] = std::min(low[index(c)], order[index(t)]);
+                continue;
+            }
+            calls.resize(calls.size() - 2);
+            if (!calls.empty()) {
+                const std::int32_t parent = calls[calls.size() - 2];
+                low[index(parent)] = std::min(low[index(parent)], low[index(c)]);
+            }
+            if (low[index(c)] == order[index(c)]) {
+                std::int32_t member;
+                do {
+                    member = stack.back();
+                    stack.pop_back();
+                    set_of_component_[index(member)] = sets;
+                    set_members_.push_back(member);
+                } while (member != c);
+                set_member_start_.push_back(static_cast<std::int32_t>(set_members_.size()));
+                ++sets;
+            }
+        }
+    }
+    steps_ += 2 * static_cast<std::int64_t>(components + start[index(components)]);
+
+    // Each set's reach, lower numbers first: every set it steps into is done.
+    const std::size_t near_w = near_words();
+    const std::size_t far_w = far_words_;
+    set_near_bits_.assign(index(sets) * near_w, 0);
+    set_far_bits_.assign(index(sets) * far_w, 0);
+    set_near_cells_.assign(index(sets), -1);
+    set_far_cells_.assign(index(sets), -1);
+    for (std::int32_t k = 0; k < near; ++k)
+        if (kind[area[k]] == ordinary_cell) {
+            const std::size_t set = index(set_of_component_[index(id_of[area[k]])]);
+            set_near_bits_[set * near_w + (index(k) >> 6)] |= cost::Word{1} << (static_cast<unsigned>(k) & 63u);
+        }
+    const cost::ReachSets& reach = *reach_;
+    const std::int32_t sinks = groups_->sink_count();
+    const std::int32_t group_count = groups_->count();
+    const std::int64_t budget = budget_;
+    // tarjan_low_ is free now: the last set that took each set in.
+    std::fill(low.begin(), low.end(), -1);
+    for (std::int32_t set = 0; set < sets; ++set) {
+        cost::Word* near_bits = set_near_bits_.data() + index(set) * near_w;
+        cost::Word* far_bits = set_far_bits_.data() + index(set) * far_w;
+        next_group_epoch();
+        for (std::int32_t i = set_member_start_[index(set)]; i < set_member_start_[index(set) + 1]; ++i) {
+            const std::int32_t c = set_members_[index(i)];
+            for (std::int32_t e = start[index(c)]; e < start[index(c) + 1]; ++e) {
+                const std::int32_t t = edges[e];
+                if (t >= 0) {
+                    const std::int32_t other = set_of_component_[index(t)];
+                    if (other == set || low[index(other)] == set)
+                        continue;
+                    low[index(other)] = set;
+                    const cost::Word* more = set_near_bits_.data() + index(other) * near_w;
+                    for (std::size_t w = 0; w < near_w; ++w)
+                        near_bits[w] |= more[w];
+                    const cost::Word* further = set_far_bits_.data() + index(other) * far_w;
+                    for (std::size_t w = 0; w < far_w; ++w)
+                        far_bits[w] |= further[w];
+                    steps_ += static_cast<std::int64_t>(near_w + far_w);
+                    continue;
+                }
+                const std::int32_t g = -1 - t;
+                if (group_mark_[index(g)] == group_epoch_)
+                    continue;
+                group_mark_[index(g)] = group_epoch_;
+                if (g <= sinks) {
+                    far_bits[index(g) >> 6] |= cost::Word{1} << (static_cast<unsigned>(g) & 63u);
+                    continue;
+                }
+                const cost::Word* row = reach.row(g);
+                const std::size_t row_words = cost::ReachSets::top_word(g, 0, group_count) + 1;
+                for (std::size_t w = 0; w < row_words; ++w)
+                    far_bits[w] |= row[w];
+                steps_ += static_cast<std::int64_t>(row_words);
+            }
+        }
+        if (steps_ > budget)
+            return false;
+    }
+    next_group_epoch();
+    return true;
+}
+
+// The cells of the groups of a closed set of groups (every group a member
+// reaches is a member): those the largest member reaches, and the members
+// outside its reach counted one by one when they are few.
+std::int32_t MoveCost::cells_of_closed_groups(const cost::Word* bits, std::size_t words)
+{
+    std::size_t used = words;
+    while (used > 0 && bits[used - 1] == 0)
+        --used;
+    if (used == 0)
+        return 0;
+    const std::int32_t* size = groups_->size();
+    const auto top = static_cast<std::int32_t>(64 * (used - 1) + 63 - static_cast<std::size_t>(std::countl_zero(bits[used - 1])));
+    const cost::Word* top_row = top > groups_->sink_count() ? reach_->row(top) : nullptr;
+    std::int32_t cells = top_row != nullptr ? reach_->reach_count()[top] : 0;
+    int apart = 0;
+    for (std::size_t w = 0; w < used; ++w)
+        for (cost::Word d = bits[w] & ~(top_row != nullptr ? top_row[w] : cost::Word{0}); d != 0; d &= d - 1) {
+            if (++apart > 32) {
+                steps_ += 4 * static_cast<std::int64_t>(used);
+                return static_cast<std::int32_t>(reach_->cells_in(bits, used, 0, size));
+            }
+            cells += size[64 * w + static_cast<std::size_t>(std::countr_zero(d))];
+        }
+    steps_ += static_cast<std::int64_t>(used);
+    return cells;
+}
+
+// 1 + the ordinary cells reporting cell r reaches, from the sets and groups it
+// moves into (build_near_reach).
+std::int32_t MoveCost::near_reporting_vicinity(std::int32_t r)
+{
+    const std::int32_t m = n_ + 2;
+    const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
+    const std::uint8_t* kind = ordinary_.data();
+    std::int32_t sets[6];
+    int set_count = 0;
+    next_group_epoch();
+    std::int32_t met_count = 0;
+    std::int32_t top = 0;
+    for (const std::int32_t step : moves) {
+        const std::int32_t y = r + step;
+        if (kind[y] != ordinary_cell)
+            continue;
+        if (!reaches_change(y)) {
+            met_count = meet_group(padded_group_[index(y)], met_count, top);
+            continue;
+        }
+        const std::int32_t set = set_of_component_[index(component_id_[index(y)])];
+        bool repeated = false;
+        for (int k = 0; k < set_count; ++k)
+            repeated |= sets[k] == set;
+        if (!repeated)
+            sets[set_count++] = set;
+    }
+    if (set_count == 0)
+        return 1 + (met_count > 0 ? cells_of_groups(met_count, top) : 0);
+    const std::size_t near_w = near_words();
+    const std::size_t far_w = far_words_;
+    if (set_count == 1 && met_count == 0) {
+        const std::size_t set = index(sets[0]);
+        if (set_near_cells_[set] < 0) {
+            set_near_cells_[set] =
+                static_cast<std::int32_t>(cost::count_ones(set_near_bits_.data() + set * near_w, near_w));
+            set_far_cells_[set] = cells_of_closed_groups(set_far_bits_.data() + set * far_w, far_w);
+            steps_ += static_cast<std::int64_t>(near_w + 4 * far_w);
+        }
+        return 1 + set_near_cells_[set] + set_far_cells_[set];
+    }
+    // Several: their sets joined, with the reach of the groups moved into.
+    if (near_union_.size() < near_w)
+        near_union_.resize(near_w);
+    if (far_union_.size() < far_w)
+        far_union_.resize(far_w);
+    cost::Word* near_bits = near_union_.data();
+    cost::Word* far_bits = far_union_.data();
+    std::copy_n(set_near_bits_.data() + index(sets[0]) * near_w, near_w, near_bits);
+    std::copy_n(set_far_bits_.data() + index(sets[0]) * far_w, far_w, far_bits);
+    for (int k = 1; k < set_count; ++k) {
+        const cost::Word* more = set_near_bits_.data() + index(sets[k]) * near_w;
+        for (std::size_t w = 0; w < near_w; ++w)
+            near_bits[w] |= more[w];
+        const cost::Word* further = set_far_bits_.data() + index(sets[k]) * far_w;
+        for (std::size_t w = 0; w < far_w; ++w)
+            far_bits[w] |= further[w];
+    }
+    const std::int32_t sinks = groups_->sink_count();
+    const std::int32_t group_count = groups_->count();
+    for (std::int32_t k = 0; k < met_count; ++k) {
+        const std::int32_t g = met_groups_[index(k)];
+        if (g <= sinks) {
+            far_bits[index(g) >> 6] |= cost::Word{1} << (static_cast<unsigned>(g) & 63u);
+            continue;
+        }
+        const cost::Word* row = reach_->row(g);
+        const std::size_t row_words = cost::ReachSets::top_word(g, 0, group_count) + 1;
+        for (std::size_t w = 0; w < row_words; ++w)
+            far_bits[w] |= row[w];
+    }
+    steps_ += static_cast<std::int64_t>(set_count) * static_cast<std::int64_t>(near_w + far_w) +
+              static_cast<std::int64_t>(4 * far_w);
+    return 1 + static_cast<std::int32_t>(cost::count_ones(near_bits, near_w)) + cells_of_closed_groups(far_bits, far_w);
 }
 
 // Every search below runs on plain arrays sized to the padded grid, held in
@@ -339,17 +500,13 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
     std::fill_n(value, area_size, -1);
     component_size_.clear();
     component_closed_.clear();
-    component_first_.clear();
-    component_reach_.clear();
-    component_group_start_.clear();
-    component_group_count_.clear();
-    component_groups_.clear();
-    if (near_union_.size() < near_words())
-        near_union_.resize(near_words());
+    const bool by_sets = reach_ != nullptr;
+    if (by_sets && !build_near_reach())
+        return false;
     for (std::int32_t k = 0; k < area_size; ++k) {
         if (kind[area[k]] != reporting_cell)
             continue;
-        value[k] = reporting_vicinity(area[k]);
+        value[k] = by_sets ? near_reporting_vicinity(area[k]) : reporting_vicinity(area[k]);
         if (steps_ > budget)
             return false;
     }

@@ -206,6 +206,14 @@ TEST(MoveCost, EveryChangeOfDrawnLayoutsCostsWhatAFullPricingGives)
          "####.###",
          "...#....",
          "...#...."},
+        {"........",  // two areas that step into each other both ways: (1,1) -> (2,0), (2,6) -> (1,5)
+         "#.###.##",
+         ".#####.#",
+         "........",
+         "########",
+         "........",
+         "...#....",
+         "........"},
         {"#......#",  // one large area around a few reporting cells
          "........",
          "...##...",
