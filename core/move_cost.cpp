@@ -11,10 +11,6 @@ namespace {
 
 bool is_reporting(std::int32_t flag) { return flag == 1; }
 
-// Below this many steps no change is worth a search: on small networks the
-// bit rows of a full pricing beat a search over cells even when it finds little.
-constexpr std::int64_t smallest_budget = 4096;
-
 // Changes tried by their reach on a layout before it is judged.
 constexpr std::int64_t trial_changes = 32;
 
@@ -231,8 +227,7 @@ double MoveCost::price_change(std::span<const Change> changes)
     if (reporting_count_ == 0 || reporting_count == 0)
         return price_in_full(changes);
     // A layout on which most changes reach too far is priced in full from then on.
-    // So is one whose full pricing is too quick for a search to win.
-    if (fixed_budget_ == 0 && (budget_ < smallest_budget || (tried_ >= trial_changes && 2 * gave_up_ > tried_)))
+    if (fixed_budget_ == 0 && tried_ >= trial_changes && 2 * gave_up_ > tried_)
         return price_in_full(changes);
     ++tried_;
     for (std::size_t k = 0; k < changed_count; ++k)
