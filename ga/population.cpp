@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 
+#include "core/cost_sum.h"
 #include "core/network_file.h"
 #include "ga/ga_run.h"
 
@@ -47,6 +48,32 @@ PopulationPricer::PopulationPricer(const Network& network, std::atomic<std::int6
     costs_of_workers_.reserve(pool_.thread_count());
     for (unsigned i = 0; i < pool_.thread_count(); ++i)
         costs_of_workers_.emplace_back(priced_, model);
+    masks_wanted_ = model == CostModel::rcplan;
+}
+
+// The masks hold a copy of the weights, and a run may draw new weights while
+// the pricer lives (each preparation of the first population): they are taken
+// again whenever the network's weights are not the ones they hold.
+void PopulationPricer::take_masks()
+{
+    use_masks_ = masks_wanted_ && network_.size() >= 1 && network_.size() <= CellMaskCost::largest_size &&
+                 network_.total_call_weight != 0 && cell_count_ == network_.cell_count();
+    if (!use_masks_)
+        return;
+    bool same = mask_weights_.size() == 2 * static_cast<std::size_t>(network_.cell_count());
+    for (std::int32_t p = 0; p < network_.cell_count() && same; ++p)
+        same = mask_weights_[2 * static_cast<std::size_t>(p)] == network_[p].call_weight &&
+               mask_weights_[2 * static_cast<std::size_t>(p) + 1] == network_[p].update_weight;
+    if (same && !masks_of_workers_.empty())
+        return;
+    mask_weights_.clear();
+    for (std::int32_t p = 0; p < network_.cell_count(); ++p) {
+        mask_weights_.push_back(network_[p].call_weight);
+        mask_weights_.push_back(network_[p].update_weight);
+    }
+    masks_of_workers_.clear();
+    for (unsigned i = 0; i < pool_.thread_count(); ++i)
+        masks_of_workers_.push_back(std::make_unique<CellMaskCost>(network_));
 }
 
 PopulationPricer::~PopulationPricer() { cancel(); }
@@ -74,8 +101,14 @@ void PopulationPricer::price_row(unsigned worker, std::size_t item)
                          bred_ + static_cast<std::size_t>(first_ + row) * static_cast<std::size_t>(cell_count_));
     if (!pricing_ || cancelled_.load(std::memory_order_relaxed))
         return;
-    costs_[item] =
-        costs_of_workers_[worker].layout_cost(network_, {genes, static_cast<std::size_t>(cell_count_)});
+    const std::span<const std::int32_t> layout{genes, static_cast<std::size_t>(cell_count_)};
+    if (use_masks_) {
+        CellMaskCost& masks = *masks_of_workers_[worker];
+        costs_[item] = cost_from_sums(masks.numerator(masks.mask_of(layout)), 0, network_.total_call_weight);
+        priced_.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    costs_[item] = costs_of_workers_[worker].layout_cost(network_, layout);
 }
 
 void PopulationPricer::release(std::int32_t rows) noexcept
@@ -101,6 +134,7 @@ void PopulationPricer::start_rows(const std::int32_t* rows, std::int32_t cell_co
     rows_ = rows;
     cell_count_ = cell_count;
     first_ = first;
+    take_masks();
     costs_.assign(static_cast<std::size_t>(std::max(count, 0)), 0.0);
     released_.store(0, std::memory_order_relaxed);
     cancelled_.store(false, std::memory_order_relaxed);

@@ -71,8 +71,10 @@ TEST(GeneticAlgorithm, MatchesTheStepByStepRun)
         {"loaded flags", SelectionMode::standard, SelectionMethod::tournament, 4, 10, 4, true, 0.8, 0.05, 5, 0},
         {"loaded flags elite", SelectionMode::elite, SelectionMethod::roulette, 4, 10, 4, true, 0.8, 0.05, 0, 3},
     };
-    for (const RunCase& c : cases) {
-        SCOPED_TRACE(c.name);
+    // A drawn network over one that had weights of its own: the run draws new
+    // weights after its pricer was made, and prices with them.
+    const auto check = [](const RunCase& c, bool weighted_before) {
+        SCOPED_TRACE(std::string(c.name) + (weighted_before ? ", weighted before" : ""));
         GaParameters p = parameters_of(c.network_size, c.population, c.iterations, c.mode, c.method);
         p.crossover_probability = c.crossover;
         p.mutation_probability = c.mutation;
@@ -82,7 +84,8 @@ TEST(GeneticAlgorithm, MatchesTheStepByStepRun)
         std::vector<std::int32_t> flags;
         for (std::int32_t i = 0; i < p.cell_count(); ++i)
             flags.push_back(i % 5 == 0 ? 1 : i % 7 == 3 ? 2 : i % 11 == 4 ? -3 : 0);
-        const Network start = c.loaded ? weighted_network(c.network_size, flags) : Network(c.network_size);
+        const Network start =
+            c.loaded || weighted_before ? weighted_network(c.network_size, flags) : Network(c.network_size);
 
         GaFixture f;
         f.network = start;
@@ -110,7 +113,11 @@ TEST(GeneticAlgorithm, MatchesTheStepByStepRun)
             EXPECT_EQ(read_text_file(f.folder.path() / generated_network_file_name),
                       read_text_file(f.folder.path() / "literal.txt"));
         }
-    }
+    };
+    for (const RunCase& c : cases)
+        check(c, false);
+    check(cases[0], true);
+    check(cases[4], true);
 }
 
 // A run small enough to follow by hand. Seed 1 gives the real draws 0.0314,
