@@ -153,6 +153,7 @@ private:
     bool build_near_reach();
     std::int32_t near_reporting_vicinity(std::int32_t r);
     std::int32_t cells_of_closed_groups(const cost::Word* bits, std::size_t words);
+    void add_group_reach(cost::Word* bits, std::int32_t g);
 
     std::atomic<std::int64_t>* evaluation_count_;
     std::atomic<std::int64_t> uncounted_{0};

@@ -116,6 +116,20 @@ std::int32_t MoveCost::count_forward(std::int32_t r)
 
 // The cells of the union of the reach of the met_count groups met (the largest
 // of them top), in the layout set.
+// Adds to a set of groups group g and every group it reaches.
+void MoveCost::add_group_reach(cost::Word* bits, std::int32_t g)
+{
+    if (g <= groups_->sink_count()) {
+        bits[index(g) >> 6] |= cost::Word{1} << (static_cast<unsigned>(g) & 63u);
+        return;
+    }
+    const cost::Word* row = reach_->row(g);
+    const std::size_t row_words = cost::ReachSets::top_word(g, 0, groups_->count()) + 1;
+    for (std::size_t w = 0; w < row_words; ++w)
+        bits[w] |= row[w];
+    steps_ += static_cast<std::int64_t>(row_words);
+}
+
 std::int32_t MoveCost::cells_of_groups(std::int32_t met_count, std::int32_t top)
 {
     const std::int32_t* met = met_groups_.data();
@@ -140,33 +154,18 @@ std::int32_t MoveCost::cells_of_groups(std::int32_t met_count, std::int32_t top)
     }
     if (covered)
         return reach.reach_count()[top] + apart;
-    // Otherwise the cells top reaches and those of the groups met outside its
-    // reach: a group top reaches brings nothing of its own (it reaches only what
-    // top reaches), so only the others' sets are joined, and the groups of the
-    // join that top does not reach are counted one by one; they are few.
+    // Otherwise the reach of top joined with that of the groups met outside it;
+    // a group top reaches brings nothing top does not.
     const std::size_t words = cost::ReachSets::top_word(top, 0, group_count) + 1;
     cost::Word* bits = union_bits_.data();
-    std::fill_n(bits, words, cost::Word{0});
+    std::copy_n(top_row, words, bits);
     for (std::int32_t k = 0; k < met_count; ++k) {
         const std::int32_t g = met[k];
-        if (g == top || cost::ReachSets::in_row(top_row, g, 0))
-            continue;
-        if (g <= sinks) {
-            bits[index(g) >> 6] |= cost::Word{1} << (static_cast<unsigned>(g) & 63u);
-            continue;
-        }
-        const cost::Word* row = reach.row(g);
-        const std::size_t row_words = cost::ReachSets::top_word(g, 0, group_count) + 1;
-        for (std::size_t w = 0; w < row_words; ++w)
-            bits[w] |= row[w];
-        steps_ += static_cast<std::int64_t>(row_words);
+        if (g != top && !cost::ReachSets::in_row(top_row, g, 0))
+            add_group_reach(bits, g);
     }
-    steps_ += 2 * static_cast<std::int64_t>(words);
-    std::int32_t beyond = 0;
-    for (std::size_t w = 0; w < words; ++w)
-        for (cost::Word d = bits[w] & ~top_row[w]; d != 0; d &= d - 1)
-            beyond += size[64 * w + static_cast<std::size_t>(std::countr_zero(d))];
-    return reach.reach_count()[top] + beyond;
+    steps_ += static_cast<std::int64_t>(words);
+    return cells_of_closed_groups(bits, words);
 }
 
 // Every component among the cells that reach a change, at once. A component
@@ -285,9 +284,6 @@ bool MoveCost::build_near_reach()
             const std::size_t set = index(set_of_component_[index(id_of[area[k]])]);
             set_near_bits_[set * near_w + (index(k) >> 6)] |= cost::Word{1} << (static_cast<unsigned>(k) & 63u);
         }
-    const cost::ReachSets& reach = *reach_;
-    const std::int32_t sinks = groups_->sink_count();
-    const std::int32_t group_count = groups_->count();
     const std::int64_t budget = budget_;
     // tarjan_low_ is free now: the last set that took each set in.
     std::fill(low.begin(), low.end(), -1);
@@ -317,15 +313,7 @@ bool MoveCost::build_near_reach()
                 if (group_mark_[index(g)] == group_epoch_)
                     continue;
                 group_mark_[index(g)] = group_epoch_;
-                if (g <= sinks) {
-                    far_bits[index(g) >> 6] |= cost::Word{1} << (static_cast<unsigned>(g) & 63u);
-                    continue;
-                }
-                const cost::Word* row = reach.row(g);
-                const std::size_t row_words = cost::ReachSets::top_word(g, 0, group_count) + 1;
-                for (std::size_t w = 0; w < row_words; ++w)
-                    far_bits[w] |= row[w];
-                steps_ += static_cast<std::int64_t>(row_words);
+                add_group_reach(far_bits, g);
             }
         }
         if (steps_ > budget)
@@ -420,19 +408,8 @@ std::int32_t MoveCost::near_reporting_vicinity(std::int32_t r)
         for (std::size_t w = 0; w < far_w; ++w)
             far_bits[w] |= further[w];
     }
-    const std::int32_t sinks = groups_->sink_count();
-    const std::int32_t group_count = groups_->count();
-    for (std::int32_t k = 0; k < met_count; ++k) {
-        const std::int32_t g = met_groups_[index(k)];
-        if (g <= sinks) {
-            far_bits[index(g) >> 6] |= cost::Word{1} << (static_cast<unsigned>(g) & 63u);
-            continue;
-        }
-        const cost::Word* row = reach_->row(g);
-        const std::size_t row_words = cost::ReachSets::top_word(g, 0, group_count) + 1;
-        for (std::size_t w = 0; w < row_words; ++w)
-            far_bits[w] |= row[w];
-    }
+    for (std::int32_t k = 0; k < met_count; ++k)
+        add_group_reach(far_bits, met_groups_[index(k)]);
     steps_ += static_cast<std::int64_t>(set_count) * static_cast<std::int64_t>(near_w + far_w) +
               static_cast<std::int64_t>(4 * far_w);
     return 1 + static_cast<std::int32_t>(cost::count_ones(near_bits, near_w)) + cells_of_closed_groups(far_bits, far_w);
