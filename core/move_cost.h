@@ -216,6 +216,7 @@ private:
     std::vector<cost::Word> far_union_;
     std::size_t far_words_ = 0;
     std::vector<std::uint64_t> order_;     // ordinary cells of the area by the largest value they meet
+    std::vector<std::uint64_t> order_scratch_;
     std::int32_t area_count_ = 0;
     // The first near_count_ cells of area_ reach a changed cell; the others
     // only meet a reporting cell that does.

@@ -10,6 +10,38 @@
 #include <functional>
 
 namespace rcplan {
+namespace {
+
+// Sorts keys (value << 32 | index) by value, largest first, a byte of the value
+// at a time; the order among equal values is left open (the hand-over below
+// gives the same result in any).
+void sort_by_value_down(std::uint64_t* keys, std::int32_t count, std::vector<std::uint64_t>& scratch)
+{
+    if (count < 64) {
+        std::sort(keys, keys + count, std::greater<>());
+        return;
+    }
+    std::uint64_t largest = 0;
+    for (std::int32_t i = 0; i < count; ++i)
+        largest = std::max(largest, keys[i] >> 32);
+    scratch.resize(static_cast<std::size_t>(count));
+    std::uint64_t* from = keys;
+    std::uint64_t* to = scratch.data();
+    for (unsigned shift = 32; shift < 64 && (largest >> (shift - 32)) != 0; shift += 8) {
+        std::int32_t start[257] = {};
+        for (std::int32_t i = 0; i < count; ++i)
+            ++start[256 - (from[i] >> shift & 255u)];
+        for (int d = 1; d <= 256; ++d)
+            start[d] += start[d - 1];
+        for (std::int32_t i = 0; i < count; ++i)
+            to[start[255 - (from[i] >> shift & 255u)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys)
+        std::copy_n(from, count, keys);
+}
+
+} // namespace
 
 // The 4-connected component of ordinary cell x in the changed layout: its size,
 // and whether a diagonal move leads out of it (otherwise it reaches only itself).
@@ -525,7 +557,7 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
     // cell of the area that reaches the cell and has no value yet: whatever
     // reaches a cell that has one has had it handed over already. The cells
     // left without a value meet no reporting cell: 0.
-    std::sort(order, order + ordered, std::greater<>());
+    sort_by_value_down(order, ordered, order_scratch_);
     for (std::int32_t e = 0; e < ordered; ++e) {
         const auto k = static_cast<std::int32_t>(order[e] & 0xffffffffu);
         if (value[k] >= 0)
