@@ -4,7 +4,9 @@
 // weights of the grid (the last three up to 100 cells a side). Then one
 // neighbour priced by what its move changes (MoveCost) next to a full pricing of
 // it, and per layout the median over all its single moves of both and of their
-// ratio, also on a layout that a genetic algorithm run ended with.
+// ratio, each move timed alone between full pricings and again with the moves
+// priced one after another (consecutive_*), also on a layout that a genetic
+// algorithm run ended with.
 //
 //   cost_bench --benchmark_min_time=0.05 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -389,10 +391,22 @@ void every_move(benchmark::State& state, std::int32_t size, Kind kind)
             ratio.push_back(in_full.back() / by_change.back());
         }
     }
+    // The same moves priced one after another, as a tabu step prices them: the
+    // change's data stay in the caches that a full pricing between them takes.
+    std::vector<double> consecutive, consecutive_ratio;
+    for (std::int32_t p = 0; p < network.cell_count(); ++p) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(moves.flip_cost(p));
+        const auto t1 = Clock::now();
+        consecutive.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        consecutive_ratio.push_back(in_full[static_cast<std::size_t>(p)] / consecutive.back());
+    }
     const rcplan::MoveCost::Statistics& statistics = moves.statistics();
     state.counters["change_us"] = median(by_change);
     state.counters["full_us"] = median(in_full);
     state.counters["speedup"] = median(ratio);
+    state.counters["consecutive_us"] = median(consecutive);
+    state.counters["consecutive_speedup"] = median(consecutive_ratio);
     state.counters["in_full"] = static_cast<double>(statistics.full_pricings) / static_cast<double>(statistics.changes);
     const std::int64_t by_reach = statistics.changes - statistics.full_pricings;
     state.counters["cells_reached"] =
