@@ -6,7 +6,8 @@
 // it, and per layout the median over all its single moves of both and of their
 // ratio, each move timed alone between full pricings and again with the moves
 // priced one after another (consecutive_*), also on a layout that a genetic
-// algorithm run ended with.
+// algorithm run ended with; and on random half layouts with every change priced
+// by its reach, whatever it costs (every_move_by_reach).
 //
 //   cost_bench --benchmark_min_time=0.05 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -361,7 +362,7 @@ double median(std::vector<double> values)
 // times and of their ratio, the share priced in full, and the mean numbers of
 // cells whose vicinity a change priced by its reach worked out again, and of
 // the groups of them worked out as a whole.
-void every_move(benchmark::State& state, std::int32_t size, Kind kind)
+void every_move(benchmark::State& state, std::int32_t size, Kind kind, bool every_change_by_reach)
 {
     using Clock = std::chrono::steady_clock;
     const Network network = make_network(size, kind);
@@ -369,6 +370,8 @@ void every_move(benchmark::State& state, std::int32_t size, Kind kind)
     rcplan::MoveCost moves(count);
     rcplan::LayoutCost full(count);
     std::vector<std::int32_t> layout = network.layout();
+    if (every_change_by_reach)
+        moves.set_step_budget(std::int64_t{1} << 40);
     moves.set_layout(network, layout);
     std::vector<double> by_change, in_full, ratio;
     for (auto _ : state) {
@@ -438,7 +441,14 @@ const bool registered = [] {
                 ->Unit(benchmark::kMicrosecond);
         }
     for (const Kind kind : {Kind::planned, Kind::random_half, Kind::ga_end})
-        benchmark::RegisterBenchmark(title("every_move", kind, 100).c_str(), every_move, 100, kind)
+        benchmark::RegisterBenchmark(title("every_move", kind, 100).c_str(), every_move, 100, kind, false)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    // Every change priced by its reach, whatever it costs: how large the areas of
+    // half reporting cells are and what pricing them takes.
+    for (const std::int32_t size : {30, 100})
+        benchmark::RegisterBenchmark(title("every_move_by_reach", Kind::random_half, size).c_str(), every_move, size,
+                                     Kind::random_half, true)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     return true;
