@@ -148,8 +148,8 @@ void MoveCost::take_sums()
     ordinary_.assign(padded, outside);
     padded_vicinity_.assign(padded, 0);
     padded_call_.assign(padded, 0);
-    if (area_mark_.size() < padded) {
-        area_mark_.assign(padded, 0);
+    if (area_cell_.size() < padded) {
+        area_cell_.assign(padded, AreaCell{0, 0});
         seen_mark_.assign(padded, 0);
         component_mark_.assign(padded, 0);
         component_id_.assign(padded, 0);
@@ -158,7 +158,6 @@ void MoveCost::take_sums()
         queue_.assign(2 * padded, 0);     // the area's cells and its reporting cells once more
         diagonal_.assign(2 * padded, 0);  // two diagonal moves per cell
         order_.assign(padded, 0);
-        slot_.assign(padded, 0);
     }
     paging_ = 0;
     update_sum_ = 0;

@@ -125,7 +125,8 @@ private:
     // Whether padded cell y is among the cells that reach a changed cell.
     bool reaches_change(std::int32_t y) const noexcept
     {
-        return area_mark_[index(y)] == area_epoch_ && slot_[index(y)] < near_count_;
+        const AreaCell& cell = area_cell_[index(y)];
+        return cell.mark == area_epoch_ && cell.slot < near_count_;
     }
     void next_group_epoch()
     {
@@ -173,16 +174,21 @@ private:
     std::int32_t reporting_count_ = 0;
     double cost_ = 0;
 
-    // Work of one change. A cell is in the area of the change when area_mark_
-    // holds the change's number; seen_mark_ marks the cells of one forward search.
-    std::vector<std::uint32_t> area_mark_;
+    // Work of one change. A cell is in the area of the change when its mark in
+    // area_cell_ holds the change's number; beside it, its index in area_ (valid
+    // in the area): most looks read both. seen_mark_ marks the cells of one
+    // forward search.
+    struct AreaCell {
+        std::uint32_t mark;
+        std::int32_t slot;
+    };
+    std::vector<AreaCell> area_cell_;
     std::vector<std::uint32_t> seen_mark_;
     std::uint32_t area_epoch_ = 0;
     std::uint32_t seen_epoch_ = 0;
     // Buffers of one change, each as large as the padded grid.
     std::vector<std::int32_t> area_;       // the cells whose vicinity may change
     std::vector<std::int32_t> new_value_;  // per cell of area_, its new vicinity
-    std::vector<std::int32_t> slot_;       // per cell, its index in area_ (valid in the area)
     std::vector<std::int32_t> queue_;
     std::vector<std::int32_t> forward_;
     // The components met in one change, numbered in the order met.

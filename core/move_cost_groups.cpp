@@ -21,9 +21,8 @@ bool MoveCost::price_far_groups(std::int64_t& steps, PagingSum& change)
     const std::int32_t sources[6] = {m, -m, 1, -1, m + 1, -m + 1};
     const std::uint32_t epoch = area_epoch_;
     const std::uint8_t* kind = ordinary_.data();
-    const std::uint32_t* area_mark = area_mark_.data();
+    const AreaCell* cells = area_cell_.data();
     const std::int32_t* area = area_.data();
-    const std::int32_t* slot = slot_.data();
     const std::int32_t* value = new_value_.data();
     const std::int32_t* old_value = padded_vicinity_.data();
     const std::int32_t* group_of = padded_group_.data();
@@ -49,7 +48,7 @@ bool MoveCost::price_far_groups(std::int64_t& steps, PagingSum& change)
         const std::int32_t before = old_value[x];
         for (const std::int32_t step : sources) {
             const std::int32_t y = x + step;
-            if (kind[y] != ordinary_cell || area_mark[y] == epoch)
+            if (kind[y] != ordinary_cell || cells[y].mark == epoch)
                 continue;
             const std::int32_t g = group_of[y];
             if (far_mark[g] != epoch) {
@@ -101,7 +100,7 @@ bool MoveCost::price_far_groups(std::int64_t& steps, PagingSum& change)
         if (rescan[g] != 0) {
             for (std::int32_t e = listed_start[g]; e < listed_start[g + 1]; ++e) {
                 const std::int32_t x = listed[e];
-                v = std::max(v, area_mark[x] == epoch ? value[slot[x]] : old_value[x]);
+                v = std::max(v, cells[x].mark == epoch ? value[cells[x].slot] : old_value[x]);
             }
             steps += listed_start[g + 1] - listed_start[g];
         } else {

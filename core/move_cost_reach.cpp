@@ -458,7 +458,8 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
     const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
     const std::int32_t sources[6] = {m, -m, 1, -1, m + 1, -m + 1};
     if (++area_epoch_ == 0) {
-        std::fill(area_mark_.begin(), area_mark_.end(), 0u);
+        for (AreaCell& cell : area_cell_)
+            cell.mark = 0;
         std::fill(component_mark_.begin(), component_mark_.end(), 0u);
         std::fill(near_group_mark_.begin(), near_group_mark_.end(), 0u);
         std::fill(far_group_mark_.begin(), far_group_mark_.end(), 0u);
@@ -466,8 +467,7 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
     }
     const std::uint32_t epoch = area_epoch_;
     const std::uint8_t* kind = ordinary_.data();
-    std::uint32_t* area_mark = area_mark_.data();
-    std::int32_t* slot = slot_.data();
+    AreaCell* cells = area_cell_.data();
     std::int32_t* area = area_.data();
     std::int32_t* queue = queue_.data();
     const std::int64_t budget = budget_;
@@ -475,8 +475,7 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
     std::int32_t area_size = 0;
     std::int32_t queued = 0;
     const auto add = [&](std::int32_t x) {
-        area_mark[x] = epoch;
-        slot[x] = area_size;
+        cells[x] = AreaCell{epoch, area_size};
         area[area_size++] = x;
     };
 
@@ -492,7 +491,7 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
         for (const std::int32_t step : sources) {
             const std::int32_t y = x + step;
             const std::uint8_t k = kind[y];
-            if (k == outside || area_mark[y] == epoch)
+            if (k == outside || cells[y].mark == epoch)
                 continue;
             add(y);
             if (k == ordinary_cell)
@@ -543,9 +542,9 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
             const std::uint8_t k_y = kind[y];
             if (k_y == outside)
                 continue;
-            const bool inside = area_mark[y] == epoch;
+            const bool inside = cells[y].mark == epoch;
             if (k_y == reporting_cell)
-                met = std::max(met, inside ? value[slot[y]] : old_value[y]);
+                met = std::max(met, inside ? value[cells[y].slot] : old_value[y]);
             else if (!inside)
                 met = std::max(met, far_mark[group_of[y]] == epoch ? group_new[group_of[y]] : old_value[y]);
         }
@@ -571,9 +570,9 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
             const std::int32_t x = queue[head++];
             for (const std::int32_t step : sources) {
                 const std::int32_t y = x + step;
-                if (kind[y] != ordinary_cell || area_mark[y] != epoch)
+                if (kind[y] != ordinary_cell || cells[y].mark != epoch)
                     continue;
-                std::int32_t& v = value[slot[y]];
+                std::int32_t& v = value[cells[y].slot];
                 if (v < 0) {
                     v = met;
                     queue[tail++] = y;
