@@ -259,6 +259,7 @@ bool MoveCost::build_near_reach()
     set_members_.clear();
     set_member_start_.assign(1, 0);
     stack.clear();
+    calls.clear();
     std::int32_t counter = 0;
     std::int32_t sets = 0;
     for (std::int32_t root = 0; root < components; ++root) {
