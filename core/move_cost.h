@@ -215,6 +215,7 @@ private:
     std::vector<cost::Word> set_far_bits_;
     std::vector<std::int32_t> set_near_cells_;
     std::vector<std::int32_t> set_far_cells_;
+    std::vector<std::int32_t> set_first_slot_;  // the place in area_ of one cell of each set
     std::vector<std::int32_t> tarjan_index_;
     std::vector<std::int32_t> tarjan_low_;
     std::vector<std::int32_t> tarjan_stack_;

@@ -312,10 +312,13 @@ bool MoveCost::build_near_reach()
     set_far_bits_.assign(index(sets) * far_w, 0);
     set_near_cells_.assign(index(sets), -1);
     set_far_cells_.assign(index(sets), -1);
+    set_first_slot_.assign(index(sets), -1);
     for (std::int32_t k = 0; k < near; ++k)
         if (kind[area[k]] == ordinary_cell) {
             const std::size_t set = index(set_of_component_[index(id_of[area[k]])]);
             set_near_bits_[set * near_w + (index(k) >> 6)] |= cost::Word{1} << (static_cast<unsigned>(k) & 63u);
+            if (set_first_slot_[set] < 0)
+                set_first_slot_[set] = k;
         }
     const std::int64_t budget = budget_;
     // tarjan_low_ is free now: the last set that took each set in.
@@ -414,8 +417,24 @@ std::int32_t MoveCost::near_reporting_vicinity(std::int32_t r)
         return 1 + (met_count > 0 ? cells_of_groups(met_count, top) : 0);
     const std::size_t near_w = near_words();
     const std::size_t far_w = far_words_;
-    if (set_count == 1 && met_count == 0) {
-        const std::size_t set = index(sets[0]);
+    // Most often the highest set reaches the other sets and groups moved into
+    // (a set reaches only lower numbers, and whatever reaches a cell of a set
+    // reaches all of it): then it alone gives the cells.
+    int high = 0;
+    for (int k = 1; k < set_count; ++k)
+        if (sets[k] > sets[high])
+            high = k;
+    bool covered = true;
+    {
+        const cost::Word* near_bits = set_near_bits_.data() + index(sets[high]) * near_w;
+        const cost::Word* far_bits = set_far_bits_.data() + index(sets[high]) * far_w;
+        for (int k = 0; k < set_count && covered; ++k)
+            covered = k == high || cost::bit_at(near_bits, set_first_slot_[index(sets[k])]);
+        for (std::int32_t k = 0; k < met_count && covered; ++k)
+            covered = cost::bit_at(far_bits, met_groups_[index(k)]);
+    }
+    if (covered) {
+        const std::size_t set = index(sets[high]);
         if (set_near_cells_[set] < 0) {
             set_near_cells_[set] =
                 static_cast<std::int32_t>(cost::count_ones(set_near_bits_.data() + set * near_w, near_w));
