@@ -157,14 +157,10 @@ template <bool with_vicinity, int w>
 {
     reporting &= cells_;
     const CellMask ordinary = cells_ & ~reporting;
-    // The six moves, and the cells that move into a set by them.
+    // The four straight moves, symmetric; a piece's six moves add its two
+    // diagonal ones (s >> (w + 1), s << (w - 1)), and the cells that move into it
+    // by them are s << (w + 1) and s >> (w - 1).
     const auto forward4 = [](CellMask s) { return s >> w | s << w | s >> 1 | s << 1; };
-    const auto forward = [](CellMask s) {
-        return s >> w | s << w | s >> 1 | s << 1 | s >> (w + 1) | s << (w - 1);
-    };
-    const auto backward = [](CellMask s) {
-        return s << w | s >> w | s << 1 | s >> 1 | s << (w + 1) | s >> (w - 1);
-    };
 
     std::int64_t sum = 0;
     if (reporting == 0) {
@@ -181,18 +177,28 @@ template <bool with_vicinity, int w>
     // The pieces; a network of 100 cells has at most 50 (a checkerboard), so a
     // set of pieces fits one word.
     CellMask piece_cells[64];
+    CellMask piece_around[64];     // the cells the four straight moves lead to from each piece
+    std::int64_t piece_calls[64];  // the call weights of each piece's cells
     std::int32_t pieces = 0;
     CellMask remaining = ordinary;
     while (remaining != 0) {
         CellMask piece = lowest_bit(remaining);
         for (;;) {
-            const CellMask grown = piece | (forward4(piece) & ordinary);
-            if (grown == piece)
+            const CellMask around = forward4(piece);
+            const CellMask grown = piece | (around & ordinary);
+            if (grown == piece) {
+                piece_around[pieces] = around;
                 break;
+            }
             piece = grown;
         }
         remaining &= ~piece;
-        for_each_bit(piece, [&](int i) { piece_of_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(pieces); });
+        std::int64_t calls = 0;
+        for_each_bit(piece, [&](int i) {
+            piece_of_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(pieces);
+            calls += call_[static_cast<std::size_t>(i)];
+        });
+        piece_calls[pieces] = calls;
         piece_cells[pieces++] = piece;
     }
     // Only the two diagonal moves lead out of a piece (the straight ones stay in
@@ -224,10 +230,11 @@ template <bool with_vicinity, int w>
     }
     // Each piece's reach, given to the reporting cells that move into it.
     for (std::int32_t k = 0; k < pieces; ++k) {
-        CellMask reach = 0;
-        for (std::uint64_t set = closure[k]; set != 0; set &= set - 1)
+        CellMask reach = piece_cells[k];
+        for (std::uint64_t set = closure[k] & ~(std::uint64_t{1} << k); set != 0; set &= set - 1)
             reach |= piece_cells[std::countr_zero(set)];
-        for_each_bit(backward(piece_cells[k]) & reporting,
+        const CellMask piece = piece_cells[k];
+        for_each_bit((piece_around[k] | piece << (w + 1) | piece >> (w - 1)) & reporting,
                      [&](int i) { reach_union_[static_cast<std::size_t>(i)] |= reach; });
     }
 
@@ -245,7 +252,8 @@ template <bool with_vicinity, int w>
     std::int32_t around[64];
     for (std::int32_t k = 0; k < pieces; ++k) {
         std::int32_t largest = 0;
-        for_each_bit(forward(piece_cells[k]) & reporting,
+        const CellMask piece = piece_cells[k];
+        for_each_bit((piece_around[k] | piece >> (w + 1) | piece << (w - 1)) & reporting,
                      [&](int i) { largest = std::max(largest, reporting_vicinity_[static_cast<std::size_t>(i)]); });
         around[k] = largest;
     }
@@ -253,11 +261,10 @@ template <bool with_vicinity, int w>
         std::int32_t largest = 0;
         for (std::uint64_t set = closure[k]; set != 0; set &= set - 1)
             largest = std::max(largest, around[std::countr_zero(set)]);
-        for_each_bit(piece_cells[k], [&](int i) {
-            sum += call_[static_cast<std::size_t>(i)] * largest;
-            if constexpr (with_vicinity)
-                vicinity[position_[static_cast<std::size_t>(i)]] = largest;
-        });
+        sum += piece_calls[k] * largest;
+        if constexpr (with_vicinity)
+            for_each_bit(piece_cells[k],
+                         [&](int i) { vicinity[position_[static_cast<std::size_t>(i)]] = largest; });
     }
     return sum;
 }
