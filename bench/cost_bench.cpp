@@ -1,7 +1,8 @@
 // The cost function on networks of 10 to 1000 cells a side and four kinds of
 // layout: LayoutCost, the literal definition, a straightforward near-linear
 // version kept here for comparison, and a floor pass that only sums the call
-// weights of the grid (the last three up to 100 cells a side). Then one
+// weights of the grid (the last three up to 100 cells a side), and at 10 cells
+// a side the same layouts priced whole on 128-bit masks (mask/*). Then one
 // neighbour priced by what its move changes (MoveCost) next to a full pricing of
 // it, and per layout the median over all its single moves of both and of their
 // ratio, each move timed alone between full pricings and again with the moves
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "bench/bench_networks.h"
+#include "core/cell_mask_cost.h"
 #include "core/layout_cost.h"
 #include "core/move_cost.h"
 #include "core/network.h"
@@ -282,6 +284,16 @@ void fast_cost(benchmark::State& state, std::int32_t size, Kind kind)
         benchmark::DoNotOptimize(cost.layout_cost(network));
 }
 
+// The same layout priced whole on 128-bit masks (networks up to 10 x 10).
+void mask_cost(benchmark::State& state, std::int32_t size, Kind kind)
+{
+    const Network network = make_network(size, kind);
+    rcplan::CellMaskCost masks(network);
+    const rcplan::CellMask reporting = masks.mask_of(network.layout());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(masks.numerator(reporting));
+}
+
 void literal_cost(benchmark::State& state, std::int32_t size, Kind kind)
 {
     const Network network = make_network(size, kind);
@@ -433,6 +445,9 @@ const bool registered = [] {
                 benchmark::RegisterBenchmark(title(name, kind, size).c_str(), method, size, kind)
                     ->Unit(benchmark::kMicrosecond);
             }
+    for (const Kind kind : kinds)
+        benchmark::RegisterBenchmark(title("mask", kind, 10).c_str(), mask_cost, 10, kind)
+            ->Unit(benchmark::kMicrosecond);
     for (const Kind kind : kinds)
         for (const std::int32_t size : {10, 30, 100}) {
             benchmark::RegisterBenchmark(title("change", kind, size).c_str(), change_cost, size, kind)
