@@ -34,7 +34,7 @@ template <typename F>
 } // namespace
 
 CellMaskCost::CellMaskCost(const Network& network, CostModel model)
-    : n_(network.size()), w_(network.size() + 1), model_(model)
+    : n_(network.size()), w_(network.size() + 1), model_(model), total_call_weight_(network.total_call_weight)
 {
     if (n_ < 1 || n_ > largest_size)
         throw std::invalid_argument("mask pricing takes networks of 1 to 10 cells a side");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/cost_model.h"
+#include "core/cost_sum.h"
 #include "core/network.h"
 
 namespace rcplan {
@@ -34,6 +35,15 @@ public:
     // Takes the network's weights; its size must be 1 .. largest_size.
     explicit CellMaskCost(const Network& network, CostModel model = CostModel::rcplan);
 
+    // Whether it can stand in for the cost function of `model` on `network`,
+    // giving the same costs: the program's own model, a size it takes, and call
+    // weights that do not add up to 0 (which the cost function refuses).
+    static bool can_stand_in(const Network& network, CostModel model) noexcept
+    {
+        return model == CostModel::rcplan && network.size() >= 1 && network.size() <= largest_size &&
+               network.total_call_weight != 0;
+    }
+
     CellMask bit(std::int32_t p) const noexcept { return CellMask{1} << index_[static_cast<std::size_t>(p)]; }
     CellMask mask_of(std::span<const std::int32_t> layout) const noexcept;
 
@@ -42,6 +52,8 @@ public:
     std::int64_t numerator(CellMask reporting);
     // The same, with every cell's vicinity (position order) written to `vicinity`.
     std::int64_t numerator(CellMask reporting, std::span<std::int32_t> vicinity);
+    // The cost of a layout: its numerator divided as the cost function divides it.
+    double cost(CellMask reporting) { return cost_from_sums(numerator(reporting), 0, total_call_weight_); }
 
 private:
     // Prices in the network's model; the vicinities written when given.
@@ -63,6 +75,7 @@ private:
     std::vector<std::int32_t> position_;  // position of each bit, -1 for the spare column
     std::vector<std::int64_t> call_;      // per bit
     std::vector<std::int64_t> update_;    // per bit
+    std::int64_t total_call_weight_ = 0;  // the network's, as taken
     std::vector<CellMask> reach_union_;   // per bit of a reporting cell, during a pricing
     std::vector<std::int32_t> reporting_vicinity_;  // per bit
     std::vector<std::uint8_t> piece_of_;            // per bit of an ordinary cell, during a pricing

@@ -155,6 +155,7 @@ private:
     std::int32_t near_reporting_vicinity(std::int32_t r);
     std::int32_t cells_of_closed_groups(const cost::Word* bits, std::size_t words);
     void add_group_reach(cost::Word* bits, std::int32_t g);
+    void join_set(cost::Word* near_bits, cost::Word* far_bits, std::int32_t set);
 
     std::atomic<std::int64_t>* evaluation_count_;
     std::atomic<std::int64_t> uncounted_{0};

@@ -9,39 +9,9 @@
 #include <bit>
 #include <functional>
 
+#include "core/radix_sort.h"
+
 namespace rcplan {
-namespace {
-
-// Sorts keys (value << 32 | index) by value, largest first, a byte of the value
-// at a time; the order among equal values is left open (the hand-over below
-// gives the same result in any).
-void sort_by_value_down(std::uint64_t* keys, std::int32_t count, std::vector<std::uint64_t>& scratch)
-{
-    if (count < 64) {
-        std::sort(keys, keys + count, std::greater<>());
-        return;
-    }
-    std::uint64_t largest = 0;
-    for (std::int32_t i = 0; i < count; ++i)
-        largest = std::max(largest, keys[i] >> 32);
-    scratch.resize(static_cast<std::size_t>(count));
-    std::uint64_t* from = keys;
-    std::uint64_t* to = scratch.data();
-    for (unsigned shift = 32; shift < 64 && (largest >> (shift - 32)) != 0; shift += 8) {
-        std::int32_t start[257] = {};
-        for (std::int32_t i = 0; i < count; ++i)
-            ++start[256 - (from[i] >> shift & 255u)];
-        for (int d = 1; d <= 256; ++d)
-            start[d] += start[d - 1];
-        for (std::int32_t i = 0; i < count; ++i)
-            to[start[255 - (from[i] >> shift & 255u)]++] = from[i];
-        std::swap(from, to);
-    }
-    if (from != keys)
-        std::copy_n(from, count, keys);
-}
-
-} // namespace
 
 // The 4-connected component of ordinary cell x in the changed layout: its size,
 // and whether a diagonal move leads out of it (otherwise it reaches only itself).
@@ -148,6 +118,20 @@ std::int32_t MoveCost::count_forward(std::int32_t r)
 
 // The cells of the union of the reach of the met_count groups met (the largest
 // of them top), in the layout set.
+// Adds to near and far bits those of set `set` (build_near_reach).
+void MoveCost::join_set(cost::Word* near_bits, cost::Word* far_bits, std::int32_t set)
+{
+    const std::size_t near_w = near_words();
+    const std::size_t far_w = far_words_;
+    const cost::Word* near = set_near_bits_.data() + index(set) * near_w;
+    for (std::size_t w = 0; w < near_w; ++w)
+        near_bits[w] |= near[w];
+    const cost::Word* far = set_far_bits_.data() + index(set) * far_w;
+    for (std::size_t w = 0; w < far_w; ++w)
+        far_bits[w] |= far[w];
+    steps_ += static_cast<std::int64_t>(near_w + far_w);
+}
+
 // Adds to a set of groups group g and every group it reaches.
 void MoveCost::add_group_reach(cost::Word* bits, std::int32_t g)
 {
@@ -336,13 +320,7 @@ bool MoveCost::build_near_reach()
                     if (other == set || low[index(other)] == set)
                         continue;
                     low[index(other)] = set;
-                    const cost::Word* more = set_near_bits_.data() + index(other) * near_w;
-                    for (std::size_t w = 0; w < near_w; ++w)
-                        near_bits[w] |= more[w];
-                    const cost::Word* further = set_far_bits_.data() + index(other) * far_w;
-                    for (std::size_t w = 0; w < far_w; ++w)
-                        far_bits[w] |= further[w];
-                    steps_ += static_cast<std::int64_t>(near_w + far_w);
+                    join_set(near_bits, far_bits, other);
                     continue;
                 }
                 const std::int32_t g = -1 - t;
@@ -450,20 +428,13 @@ std::int32_t MoveCost::near_reporting_vicinity(std::int32_t r)
         far_union_.resize(far_w);
     cost::Word* near_bits = near_union_.data();
     cost::Word* far_bits = far_union_.data();
-    std::copy_n(set_near_bits_.data() + index(sets[0]) * near_w, near_w, near_bits);
-    std::copy_n(set_far_bits_.data() + index(sets[0]) * far_w, far_w, far_bits);
-    for (int k = 1; k < set_count; ++k) {
-        const cost::Word* more = set_near_bits_.data() + index(sets[k]) * near_w;
-        for (std::size_t w = 0; w < near_w; ++w)
-            near_bits[w] |= more[w];
-        const cost::Word* further = set_far_bits_.data() + index(sets[k]) * far_w;
-        for (std::size_t w = 0; w < far_w; ++w)
-            far_bits[w] |= further[w];
-    }
+    std::fill_n(near_bits, near_w, cost::Word{0});
+    std::fill_n(far_bits, far_w, cost::Word{0});
+    for (int k = 0; k < set_count; ++k)
+        join_set(near_bits, far_bits, sets[k]);
     for (std::int32_t k = 0; k < met_count; ++k)
         add_group_reach(far_bits, met_groups_[index(k)]);
-    steps_ += static_cast<std::int64_t>(set_count) * static_cast<std::int64_t>(near_w + far_w) +
-              static_cast<std::int64_t>(4 * far_w);
+    steps_ += static_cast<std::int64_t>(4 * far_w);
     return 1 + static_cast<std::int32_t>(cost::count_ones(near_bits, near_w)) + cells_of_closed_groups(far_bits, far_w);
 }
 
@@ -575,8 +546,13 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
     // From the largest value down, each value goes backward to every ordinary
     // cell of the area that reaches the cell and has no value yet: whatever
     // reaches a cell that has one has had it handed over already. The cells
-    // left without a value meet no reporting cell: 0.
-    sort_by_value_down(order, ordered, order_scratch_);
+    // left without a value meet no reporting cell: 0. The order among equal
+    // values does not matter (the same cells get the same value in any).
+    if (ordered < 64)
+        std::sort(order, order + ordered, std::greater<>());
+    else
+        radix_sort(std::span<std::uint64_t>(order, static_cast<std::size_t>(ordered)), order_scratch_,
+                   [](std::uint64_t key) { return ~key >> 32; });
     for (std::int32_t e = 0; e < ordered; ++e) {
         const auto k = static_cast<std::int32_t>(order[e] & 0xffffffffu);
         if (value[k] >= 0)

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <exception>
 
-#include "core/cost_sum.h"
 #include "core/network_file.h"
 #include "ga/ga_run.h"
 
@@ -48,32 +47,18 @@ PopulationPricer::PopulationPricer(const Network& network, std::atomic<std::int6
     costs_of_workers_.reserve(pool_.thread_count());
     for (unsigned i = 0; i < pool_.thread_count(); ++i)
         costs_of_workers_.emplace_back(priced_, model);
-    masks_wanted_ = model == CostModel::rcplan;
+    model_ = model;
 }
 
-// The masks hold a copy of the weights, and a run may draw new weights while
-// the pricer lives (each preparation of the first population): they are taken
-// again whenever the network's weights are not the ones they hold.
+// The masks take a copy of the weights, so they are made at the first pricing:
+// the run draws its weights in its first preparation, after the pricer was
+// made and before anything is priced on it, and keeps them to its end.
 void PopulationPricer::take_masks()
 {
-    use_masks_ = masks_wanted_ && network_.size() >= 1 && network_.size() <= CellMaskCost::largest_size &&
-                 network_.total_call_weight != 0 && cell_count_ == network_.cell_count();
-    if (!use_masks_)
-        return;
-    bool same = mask_weights_.size() == 2 * static_cast<std::size_t>(network_.cell_count());
-    for (std::int32_t p = 0; p < network_.cell_count() && same; ++p)
-        same = mask_weights_[2 * static_cast<std::size_t>(p)] == network_[p].call_weight &&
-               mask_weights_[2 * static_cast<std::size_t>(p) + 1] == network_[p].update_weight;
-    if (same && !masks_of_workers_.empty())
-        return;
-    mask_weights_.clear();
-    for (std::int32_t p = 0; p < network_.cell_count(); ++p) {
-        mask_weights_.push_back(network_[p].call_weight);
-        mask_weights_.push_back(network_[p].update_weight);
-    }
-    masks_of_workers_.clear();
-    for (unsigned i = 0; i < pool_.thread_count(); ++i)
-        masks_of_workers_.push_back(std::make_unique<CellMaskCost>(network_));
+    use_masks_ = cell_count_ == network_.cell_count() && CellMaskCost::can_stand_in(network_, model_);
+    if (use_masks_ && masks_of_workers_.empty())
+        for (unsigned i = 0; i < pool_.thread_count(); ++i)
+            masks_of_workers_.push_back(std::make_unique<CellMaskCost>(network_));
 }
 
 PopulationPricer::~PopulationPricer() { cancel(); }
@@ -104,7 +89,7 @@ void PopulationPricer::price_row(unsigned worker, std::size_t item)
     const std::span<const std::int32_t> layout{genes, static_cast<std::size_t>(cell_count_)};
     if (use_masks_) {
         CellMaskCost& masks = *masks_of_workers_[worker];
-        costs_[item] = cost_from_sums(masks.numerator(masks.mask_of(layout)), 0, network_.total_call_weight);
+        costs_[item] = masks.cost(masks.mask_of(layout));
         priced_.fetch_add(1, std::memory_order_relaxed);
         return;
     }

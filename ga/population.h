@@ -81,13 +81,11 @@ private:
     std::atomic<std::int64_t> priced_{0};  // what the pricer's own LayoutCosts count
     std::vector<CostFunction> costs_of_workers_;  // each in the run's cost model
     // On a network of up to 10 x 10 cells under the program's own model, each
-    // worker prices on bit masks instead (the same costs, quicker), made from
-    // the weights in mask_weights_ (call and update weight of each cell).
+    // worker prices on bit masks instead (the same costs, quicker).
     void take_masks();
-    bool masks_wanted_ = false;
+    CostModel model_ = CostModel::rcplan;
     bool use_masks_ = false;  // for the job running
     std::vector<std::unique_ptr<CellMaskCost>> masks_of_workers_;
-    std::vector<std::int32_t> mask_weights_;
     std::vector<double> costs_;
     // The job: the rows priced (row first_ + k of cell_count_ genes at rows_), and
     // when breeding, the plan and the rows it reads.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/cost_sum.h"
-
 namespace rcplan::tabu {
 
 namespace {
@@ -27,10 +25,10 @@ NeighbourEvaluator::NeighbourEvaluator(const Network& network, std::atomic<std::
       pool_(threads)
 {
     pricings_.reserve(pool_.thread_count());
-    const bool small = network.size() >= 1 && network.size() <= CellMaskCost::largest_size;
+    const bool on_masks = CellMaskCost::can_stand_in(network, model_);
     for (unsigned i = 0; i < pool_.thread_count(); ++i) {
         pricings_.push_back(std::make_unique<Pricing>(evaluation_count));
-        if (small && model_ == CostModel::rcplan && network.total_call_weight != 0)
+        if (on_masks)
             pricings_.back()->masks = std::make_unique<CellMaskCost>(network);
     }
 }
@@ -132,7 +130,7 @@ void NeighbourEvaluator::price_on_masks(Pricing& pricing, std::size_t begin, std
         CellMask reporting = pricing.reporting ^ toggle(move.first);
         if (move.second != PositionPair::no_position)
             reporting ^= toggle(move.second);
-        costs_[k] = cost_from_sums(masks.numerator(reporting), 0, network_.total_call_weight);
+        costs_[k] = masks.cost(reporting);
         // The neighbour's pricing and its repetition.
         evaluation_count_.fetch_add(2, std::memory_order_relaxed);
     }

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <unordered_set>
 
+#include "core/radix_sort.h"
+
 namespace rcplan::tabu {
 
 std::string_view neighbourhood_kind_text(NeighbourhoodKind kind) noexcept
@@ -158,25 +160,6 @@ struct KeyedEntry {
     CostEntry entry;
 };
 
-// Least significant byte first: every pass is stable, so entries with equal keys
-// keep the order they had. A byte that all keys share takes no pass.
-void radix_sort(std::vector<KeyedEntry>& entries)
-{
-    std::vector<KeyedEntry> buffer(entries.size());
-    for (unsigned shift = 0; shift < 64; shift += 8) {
-        std::size_t counts[257] = {};
-        for (const KeyedEntry& e : entries)
-            ++counts[((e.key >> shift) & 0xffu) + 1];
-        if (std::find(std::begin(counts) + 1, std::end(counts), entries.size()) != std::end(counts))
-            continue;
-        for (std::size_t b = 1; b < 257; ++b)
-            counts[b] += counts[b - 1];
-        for (const KeyedEntry& e : entries)
-            buffer[counts[(e.key >> shift) & 0xffu]++] = e;
-        entries.swap(buffer);
-    }
-}
-
 } // namespace
 
 void sort_neighbourhood(TabuState& state)
@@ -192,7 +175,8 @@ void sort_neighbourhood(TabuState& state)
     std::vector<KeyedEntry> keyed(costs.size());
     for (std::size_t i = 0; i < costs.size(); ++i)
         keyed[i] = {decreasing_key(improvement[static_cast<std::size_t>(costs[i].index)]), costs[i]};
-    radix_sort(keyed);
+    std::vector<KeyedEntry> buffer;
+    radix_sort(std::span<KeyedEntry>(keyed), buffer, [](const KeyedEntry& e) { return e.key; });
     for (std::size_t i = 0; i < costs.size(); ++i)
         costs[i] = keyed[i].entry;
 }
