@@ -311,11 +311,11 @@ void ReportingPricing::price_whole()
 // nothing; the groups that step somewhere come first, and when two or more of
 // them are kept their sets are joined; groups that step nowhere add their size
 // unless reached.
-std::int32_t ReportingPricing::reached_cells(const std::int32_t forward[4])
+std::int32_t cells_reached(const Groups& groups, const ReachSets& reach, const std::int32_t forward[4], Word* scratch)
 {
-    const std::int32_t sinks = groups_->sink_count();
-    const std::int32_t group_count = groups_->count();
-    const std::int32_t* size = groups_->size();
+    const std::int32_t sinks = groups.sink_count();
+    const std::int32_t group_count = groups.count();
+    const std::int32_t* size = groups.size();
     std::int32_t g[4] = {forward[0], forward[1], forward[2], forward[3]};
     const auto order = [&](int a, int b) {
         const std::int32_t high = std::max(g[a], g[b]);
@@ -335,29 +335,33 @@ std::int32_t ReportingPricing::reached_cells(const std::int32_t forward[4])
             continue;
         bool covered = false;
         for (int k = 0; k < spreading; ++k)
-            covered |= ReachSets::in_row(reach_->row(kept[k]), g[i], 0);
+            covered |= ReachSets::in_row(reach.row(kept[k]), g[i], 0);
         if (!covered)
             kept[spreading++] = g[i];
     }
-    const Word* joined = reach_->row(spreading > 0 ? kept[0] : 0);
+    const Word* joined = reach.row(spreading > 0 ? kept[0] : 0);
     if (spreading == 1)
-        total = reach_->reach_count()[kept[0]];
+        total = reach.reach_count()[kept[0]];
     if (spreading > 1) {
         const std::size_t words = ReachSets::top_word(kept[0], 0, group_count) + 1;
-        Word* bits = union_bits_.data();
-        std::copy_n(joined, words, bits);
+        std::copy_n(joined, words, scratch);
         for (int k = 1; k < spreading; ++k) {
-            const Word* more = reach_->row(kept[k]);
+            const Word* more = reach.row(kept[k]);
             for (std::size_t x = 0; x <= ReachSets::top_word(kept[k], 0, group_count); ++x)
-                bits[x] |= more[x];
+                scratch[x] |= more[x];
         }
-        total = static_cast<std::int32_t>(reach_->cells_in(bits, words, 0, size));
-        joined = bits;
+        total = static_cast<std::int32_t>(reach.cells_in(scratch, words, 0, size));
+        joined = scratch;
     }
     for (int i = 0; i < 4; ++i)
         if (g[i] != 0 && g[i] <= sinks && (i == 0 || g[i] != g[i - 1]) && !ReachSets::in_row(joined, g[i], 0))
             total += size[g[i]];
     return total;
+}
+
+std::int32_t ReportingPricing::reached_cells(const std::int32_t forward[4])
+{
+    return cells_reached(*groups_, *reach_, forward, union_bits_.data());
 }
 
 // Many groups: the group numbers are taken slice by slice, each slice built

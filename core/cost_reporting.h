@@ -19,6 +19,11 @@
 
 namespace rcplan::cost {
 
+// The cells reached from the groups forward[0 .. 4) (0 for none), each cell
+// once, when `reach` holds the rows of every group of `groups` (one slice);
+// `scratch` has room for reach.slice_words() words.
+std::int32_t cells_reached(const Groups& groups, const ReachSets& reach, const std::int32_t forward[4], Word* scratch);
+
 class ReportingPricing {
 public:
     // Prices the reporting cells of `rows`. run_at holds the run of every

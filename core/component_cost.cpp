@@ -1,0 +1,646 @@
+#include "core/component_cost.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "core/cost_ordinary.h"
+#include "core/cost_reporting.h"
+
+namespace rcplan::cost {
+namespace {
+
+constexpr std::uint8_t reporting_cell = 0;
+constexpr std::uint8_t ordinary_cell = 1;
+constexpr std::uint8_t outside = 2;
+
+// A change adds at most three components a flip; room for them is kept so that
+// the undo log's pointers stay valid.
+constexpr std::size_t spare_components = 16;
+constexpr std::size_t spare_reporting = 4;
+
+template <typename T>
+void keep_room(std::vector<T>& v, std::size_t extra)
+{
+    v.reserve(v.size() + extra);
+}
+
+} // namespace
+
+void ComponentPricer::set_layout(const Network& network, std::span<const std::int32_t> layout,
+                                 std::span<const std::int32_t> vicinity)
+{
+    n_ = network.size();
+    m_ = n_ + 2;
+    const std::int32_t m = m_;
+    const std::size_t padded = at(m) * at(m);
+    kind_.assign(padded, outside);
+    call_.assign(padded, 0);
+    component_.assign(padded, -1);
+    reporting_of_.assign(padded, -1);
+    seen_.assign(padded, 0);
+    seen_epoch_ = 0;
+    piece_of_.assign(padded, -1);
+    for (std::int32_t r = 0; r < n_; ++r)
+        for (std::int32_t c = 0; c < n_; ++c) {
+            const std::int32_t p = r * n_ + c;
+            const std::size_t y = at((r + 1) * m + c + 1);
+            kind_[y] = layout[at(p)] == 1 ? reporting_cell : ordinary_cell;
+            call_[y] = network[p].call_weight;
+        }
+
+    // The components, by a search from the first cell of each.
+    size_.clear();
+    call_sum_.clear();
+    queue_.resize(padded);
+    for (std::int32_t y = m; y < m * (m - 1); ++y) {
+        if (kind_[at(y)] != ordinary_cell || component_[at(y)] >= 0)
+            continue;
+        const std::int32_t id = static_cast<std::int32_t>(size_.size());
+        std::int32_t size = 0;
+        std::int64_t calls = 0;
+        std::size_t head = 0;
+        std::size_t tail = 0;
+        queue_[tail++] = y;
+        component_[at(y)] = id;
+        while (head < tail) {
+            const std::int32_t x = queue_[head++];
+            ++size;
+            calls += call_[at(x)];
+            for (const std::int32_t d : {-m, m, -1, 1}) {
+                const std::int32_t z = x + d;
+                if (kind_[at(z)] == ordinary_cell && component_[at(z)] < 0) {
+                    component_[at(z)] = id;
+                    queue_[tail++] = z;
+                }
+            }
+        }
+        size_.push_back(size);
+        call_sum_.push_back(calls);
+    }
+    base_components_ = static_cast<std::int32_t>(size_.size());
+    const std::size_t k = size_.size();
+    alias_.resize(k);
+    for (std::size_t c = 0; c < k; ++c)
+        alias_[c] = static_cast<std::int32_t>(c);
+    written_start_.assign(k, -1);
+    written_length_.assign(k, 0);
+    for (auto* v : {&size_, &alias_, &written_start_, &written_length_})
+        keep_room(*v, spare_components);
+    keep_room(call_sum_, spare_components);
+
+    // The steps between components, by counting sort, each pair once.
+    step_start_.assign(k + 1, 0);
+    const auto for_each_step = [&](auto visit) {
+        for (std::int32_t y = m; y < m * (m - 1); ++y) {
+            if (kind_[at(y)] != ordinary_cell)
+                continue;
+            for (const std::int32_t d : {-m - 1, m - 1}) {
+                const std::int32_t z = y + d;
+                if (kind_[at(z)] == ordinary_cell && component_[at(z)] != component_[at(y)])
+                    visit(component_[at(y)], component_[at(z)]);
+            }
+        }
+    };
+    for_each_step([&](std::int32_t from, std::int32_t) { ++step_start_[at(from) + 1]; });
+    for (std::size_t c = 0; c < k; ++c)
+        step_start_[c + 1] += step_start_[c];
+    steps_.resize(at(step_start_[k]));
+    std::vector<std::int32_t> fill(step_start_.begin(), step_start_.end() - 1);
+    for_each_step([&](std::int32_t from, std::int32_t to) { steps_[at(fill[at(from)]++)] = to; });
+    edge_mark_.assign(k, -1);
+    std::int32_t kept = 0;
+    for (std::size_t c = 0; c < k; ++c) {
+        const std::int32_t begin = step_start_[c];
+        const std::int32_t end = step_start_[c + 1];
+        step_start_[c] = kept;
+        for (std::int32_t e = begin; e < end; ++e) {
+            const std::int32_t t = steps_[at(e)];
+            if (edge_mark_[at(t)] != static_cast<std::int32_t>(c)) {
+                edge_mark_[at(t)] = static_cast<std::int32_t>(c);
+                steps_[at(kept++)] = t;
+            }
+        }
+    }
+    step_start_[k] = kept;
+    steps_.resize(at(kept));
+    written_.clear();
+
+    // The reporting cells, their components and their vicinities.
+    reporting_at_.clear();
+    reporting_call_.clear();
+    forward_.clear();
+    backward_.clear();
+    base_vicinity_.clear();
+    base_reporting_paging_ = 0;
+    for (std::int32_t y = m; y < m * (m - 1); ++y) {
+        if (kind_[at(y)] != reporting_cell)
+            continue;
+        reporting_of_[at(y)] = static_cast<std::int32_t>(reporting_at_.size());
+        reporting_at_.push_back(y);
+        reporting_call_.push_back(call_[at(y)]);
+        std::int32_t f[4];
+        std::int32_t b[4];
+        slots_at(y, f, b);
+        forward_.insert(forward_.end(), f, f + 4);
+        backward_.insert(backward_.end(), b, b + 4);
+        const std::int32_t p = (y / m - 1) * n_ + y % m - 1;
+        const std::int32_t v = vicinity[at(p)];
+        base_vicinity_.push_back(v);
+        base_reporting_paging_ += static_cast<PagingSum>(v) * call_[at(y)];
+    }
+    base_reporting_ = static_cast<std::int32_t>(reporting_at_.size());
+    alive_.assign(at(base_reporting_), 1);
+    for (auto* v : {&reporting_at_, &reporting_call_, &base_vicinity_, &alive_})
+        keep_room(*v, spare_reporting);
+    keep_room(forward_, 4 * spare_reporting);
+    keep_room(backward_, 4 * spare_reporting);
+    vicinity_ = base_vicinity_;
+    keep_room(vicinity_, spare_reporting);
+    dirty_mark_.assign(at(base_reporting_) + spare_reporting, 0);
+    priced_mark_.assign(at(base_reporting_) + spare_reporting, 0);
+    dirty_epoch_ = 0;
+    priced_epoch_ = 0;
+
+    // Per component the reporting cells it moves into and those that move into it.
+    const auto index = [k](const std::vector<std::int32_t>& slots, std::vector<std::int32_t>& start,
+                           std::vector<std::int32_t>& list) {
+        start.assign(k + 1, 0);
+        for (const std::int32_t c : slots)
+            if (c >= 0)
+                ++start[at(c) + 1];
+        for (std::size_t c = 0; c < k; ++c)
+            start[c + 1] += start[c];
+        list.resize(at(start[k]));
+        std::vector<std::int32_t> next(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            if (slots[i] >= 0)
+                list[at(next[at(slots[i])]++)] = static_cast<std::int32_t>(i / 4);
+    };
+    index(forward_, into_start_, into_);
+    index(backward_, entered_start_, entered_);
+    log32_.clear();
+    log64_.clear();
+    changed_.clear();
+    dirty_.clear();
+    gone_.clear();
+}
+
+std::int32_t ComponentPricer::add_component(std::int32_t cell)
+{
+    (void)cell;
+    assert(size_.size() < size_.capacity());
+    const std::int32_t id = static_cast<std::int32_t>(size_.size());
+    size_.push_back(0);
+    call_sum_.push_back(0);
+    alias_.push_back(id);
+    written_start_.push_back(-1);
+    written_length_.push_back(0);
+    return id;
+}
+
+std::span<const std::int32_t> ComponentPricer::steps_of(std::int32_t c) const
+{
+    if (written_start_[at(c)] >= 0)
+        return {written_.data() + written_start_[at(c)], at(written_length_[at(c)])};
+    if (c < base_components_)
+        return {steps_.data() + step_start_[at(c)], at(step_start_[at(c) + 1] - step_start_[at(c)])};
+    return {};
+}
+
+void ComponentPricer::write_steps(std::int32_t c, std::span<const std::int32_t> steps)
+{
+    // The list may be one of written_ itself: copied out before written_ grows.
+    scratch_steps_.assign(steps.begin(), steps.end());
+    set(written_start_[at(c)], static_cast<std::int32_t>(written_.size()));
+    set(written_length_[at(c)], static_cast<std::int32_t>(scratch_steps_.size()));
+    written_.insert(written_.end(), scratch_steps_.begin(), scratch_steps_.end());
+}
+
+// The distinct components among the six moves of a reporting cell, and among
+// the cells whose moves lead into it, as the grid stands. Each of the two sets
+// of six cells is a chain of five 4-connected neighbours and one more cell, so
+// it meets at most four components.
+void ComponentPricer::slots_at(std::int32_t cell, std::int32_t forward[4], std::int32_t backward[4]) const
+{
+    const std::int32_t m = m_;
+    const std::int32_t ahead[6] = {-m, m, -1, 1, -m - 1, m - 1};
+    const std::int32_t behind[6] = {m, -m, 1, -1, m + 1, -m + 1};
+    const auto collect = [&](const std::int32_t (&offsets)[6], std::int32_t* out) {
+        int count = 0;
+        std::fill_n(out, 4, -1);
+        for (const std::int32_t d : offsets) {
+            const std::int32_t z = cell + d;
+            if (kind_[at(z)] != ordinary_cell)
+                continue;
+            const std::int32_t c = find(component_[at(z)]);
+            if (std::find(out, out + count, c) == out + count) {
+                assert(count < 4);
+                out[count++] = c;
+            }
+        }
+    };
+    collect(ahead, forward);
+    collect(behind, backward);
+}
+
+void ComponentPricer::mark_dirty_around(std::int32_t cell)
+{
+    const std::int32_t m = m_;
+    for (const std::int32_t d : {-m - 1, -m, -m + 1, -1, 0, 1, m - 1, m, m + 1}) {
+        const std::int32_t rid = reporting_of_[at(cell + d)];
+        if (rid >= 0 && dirty_mark_[at(rid)] != dirty_epoch_) {
+            dirty_mark_[at(rid)] = dirty_epoch_;
+            dirty_.push_back(rid);
+        }
+    }
+}
+
+// A reporting cell made ordinary: the components around it become one, which
+// takes the steps of all of them and of the cell, and the components that step
+// into the cell step into it.
+void ComponentPricer::make_ordinary(std::int32_t x)
+{
+    const std::int32_t m = m_;
+    kind_[at(x)] = ordinary_cell;
+    const std::int32_t rid = reporting_of_[at(x)];
+    set(reporting_of_[at(x)], -1);
+    set(alive_[at(rid)], 0);
+    if (rid < base_reporting_)
+        gone_.push_back(rid);
+    std::int32_t merged[4];
+    int count = 0;
+    for (const std::int32_t d : {-m, m, -1, 1}) {
+        const std::int32_t z = x + d;
+        if (kind_[at(z)] != ordinary_cell || z == x)
+            continue;
+        const std::int32_t c = find(component_[at(z)]);
+        if (std::find(merged, merged + count, c) == merged + count)
+            merged[count++] = c;
+    }
+    const std::int32_t into = count > 0 ? merged[0] : add_component(x);
+    std::int32_t size = 1;
+    std::int64_t calls = call_[at(x)];
+    std::vector<std::int32_t>& steps = sources_;
+    steps.clear();
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t c = merged[i];
+        size += size_[at(c)];
+        calls += call_sum_[at(c)];
+        const auto own = steps_of(c);
+        steps.insert(steps.end(), own.begin(), own.end());
+        if (i > 0) {
+            set(alias_[at(c)], into);
+            set(size_[at(c)], 0);
+            set(call_sum_[at(c)], 0);
+        }
+    }
+    set(component_[at(x)], into);
+    set(size_[at(into)], size);
+    set(call_sum_[at(into)], calls);
+    for (const std::int32_t d : {-m - 1, m - 1}) {
+        const std::int32_t z = x + d;
+        if (kind_[at(z)] == ordinary_cell)
+            steps.push_back(find(component_[at(z)]));
+    }
+    write_steps(into, steps);
+    changed_.push_back(into);
+    // The cells whose diagonal moves lead into x.
+    for (const std::int32_t d : {m + 1, -m + 1}) {
+        const std::int32_t z = x + d;
+        if (kind_[at(z)] != ordinary_cell)
+            continue;
+        const std::int32_t s = find(component_[at(z)]);
+        if (s == into)
+            continue;
+        const auto own = steps_of(s);
+        steps.assign(own.begin(), own.end());
+        steps.push_back(into);
+        write_steps(s, steps);
+        changed_.push_back(s);
+    }
+    mark_dirty_around(x);
+}
+
+// An ordinary cell made reporting: its component falls into the pieces that
+// its ordinary neighbours lie in (none when it stood alone); the first piece
+// keeps the component's number. The pieces' steps are taken from their cells,
+// and every component that stepped into the component steps into the pieces it
+// reaches now.
+void ComponentPricer::make_reporting(std::int32_t x)
+{
+    const std::int32_t m = m_;
+    const std::int32_t whole = find(component_[at(x)]);
+    kind_[at(x)] = reporting_cell;
+    set(component_[at(x)], -1);
+    if (++seen_epoch_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0u);
+        seen_epoch_ = 1;
+    }
+    // The pieces, cell lists one after another in queue_.
+    std::int32_t piece_start[5] = {0, 0, 0, 0, 0};
+    std::int32_t piece_id[4];
+    int pieces = 0;
+    std::size_t tail = 0;
+    for (const std::int32_t d : {-m, m, -1, 1}) {
+        const std::int32_t first = x + d;
+        if (kind_[at(first)] != ordinary_cell || seen_[at(first)] == seen_epoch_)
+            continue;
+        const std::int32_t id = pieces == 0 ? whole : add_component(first);
+        piece_id[pieces] = id;
+        std::size_t head = tail;
+        seen_[at(first)] = seen_epoch_;
+        queue_[tail++] = first;
+        std::int32_t size = 0;
+        std::int64_t calls = 0;
+        while (head < tail) {
+            const std::int32_t y = queue_[head++];
+            ++size;
+            calls += call_[at(y)];
+            piece_of_[at(y)] = pieces;
+            if (id != whole)
+                set(component_[at(y)], id);
+            for (const std::int32_t e : {-m, m, -1, 1}) {
+                const std::int32_t z = y + e;
+                if (kind_[at(z)] == ordinary_cell && seen_[at(z)] != seen_epoch_) {
+                    seen_[at(z)] = seen_epoch_;
+                    queue_[tail++] = z;
+                }
+            }
+        }
+        set(size_[at(id)], size);
+        set(call_sum_[at(id)], calls);
+        piece_start[++pieces] = static_cast<std::int32_t>(tail);
+    }
+    if (pieces == 0) {
+        set(size_[at(whole)], 0);
+        set(call_sum_[at(whole)], 0);
+    }
+    // Each piece's steps, from its cells' diagonal moves.
+    std::vector<std::int32_t>& steps = sources_;
+    for (int k = 0; k < pieces; ++k) {
+        steps.clear();
+        for (std::int32_t i = piece_start[k]; i < piece_start[k + 1]; ++i) {
+            const std::int32_t y = queue_[at(i)];
+            for (const std::int32_t d : {-m - 1, m - 1}) {
+                const std::int32_t z = y + d;
+                if (kind_[at(z)] != ordinary_cell)
+                    continue;
+                const std::int32_t t = find(component_[at(z)]);
+                if (t != piece_id[k] && std::find(steps.begin(), steps.end(), t) == steps.end())
+                    steps.push_back(t);
+            }
+        }
+        write_steps(piece_id[k], steps);
+        changed_.push_back(piece_id[k]);
+    }
+    if (pieces == 0) {
+        write_steps(whole, {});
+        changed_.push_back(whole);
+    }
+    // The components outside that step into the cells of the component (x
+    // included): their steps into it are taken again.
+    struct Entry {
+        std::int32_t source;
+        std::int32_t piece;  // -1: into x, which no longer counts
+    };
+    std::vector<Entry> entries;
+    const auto look_back = [&](std::int32_t y, std::int32_t piece) {
+        for (const std::int32_t d : {m + 1, -m + 1}) {
+            const std::int32_t z = y + d;
+            if (kind_[at(z)] != ordinary_cell || seen_[at(z)] == seen_epoch_)
+                continue;
+            entries.push_back({find(component_[at(z)]), piece});
+        }
+    };
+    look_back(x, -1);
+    for (int k = 0; k < pieces; ++k)
+        for (std::int32_t i = piece_start[k]; i < piece_start[k + 1]; ++i)
+            look_back(queue_[at(i)], k);
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.source < b.source; });
+    for (std::size_t i = 0; i < entries.size();) {
+        const std::int32_t s = entries[i].source;
+        steps.clear();
+        for (const std::int32_t t : steps_of(s))
+            if (find(t) != whole)
+                steps.push_back(t);
+        for (; i < entries.size() && entries[i].source == s; ++i) {
+            const std::int32_t piece = entries[i].piece;
+            if (piece >= 0 && std::find(steps.begin(), steps.end(), piece_id[piece]) == steps.end())
+                steps.push_back(piece_id[piece]);
+        }
+        write_steps(s, steps);
+        changed_.push_back(s);
+    }
+    // x is a reporting cell now, and every reporting cell next to the
+    // component's cells may meet other components.
+    assert(reporting_at_.size() < reporting_at_.capacity());
+    const std::int32_t rid = static_cast<std::int32_t>(reporting_at_.size());
+    reporting_at_.push_back(x);
+    reporting_call_.push_back(call_[at(x)]);
+    base_vicinity_.push_back(0);
+    alive_.push_back(1);
+    vicinity_.push_back(0);
+    forward_.insert(forward_.end(), 4, -1);
+    backward_.insert(backward_.end(), 4, -1);
+    set(reporting_of_[at(x)], rid);
+    mark_dirty_around(x);
+    for (std::size_t i = 0; i < tail; ++i)
+        mark_dirty_around(queue_[i]);
+}
+
+bool ComponentPricer::paging_with(std::span<const std::int32_t> flipped, PagingSum& paging)
+{
+    if (++dirty_epoch_ == 0) {
+        std::fill(dirty_mark_.begin(), dirty_mark_.end(), 0u);
+        dirty_epoch_ = 1;
+    }
+    for (const std::int32_t p : flipped) {
+        const std::int32_t x = (p / n_ + 1) * m_ + p % n_ + 1;
+        if (kind_[at(x)] == reporting_cell)
+            make_ordinary(x);
+        else
+            make_reporting(x);
+    }
+    const bool priced = evaluate(paging);
+    undo();
+    for (const std::int32_t p : flipped) {
+        const std::size_t x = at((p / n_ + 1) * m_ + p % n_ + 1);
+        kind_[x] = kind_[x] == reporting_cell ? ordinary_cell : reporting_cell;
+    }
+    return priced;
+}
+
+void ComponentPricer::undo()
+{
+    for (std::size_t i = log32_.size(); i-- > 0;)
+        *log32_[i].at = log32_[i].value;
+    for (std::size_t i = log64_.size(); i-- > 0;)
+        *log64_[i].at = log64_[i].value;
+    log32_.clear();
+    log64_.clear();
+    const std::size_t k = at(base_components_);
+    size_.resize(k);
+    call_sum_.resize(k);
+    alias_.resize(k);
+    written_start_.resize(k);
+    written_length_.resize(k);
+    written_.clear();
+    const std::size_t r = at(base_reporting_);
+    reporting_at_.resize(r);
+    reporting_call_.resize(r);
+    base_vicinity_.resize(r);
+    alive_.resize(r);
+    vicinity_.resize(r);
+    forward_.resize(4 * r);
+    backward_.resize(4 * r);
+    changed_.clear();
+    dirty_.clear();
+    gone_.clear();
+}
+
+bool ComponentPricer::evaluate(PagingSum& paging)
+{
+    const std::int32_t count = static_cast<std::int32_t>(size_.size());
+    const std::size_t k = at(count);
+    // The graph of the components that stand, each step once.
+    edge_start_.resize(k + 1);
+    edges_.clear();
+    step_from_.clear();
+    step_to_.clear();
+    edge_mark_.assign(k, -1);
+    for (std::int32_t c = 0; c < count; ++c) {
+        edge_start_[at(c)] = static_cast<std::int32_t>(edges_.size());
+        if (alias_[at(c)] != c || size_[at(c)] == 0)
+            continue;
+        for (const std::int32_t t : steps_of(c)) {
+            const std::int32_t u = find(t);
+            if (u == c || edge_mark_[at(u)] == c)
+                continue;
+            assert(size_[at(u)] > 0);
+            edge_mark_[at(u)] = c;
+            edges_.push_back(u);
+            step_from_.push_back(c);
+            step_to_.push_back(u);
+        }
+    }
+    edge_start_[k] = static_cast<std::int32_t>(edges_.size());
+    groups_.find(count, edge_start_.data(), edges_.data(), size_.data());
+    groups_.link(step_from_, step_to_);
+    if (!reach_.single_slice(groups_, budget_words_))
+        return false;
+    reach_.build(groups_, 0);
+    reach_.count(groups_);
+    grow(union_, reach_.slice_words());
+
+    group_of_.resize(k + 1);
+    group_of_[0] = 0;
+    const std::int32_t* of_component = groups_.of_component();
+    for (std::int32_t c = 0; c < count; ++c)
+        group_of_[at(c) + 1] = of_component[find(c)];
+    const std::int32_t* group_of = group_of_.data() + 1;  // group_of[-1] is 0
+
+    // The groups that reach a changed component.
+    const std::int32_t group_count = groups_.count();
+    const std::int32_t sinks = groups_.sink_count();
+    std::int32_t target[64];
+    int targets = 0;
+    for (const std::int32_t c : changed_) {
+        const std::int32_t u = find(c);
+        if (size_[at(u)] == 0)
+            continue;
+        const std::int32_t g = group_of[u];
+        if (std::find(target, target + targets, g) == target + targets && targets < 64)
+            target[targets++] = g;
+    }
+    assert(targets < 64);
+    upstream_.assign(at(group_count), 0);
+    for (std::int32_t s = 1; s < group_count; ++s) {
+        std::uint8_t reaches = 0;
+        const Word* row = reach_.row(s);
+        for (int i = 0; i < targets; ++i)
+            reaches |= static_cast<std::uint8_t>(target[i] == s || (s > sinks && ReachSets::in_row(row, target[i], 0)));
+        upstream_[at(s)] = reaches;
+    }
+
+    // The reporting cells counted again: those next to a changed cell, then
+    // those that move into a group that reaches a change.
+    if (++priced_epoch_ == 0) {
+        std::fill(priced_mark_.begin(), priced_mark_.end(), 0u);
+        priced_epoch_ = 1;
+    }
+    PagingSum change = 0;
+    touched_.clear();
+    const auto price = [&](std::int32_t rid, const std::int32_t forward[4]) {
+        const std::int32_t f[4] = {group_of[forward[0]], group_of[forward[1]], group_of[forward[2]],
+                                   group_of[forward[3]]};
+        const std::int32_t v = 1 + cells_reached(groups_, reach_, f, union_.data());
+        change += static_cast<PagingSum>(v - base_vicinity_[at(rid)]) * reporting_call_[at(rid)];
+        vicinity_[at(rid)] = v;
+        touched_.push_back(rid);
+    };
+    dirty_backward_.clear();
+    for (const std::int32_t rid : dirty_) {
+        if (alive_[at(rid)] == 0)
+            continue;
+        priced_mark_[at(rid)] = priced_epoch_;
+        std::int32_t f[4];
+        std::int32_t b[4];
+        slots_at(reporting_at_[at(rid)], f, b);
+        price(rid, f);
+        dirty_backward_.push_back(rid);
+        dirty_backward_.push_back(vicinity_[at(rid)]);
+        dirty_backward_.insert(dirty_backward_.end(), b, b + 4);
+    }
+    for (std::int32_t c = 0; c < base_components_; ++c) {
+        if (upstream_[at(group_of[c])] == 0)
+            continue;
+        for (std::int32_t i = into_start_[at(c)]; i < into_start_[at(c) + 1]; ++i) {
+            const std::int32_t rid = into_[at(i)];
+            if (priced_mark_[at(rid)] == priced_epoch_ || alive_[at(rid)] == 0)
+                continue;
+            priced_mark_[at(rid)] = priced_epoch_;
+            price(rid, &forward_[4 * at(rid)]);
+        }
+    }
+    for (const std::int32_t rid : gone_) {
+        change -= static_cast<PagingSum>(base_vicinity_[at(rid)]) * reporting_call_[at(rid)];
+        vicinity_[at(rid)] = 0;
+        touched_.push_back(rid);
+    }
+
+    // The largest vicinity each group moves into. The cells next to a change
+    // are taken from their new neighbourhoods, not from the set layout's lists.
+    largest_.assign(at(group_count), 0);
+    std::int32_t* largest = largest_.data();
+    constexpr std::size_t stride = 6;  // cell, its vicinity, its four components
+    for (std::size_t i = 0; i < dirty_backward_.size(); i += stride)
+        vicinity_[at(dirty_backward_[i])] = 0;
+    for (std::int32_t c = 0; c < base_components_; ++c) {
+        std::int32_t value = 0;
+        for (std::int32_t i = entered_start_[at(c)]; i < entered_start_[at(c) + 1]; ++i)
+            value = std::max(value, vicinity_[at(entered_[at(i)])]);
+        const std::int32_t g = group_of[c];
+        largest[g] = std::max(largest[g], value);
+    }
+    for (std::size_t i = 0; i < dirty_backward_.size(); i += stride)
+        for (std::size_t a = 2; a < stride; ++a) {
+            const std::int32_t g = group_of[dirty_backward_[i + a]];
+            largest[g] = std::max(largest[g], dirty_backward_[i + 1]);
+        }
+    largest[0] = 0;
+    pass_largest_down(groups_, largest);
+
+    PagingSum ordinary = 0;
+    for (std::int32_t c = 0; c < count; ++c)
+        if (alias_[at(c)] == c && size_[at(c)] > 0)
+            ordinary += static_cast<PagingSum>(largest[group_of[c]]) * call_sum_[at(c)];
+    paging = base_reporting_paging_ + change + ordinary;
+
+    for (const std::int32_t rid : touched_)
+        if (at(rid) < base_vicinity_.size())
+            vicinity_[at(rid)] = base_vicinity_[at(rid)];
+    return true;
+}
+
+} // namespace rcplan::cost

@@ -1,0 +1,160 @@
+#pragma once
+
+// Pricing a change of one or two cells on the graph of the 4-connected
+// components of ordinary cells of a set layout.
+//
+// A flip changes the components only around the flipped cell: a reporting cell
+// made ordinary joins the components around it into one, an ordinary cell made
+// reporting splits its component into at most four. The change patches the
+// components in place (and undoes the patch after pricing), so the groups, their
+// reach and their vicinities are worked out on a graph of components, never of
+// cells. Of the reporting cells only those whose groups reach a changed
+// component, and those next to the changed cells, are counted again; the others
+// keep their vicinities. Costs are exactly those of a full pricing.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/cost_groups.h"
+#include "core/cost_reach.h"
+#include "core/cost_sum.h"
+#include "core/network.h"
+
+namespace rcplan::cost {
+
+class ComponentPricer {
+public:
+    // Takes the layout (flags in position order; 1 is a reporting cell, any
+    // other flag an ordinary one) and the vicinity of each of its cells as a
+    // full pricing gave them (position order).
+    void set_layout(const Network& network, std::span<const std::int32_t> layout,
+                    std::span<const std::int32_t> vicinity);
+
+    // The paging sum (call weight x vicinity over every cell) of the layout set
+    // with the kind of each cell in `flipped` (distinct positions) turned over;
+    // false, with nothing priced, when the reach of the changed layout's groups
+    // would not fit one slice of the budget. The changed layout must keep a
+    // reporting cell.
+    bool paging_with(std::span<const std::int32_t> flipped, PagingSum& paging);
+
+    // The words the reach rows may take (ReachSets::default_budget_words unless set).
+    void set_budget_words(std::size_t words) noexcept { budget_words_ = words; }
+
+private:
+    struct Saved32 {
+        std::int32_t* at;
+        std::int32_t value;
+    };
+    struct Saved64 {
+        std::int64_t* at;
+        std::int64_t value;
+    };
+
+    std::int32_t find(std::int32_t c) const noexcept
+    {
+        while (alias_[static_cast<std::size_t>(c)] != c)
+            c = alias_[static_cast<std::size_t>(c)];
+        return c;
+    }
+    void set(std::int32_t& slot, std::int32_t value)
+    {
+        log32_.push_back({&slot, slot});
+        slot = value;
+    }
+    void set(std::int64_t& slot, std::int64_t value)
+    {
+        log64_.push_back({&slot, slot});
+        slot = value;
+    }
+    std::int32_t add_component(std::int32_t cell);
+    // The components component c steps to, as written (ids may have been merged since).
+    std::span<const std::int32_t> steps_of(std::int32_t c) const;
+    void write_steps(std::int32_t c, std::span<const std::int32_t> steps);
+    void slots_at(std::int32_t cell, std::int32_t forward[4], std::int32_t backward[4]) const;
+    void mark_dirty_around(std::int32_t cell);
+    void make_ordinary(std::int32_t x);
+    void make_reporting(std::int32_t x);
+    bool evaluate(PagingSum& paging);
+    void undo();
+
+    std::int32_t n_ = 0;
+    std::int32_t m_ = 0;  // n + 2: the grid is padded with a border of outside cells
+    std::size_t budget_words_ = ReachSets::default_budget_words;
+
+    // Per padded cell: its kind, call weight, component (-1 unless ordinary)
+    // and reporting number (-1 unless reporting).
+    std::vector<std::uint8_t> kind_;
+    std::vector<std::int32_t> call_;
+    std::vector<std::int32_t> component_;
+    std::vector<std::int32_t> reporting_of_;
+
+    // Per component: its cells and call weight (0 once merged away or emptied),
+    // the component it was merged into (itself while it stands), and its steps
+    // rewritten by the change (start in written_, or -1 for the set layout's).
+    std::vector<std::int32_t> size_;
+    std::vector<std::int64_t> call_sum_;
+    std::vector<std::int32_t> alias_;
+    std::vector<std::int32_t> written_start_;
+    std::vector<std::int32_t> written_length_;
+    std::vector<std::int32_t> written_;
+    std::int32_t base_components_ = 0;
+    // The set layout's steps between components, each pair once.
+    std::vector<std::int32_t> step_start_;
+    std::vector<std::int32_t> steps_;
+
+    // Per reporting cell: its position, call weight, the components among its
+    // moves (forward) and of the ordinary cells that move into it (backward),
+    // four each, -1 unused; its vicinity in the set layout (0 for a cell that
+    // becomes reporting) and whether it still is one.
+    std::vector<std::int32_t> reporting_at_;
+    std::vector<std::int32_t> reporting_call_;
+    std::vector<std::int32_t> forward_;
+    std::vector<std::int32_t> backward_;
+    std::vector<std::int32_t> base_vicinity_;
+    std::vector<std::int32_t> alive_;
+    std::int32_t base_reporting_ = 0;
+    PagingSum base_reporting_paging_ = 0;
+    // The reporting cells each component of the set layout moves into, and the
+    // ones that move into it.
+    std::vector<std::int32_t> into_start_;
+    std::vector<std::int32_t> into_;
+    std::vector<std::int32_t> entered_start_;
+    std::vector<std::int32_t> entered_;
+
+    // The patch of the current change and its undo log.
+    std::vector<Saved32> log32_;
+    std::vector<Saved64> log64_;
+    std::vector<std::int32_t> changed_;     // components whose cells or steps changed
+    std::vector<std::int32_t> dirty_;       // reporting cells whose neighbourhood changed
+    std::vector<std::int32_t> gone_;        // reporting cells of the set layout made ordinary
+    std::vector<std::uint32_t> dirty_mark_;
+    std::uint32_t dirty_epoch_ = 0;
+    std::vector<std::uint32_t> seen_;       // per padded cell, for the searches of one flip
+    std::uint32_t seen_epoch_ = 0;
+    std::vector<std::int32_t> queue_;
+    std::vector<std::int32_t> piece_of_;
+    std::vector<std::int32_t> scratch_steps_;
+    std::vector<std::int32_t> sources_;
+
+    // Work of one pricing.
+    std::vector<std::int32_t> edge_start_;
+    std::vector<std::int32_t> edges_;
+    std::vector<std::int32_t> step_from_;
+    std::vector<std::int32_t> step_to_;
+    std::vector<std::int32_t> edge_mark_;
+    std::vector<std::int32_t> group_of_;  // group of component c at c + 1; 0 at 0
+    std::vector<std::uint8_t> upstream_;  // per group: reaches a changed component
+    std::vector<std::int32_t> largest_;
+    std::vector<std::int32_t> vicinity_;  // per reporting cell, as priced now
+    std::vector<std::uint32_t> priced_mark_;
+    std::uint32_t priced_epoch_ = 0;
+    std::vector<std::int32_t> touched_;
+    std::vector<std::int32_t> dirty_backward_;
+    std::vector<Word> union_;
+    Groups groups_;
+    ReachSets reach_;
+};
+
+} // namespace rcplan::cost
