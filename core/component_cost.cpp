@@ -39,7 +39,6 @@ void ComponentPricer::set_layout(const Network& network, std::span<const std::in
     reporting_of_.assign(padded, -1);
     seen_.assign(padded, 0);
     seen_epoch_ = 0;
-    piece_of_.assign(padded, -1);
     for (std::int32_t r = 0; r < n_; ++r)
         for (std::int32_t c = 0; c < n_; ++c) {
             const std::int32_t p = r * n_ + c;
@@ -178,6 +177,12 @@ void ComponentPricer::set_layout(const Network& network, std::span<const std::in
     };
     index(forward_, into_start_, into_);
     index(backward_, entered_start_, entered_);
+    entered_largest_.assign(k, 0);
+    for (std::size_t c = 0; c < k; ++c)
+        for (std::int32_t i = entered_start_[c]; i < entered_start_[c + 1]; ++i)
+            entered_largest_[c] = std::max(entered_largest_[c], base_vicinity_[at(entered_[at(i)])]);
+    rescan_mark_.assign(k, 0);
+    rescan_epoch_ = 0;
     log32_.clear();
     log64_.clear();
     changed_.clear();
@@ -338,27 +343,21 @@ void ComponentPricer::make_reporting(std::int32_t x)
     }
     // The pieces, cell lists one after another in queue_.
     std::int32_t piece_start[5] = {0, 0, 0, 0, 0};
-    std::int32_t piece_id[4];
+    std::int32_t piece_size[4] = {};
+    std::int64_t piece_call[4] = {};
     int pieces = 0;
     std::size_t tail = 0;
     for (const std::int32_t d : {-m, m, -1, 1}) {
         const std::int32_t first = x + d;
         if (kind_[at(first)] != ordinary_cell || seen_[at(first)] == seen_epoch_)
             continue;
-        const std::int32_t id = pieces == 0 ? whole : add_component(first);
-        piece_id[pieces] = id;
         std::size_t head = tail;
         seen_[at(first)] = seen_epoch_;
         queue_[tail++] = first;
-        std::int32_t size = 0;
-        std::int64_t calls = 0;
         while (head < tail) {
             const std::int32_t y = queue_[head++];
-            ++size;
-            calls += call_[at(y)];
-            piece_of_[at(y)] = pieces;
-            if (id != whole)
-                set(component_[at(y)], id);
+            ++piece_size[pieces];
+            piece_call[pieces] += call_[at(y)];
             for (const std::int32_t e : {-m, m, -1, 1}) {
                 const std::int32_t z = y + e;
                 if (kind_[at(z)] == ordinary_cell && seen_[at(z)] != seen_epoch_) {
@@ -367,9 +366,24 @@ void ComponentPricer::make_reporting(std::int32_t x)
                 }
             }
         }
-        set(size_[at(id)], size);
-        set(call_sum_[at(id)], calls);
         piece_start[++pieces] = static_cast<std::int32_t>(tail);
+    }
+    // The largest piece keeps the component's number; the cells of the others
+    // are numbered again, and only the reporting cells next to them (or to x)
+    // meet other components than before.
+    const int keeper = static_cast<int>(std::max_element(piece_size, piece_size + std::max(pieces, 1)) - piece_size);
+    std::int32_t piece_id[4];
+    for (int k = 0; k < pieces; ++k) {
+        const std::int32_t id = k == keeper ? whole : add_component(queue_[at(piece_start[k])]);
+        piece_id[k] = id;
+        set(size_[at(id)], piece_size[k]);
+        set(call_sum_[at(id)], piece_call[k]);
+        if (id == whole)
+            continue;
+        for (std::int32_t i = piece_start[k]; i < piece_start[k + 1]; ++i) {
+            set(component_[at(queue_[at(i)])], id);
+            mark_dirty_around(queue_[at(i)]);
+        }
     }
     if (pieces == 0) {
         set(size_[at(whole)], 0);
@@ -399,11 +413,8 @@ void ComponentPricer::make_reporting(std::int32_t x)
     }
     // The components outside that step into the cells of the component (x
     // included): their steps into it are taken again.
-    struct Entry {
-        std::int32_t source;
-        std::int32_t piece;  // -1: into x, which no longer counts
-    };
-    std::vector<Entry> entries;
+    std::vector<Entry>& entries = entries_;
+    entries.clear();
     const auto look_back = [&](std::int32_t y, std::int32_t piece) {
         for (const std::int32_t d : {m + 1, -m + 1}) {
             const std::int32_t z = y + d;
@@ -445,8 +456,6 @@ void ComponentPricer::make_reporting(std::int32_t x)
     backward_.insert(backward_.end(), 4, -1);
     set(reporting_of_[at(x)], rid);
     mark_dirty_around(x);
-    for (std::size_t i = 0; i < tail; ++i)
-        mark_dirty_around(queue_[i]);
 }
 
 bool ComponentPricer::paging_with(std::span<const std::int32_t> flipped, PagingSum& paging)
@@ -571,10 +580,16 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     }
     PagingSum change = 0;
     touched_.clear();
+    const std::int32_t* reach_count = reach_.reach_count();
     const auto price = [&](std::int32_t rid, const std::int32_t forward[4]) {
-        const std::int32_t f[4] = {group_of[forward[0]], group_of[forward[1]], group_of[forward[2]],
-                                   group_of[forward[3]]};
-        const std::int32_t v = 1 + cells_reached(groups_, reach_, f, union_.data());
+        std::int32_t v;
+        if (forward[1] < 0) {  // one component or none: its group's count (0 for group 0)
+            v = 1 + reach_count[group_of[forward[0]]];
+        } else {
+            const std::int32_t f[4] = {group_of[forward[0]], group_of[forward[1]], group_of[forward[2]],
+                                       group_of[forward[3]]};
+            v = 1 + cells_reached(groups_, reach_, f, union_.data());
+        }
         change += static_cast<PagingSum>(v - base_vicinity_[at(rid)]) * reporting_call_[at(rid)];
         vicinity_[at(rid)] = v;
         touched_.push_back(rid);
@@ -616,10 +631,26 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     constexpr std::size_t stride = 6;  // cell, its vicinity, its four components
     for (std::size_t i = 0; i < dirty_backward_.size(); i += stride)
         vicinity_[at(dirty_backward_[i])] = 0;
+    // A component none of whose reporting cells was counted again keeps its
+    // largest; the others take theirs again from their lists.
+    if (++rescan_epoch_ == 0) {
+        std::fill(rescan_mark_.begin(), rescan_mark_.end(), 0u);
+        rescan_epoch_ = 1;
+    }
+    for (const std::int32_t rid : touched_)
+        if (rid < base_reporting_)
+            for (int a = 0; a < 4; ++a) {
+                const std::int32_t c = backward_[4 * at(rid) + at(a)];
+                if (c >= 0)
+                    rescan_mark_[at(c)] = rescan_epoch_;
+            }
     for (std::int32_t c = 0; c < base_components_; ++c) {
-        std::int32_t value = 0;
-        for (std::int32_t i = entered_start_[at(c)]; i < entered_start_[at(c) + 1]; ++i)
-            value = std::max(value, vicinity_[at(entered_[at(i)])]);
+        std::int32_t value = entered_largest_[at(c)];
+        if (rescan_mark_[at(c)] == rescan_epoch_) {
+            value = 0;
+            for (std::int32_t i = entered_start_[at(c)]; i < entered_start_[at(c) + 1]; ++i)
+                value = std::max(value, vicinity_[at(entered_[at(i)])]);
+        }
         const std::int32_t g = group_of[c];
         largest[g] = std::max(largest[g], value);
     }

@@ -122,6 +122,7 @@ private:
     std::vector<std::int32_t> into_;
     std::vector<std::int32_t> entered_start_;
     std::vector<std::int32_t> entered_;
+    std::vector<std::int32_t> entered_largest_;  // per component, the largest vicinity it moves into
 
     // The patch of the current change and its undo log.
     std::vector<Saved32> log32_;
@@ -134,7 +135,11 @@ private:
     std::vector<std::uint32_t> seen_;       // per padded cell, for the searches of one flip
     std::uint32_t seen_epoch_ = 0;
     std::vector<std::int32_t> queue_;
-    std::vector<std::int32_t> piece_of_;
+    struct Entry {
+        std::int32_t source;  // a component stepping into the split one
+        std::int32_t piece;   // the piece it steps into; -1: into x, which no longer counts
+    };
+    std::vector<Entry> entries_;
     std::vector<std::int32_t> scratch_steps_;
     std::vector<std::int32_t> sources_;
 
@@ -151,6 +156,8 @@ private:
     std::vector<std::uint32_t> priced_mark_;
     std::uint32_t priced_epoch_ = 0;
     std::vector<std::int32_t> touched_;
+    std::vector<std::uint32_t> rescan_mark_;  // per component of the set layout
+    std::uint32_t rescan_epoch_ = 0;
     std::vector<std::int32_t> dirty_backward_;
     std::vector<Word> union_;
     Groups groups_;

@@ -32,6 +32,8 @@ double MoveCost::set_layout(const Network& network, std::span<const std::int32_t
     budget_ = fixed_budget_ > 0 ? fixed_budget_ : full_.last_work();
     tried_ = 0;
     gave_up_ = 0;
+    components_ready_ = false;
+    components_fit_ = true;
     network_ = &network;
     n_ = network.size();
     const std::span<const std::int32_t> grid = full_.vicinity_grid();
@@ -225,9 +227,9 @@ double MoveCost::price_change(std::span<const Change> changes)
     // Without reporting cells every vicinity is the cell count: no reach rule holds.
     if (reporting_count_ == 0 || reporting_count == 0)
         return price_in_full(changes);
-    // A layout on which most changes reach too far is priced in full from then on.
+    // A layout on which most changes reach too far is priced on its components from then on.
     if (fixed_budget_ == 0 && tried_ >= trial_changes && 2 * gave_up_ > tried_)
-        return price_in_full(changes);
+        return price_on_components(changes, std::span<const std::int32_t>(changed, changed_count), update_sum);
     ++tried_;
     for (std::size_t k = 0; k < changed_count; ++k)
         ordinary_[index(changed[k])] ^= 1;
@@ -237,10 +239,33 @@ double MoveCost::price_change(std::span<const Change> changes)
         ordinary_[index(changed[k])] ^= 1;
     if (!priced) {
         ++gave_up_;
-        return price_in_full(changes);
+        return price_on_components(changes, std::span<const std::int32_t>(changed, changed_count), update_sum);
     }
     statistics_.cells_reworked += area_count_;
     statistics_.search_steps += steps_;
+    return cost_from_sums(paging, update_sum, network_->total_call_weight);
+}
+
+// `changed`: the padded positions of the cells whose kind changes.
+double MoveCost::price_on_components(std::span<const Change> changes, std::span<const std::int32_t> changed,
+                                     std::int64_t update_sum)
+{
+    if (!components_fit_)
+        return price_in_full(changes);
+    if (!components_ready_) {
+        components_.set_layout(*network_, layout_, vicinity_);
+        components_ready_ = true;
+    }
+    const std::int32_t m = n_ + 2;
+    flipped_.clear();
+    for (const std::int32_t y : changed)
+        flipped_.push_back((y / m - 1) * n_ + y % m - 1);
+    PagingSum paging = 0;
+    if (!components_.paging_with(flipped_, paging)) {
+        components_fit_ = false;
+        return price_in_full(changes);
+    }
+    ++statistics_.component_pricings;
     return cost_from_sums(paging, update_sum, network_->total_call_weight);
 }
 

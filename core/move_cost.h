@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "core/component_cost.h"
 #include "core/cost_sum.h"
 #include "core/layout_cost.h"
 #include "core/network.h"
@@ -86,6 +87,7 @@ public:
     {
         full_.set_reach_budget_words(words);
         fallback_.set_reach_budget_words(words);
+        components_.set_budget_words(words);
     }
 
     // Makes the change part of the layout set. Counts nothing.
@@ -96,6 +98,7 @@ public:
     struct Statistics {
         std::int64_t changes = 0;
         std::int64_t full_pricings = 0;
+        std::int64_t component_pricings = 0;  // past the budget, priced on the graph of components
         std::int64_t cells_reworked = 0;   // over the changes priced by their reach
         std::int64_t search_steps = 0;     // over the same changes
         std::int64_t groups_reworked = 0;  // of the cells reworked, the groups taken as a whole
@@ -118,6 +121,8 @@ private:
     // The new paging sum, or false when the work passed the budget.
     bool price_by_reach(std::span<const std::int32_t> changed, PagingSum& paging);
     double price_in_full(std::span<const Change> changes);
+    double price_on_components(std::span<const Change> changes, std::span<const std::int32_t> changed,
+                               std::int64_t update_sum);
     void take_sums();
 
     std::int32_t count_forward(std::int32_t r);
@@ -161,6 +166,13 @@ private:
     std::atomic<std::int64_t> uncounted_{0};
     LayoutCost full_;      // the layout set; its groups and reach stay until the next set_layout
     LayoutCost fallback_;  // the changes priced in full
+    // The changes past the budget, on the layout set's components: made at the
+    // first such change of a layout, and given up for the layout when its
+    // groups' reach does not fit one slice.
+    cost::ComponentPricer components_;
+    bool components_ready_ = false;
+    bool components_fit_ = true;
+    std::vector<std::int32_t> flipped_;
     const Network* network_ = nullptr;
     std::int32_t n_ = 0;
     std::vector<std::int32_t> layout_;

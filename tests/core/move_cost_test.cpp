@@ -143,13 +143,17 @@ TEST_P(MoveCostProperty, SameAsFullPricingOnRandomLayoutsAndMoves)
         }
     EXPECT_EQ(failures, 0);
     // Only the changes from or to a layout without reporting cells, and those
-    // past a small budget, are priced in full.
+    // past a small budget, are priced otherwise than by their reach: the ones
+    // past the budget on the components of the layout set.
     const MoveCost::Statistics& statistics = moves.statistics();
-    if (generous)
-        EXPECT_LT(statistics.full_pricings * 2, statistics.changes);
-    else
-        EXPECT_GT(statistics.full_pricings * 4, statistics.changes);
-    EXPECT_LT(statistics.full_pricings, statistics.changes);
+    const std::int64_t past_budget = statistics.full_pricings + statistics.component_pricings;
+    if (generous) {
+        EXPECT_LT(past_budget * 2, statistics.changes);
+    } else {
+        EXPECT_GT(past_budget * 4, statistics.changes);
+        EXPECT_GT(statistics.component_pricings * 5, statistics.changes);
+    }
+    EXPECT_LT(past_budget, statistics.changes);
     EXPECT_EQ(move_count.load(), priced);  // one evaluation per change, none for set_layout
 }
 
