@@ -344,6 +344,8 @@ void change_cost(benchmark::State& state, std::int32_t size, Kind kind)
     }
     const rcplan::MoveCost::Statistics& statistics = moves.statistics();
     state.counters["in_full"] = static_cast<double>(statistics.full_pricings) / static_cast<double>(statistics.changes);
+    state.counters["on_components"] =
+        static_cast<double>(statistics.component_pricings) / static_cast<double>(statistics.changes);
 }
 
 // The same neighbours, each priced in full.
@@ -423,7 +425,9 @@ void every_move(benchmark::State& state, std::int32_t size, Kind kind, bool ever
     state.counters["consecutive_us"] = median(consecutive);
     state.counters["consecutive_speedup"] = median(consecutive_ratio);
     state.counters["in_full"] = static_cast<double>(statistics.full_pricings) / static_cast<double>(statistics.changes);
-    const std::int64_t by_reach = statistics.changes - statistics.full_pricings;
+    state.counters["on_components"] =
+        static_cast<double>(statistics.component_pricings) / static_cast<double>(statistics.changes);
+    const std::int64_t by_reach = statistics.changes - statistics.full_pricings - statistics.component_pricings;
     state.counters["cells_reached"] =
         by_reach > 0 ? static_cast<double>(statistics.cells_reworked) / static_cast<double>(by_reach) : 0.0;
     state.counters["groups_reached"] =

@@ -181,7 +181,7 @@ void ComponentPricer::set_layout(const Network& network, std::span<const std::in
     for (std::size_t c = 0; c < k; ++c)
         for (std::int32_t i = entered_start_[c]; i < entered_start_[c + 1]; ++i)
             entered_largest_[c] = std::max(entered_largest_[c], base_vicinity_[at(entered_[at(i)])]);
-    rescan_mark_.assign(k, 0);
+    rescan_mark_.assign(k + 1, 0);
     rescan_epoch_ = 0;
     log32_.clear();
     log64_.clear();
@@ -581,15 +581,37 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     PagingSum change = 0;
     touched_.clear();
     const std::int32_t* reach_count = reach_.reach_count();
+    const std::int32_t* group_size = groups_.size();
+    work_ = Work{0, count, groups_.count() - 1};
     const auto price = [&](std::int32_t rid, const std::int32_t forward[4]) {
+        ++work_.recounted;
         std::int32_t v;
         if (forward[1] < 0) {  // one component or none: its group's count (0 for group 0)
             v = 1 + reach_count[group_of[forward[0]]];
         } else {
             const std::int32_t f[4] = {group_of[forward[0]], group_of[forward[1]], group_of[forward[2]],
                                        group_of[forward[3]]};
-            v = 1 + cells_reached(groups_, reach_, f, union_.data());
+            // Mostly the highest group reaches the others, or they step nowhere:
+            // its count and their sizes, each group once. Otherwise the sets are joined.
+            const std::int32_t top = std::max(std::max(f[0], f[1]), std::max(f[2], f[3]));
+            const Word* top_row = reach_.row(top > sinks ? top : 0);
+            v = 1 + reach_count[top];
+            bool joined = true;
+            for (int a = 0; a < 4; ++a) {
+                const std::int32_t g = f[a];
+                if (g == 0 || g == top || std::find(f, f + a, g) != f + a || ReachSets::in_row(top_row, g, 0))
+                    continue;
+                if (g > sinks) {
+                    joined = false;
+                    break;
+                }
+                v += group_size[g];
+            }
+            if (!joined)
+                v = 1 + cells_reached(groups_, reach_, f, union_.data());
         }
+        if (v == base_vicinity_[at(rid)])
+            return;
         change += static_cast<PagingSum>(v - base_vicinity_[at(rid)]) * reporting_call_[at(rid)];
         vicinity_[at(rid)] = v;
         touched_.push_back(rid);
@@ -637,16 +659,18 @@ bool ComponentPricer::evaluate(PagingSum& paging)
         std::fill(rescan_mark_.begin(), rescan_mark_.end(), 0u);
         rescan_epoch_ = 1;
     }
+    std::uint32_t* rescan = rescan_mark_.data() + 1;  // rescan[-1] takes the unused slots
     for (const std::int32_t rid : touched_)
         if (rid < base_reporting_)
-            for (int a = 0; a < 4; ++a) {
-                const std::int32_t c = backward_[4 * at(rid) + at(a)];
-                if (c >= 0)
-                    rescan_mark_[at(c)] = rescan_epoch_;
-            }
+            for (int a = 0; a < 4; ++a)
+                rescan[backward_[4 * at(rid) + at(a)]] = rescan_epoch_;
+    for (const std::int32_t rid : dirty_)
+        if (rid < base_reporting_)
+            for (int a = 0; a < 4; ++a)
+                rescan[backward_[4 * at(rid) + at(a)]] = rescan_epoch_;
     for (std::int32_t c = 0; c < base_components_; ++c) {
         std::int32_t value = entered_largest_[at(c)];
-        if (rescan_mark_[at(c)] == rescan_epoch_) {
+        if (rescan[c] == rescan_epoch_) {
             value = 0;
             for (std::int32_t i = entered_start_[at(c)]; i < entered_start_[at(c) + 1]; ++i)
                 value = std::max(value, vicinity_[at(entered_[at(i)])]);
@@ -669,8 +693,9 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     paging = base_reporting_paging_ + change + ordinary;
 
     for (const std::int32_t rid : touched_)
-        if (at(rid) < base_vicinity_.size())
-            vicinity_[at(rid)] = base_vicinity_[at(rid)];
+        vicinity_[at(rid)] = base_vicinity_[at(rid)];
+    for (std::size_t i = 0; i < dirty_backward_.size(); i += stride)
+        vicinity_[at(dirty_backward_[i])] = base_vicinity_[at(dirty_backward_[i])];
     return true;
 }
 

@@ -39,6 +39,15 @@ public:
     // reporting cell.
     bool paging_with(std::span<const std::int32_t> flipped, PagingSum& paging);
 
+    // Of the last change priced: the reporting cells counted again, and the
+    // components and groups of the changed layout.
+    struct Work {
+        std::int32_t recounted = 0;
+        std::int32_t components = 0;
+        std::int32_t groups = 0;
+    };
+    const Work& last_work() const noexcept { return work_; }
+
     // The words the reach rows may take (ReachSets::default_budget_words unless set).
     void set_budget_words(std::size_t words) noexcept { budget_words_ = words; }
 
@@ -162,6 +171,7 @@ private:
     std::vector<Word> union_;
     Groups groups_;
     ReachSets reach_;
+    Work work_;
 };
 
 } // namespace rcplan::cost
