@@ -34,6 +34,8 @@ double MoveCost::set_layout(const Network& network, std::span<const std::int32_t
     gave_up_ = 0;
     components_ready_ = false;
     components_fit_ = true;
+    pivot_change_ = {-1, 0};
+    last_first_ = {-1, 0};
     network_ = &network;
     n_ = network.size();
     const std::span<const std::int32_t> grid = full_.vicinity_grid();
@@ -252,6 +254,13 @@ double MoveCost::price_on_components(std::span<const Change> changes, std::span<
 {
     if (!components_fit_)
         return price_in_full(changes);
+    PagingSum paging = 0;
+    if (changed.size() == 2 && price_pair_on_pivot(changes, paging)) {
+        ++statistics_.component_pricings;
+        return cost_from_sums(paging, update_sum, network_->total_call_weight);
+    }
+    if (!components_fit_)
+        return price_in_full(changes);
     if (!components_ready_) {
         components_.set_layout(*network_, layout_, vicinity_);
         components_ready_ = true;
@@ -260,13 +269,41 @@ double MoveCost::price_on_components(std::span<const Change> changes, std::span<
     flipped_.clear();
     for (const std::int32_t y : changed)
         flipped_.push_back((y / m - 1) * n_ + y % m - 1);
-    PagingSum paging = 0;
     if (!components_.paging_with(flipped_, paging)) {
         components_fit_ = false;
         return price_in_full(changes);
     }
     ++statistics_.component_pricings;
     return cost_from_sums(paging, update_sum, network_->total_call_weight);
+}
+
+// Both cells of `changes` change their kind. False when the pair is not
+// priced on the pivot (nothing counted then).
+bool MoveCost::price_pair_on_pivot(std::span<const Change> changes, PagingSum& paging)
+{
+    const Change first = changes[0];
+    const bool same_as_pivot = pivot_change_.p == first.p && pivot_change_.value == first.value;
+    const bool same_as_last = last_first_.p == first.p && last_first_.value == first.value;
+    last_first_ = first;
+    if (!same_as_pivot) {
+        if (!same_as_last)
+            return false;
+        // The pivot needs a reporting cell (pricing by components does).
+        const std::int32_t reporting = reporting_count_ + (is_reporting(first.value) ? 1 : -1);
+        if (reporting == 0)
+            return false;
+        pivot_layout_.assign(layout_.begin(), layout_.end());
+        pivot_layout_[index(first.p)] = first.value;
+        fallback_.layout_cost(*network_, pivot_layout_);
+        pivot_.set_layout(*network_, pivot_layout_, fallback_.vicinity_grid());
+        pivot_change_ = first;
+    }
+    const std::int32_t second[1] = {changes[1].p};
+    if (!pivot_.paging_with(second, paging)) {
+        components_fit_ = false;
+        return false;
+    }
+    return true;
 }
 
 double MoveCost::price_in_full(std::span<const Change> changes)

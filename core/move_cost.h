@@ -88,6 +88,7 @@ public:
         full_.set_reach_budget_words(words);
         fallback_.set_reach_budget_words(words);
         components_.set_budget_words(words);
+        pivot_.set_budget_words(words);
     }
 
     // Makes the change part of the layout set. Counts nothing.
@@ -173,6 +174,15 @@ private:
     bool components_ready_ = false;
     bool components_fit_ = true;
     std::vector<std::int32_t> flipped_;
+    // Pairs come in runs that share their first change (a tabu step lists them
+    // so): when two such changes in a row share it, the layout set with that
+    // change made is priced once and the pairs that follow are priced as one
+    // change of it.
+    bool price_pair_on_pivot(std::span<const Change> changes, PagingSum& paging);
+    cost::ComponentPricer pivot_;
+    std::vector<std::int32_t> pivot_layout_;
+    Change pivot_change_{-1, 0};  // the change pivot_ is set with; p -1 for none
+    Change last_first_{-1, 0};    // the first change of the last pair priced on components
     const Network* network_ = nullptr;
     std::int32_t n_ = 0;
     std::vector<std::int32_t> layout_;

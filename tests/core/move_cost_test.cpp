@@ -238,10 +238,15 @@ TEST(MoveCost, EveryChangeOfDrawnLayoutsCostsWhatAFullPricingGives)
         for (const std::string& row : rows)
             for (const char c : row)
                 layout.push_back(c == '#' ? 1 : 0);
-        for (const bool whole_reach : {true, false}) {
+        // By the reach with the groups' reach at hand and without it, and past
+        // the budget every time: on the components, the pairs that share their
+        // first cell on the layout with that cell flipped.
+        for (const char* way : {"with the groups' reach", "without the groups' reach", "on the components"}) {
+            const bool whole_reach = way[1] == 'i' && way[2] == 't';
+            const bool on_components = way[0] == 'o';
             MoveCost moves(count);
-            moves.set_step_budget(1 << 30);
-            if (!whole_reach)
+            moves.set_step_budget(on_components ? 1 : 1 << 30);
+            if (!whole_reach && !on_components)
                 moves.set_reach_budget_words(1);
             moves.set_layout(network, layout);
             for (std::int32_t p = 0; p < size * size; ++p)
@@ -252,10 +257,12 @@ TEST(MoveCost, EveryChangeOfDrawnLayoutsCostsWhatAFullPricingGives)
                         changed[static_cast<std::size_t>(q)] = MoveCost::flipped(changed[static_cast<std::size_t>(q)]);
                     const double got = q == p ? moves.flip_cost(p) : moves.pair_cost(p, q);
                     if (got != full.layout_cost(network, changed) && ++failures <= 5)
-                        ADD_FAILURE() << (whole_reach ? "with" : "without") << " the groups' reach, cells " << p
-                                      << "," << q << " of " << layout_text(layout);
+                        ADD_FAILURE() << way << ", cells " << p << "," << q << " of " << layout_text(layout);
                 }
-            EXPECT_EQ(moves.statistics().full_pricings, 0);
+            EXPECT_EQ(moves.statistics().full_pricings, 0) << way;
+            if (on_components) {
+                EXPECT_GT(moves.statistics().component_pricings, size * size * size * size / 4) << way;
+            }
         }
     }
     EXPECT_EQ(failures, 0);
