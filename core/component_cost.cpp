@@ -518,12 +518,17 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     step_from_.clear();
     step_to_.clear();
     edge_mark_.assign(k, -1);
+    // Each component's standing one, looked up once.
+    resolved_.resize(k);
+    for (std::int32_t c = 0; c < count; ++c)
+        resolved_[at(c)] = alias_[at(c)] == c ? c : find(c);
+    const std::int32_t* resolved = resolved_.data();
     for (std::int32_t c = 0; c < count; ++c) {
         edge_start_[at(c)] = static_cast<std::int32_t>(edges_.size());
-        if (alias_[at(c)] != c || size_[at(c)] == 0)
+        if (resolved[c] != c || size_[at(c)] == 0)
             continue;
         for (const std::int32_t t : steps_of(c)) {
-            const std::int32_t u = find(t);
+            const std::int32_t u = resolved[t];
             if (u == c || edge_mark_[at(u)] == c)
                 continue;
             assert(size_[at(u)] > 0);
@@ -546,7 +551,7 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     group_of_[0] = 0;
     const std::int32_t* of_component = groups_.of_component();
     for (std::int32_t c = 0; c < count; ++c)
-        group_of_[at(c) + 1] = of_component[find(c)];
+        group_of_[at(c) + 1] = of_component[resolved[c]];
     const std::int32_t* group_of = group_of_.data() + 1;  // group_of[-1] is 0
 
     // The groups that reach a changed component.
@@ -555,7 +560,7 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     std::int32_t target[64];
     int targets = 0;
     for (const std::int32_t c : changed_) {
-        const std::int32_t u = find(c);
+        const std::int32_t u = resolved[c];
         if (size_[at(u)] == 0)
             continue;
         const std::int32_t g = group_of[u];
@@ -629,12 +634,15 @@ bool ComponentPricer::evaluate(PagingSum& paging)
         dirty_backward_.push_back(vicinity_[at(rid)]);
         dirty_backward_.insert(dirty_backward_.end(), b, b + 4);
     }
+    for (const std::int32_t rid : gone_)
+        priced_mark_[at(rid)] = priced_epoch_;
+    const std::uint8_t* upstream = upstream_.data();
     for (std::int32_t c = 0; c < base_components_; ++c) {
-        if (upstream_[at(group_of[c])] == 0)
+        if (upstream[group_of[c]] == 0)
             continue;
         for (std::int32_t i = into_start_[at(c)]; i < into_start_[at(c) + 1]; ++i) {
             const std::int32_t rid = into_[at(i)];
-            if (priced_mark_[at(rid)] == priced_epoch_ || alive_[at(rid)] == 0)
+            if (priced_mark_[at(rid)] == priced_epoch_)
                 continue;
             priced_mark_[at(rid)] = priced_epoch_;
             price(rid, &forward_[4 * at(rid)]);

@@ -158,6 +158,7 @@ private:
     std::vector<std::int32_t> step_from_;
     std::vector<std::int32_t> step_to_;
     std::vector<std::int32_t> edge_mark_;
+    std::vector<std::int32_t> resolved_;  // per component, the one it was merged into (itself if none)
     std::vector<std::int32_t> group_of_;  // group of component c at c + 1; 0 at 0
     std::vector<std::uint8_t> upstream_;  // per group: reaches a changed component
     std::vector<std::int32_t> largest_;
