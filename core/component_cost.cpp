@@ -1,6 +1,7 @@
 #include "core/component_cost.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "core/cost_ordinary.h"
@@ -188,6 +189,7 @@ void ComponentPricer::set_layout(const Network& network, std::span<const std::in
     changed_.clear();
     dirty_.clear();
     gone_.clear();
+    take_base_groups();
 }
 
 std::int32_t ComponentPricer::add_component(std::int32_t cell)
@@ -297,6 +299,7 @@ void ComponentPricer::make_ordinary(std::int32_t x)
             set(alias_[at(c)], into);
             set(size_[at(c)], 0);
             set(call_sum_[at(c)], 0);
+            changed_.push_back(c);  // what reached it reaches the joined one
         }
     }
     set(component_[at(x)], into);
@@ -508,112 +511,266 @@ void ComponentPricer::undo()
     gone_.clear();
 }
 
-bool ComponentPricer::evaluate(PagingSum& paging)
+// The groups of the set layout and their reach, once per layout: a group that
+// reaches no changed component keeps its number, row and count in every change.
+void ComponentPricer::take_base_groups()
 {
-    const std::int32_t count = static_cast<std::int32_t>(size_.size());
-    const std::size_t k = at(count);
-    // The graph of the components that stand, each step once.
-    edge_start_.resize(k + 1);
-    edges_.clear();
+    const std::size_t k = at(base_components_);
     step_from_.clear();
     step_to_.clear();
-    edge_mark_.assign(k, -1);
-    // Each component's standing one, looked up once.
+    for (std::size_t c = 0; c < k; ++c)
+        for (std::int32_t e = step_start_[c]; e < step_start_[c + 1]; ++e) {
+            step_from_.push_back(static_cast<std::int32_t>(c));
+            step_to_.push_back(steps_[at(e)]);
+        }
+    base_groups_.find(base_components_, step_start_.data(), steps_.data(), size_.data());
+    base_groups_.link(step_from_, step_to_);
+    base_fits_ = base_reach_.single_slice(base_groups_, budget_words_);
+    if (!base_fits_)
+        return;
+    base_reach_.build(base_groups_, 0);
+    base_reach_.count(base_groups_);
+    base_group_of_.assign(base_groups_.of_component(), base_groups_.of_component() + k);
+    in_upstream_.assign(at(base_groups_.count()), 0);
+}
+
+// The changed layout's groups: those of the set layout that reach no changed
+// component stay as they were (numbers below base_count); the components of
+// the others, and the new ones, are grouped again and numbered from base_count
+// on, each after the groups it steps to. Then the reporting cells that move
+// into a regrouped component, or sit next to a changed cell, are counted again.
+bool ComponentPricer::evaluate(PagingSum& paging)
+{
+    if (!base_fits_)
+        return false;
+    const std::int32_t count = static_cast<std::int32_t>(size_.size());
+    const std::size_t k = at(count);
+    const std::int32_t base_count = base_groups_.count();
+    const std::int32_t base_sinks = base_groups_.sink_count();
     resolved_.resize(k);
     for (std::int32_t c = 0; c < count; ++c)
         resolved_[at(c)] = alias_[at(c)] == c ? c : find(c);
     const std::int32_t* resolved = resolved_.data();
+
+    // The groups of the set layout that reach a changed component.
+    std::int32_t target[64];
+    int targets = 0;
+    for (const std::int32_t c : changed_) {
+        if (c >= base_components_)
+            continue;  // a new component: the one it came from is changed too
+        const std::int32_t g = base_group_of_[at(c)];
+        if (std::find(target, target + targets, g) == target + targets) {
+            assert(targets < 64);
+            target[targets++] = g;
+        }
+    }
+    std::uint8_t* upstream = in_upstream_.data();
+    for (std::int32_t s = 1; s < base_count; ++s) {
+        std::uint8_t reaches = 0;
+        const Word* row = base_reach_.row(s);
+        for (int i = 0; i < targets; ++i)
+            reaches |= static_cast<std::uint8_t>(
+                target[i] == s || (s > base_sinks && target[i] < s && ReachSets::in_row(row, target[i], 0)));
+        upstream[s] = reaches;
+    }
+
+    // The components grouped again, numbered locally, and their steps among
+    // themselves; steps out of them lead to groups that stay.
+    local_of_.assign(k, -1);
+    regrouped_.clear();
     for (std::int32_t c = 0; c < count; ++c) {
-        edge_start_[at(c)] = static_cast<std::int32_t>(edges_.size());
         if (resolved[c] != c || size_[at(c)] == 0)
             continue;
+        if (c >= base_components_ || upstream[base_group_of_[at(c)]] != 0) {
+            local_of_[at(c)] = static_cast<std::int32_t>(regrouped_.size());
+            regrouped_.push_back(c);
+        }
+    }
+    const std::int32_t local_count = static_cast<std::int32_t>(regrouped_.size());
+    edge_start_.resize(at(local_count) + 1);
+    edges_.clear();
+    step_from_.clear();
+    step_to_.clear();
+    exit_from_.clear();
+    exit_to_.clear();
+    local_size_.resize(at(local_count));
+    edge_mark_.assign(k, -1);
+    for (std::int32_t l = 0; l < local_count; ++l) {
+        const std::int32_t c = regrouped_[at(l)];
+        edge_start_[at(l)] = static_cast<std::int32_t>(edges_.size());
+        local_size_[at(l)] = size_[at(c)];
         for (const std::int32_t t : steps_of(c)) {
             const std::int32_t u = resolved[t];
             if (u == c || edge_mark_[at(u)] == c)
                 continue;
             assert(size_[at(u)] > 0);
             edge_mark_[at(u)] = c;
-            edges_.push_back(u);
-            step_from_.push_back(c);
-            step_to_.push_back(u);
+            const std::int32_t lu = local_of_[at(u)];
+            if (lu >= 0) {
+                edges_.push_back(lu);
+                step_from_.push_back(l);
+                step_to_.push_back(lu);
+            } else {
+                exit_from_.push_back(l);
+                exit_to_.push_back(base_group_of_[at(u)]);
+            }
         }
     }
-    edge_start_[k] = static_cast<std::int32_t>(edges_.size());
-    groups_.find(count, edge_start_.data(), edges_.data(), size_.data());
-    groups_.link(step_from_, step_to_);
-    if (!reach_.single_slice(groups_, budget_words_))
-        return false;
-    reach_.build(groups_, 0);
-    reach_.count(groups_);
-    grow(union_, reach_.slice_words());
+    edge_start_[at(local_count)] = static_cast<std::int32_t>(edges_.size());
+    local_groups_.find(local_count, edge_start_.data(), edges_.data(), local_size_.data());
+    local_groups_.link(step_from_, step_to_);
+    // Local group s (from 1) is group base_count + s - 1.
+    const std::int32_t new_groups = local_groups_.count() - 1;
+    const std::int32_t group_count = base_count + new_groups;
+    const std::int32_t* local_group = local_groups_.of_component();
 
     group_of_.resize(k + 1);
     group_of_[0] = 0;
-    const std::int32_t* of_component = groups_.of_component();
-    for (std::int32_t c = 0; c < count; ++c)
-        group_of_[at(c) + 1] = of_component[resolved[c]];
+    for (std::int32_t c = 0; c < count; ++c) {
+        const std::int32_t u = resolved[c];
+        const std::int32_t l = local_of_[at(u)];
+        group_of_[at(c) + 1] =
+            l >= 0 ? base_count + local_group[l] - 1 : (u < base_components_ ? base_group_of_[at(u)] : 0);
+    }
     const std::int32_t* group_of = group_of_.data() + 1;  // group_of[-1] is 0
 
-    // The groups that reach a changed component.
-    const std::int32_t group_count = groups_.count();
-    const std::int32_t sinks = groups_.sink_count();
-    std::int32_t target[64];
-    int targets = 0;
-    for (const std::int32_t c : changed_) {
-        const std::int32_t u = resolved[c];
-        if (size_[at(u)] == 0)
-            continue;
-        const std::int32_t g = group_of[u];
-        if (std::find(target, target + targets, g) == target + targets && targets < 64)
-            target[targets++] = g;
+    // The steps of each new group out to the groups that stay, each once.
+    exit_start_.assign(at(new_groups) + 2, 0);
+    for (const std::int32_t l : exit_from_)
+        ++exit_start_[at(local_group[l]) + 1];
+    for (std::int32_t s = 0; s <= new_groups; ++s)
+        exit_start_[at(s) + 1] += exit_start_[at(s)];
+    exits_.resize(exit_from_.size());
+    exit_fill_.assign(exit_start_.begin(), exit_start_.end() - 1);
+    for (std::size_t e = 0; e < exit_from_.size(); ++e)
+        exits_[at(exit_fill_[at(local_group[exit_from_[e]])]++)] = exit_to_[e];
+
+    // The rows of the new groups, over every group number, and their cells.
+    row_words_ = (at(group_count) + 63) / 64;
+    new_rows_.assign(at(new_groups + 1) * row_words_, 0);
+    new_count_.assign(at(new_groups) + 1, 0);
+    const std::int32_t* local_edge_start = local_groups_.edge_start();
+    const std::int32_t* local_edges = local_groups_.edges();
+    const std::int32_t* local_group_size = local_groups_.size();
+    const std::int32_t* base_size = base_groups_.size();
+    for (std::int32_t s = 1; s <= new_groups; ++s) {
+        Word* row = new_row(s);
+        set_bit(row, base_count + s - 1);
+        for (std::int32_t e = exit_start_[at(s)]; e < exit_start_[at(s) + 1]; ++e) {
+            const std::int32_t g = exits_[at(e)];
+            set_bit(row, g);
+            if (g > base_sinks) {
+                const Word* from = base_reach_.row(g);
+                for (std::size_t w = 0; w <= ReachSets::top_word(g, 0, base_count); ++w)
+                    row[w] |= from[w];
+            }
+        }
+        for (std::int32_t e = local_edge_start[s]; e < local_edge_start[s + 1]; ++e) {
+            const Word* from = new_row(local_edges[e]);
+            for (std::size_t w = 0; w < row_words_; ++w)
+                row[w] |= from[w];
+        }
     }
-    assert(targets < 64);
-    upstream_.assign(at(group_count), 0);
-    for (std::int32_t s = 1; s < group_count; ++s) {
-        std::uint8_t reaches = 0;
-        const Word* row = reach_.row(s);
-        for (int i = 0; i < targets; ++i)
-            reaches |= static_cast<std::uint8_t>(target[i] == s || (s > sinks && ReachSets::in_row(row, target[i], 0)));
-        upstream_[at(s)] = reaches;
+    // Their cells: a group with one step or none reaches its own cells and
+    // those of the group it steps to; the others are counted from their rows.
+    const std::int32_t* base_reach_count0 = base_reach_.reach_count();
+    build_new_planes();
+    for (std::int32_t s = 1; s <= new_groups; ++s) {
+        const std::int32_t exits = exit_start_[at(s) + 1] - exit_start_[at(s)];
+        const std::int32_t inner = local_edge_start[s + 1] - local_edge_start[s];
+        std::int64_t cells;
+        if (exits + inner == 0)
+            cells = local_group_size[s];
+        else if (exits == 1 && inner == 0)
+            cells = local_group_size[s] + base_reach_count0[exits_[at(exit_start_[at(s)])]];
+        else if (exits == 0 && inner == 1)
+            cells = local_group_size[s] + new_count_[at(local_edges[local_edge_start[s]])];
+        else
+            cells = cells_of(new_row(s));
+        new_count_[at(s)] = static_cast<std::int32_t>(cells);
     }
 
-    // The reporting cells counted again: those next to a changed cell, then
-    // those that move into a group that reaches a change.
+    // The reporting cells counted again.
     if (++priced_epoch_ == 0) {
         std::fill(priced_mark_.begin(), priced_mark_.end(), 0u);
         priced_epoch_ = 1;
     }
     PagingSum change = 0;
     touched_.clear();
-    const std::int32_t* reach_count = reach_.reach_count();
-    const std::int32_t* group_size = groups_.size();
-    work_ = Work{0, count, groups_.count() - 1};
+    const std::int32_t* base_reach_count = base_reach_.reach_count();
+    work_ = Work{0, count, group_count - 1};
+    const auto group_cells = [&](std::int32_t g) {
+        return g < base_count ? base_reach_count[g] : new_count_[at(g - base_count + 1)];
+    };
+    const auto group_row = [&](std::int32_t g) -> const Word* {
+        return g < base_count ? base_reach_.row(g > base_sinks ? g : 0) : new_row(g - base_count + 1);
+    };
+    const auto group_size = [&](std::int32_t g) {
+        return g < base_count ? base_size[g] : local_group_size[g - base_count + 1];
+    };
+    // The cells reached from several groups, each once. Taken from the highest
+    // down, a group reached from one already kept adds nothing; the groups with
+    // rows that are kept are joined when there are two or more; the groups of
+    // the set layout that step nowhere add their size unless reached. A group
+    // that stays never reaches a new one, so its row is read only below its
+    // own number.
+    grow(union_, row_words_);
+    const auto union_cells = [&](const std::int32_t forward[4]) {
+        std::int32_t g[4] = {forward[0], forward[1], forward[2], forward[3]};
+        const auto order = [&](int a, int b) {
+            const std::int32_t high = std::max(g[a], g[b]);
+            g[b] = std::min(g[a], g[b]);
+            g[a] = high;
+        };
+        order(0, 1);
+        order(2, 3);
+        order(0, 2);
+        order(1, 3);
+        order(1, 2);
+        const auto has_row = [&](std::int32_t x) { return x > base_sinks; };
+        std::int32_t kept[4];
+        int kept_count = 0;
+        for (int i = 0; i < 4 && has_row(g[i]); ++i) {
+            if (i > 0 && g[i] == g[i - 1])
+                continue;
+            bool covered = false;
+            for (int j = 0; j < kept_count; ++j)
+                covered |= bit_at(group_row(kept[j]), g[i]);
+            if (!covered)
+                kept[kept_count++] = g[i];
+        }
+        std::int64_t total = 0;
+        const Word* joined = base_reach_.row(0);
+        if (kept_count == 1) {
+            total = group_cells(kept[0]);
+            joined = group_row(kept[0]);
+        } else if (kept_count > 1) {
+            Word* bits = union_.data();
+            std::fill_n(bits, row_words_, Word{0});
+            for (int j = 0; j < kept_count; ++j) {
+                const Word* row = group_row(kept[j]);
+                const std::size_t words =
+                    kept[j] < base_count ? ReachSets::top_word(kept[j], 0, base_count) + 1 : row_words_;
+                for (std::size_t w = 0; w < words; ++w)
+                    bits[w] |= row[w];
+            }
+            total = cells_of(bits);
+            joined = bits;
+        }
+        for (int i = 0; i < 4; ++i)
+            if (g[i] != 0 && !has_row(g[i]) && (i == 0 || g[i] != g[i - 1]) && !bit_at(joined, g[i]))
+                total += group_size(g[i]);
+        return static_cast<std::int32_t>(total);
+    };
     const auto price = [&](std::int32_t rid, const std::int32_t forward[4]) {
         ++work_.recounted;
         std::int32_t v;
         if (forward[1] < 0) {  // one component or none: its group's count (0 for group 0)
-            v = 1 + reach_count[group_of[forward[0]]];
+            v = 1 + group_cells(group_of[forward[0]]);
         } else {
             const std::int32_t f[4] = {group_of[forward[0]], group_of[forward[1]], group_of[forward[2]],
                                        group_of[forward[3]]};
-            // Mostly the highest group reaches the others, or they step nowhere:
-            // its count and their sizes, each group once. Otherwise the sets are joined.
-            const std::int32_t top = std::max(std::max(f[0], f[1]), std::max(f[2], f[3]));
-            const Word* top_row = reach_.row(top > sinks ? top : 0);
-            v = 1 + reach_count[top];
-            bool joined = true;
-            for (int a = 0; a < 4; ++a) {
-                const std::int32_t g = f[a];
-                if (g == 0 || g == top || std::find(f, f + a, g) != f + a || ReachSets::in_row(top_row, g, 0))
-                    continue;
-                if (g > sinks) {
-                    joined = false;
-                    break;
-                }
-                v += group_size[g];
-            }
-            if (!joined)
-                v = 1 + cells_reached(groups_, reach_, f, union_.data());
+            v = 1 + union_cells(f);
         }
         if (v == base_vicinity_[at(rid)])
             return;
@@ -636,9 +793,8 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     }
     for (const std::int32_t rid : gone_)
         priced_mark_[at(rid)] = priced_epoch_;
-    const std::uint8_t* upstream = upstream_.data();
     for (std::int32_t c = 0; c < base_components_; ++c) {
-        if (upstream[group_of[c]] == 0)
+        if (upstream[base_group_of_[at(c)]] == 0)
             continue;
         for (std::int32_t i = into_start_[at(c)]; i < into_start_[at(c) + 1]; ++i) {
             const std::int32_t rid = into_[at(i)];
@@ -692,11 +848,31 @@ bool ComponentPricer::evaluate(PagingSum& paging)
             largest[g] = std::max(largest[g], dirty_backward_[i + 1]);
         }
     largest[0] = 0;
-    pass_largest_down(groups_, largest);
+    // Passed down: the groups that stay step only to groups that stay, the new
+    // ones to groups that stay and to lower new ones.
+    const std::int32_t* base_edge_start = base_groups_.edge_start();
+    const std::int32_t* base_edges = base_groups_.edges();
+    for (std::int32_t s = 1; s < base_count; ++s) {
+        if (upstream[s] != 0)
+            continue;
+        std::int32_t value = largest[s];
+        for (std::int32_t e = base_edge_start[s]; e < base_edge_start[s + 1]; ++e)
+            value = std::max(value, largest[base_edges[e]]);
+        largest[s] = value;
+    }
+    for (std::int32_t s = 1; s <= new_groups; ++s) {
+        const std::int32_t g = base_count + s - 1;
+        std::int32_t value = largest[g];
+        for (std::int32_t e = exit_start_[at(s)]; e < exit_start_[at(s) + 1]; ++e)
+            value = std::max(value, largest[exits_[at(e)]]);
+        for (std::int32_t e = local_edge_start[s]; e < local_edge_start[s + 1]; ++e)
+            value = std::max(value, largest[base_count + local_edges[e] - 1]);
+        largest[g] = value;
+    }
 
     PagingSum ordinary = 0;
     for (std::int32_t c = 0; c < count; ++c)
-        if (alias_[at(c)] == c && size_[at(c)] > 0)
+        if (resolved[c] == c && size_[at(c)] > 0)
             ordinary += static_cast<PagingSum>(largest[group_of[c]]) * call_sum_[at(c)];
     paging = base_reporting_paging_ + change + ordinary;
 
@@ -705,6 +881,41 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     for (std::size_t i = 0; i < dirty_backward_.size(); i += stride)
         vicinity_[at(dirty_backward_[i])] = base_vicinity_[at(dirty_backward_[i])];
     return true;
+}
+
+// Bit b of each new group's size, over the words of the new group numbers.
+void ComponentPricer::build_new_planes()
+{
+    const std::int32_t base_count = base_groups_.count();
+    const std::int32_t* local_size = local_groups_.size();
+    const std::int32_t new_groups = local_groups_.count() - 1;
+    std::int32_t widest = 0;
+    for (std::int32_t s = 1; s <= new_groups; ++s)
+        widest = std::max(widest, local_size[s]);
+    new_plane_count_ = static_cast<int>(std::bit_width(static_cast<std::uint32_t>(widest)));
+    const std::size_t first = at(base_count) >> 6;
+    const std::size_t words = row_words_ - first;
+    new_planes_.assign(at(new_plane_count_) * words, 0);
+    for (std::int32_t s = 1; s <= new_groups; ++s) {
+        const std::size_t bit = at(base_count + s - 1) - first * 64;
+        const std::uint32_t size = static_cast<std::uint32_t>(local_size[s]);
+        for (int b = 0; b < new_plane_count_; ++b)
+            if ((size >> b & 1u) != 0)
+                new_planes_[at(b) * words + (bit >> 6)] |= Word{1} << (bit & 63);
+    }
+}
+
+// The cells of the groups in a row over every group number: those of the
+// groups that stay by the set layout's size planes, the new ones one by one.
+std::int64_t ComponentPricer::cells_of(const Word* row) const
+{
+    const std::int32_t base_count = base_groups_.count();
+    const std::size_t base_words = std::min(base_reach_.slice_words(), row_words_);
+    std::int64_t total = base_reach_.cells_in(row, base_words, 0, base_groups_.size());
+    // The new groups' bits, by their own size planes, from the word that holds base_count.
+    const std::size_t first = at(base_count) >> 6;
+    const std::size_t words = row_words_ - first;
+    return total + weighted_ones(row + first, words, new_planes_.data(), words, new_plane_count_);
 }
 
 } // namespace rcplan::cost

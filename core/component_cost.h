@@ -85,7 +85,15 @@ private:
     void mark_dirty_around(std::int32_t cell);
     void make_ordinary(std::int32_t x);
     void make_reporting(std::int32_t x);
+    void take_base_groups();
     bool evaluate(PagingSum& paging);
+    std::int64_t cells_of(const Word* row) const;
+    void build_new_planes();
+    Word* new_row(std::int32_t s) noexcept { return new_rows_.data() + at(s) * row_words_; }
+    static void set_bit(Word* row, std::int32_t g) noexcept
+    {
+        row[at(g) >> 6] |= Word{1} << (static_cast<unsigned>(g) & 63u);
+    }
     void undo();
 
     std::int32_t n_ = 0;
@@ -160,7 +168,6 @@ private:
     std::vector<std::int32_t> edge_mark_;
     std::vector<std::int32_t> resolved_;  // per component, the one it was merged into (itself if none)
     std::vector<std::int32_t> group_of_;  // group of component c at c + 1; 0 at 0
-    std::vector<std::uint8_t> upstream_;  // per group: reaches a changed component
     std::vector<std::int32_t> largest_;
     std::vector<std::int32_t> vicinity_;  // per reporting cell, as priced now
     std::vector<std::uint32_t> priced_mark_;
@@ -170,9 +177,32 @@ private:
     std::uint32_t rescan_epoch_ = 0;
     std::vector<std::int32_t> dirty_backward_;
     std::vector<Word> union_;
-    Groups groups_;
-    ReachSets reach_;
     Work work_;
+
+    // The set layout's groups and their reach (false: they do not fit one slice).
+    Groups base_groups_;
+    ReachSets base_reach_;
+    std::vector<std::int32_t> base_group_of_;
+    bool base_fits_ = false;
+    // Work of one pricing on the groups: per group of the set layout whether it
+    // reaches a changed component; the components grouped again (their local
+    // numbers, sizes and steps), their groups, the steps of those out to groups
+    // that stay, and their rows (over every group number) and cells.
+    std::vector<std::uint8_t> in_upstream_;
+    std::vector<std::int32_t> local_of_;
+    std::vector<std::int32_t> regrouped_;
+    std::vector<std::int32_t> local_size_;
+    std::vector<std::int32_t> exit_from_;
+    std::vector<std::int32_t> exit_to_;
+    std::vector<std::int32_t> exit_start_;
+    std::vector<std::int32_t> exit_fill_;
+    std::vector<std::int32_t> exits_;
+    Groups local_groups_;
+    std::vector<Word> new_rows_;
+    std::vector<std::int32_t> new_count_;
+    std::size_t row_words_ = 0;
+    std::vector<Word> new_planes_;
+    int new_plane_count_ = 0;
 };
 
 } // namespace rcplan::cost

@@ -5,11 +5,9 @@
 #include <cstdint>
 
 namespace rcplan::cost {
-namespace {
 
-// Sum over the planes b of 2^b x the ones of bits & plane b. Population counts
-// are the inner loop of the sets of groups; the processor's own instruction is
-// used where it has one.
+// Population counts are the inner loop of the sets of groups; the processor's
+// own instruction is used where it has one.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
 __attribute__((target_clones("popcnt", "default")))
 #endif
@@ -26,8 +24,6 @@ std::int64_t weighted_ones(const Word* bits, std::size_t words, const Word* plan
     }
     return total;
 }
-
-} // namespace
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
 __attribute__((target_clones("popcnt", "default")))

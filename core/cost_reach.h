@@ -19,6 +19,10 @@ namespace rcplan::cost {
 // The ones of words bits[0 .. words), with the processor's own population count
 // where it has one.
 std::int64_t count_ones(const Word* bits, std::size_t words);
+// Sum over the planes b < plane_count of 2^b x the ones of bits & plane b, each
+// plane `words` words at planes + b x plane_stride.
+std::int64_t weighted_ones(const Word* bits, std::size_t words, const Word* planes, std::size_t plane_stride,
+                           int plane_count);
 
 class ReachSets {
 public:
