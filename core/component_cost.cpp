@@ -793,15 +793,33 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     }
     for (const std::int32_t rid : gone_)
         priced_mark_[at(rid)] = priced_epoch_;
-    for (std::int32_t c = 0; c < base_components_; ++c) {
-        if (upstream[base_group_of_[at(c)]] == 0)
-            continue;
-        for (std::int32_t i = into_start_[at(c)]; i < into_start_[at(c) + 1]; ++i) {
-            const std::int32_t rid = into_[at(i)];
-            if (priced_mark_[at(rid)] == priced_epoch_)
+    // A reporting cell moves into a regrouped component when one of its groups
+    // is new. Found from the lists of those components, or, when they hold many
+    // cells, by looking at every cell.
+    std::int64_t listed = 0;
+    for (std::int32_t c = 0; c < base_components_; ++c)
+        if (upstream[base_group_of_[at(c)]] != 0)
+            listed += into_start_[at(c) + 1] - into_start_[at(c)];
+    if (2 * listed > base_reporting_) {
+        const std::int32_t* forward = forward_.data();
+        for (std::int32_t rid = 0; rid < base_reporting_; ++rid) {
+            const std::int32_t* f = forward + 4 * at(rid);
+            const std::int32_t top = std::max(std::max(group_of[f[0]], group_of[f[1]]),
+                                              std::max(group_of[f[2]], group_of[f[3]]));
+            if (top >= base_count && priced_mark_[at(rid)] != priced_epoch_)
+                price(rid, f);
+        }
+    } else {
+        for (std::int32_t c = 0; c < base_components_; ++c) {
+            if (upstream[base_group_of_[at(c)]] == 0)
                 continue;
-            priced_mark_[at(rid)] = priced_epoch_;
-            price(rid, &forward_[4 * at(rid)]);
+            for (std::int32_t i = into_start_[at(c)]; i < into_start_[at(c) + 1]; ++i) {
+                const std::int32_t rid = into_[at(i)];
+                if (priced_mark_[at(rid)] == priced_epoch_)
+                    continue;
+                priced_mark_[at(rid)] = priced_epoch_;
+                price(rid, &forward_[4 * at(rid)]);
+            }
         }
     }
     for (const std::int32_t rid : gone_) {
@@ -823,18 +841,24 @@ bool ComponentPricer::evaluate(PagingSum& paging)
         std::fill(rescan_mark_.begin(), rescan_mark_.end(), 0u);
         rescan_epoch_ = 1;
     }
+    // When many cells were, every list is read (marking would cost more).
     std::uint32_t* rescan = rescan_mark_.data() + 1;  // rescan[-1] takes the unused slots
-    for (const std::int32_t rid : touched_)
-        if (rid < base_reporting_)
-            for (int a = 0; a < 4; ++a)
-                rescan[backward_[4 * at(rid) + at(a)]] = rescan_epoch_;
-    for (const std::int32_t rid : dirty_)
-        if (rid < base_reporting_)
-            for (int a = 0; a < 4; ++a)
-                rescan[backward_[4 * at(rid) + at(a)]] = rescan_epoch_;
+    const bool rescan_all = 8 * (touched_.size() + dirty_.size()) > entered_.size();
+    const std::int32_t* backward = backward_.data();
+    const std::uint32_t epoch = rescan_epoch_;
+    if (!rescan_all) {
+        for (const std::int32_t rid : touched_)
+            if (rid < base_reporting_)
+                for (int a = 0; a < 4; ++a)
+                    rescan[backward[4 * at(rid) + at(a)]] = epoch;
+        for (const std::int32_t rid : dirty_)
+            if (rid < base_reporting_)
+                for (int a = 0; a < 4; ++a)
+                    rescan[backward[4 * at(rid) + at(a)]] = epoch;
+    }
     for (std::int32_t c = 0; c < base_components_; ++c) {
         std::int32_t value = entered_largest_[at(c)];
-        if (rescan[c] == rescan_epoch_) {
+        if (rescan_all || rescan[c] == epoch) {
             value = 0;
             for (std::int32_t i = entered_start_[at(c)]; i < entered_start_[at(c) + 1]; ++i)
                 value = std::max(value, vicinity_[at(entered_[at(i)])]);
