@@ -774,7 +774,8 @@ bool ComponentPricer::evaluate(PagingSum& paging)
         }
         if (v == base_vicinity_[at(rid)])
             return;
-        change += static_cast<PagingSum>(v - base_vicinity_[at(rid)]) * reporting_call_[at(rid)];
+        // Below 2^51: a vicinity is at most a million cells, a call weight below 2^31.
+        change += static_cast<std::int64_t>(v - base_vicinity_[at(rid)]) * reporting_call_[at(rid)];
         vicinity_[at(rid)] = v;
         touched_.push_back(rid);
     };
