@@ -163,7 +163,8 @@ TEST(RcplanOutput, OutOfMemoryAndABenchPathInTheWayAreMessages)
     TemporaryFolder folder;
     // The smallest address-space limit that the program itself loads under is not
     // known beforehand (it links large libraries): limits grow until the program
-    // starts; the first that starts it is too small for the run's tables.
+    // starts. Just above that, memory may run out before the run's tables are
+    // sized (the command's own message); a little higher, on the tables.
     bool reported = false;
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer reserves terabytes of address space for its shadow: the
@@ -182,6 +183,8 @@ TEST(RcplanOutput, OutOfMemoryAndABenchPathInTheWayAreMessages)
         if (tight.exit_code == 0)
             break;  // the run fitted
         EXPECT_EQ(tight.exit_code, 2);
+        if (tight.err == "Brak pamięci na to polecenie.\n")
+            continue;  // out of memory before the tables
         EXPECT_EQ(tight.err, "Brak pamięci na tablice tego przebiegu.\n");
         reported = true;
     }
