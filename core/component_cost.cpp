@@ -717,16 +717,7 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     grow(union_, row_words_);
     const auto union_cells = [&](const std::int32_t forward[4]) {
         std::int32_t g[4] = {forward[0], forward[1], forward[2], forward[3]};
-        const auto order = [&](int a, int b) {
-            const std::int32_t high = std::max(g[a], g[b]);
-            g[b] = std::min(g[a], g[b]);
-            g[a] = high;
-        };
-        order(0, 1);
-        order(2, 3);
-        order(0, 2);
-        order(1, 3);
-        order(1, 2);
+        sort_four_descending(g);
         const auto has_row = [&](std::int32_t x) { return x > base_sinks; };
         std::int32_t kept[4];
         int kept_count = 0;

@@ -317,16 +317,7 @@ std::int32_t cells_reached(const Groups& groups, const ReachSets& reach, const s
     const std::int32_t group_count = groups.count();
     const std::int32_t* size = groups.size();
     std::int32_t g[4] = {forward[0], forward[1], forward[2], forward[3]};
-    const auto order = [&](int a, int b) {
-        const std::int32_t high = std::max(g[a], g[b]);
-        g[b] = std::min(g[a], g[b]);
-        g[a] = high;
-    };
-    order(0, 1);
-    order(2, 3);
-    order(0, 2);
-    order(1, 3);
-    order(1, 2);
+    sort_four_descending(g);
     std::int32_t kept[4];
     int spreading = 0;
     std::int32_t total = 0;

@@ -9,6 +9,7 @@
 // neighbours one after the other, so a stretch of ordinary cells along the ring
 // lies in one component, and at most four cells need looking up.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,21 @@
 #include "core/cost_rows.h"
 
 namespace rcplan::cost {
+
+// The four values from the largest down, by a sorting network (no branches).
+inline void sort_four_descending(std::int32_t g[4])
+{
+    const auto order = [g](int a, int b) {
+        const std::int32_t high = std::max(g[a], g[b]);
+        g[b] = std::min(g[a], g[b]);
+        g[a] = high;
+    };
+    order(0, 1);
+    order(2, 3);
+    order(0, 2);
+    order(1, 3);
+    order(1, 2);
+}
 
 // The cells reached from the groups forward[0 .. 4) (0 for none), each cell
 // once, when `reach` holds the rows of every group of `groups` (one slice);
