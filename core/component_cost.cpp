@@ -192,9 +192,8 @@ void ComponentPricer::set_layout(const Network& network, std::span<const std::in
     take_base_groups();
 }
 
-std::int32_t ComponentPricer::add_component(std::int32_t cell)
+std::int32_t ComponentPricer::add_component()
 {
-    (void)cell;
     assert(size_.size() < size_.capacity());
     const std::int32_t id = static_cast<std::int32_t>(size_.size());
     size_.push_back(0);
@@ -278,13 +277,13 @@ void ComponentPricer::make_ordinary(std::int32_t x)
     int count = 0;
     for (const std::int32_t d : {-m, m, -1, 1}) {
         const std::int32_t z = x + d;
-        if (kind_[at(z)] != ordinary_cell || z == x)
+        if (kind_[at(z)] != ordinary_cell)
             continue;
         const std::int32_t c = find(component_[at(z)]);
         if (std::find(merged, merged + count, c) == merged + count)
             merged[count++] = c;
     }
-    const std::int32_t into = count > 0 ? merged[0] : add_component(x);
+    const std::int32_t into = count > 0 ? merged[0] : add_component();
     std::int32_t size = 1;
     std::int64_t calls = call_[at(x)];
     std::vector<std::int32_t>& steps = sources_;
@@ -377,7 +376,7 @@ void ComponentPricer::make_reporting(std::int32_t x)
     const int keeper = static_cast<int>(std::max_element(piece_size, piece_size + std::max(pieces, 1)) - piece_size);
     std::int32_t piece_id[4];
     for (int k = 0; k < pieces; ++k) {
-        const std::int32_t id = k == keeper ? whole : add_component(queue_[at(piece_start[k])]);
+        const std::int32_t id = k == keeper ? whole : add_component();
         piece_id[k] = id;
         set(size_[at(id)], piece_size[k]);
         set(call_sum_[at(id)], piece_call[k]);

@@ -8,9 +8,11 @@
 // reporting splits its component into at most four. The change patches the
 // components in place (and undoes the patch after pricing), so the groups, their
 // reach and their vicinities are worked out on a graph of components, never of
-// cells. Of the reporting cells only those whose groups reach a changed
-// component, and those next to the changed cells, are counted again; the others
-// keep their vicinities. Costs are exactly those of a full pricing.
+// cells. The set layout's groups and their reach stay; only the components whose
+// group reaches a changed component are grouped again. Of the reporting cells
+// only those that move into such a component, and those next to the changed
+// cells, are counted again; the others keep their vicinities. Costs are exactly
+// those of a full pricing.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,10 +35,10 @@ public:
                     std::span<const std::int32_t> vicinity);
 
     // The paging sum (call weight x vicinity over every cell) of the layout set
-    // with the kind of each cell in `flipped` (distinct positions) turned over;
-    // false, with nothing priced, when the reach of the changed layout's groups
-    // would not fit one slice of the budget. The changed layout must keep a
-    // reporting cell.
+    // with the kind of each cell in `flipped` (distinct positions) turned over,
+    // one after the other; false, with nothing priced, when the reach of the set
+    // layout's groups does not fit one slice of the budget. The changed layout
+    // must keep a reporting cell.
     bool paging_with(std::span<const std::int32_t> flipped, PagingSum& paging);
 
     // Of the last change priced: the reporting cells counted again, and the
@@ -48,7 +50,8 @@ public:
     };
     const Work& last_work() const noexcept { return work_; }
 
-    // The words the reach rows may take (ReachSets::default_budget_words unless set).
+    // The words the reach rows may take (ReachSets::default_budget_words unless
+    // set); takes effect at the next set_layout.
     void set_budget_words(std::size_t words) noexcept { budget_words_ = words; }
 
 private:
@@ -77,7 +80,7 @@ private:
         log64_.push_back({&slot, slot});
         slot = value;
     }
-    std::int32_t add_component(std::int32_t cell);
+    std::int32_t add_component();
     // The components component c steps to, as written (ids may have been merged since).
     std::span<const std::int32_t> steps_of(std::int32_t c) const;
     void write_steps(std::int32_t c, std::span<const std::int32_t> steps);
