@@ -651,7 +651,6 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     const std::int32_t* local_edge_start = local_groups_.edge_start();
     const std::int32_t* local_edges = local_groups_.edges();
     const std::int32_t* local_group_size = local_groups_.size();
-    const std::int32_t* base_size = base_groups_.size();
     for (std::int32_t s = 1; s <= new_groups; ++s) {
         Word* row = new_row(s);
         set_bit(row, base_count + s - 1);
@@ -685,7 +684,7 @@ bool ComponentPricer::evaluate(PagingSum& paging)
         else if (exits == 0 && inner == 1)
             cells = local_group_size[s] + new_count_[at(local_edges[local_edge_start[s]])];
         else
-            cells = cells_of(new_row(s));
+            cells = cells_of(new_row(s), row_words_);
         new_count_[at(s)] = static_cast<std::int32_t>(cells);
     }
 
@@ -697,70 +696,41 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     PagingSum change = 0;
     touched_.clear();
     const std::int32_t* base_reach_count = base_reach_.reach_count();
-    work_ = Work{0, count, group_count - 1};
     const auto group_cells = [&](std::int32_t g) {
         return g < base_count ? base_reach_count[g] : new_count_[at(g - base_count + 1)];
     };
-    const auto group_row = [&](std::int32_t g) -> const Word* {
-        return g < base_count ? base_reach_.row(g > base_sinks ? g : 0) : new_row(g - base_count + 1);
-    };
-    const auto group_size = [&](std::int32_t g) {
-        return g < base_count ? base_size[g] : local_group_size[g - base_count + 1];
-    };
-    // The cells reached from several groups, each once. Taken from the highest
-    // down, a group reached from one already kept adds nothing; the groups with
-    // rows that are kept are joined when there are two or more; the groups of
-    // the set layout that step nowhere add their size unless reached. A group
-    // that stays never reaches a new one, so its row is read only below its
-    // own number.
+    // A group that stays never reaches a new one, so its row is read only up
+    // to its own number; a new group's row is as wide as any.
     grow(union_, row_words_);
-    const auto union_cells = [&](const std::int32_t forward[4]) {
-        std::int32_t g[4] = {forward[0], forward[1], forward[2], forward[3]};
-        sort_four_descending(g);
-        const auto has_row = [&](std::int32_t x) { return x > base_sinks; };
-        std::int32_t kept[4];
-        int kept_count = 0;
-        for (int i = 0; i < 4 && has_row(g[i]); ++i) {
-            if (i > 0 && g[i] == g[i - 1])
-                continue;
-            bool covered = false;
-            for (int j = 0; j < kept_count; ++j)
-                covered |= bit_at(group_row(kept[j]), g[i]);
-            if (!covered)
-                kept[kept_count++] = g[i];
+    struct Rows {
+        const ComponentPricer& pricer;
+        std::int32_t base_count;
+        std::int32_t base_sinks;
+        const Word* row(std::int32_t x) const
+        {
+            return x < base_count ? pricer.base_reach_.row(x) : pricer.new_rows_.data() + at(x - base_count + 1) * pricer.row_words_;
         }
-        std::int64_t total = 0;
-        const Word* joined = base_reach_.row(0);
-        if (kept_count == 1) {
-            total = group_cells(kept[0]);
-            joined = group_row(kept[0]);
-        } else if (kept_count > 1) {
-            Word* bits = union_.data();
-            std::fill_n(bits, row_words_, Word{0});
-            for (int j = 0; j < kept_count; ++j) {
-                const Word* row = group_row(kept[j]);
-                const std::size_t words =
-                    kept[j] < base_count ? ReachSets::top_word(kept[j], 0, base_count) + 1 : row_words_;
-                for (std::size_t w = 0; w < words; ++w)
-                    bits[w] |= row[w];
-            }
-            total = cells_of(bits);
-            joined = bits;
+        std::size_t words(std::int32_t x) const
+        {
+            return x < base_count ? ReachSets::top_word(x, 0, base_count) + 1 : pricer.row_words_;
         }
-        for (int i = 0; i < 4; ++i)
-            if (g[i] != 0 && !has_row(g[i]) && (i == 0 || g[i] != g[i - 1]) && !bit_at(joined, g[i]))
-                total += group_size(g[i]);
-        return static_cast<std::int32_t>(total);
+        std::int32_t count(std::int32_t x) const
+        {
+            return x < base_count ? pricer.base_reach_.reach_count()[x] : pricer.new_count_[at(x - base_count + 1)];
+        }
+        std::int32_t size(std::int32_t x) const { return pricer.base_groups_.size()[x]; }  // groups that step nowhere stay
+        std::int64_t cells(const Word* bits, std::size_t words) const { return pricer.cells_of(bits, words); }
     };
+    const Rows rows{*this, base_count, base_sinks};
+    const Word* empty = new_rows_.data();  // the unused row of local group 0
     const auto price = [&](std::int32_t rid, const std::int32_t forward[4]) {
-        ++work_.recounted;
         std::int32_t v;
         if (forward[1] < 0) {  // one component or none: its group's count (0 for group 0)
             v = 1 + group_cells(group_of[forward[0]]);
         } else {
             const std::int32_t f[4] = {group_of[forward[0]], group_of[forward[1]], group_of[forward[2]],
                                        group_of[forward[3]]};
-            v = 1 + union_cells(f);
+            v = 1 + static_cast<std::int32_t>(cells_of_groups(f, base_sinks, rows, empty, union_.data()));
         }
         if (v == base_vicinity_[at(rid)])
             return;
@@ -920,17 +890,16 @@ void ComponentPricer::build_new_planes()
     }
 }
 
-// The cells of the groups in a row over every group number: those of the
-// groups that stay by the set layout's size planes, the new ones one by one.
-std::int64_t ComponentPricer::cells_of(const Word* row) const
+// The cells of the groups in the first `words` words of a row over every group
+// number: those of the groups that stay by the set layout's size planes, the
+// new ones by their own.
+std::int64_t ComponentPricer::cells_of(const Word* row, std::size_t words) const
 {
-    const std::int32_t base_count = base_groups_.count();
-    const std::size_t base_words = std::min(base_reach_.slice_words(), row_words_);
-    std::int64_t total = base_reach_.cells_in(row, base_words, 0, base_groups_.size());
-    // The new groups' bits, by their own size planes, from the word that holds base_count.
-    const std::size_t first = at(base_count) >> 6;
-    const std::size_t words = row_words_ - first;
-    return total + weighted_ones(row + first, words, new_planes_.data(), words, new_plane_count_);
+    const std::size_t first = at(base_groups_.count()) >> 6;
+    std::int64_t total = base_reach_.cells_in(row, std::min(base_reach_.slice_words(), words), 0, base_groups_.size());
+    if (words <= first)
+        return total;
+    return total + weighted_ones(row + first, words - first, new_planes_.data(), row_words_ - first, new_plane_count_);
 }
 
 } // namespace rcplan::cost

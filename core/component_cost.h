@@ -41,15 +41,6 @@ public:
     // must keep a reporting cell.
     bool paging_with(std::span<const std::int32_t> flipped, PagingSum& paging);
 
-    // Of the last change priced: the reporting cells counted again, and the
-    // components and groups of the changed layout.
-    struct Work {
-        std::int32_t recounted = 0;
-        std::int32_t components = 0;
-        std::int32_t groups = 0;
-    };
-    const Work& last_work() const noexcept { return work_; }
-
     // The words the reach rows may take (ReachSets::default_budget_words unless
     // set); takes effect at the next set_layout.
     void set_budget_words(std::size_t words) noexcept { budget_words_ = words; }
@@ -90,7 +81,7 @@ private:
     void make_reporting(std::int32_t x);
     void take_base_groups();
     bool evaluate(PagingSum& paging);
-    std::int64_t cells_of(const Word* row) const;
+    std::int64_t cells_of(const Word* row, std::size_t words) const;
     void build_new_planes();
     Word* new_row(std::int32_t s) noexcept { return new_rows_.data() + at(s) * row_words_; }
     static void set_bit(Word* row, std::int32_t g) noexcept
@@ -180,7 +171,6 @@ private:
     std::uint32_t rescan_epoch_ = 0;
     std::vector<std::int32_t> dirty_backward_;
     std::vector<Word> union_;
-    Work work_;
 
     // The set layout's groups and their reach (false: they do not fit one slice).
     Groups base_groups_;

@@ -306,48 +306,20 @@ void ReportingPricing::price_whole()
     });
 }
 
-// The cells reached from the groups (0 for none) when the whole reach is at
-// hand. Taken from the largest down, a group reached from one already kept adds
-// nothing; the groups that step somewhere come first, and when two or more of
-// them are kept their sets are joined; groups that step nowhere add their size
-// unless reached.
 std::int32_t cells_reached(const Groups& groups, const ReachSets& reach, const std::int32_t forward[4], Word* scratch)
 {
-    const std::int32_t sinks = groups.sink_count();
-    const std::int32_t group_count = groups.count();
-    const std::int32_t* size = groups.size();
-    std::int32_t g[4] = {forward[0], forward[1], forward[2], forward[3]};
-    sort_four_descending(g);
-    std::int32_t kept[4];
-    int spreading = 0;
-    std::int32_t total = 0;
-    for (int i = 0; i < 4 && g[i] > sinks; ++i) {
-        if (i > 0 && g[i] == g[i - 1])
-            continue;
-        bool covered = false;
-        for (int k = 0; k < spreading; ++k)
-            covered |= ReachSets::in_row(reach.row(kept[k]), g[i], 0);
-        if (!covered)
-            kept[spreading++] = g[i];
-    }
-    const Word* joined = reach.row(spreading > 0 ? kept[0] : 0);
-    if (spreading == 1)
-        total = reach.reach_count()[kept[0]];
-    if (spreading > 1) {
-        const std::size_t words = ReachSets::top_word(kept[0], 0, group_count) + 1;
-        std::copy_n(joined, words, scratch);
-        for (int k = 1; k < spreading; ++k) {
-            const Word* more = reach.row(kept[k]);
-            for (std::size_t x = 0; x <= ReachSets::top_word(kept[k], 0, group_count); ++x)
-                scratch[x] |= more[x];
-        }
-        total = static_cast<std::int32_t>(reach.cells_in(scratch, words, 0, size));
-        joined = scratch;
-    }
-    for (int i = 0; i < 4; ++i)
-        if (g[i] != 0 && g[i] <= sinks && (i == 0 || g[i] != g[i - 1]) && !ReachSets::in_row(joined, g[i], 0))
-            total += size[g[i]];
-    return total;
+    struct Whole {
+        const ReachSets& reach;
+        std::int32_t group_count;
+        const std::int32_t* group_size;
+        const Word* row(std::int32_t x) const { return reach.row(x); }
+        std::size_t words(std::int32_t x) const { return ReachSets::top_word(x, 0, group_count) + 1; }
+        std::int32_t count(std::int32_t x) const { return reach.reach_count()[x]; }
+        std::int32_t size(std::int32_t x) const { return group_size[x]; }
+        std::int64_t cells(const Word* bits, std::size_t words) const { return reach.cells_in(bits, words, 0, group_size); }
+    };
+    const Whole whole{reach, groups.count(), groups.size()};
+    return static_cast<std::int32_t>(cells_of_groups(forward, groups.sink_count(), whole, reach.row(0), scratch));
 }
 
 std::int32_t ReportingPricing::reached_cells(const std::int32_t forward[4])

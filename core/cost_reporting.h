@@ -36,8 +36,56 @@ inline void sort_four_descending(std::int32_t g[4])
 }
 
 // The cells reached from the groups forward[0 .. 4) (0 for none), each cell
-// once, when `reach` holds the rows of every group of `groups` (one slice);
-// `scratch` has room for reach.slice_words() words.
+// once. Taken from the largest down, a group reached from one already kept adds
+// nothing; the groups that step somewhere (above `sinks`) come first, and when
+// two or more of them are kept their rows are joined in `scratch`; groups that
+// step nowhere add their size unless reached. `Reach` gives, for a group x
+// above sinks, row(x), words(x) (the words of its row that may hold a bit; a
+// higher group's row is at least as wide) and count(x) (the cells it reaches);
+// size(x) for any group; cells(bits, words) for a joined row. `empty` is a row
+// without bits, as wide as any.
+template <typename Reach>
+std::int64_t cells_of_groups(const std::int32_t forward[4], std::int32_t sinks, const Reach& reach,
+                             const Word* empty, Word* scratch)
+{
+    std::int32_t g[4] = {forward[0], forward[1], forward[2], forward[3]};
+    sort_four_descending(g);
+    std::int32_t kept[4];
+    int spreading = 0;
+    for (int i = 0; i < 4 && g[i] > sinks; ++i) {
+        if (i > 0 && g[i] == g[i - 1])
+            continue;
+        bool covered = false;
+        for (int k = 0; k < spreading; ++k)
+            covered |= bit_at(reach.row(kept[k]), g[i]);
+        if (!covered)
+            kept[spreading++] = g[i];
+    }
+    std::int64_t total = 0;
+    const Word* joined = empty;
+    if (spreading == 1) {
+        total = reach.count(kept[0]);
+        joined = reach.row(kept[0]);
+    } else if (spreading > 1) {
+        const std::size_t words = reach.words(kept[0]);
+        std::copy_n(reach.row(kept[0]), words, scratch);
+        for (int k = 1; k < spreading; ++k) {
+            const Word* more = reach.row(kept[k]);
+            const std::size_t more_words = reach.words(kept[k]);
+            for (std::size_t x = 0; x < more_words; ++x)
+                scratch[x] |= more[x];
+        }
+        total = reach.cells(scratch, words);
+        joined = scratch;
+    }
+    for (int i = 0; i < 4; ++i)
+        if (g[i] != 0 && g[i] <= sinks && (i == 0 || g[i] != g[i - 1]) && !bit_at(joined, g[i]))
+            total += reach.size(g[i]);
+    return total;
+}
+
+// The same over the rows of `reach`, which holds every group of `groups` (one
+// slice); `scratch` has room for reach.slice_words() words.
 std::int32_t cells_reached(const Groups& groups, const ReachSets& reach, const std::int32_t forward[4], Word* scratch);
 
 class ReportingPricing {
