@@ -6,6 +6,7 @@
 
 #include "core/cost_ordinary.h"
 #include "core/cost_reporting.h"
+#include "core/padded_moves.h"
 
 namespace rcplan::cost {
 namespace {
@@ -229,9 +230,8 @@ void ComponentPricer::write_steps(std::int32_t c, std::span<const std::int32_t> 
 void ComponentPricer::slots_at(std::int32_t cell, std::int32_t forward[4], std::int32_t backward[4]) const
 {
     const std::int32_t m = m_;
-    const std::int32_t ahead[6] = {-m, m, -1, 1, -m - 1, m - 1};
-    const std::int32_t behind[6] = {m, -m, 1, -1, m + 1, -m + 1};
-    const auto collect = [&](const std::int32_t (&offsets)[6], std::int32_t* out) {
+    const PaddedMoves around = padded_moves(m);
+    const auto collect = [&](const std::array<std::int32_t, 6>& offsets, std::int32_t* out) {
         int count = 0;
         std::fill_n(out, 4, -1);
         for (const std::int32_t d : offsets) {
@@ -245,8 +245,8 @@ void ComponentPricer::slots_at(std::int32_t cell, std::int32_t forward[4], std::
             }
         }
     };
-    collect(ahead, forward);
-    collect(behind, backward);
+    collect(around.moves, forward);
+    collect(around.from, backward);
 }
 
 void ComponentPricer::mark_dirty_around(std::int32_t cell)

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/padded_moves.h"
+
 namespace rcplan {
 namespace {
 
@@ -95,7 +97,7 @@ void MoveCost::take_groups()
     // The reporting cells each group moves into, each once, and the credit.
     group_credit_.assign(group_count, 0);
     listed_start_.assign(group_count + 1, 0);
-    const std::int32_t sources[6] = {m, -m, 1, -1, m + 1, -m + 1};
+    const auto sources = cost::padded_moves(m).from;
     const auto for_each_group_into = [&](std::int32_t x, auto visit) {
         std::int32_t met[6];
         int count = 0;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/padded_moves.h"
+
 namespace rcplan {
 
 // The far groups of a change: the groups of the layout set whose cells reach
@@ -18,7 +20,7 @@ namespace rcplan {
 bool MoveCost::price_far_groups(std::int64_t& steps, PagingSum& change)
 {
     const std::int32_t m = n_ + 2;
-    const std::int32_t sources[6] = {m, -m, 1, -1, m + 1, -m + 1};
+    const auto sources = cost::padded_moves(m).from;
     const std::uint32_t epoch = area_epoch_;
     const std::uint8_t* kind = ordinary_.data();
     const AreaCell* cells = area_cell_.data();

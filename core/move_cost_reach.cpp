@@ -9,6 +9,7 @@
 #include <bit>
 #include <functional>
 
+#include "core/padded_moves.h"
 #include "core/radix_sort.h"
 
 namespace rcplan {
@@ -63,7 +64,7 @@ std::int32_t MoveCost::component_of(std::int32_t x)
 std::int32_t MoveCost::reporting_vicinity(std::int32_t r)
 {
     const std::int32_t m = n_ + 2;
-    const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
+    const auto moves = cost::padded_moves(m).moves;
     const std::uint8_t* kind = ordinary_.data();
     std::int32_t ids[6];
     int count = 0;
@@ -90,7 +91,7 @@ std::int32_t MoveCost::reporting_vicinity(std::int32_t r)
 std::int32_t MoveCost::count_forward(std::int32_t r)
 {
     const std::int32_t m = n_ + 2;
-    const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
+    const auto moves = cost::padded_moves(m).moves;
     if (++seen_epoch_ == 0) {
         std::fill(seen_mark_.begin(), seen_mark_.end(), 0u);
         seen_epoch_ = 1;
@@ -369,7 +370,7 @@ std::int32_t MoveCost::cells_of_closed_groups(const cost::Word* bits, std::size_
 std::int32_t MoveCost::near_reporting_vicinity(std::int32_t r)
 {
     const std::int32_t m = n_ + 2;
-    const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
+    const auto moves = cost::padded_moves(m).moves;
     const std::uint8_t* kind = ordinary_.data();
     std::int32_t sets[6];
     int set_count = 0;
@@ -446,8 +447,8 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
     // The moves of a cell: up, down, left, right, up-left, down-left; and the
     // cells whose moves lead into it: below, above, right, left, down-right (its
     // up-left move), up-right (its down-left move).
-    const std::int32_t moves[6] = {-m, m, -1, 1, -m - 1, m - 1};
-    const std::int32_t sources[6] = {m, -m, 1, -1, m + 1, -m + 1};
+    const auto moves = cost::padded_moves(m).moves;
+    const auto sources = cost::padded_moves(m).from;
     if (++area_epoch_ == 0) {
         for (AreaCell& cell : area_cell_)
             cell.mark = 0;
