@@ -531,6 +531,28 @@ void ComponentPricer::take_base_groups()
     base_reach_.count(base_groups_);
     base_group_of_.assign(base_groups_.of_component(), base_groups_.of_component() + k);
     in_upstream_.assign(at(base_groups_.count()), 0);
+
+    // Each reporting cell's components, the one of its highest group first, and
+    // whether that group reaches the groups of the others.
+    const std::int32_t sinks = base_groups_.sink_count();
+    const auto group = [this](std::int32_t c) { return c < 0 ? 0 : base_group_of_[at(c)]; };
+    covered_in_base_.assign(at(base_reporting_), 0);
+    for (std::int32_t rid = 0; rid < base_reporting_; ++rid) {
+        std::int32_t* f = &forward_[4 * at(rid)];
+        int top = 0;
+        for (int a = 1; a < 4; ++a)
+            if (group(f[a]) > group(f[top]))
+                top = a;
+        std::swap(f[0], f[top]);
+        const std::int32_t t = group(f[0]);
+        bool covered = true;
+        for (int a = 1; a < 4; ++a) {
+            const std::int32_t g = group(f[a]);
+            if (g != t && g != 0)
+                covered = covered && t > sinks && ReachSets::in_row(base_reach_.row(t), g, 0);
+        }
+        covered_in_base_[at(rid)] = covered ? 1 : 0;
+    }
 }
 
 // The changed layout's groups: those of the set layout that reach no changed
@@ -723,21 +745,48 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     };
     const Rows rows{*this, base_count, base_sinks};
     const Word* empty = new_rows_.data();  // the unused row of local group 0
-    const auto price = [&](std::int32_t rid, const std::int32_t forward[4]) {
-        std::int32_t v;
-        if (forward[1] < 0) {  // one component or none: its group's count (0 for group 0)
-            v = 1 + group_cells(group_of[forward[0]]);
-        } else {
-            const std::int32_t f[4] = {group_of[forward[0]], group_of[forward[1]], group_of[forward[2]],
-                                       group_of[forward[3]]};
-            v = 1 + static_cast<std::int32_t>(cells_of_groups(f, base_sinks, rows, empty, union_.data()));
-        }
+    const auto record = [&](std::int32_t rid, std::int32_t v) __attribute__((always_inline)) {
         if (v == base_vicinity_[at(rid)])
             return;
         // Below 2^51: a vicinity is at most a million cells, a call weight below 2^31.
         change += static_cast<std::int64_t>(v - base_vicinity_[at(rid)]) * reporting_call_[at(rid)];
         vicinity_[at(rid)] = v;
         touched_.push_back(rid);
+    };
+    const auto price = [&](std::int32_t rid, const std::int32_t forward[4]) {
+        if (forward[1] < 0) {  // one component or none: its group's count (0 for group 0)
+            record(rid, 1 + group_cells(group_of[forward[0]]));
+            return;
+        }
+        const std::int32_t f[4] = {group_of[forward[0]], group_of[forward[1]], group_of[forward[2]],
+                                   group_of[forward[3]]};
+        record(rid, 1 + static_cast<std::int32_t>(cells_of_groups(f, base_sinks, rows, empty, union_.data())));
+    };
+    // A reporting cell of the set layout whose first group reached its others
+    // there: while that group stays, so do the others (they reach no changed
+    // component either), and while it still reaches them its count is the
+    // cell's (always when the change only made cells ordinary: no path is lost).
+    const std::int32_t* forward = forward_.data();
+    const std::uint8_t* covered_in_base = covered_in_base_.data();
+    const auto price_set = [&](std::int32_t rid) __attribute__((always_inline)) {
+        const std::int32_t* f = forward + 4 * at(rid);
+        if (covered_in_base[rid] != 0) {
+            const std::int32_t t = group_of[f[0]];
+            if (t < base_count)
+                return;
+            const Word* row = new_row(t - base_count + 1);
+            const auto reached = [&](std::int32_t g) { return g == t || g == 0 || bit_at(row, g); };
+            if (reached(group_of[f[1]]) && reached(group_of[f[2]]) && reached(group_of[f[3]])) {
+                record(rid, 1 + new_count_[at(t - base_count + 1)]);
+                return;
+            }
+            price(rid, f);
+            return;
+        }
+        const std::int32_t top =
+            std::max(std::max(group_of[f[0]], group_of[f[1]]), std::max(group_of[f[2]], group_of[f[3]]));
+        if (top >= base_count)
+            price(rid, f);
     };
     dirty_backward_.clear();
     for (const std::int32_t rid : dirty_) {
@@ -762,14 +811,9 @@ bool ComponentPricer::evaluate(PagingSum& paging)
         if (upstream[base_group_of_[at(c)]] != 0)
             listed += into_start_[at(c) + 1] - into_start_[at(c)];
     if (2 * listed > base_reporting_) {
-        const std::int32_t* forward = forward_.data();
-        for (std::int32_t rid = 0; rid < base_reporting_; ++rid) {
-            const std::int32_t* f = forward + 4 * at(rid);
-            const std::int32_t top = std::max(std::max(group_of[f[0]], group_of[f[1]]),
-                                              std::max(group_of[f[2]], group_of[f[3]]));
-            if (top >= base_count && priced_mark_[at(rid)] != priced_epoch_)
-                price(rid, f);
-        }
+        for (std::int32_t rid = 0; rid < base_reporting_; ++rid)
+            if (priced_mark_[at(rid)] != priced_epoch_)
+                price_set(rid);
     } else {
         for (std::int32_t c = 0; c < base_components_; ++c) {
             if (upstream[base_group_of_[at(c)]] == 0)
@@ -779,7 +823,7 @@ bool ComponentPricer::evaluate(PagingSum& paging)
                 if (priced_mark_[at(rid)] == priced_epoch_)
                     continue;
                 priced_mark_[at(rid)] = priced_epoch_;
-                price(rid, &forward_[4 * at(rid)]);
+                price_set(rid);
             }
         }
     }

@@ -176,6 +176,9 @@ private:
     Groups base_groups_;
     ReachSets base_reach_;
     std::vector<std::int32_t> base_group_of_;
+    // Per reporting cell of the set layout: its first component's group reaches
+    // the groups of the others (forward_ puts that of its highest group first).
+    std::vector<std::uint8_t> covered_in_base_;
     bool base_fits_ = false;
     // Work of one pricing on the groups: per group of the set layout whether it
     // reaches a changed component; the components grouped again (their local
