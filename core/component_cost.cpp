@@ -108,7 +108,10 @@ void ComponentPricer::set_layout(const Network& network, std::span<const std::in
     steps_.resize(at(step_start_[k]));
     std::vector<std::int32_t> fill(step_start_.begin(), step_start_.end() - 1);
     for_each_step([&](std::int32_t from, std::int32_t to) { steps_[at(fill[at(from)]++)] = to; });
+    // Each pair kept once, with the number of moves it stands for.
     edge_mark_.assign(k, -1);
+    fill.resize(k);
+    step_moves_.resize(steps_.size());
     std::int32_t kept = 0;
     for (std::size_t c = 0; c < k; ++c) {
         const std::int32_t begin = step_start_[c];
@@ -118,12 +121,17 @@ void ComponentPricer::set_layout(const Network& network, std::span<const std::in
             const std::int32_t t = steps_[at(e)];
             if (edge_mark_[at(t)] != static_cast<std::int32_t>(c)) {
                 edge_mark_[at(t)] = static_cast<std::int32_t>(c);
+                fill[at(t)] = kept;
+                step_moves_[at(kept)] = 1;
                 steps_[at(kept++)] = t;
+            } else {
+                ++step_moves_[at(fill[at(t)])];
             }
         }
     }
     step_start_[k] = kept;
     steps_.resize(at(kept));
+    step_moves_.resize(at(kept));
     written_.clear();
 
     // The reporting cells, their components and their vicinities.
@@ -329,7 +337,7 @@ void ComponentPricer::make_ordinary(std::int32_t x)
 }
 
 // An ordinary cell made reporting: its component falls into the pieces that
-// its ordinary neighbours lie in (none when it stood alone); the first piece
+// its ordinary neighbours lie in (none when it stood alone); the largest piece
 // keeps the component's number. The pieces' steps are taken from their cells,
 // and every component that stepped into the component steps into the pieces it
 // reaches now.
@@ -337,6 +345,8 @@ void ComponentPricer::make_reporting(std::int32_t x)
 {
     const std::int32_t m = m_;
     const std::int32_t whole = find(component_[at(x)]);
+    if (take_out_of_one_piece(x, whole))
+        return;
     kind_[at(x)] = reporting_cell;
     set(component_[at(x)], -1);
     if (++seen_epoch_ == 0) {
@@ -445,8 +455,113 @@ void ComponentPricer::make_reporting(std::int32_t x)
         write_steps(s, steps);
         changed_.push_back(s);
     }
-    // x is a reporting cell now, and every reporting cell next to the
-    // component's cells may meet other components.
+    add_reporting(x);
+}
+
+// The index of `to` among the set layout's steps of component c, or -1.
+std::int32_t ComponentPricer::base_step(std::int32_t c, std::int32_t to) const
+{
+    for (std::int32_t e = step_start_[at(c)]; e < step_start_[at(c) + 1]; ++e)
+        if (steps_[at(e)] == to)
+            return e;
+    return -1;
+}
+
+// make_reporting without a search, for the first flip of a change, when the
+// ordinary cells around x form one stretch of the ring of its eight neighbours
+// (so the component stays in one piece): a step of the set layout goes when
+// the moves of x were all the moves it stood for. False, with nothing
+// changed, when it does not apply.
+bool ComponentPricer::take_out_of_one_piece(std::int32_t x, std::int32_t whole)
+{
+    const std::int32_t m = m_;
+    if (!changed_.empty())
+        return false;  // the set layout's components only, each with its own number
+    // The ring in order: each cell a 4-connected neighbour of the next; the
+    // even places are x's own 4-connected neighbours.
+    const std::int32_t ring[8] = {x - m, x - m + 1, x + 1, x + m + 1, x + m, x + m - 1, x - 1, x - m - 1};
+    bool ordinary[8];
+    int gap = -1;
+    for (int i = 0; i < 8; ++i) {
+        ordinary[i] = kind_[at(ring[i])] == ordinary_cell;
+        if (!ordinary[i])
+            gap = i;
+    }
+    if (gap >= 0) {
+        int stretches = 0;
+        bool touching = false;
+        for (int j = 1; j <= 8; ++j) {
+            const int i = (gap + j) % 8;
+            if (ordinary[i]) {
+                touching = touching || i % 2 == 0;
+            } else {
+                stretches += touching ? 1 : 0;
+                touching = false;
+            }
+        }
+        if (stretches != 1)
+            return false;
+    }
+    // The components that step into x, and how many of their moves do.
+    std::int32_t source[2];
+    int sources = 0;
+    for (const std::int32_t d : {m + 1, -m + 1}) {
+        const std::int32_t z = x + d;
+        if (kind_[at(z)] != ordinary_cell)
+            continue;
+        const std::int32_t c = find(component_[at(z)]);
+        if (c != whole)
+            source[sources++] = c;
+    }
+
+    kind_[at(x)] = reporting_cell;
+    set(component_[at(x)], -1);
+    set(size_[at(whole)], size_[at(whole)] - 1);
+    set(call_sum_[at(whole)], call_sum_[at(whole)] - call_[at(x)]);
+    // The steps of the component without the moves of x.
+    std::int32_t lost[2];
+    int losts = 0;
+    for (const std::int32_t d : {-m - 1, m - 1}) {
+        const std::int32_t z = x + d;
+        if (kind_[at(z)] == ordinary_cell && find(component_[at(z)]) != whole)
+            lost[losts++] = find(component_[at(z)]);
+    }
+    std::vector<std::int32_t>& steps = sources_;
+    if (losts > 0) {
+        steps.clear();
+        for (std::int32_t e = step_start_[at(whole)]; e < step_start_[at(whole) + 1]; ++e) {
+            const std::int32_t t = steps_[at(e)];
+            if (step_moves_[at(e)] > std::count(lost, lost + losts, t))
+                steps.push_back(t);
+        }
+        write_steps(whole, steps);
+    }
+    changed_.push_back(whole);
+    // A component stepping into x keeps its step into the component when it
+    // has other moves into it.
+    for (int i = 0; i < sources; ++i) {
+        const std::int32_t c = source[i];
+        if (i == 1 && c == source[0])
+            continue;
+        const std::int32_t e = base_step(c, whole);
+        assert(e >= 0);
+        if (step_moves_[at(e)] > std::count(source, source + sources, c))
+            continue;
+        steps.clear();
+        for (std::int32_t f = step_start_[at(c)]; f < step_start_[at(c) + 1]; ++f)
+            if (f != e)
+                steps.push_back(steps_[at(f)]);
+        write_steps(c, steps);
+        changed_.push_back(c);
+    }
+    add_reporting(x);
+    return true;
+}
+
+// x, made reporting, joins the reporting cells as one of vicinity 0 in the set
+// layout; every reporting cell around it may meet other components.
+void ComponentPricer::add_reporting(std::int32_t x)
+{
     assert(reporting_at_.size() < reporting_at_.capacity());
     const std::int32_t rid = static_cast<std::int32_t>(reporting_at_.size());
     reporting_at_.push_back(x);

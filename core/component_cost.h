@@ -79,6 +79,9 @@ private:
     void mark_dirty_around(std::int32_t cell);
     void make_ordinary(std::int32_t x);
     void make_reporting(std::int32_t x);
+    bool take_out_of_one_piece(std::int32_t x, std::int32_t whole);
+    void add_reporting(std::int32_t x);
+    std::int32_t base_step(std::int32_t c, std::int32_t to) const;
     void take_base_groups();
     bool evaluate(PagingSum& paging);
     std::int64_t cells_of(const Word* row, std::size_t words) const;
@@ -114,6 +117,7 @@ private:
     // The set layout's steps between components, each pair once.
     std::vector<std::int32_t> step_start_;
     std::vector<std::int32_t> steps_;
+    std::vector<std::int32_t> step_moves_;  // per step, the diagonal moves between the two
 
     // Per reporting cell: its position, call weight, the components among its
     // moves (forward) and of the ordinary cells that move into it (backward),
