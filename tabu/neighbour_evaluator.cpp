@@ -10,9 +10,13 @@ namespace {
 constexpr std::size_t neighbours_per_thread = 8;
 
 // Neighbours a thread takes at a time: about a 64th of its share, so that the
-// threads finish a step within a few neighbours of each other.
+// threads finish a step within a few neighbours of each other. Pair moves come
+// in runs that share their first cell, and MoveCost prices such a run on the
+// layout with that cell flipped, made once per run a thread sees: their chunks
+// may hold most of a run.
 constexpr std::size_t chunks_per_thread = 64;
 constexpr std::size_t largest_chunk = 64;
+constexpr std::size_t largest_pair_chunk = 512;
 
 } // namespace
 
@@ -44,7 +48,9 @@ bool NeighbourEvaluator::evaluate(std::span<const std::int32_t> layout, std::spa
     layout_ = layout;
     moves_ = moves;
     costs_ = costs;
-    chunk_ = std::clamp<std::size_t>(count / (threads * chunks_per_thread), 1, largest_chunk);
+    const bool pairs = moves.front().second != PositionPair::no_position;
+    chunk_ = std::clamp<std::size_t>(count / (threads * chunks_per_thread), 1,
+                                     pairs && model_ != CostModel::literature ? largest_pair_chunk : largest_chunk);
     ++step_;
     abandoned_.store(false, std::memory_order_relaxed);
     pool_.run((count + chunk_ - 1) / chunk_, static_cast<unsigned>(threads), chunk_task_);
