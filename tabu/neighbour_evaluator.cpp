@@ -31,7 +31,7 @@ NeighbourEvaluator::NeighbourEvaluator(const Network& network, std::atomic<std::
     pricings_.reserve(pool_.thread_count());
     const bool on_masks = CellMaskCost::can_stand_in(network, model_);
     for (unsigned i = 0; i < pool_.thread_count(); ++i) {
-        pricings_.push_back(std::make_unique<Pricing>(evaluation_count));
+        pricings_.push_back(std::make_unique<Pricing>());
         if (on_masks)
             pricings_.back()->masks = std::make_unique<CellMaskCost>(network);
     }
@@ -68,6 +68,12 @@ void NeighbourEvaluator::price_chunk(unsigned worker, std::size_t chunk)
     Pricing& pricing = *pricings_[worker];
     const std::size_t begin = chunk * chunk_;
     const std::size_t end = std::min(begin + chunk_, moves_.size());
+    // The chunk's evaluations, added once it ends (or fails).
+    struct AddCount {
+        std::atomic<std::int64_t>& counted;
+        std::atomic<std::int64_t>& total;
+        ~AddCount() { total.fetch_add(counted.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed); }
+    } add_count{pricing.counted, evaluation_count_};
 
     if (model_ == CostModel::literature) {
         // Each neighbour's layout priced whole: the move's cells take their flipped
@@ -92,7 +98,7 @@ void NeighbourEvaluator::price_chunk(unsigned worker, std::size_t chunk)
                 second = second_value;
             }
             first = first_value;
-            evaluation_count_.fetch_add(1, std::memory_order_relaxed);
+            pricing.counted.fetch_add(1, std::memory_order_relaxed);
         }
         return;
     }
@@ -114,7 +120,7 @@ void NeighbourEvaluator::price_chunk(unsigned worker, std::size_t chunk)
         const PositionPair& move = moves_[k];
         costs_[k] = move.second == PositionPair::no_position ? cost.flip_cost(move.first)
                                                              : cost.pair_cost(move.first, move.second);
-        evaluation_count_.fetch_add(1, std::memory_order_relaxed);
+        pricing.counted.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
@@ -138,7 +144,7 @@ void NeighbourEvaluator::price_on_masks(Pricing& pricing, std::size_t begin, std
             reporting ^= toggle(move.second);
         costs_[k] = masks.cost(reporting);
         // The neighbour's pricing and its repetition.
-        evaluation_count_.fetch_add(2, std::memory_order_relaxed);
+        pricing.counted.fetch_add(2, std::memory_order_relaxed);
     }
 }
 

@@ -18,8 +18,10 @@ namespace rcplan::tabu {
 
 // Prices the neighbours of a step on a WorkerPool that lives as long as the
 // evaluator, with the cost model of the run thread's evaluator. Every worker,
-// the calling thread included, owns its pricing, counting into the same
-// evaluation_count: under the program's own model a MoveCost, which prices a
+// the calling thread included, owns its pricing, which counts on the worker's
+// own cache line and adds its count to evaluation_count after each chunk of
+// neighbours (threads adding one by one to a shared counter wait on each
+// other): under the program's own model a MoveCost, which prices a
 // neighbour by what its move changes in the step's layout (exactly the cost of a
 // full pricing), or on a network of up to 10 x 10 cells a CellMaskCost, which
 // prices a neighbour whole on bit masks quicker than any change; under the
@@ -56,7 +58,8 @@ public:
 private:
     // One worker's pricing of neighbours.
     struct Pricing {
-        explicit Pricing(std::atomic<std::int64_t>& evaluation_count) : moves(evaluation_count), whole(evaluation_count) {}
+        Pricing() : moves(counted), whole(counted) {}
+        std::atomic<std::int64_t> counted{0};  // since the last chunk ended
         MoveCost moves;                    // the program's own model
         std::unique_ptr<CellMaskCost> masks;  // the same on a small network
         LiteratureCost whole;              // the literature's
