@@ -155,11 +155,6 @@ std::uint64_t decreasing_key(double improvement) noexcept
     return ~increasing;
 }
 
-struct KeyedEntry {
-    std::uint64_t key;
-    CostEntry entry;
-};
-
 } // namespace
 
 void sort_neighbourhood(TabuState& state)
@@ -172,13 +167,16 @@ void sort_neighbourhood(TabuState& state)
         });
         return;
     }
-    std::vector<KeyedEntry> keyed(costs.size());
+    std::vector<std::uint64_t> keys(costs.size());
     for (std::size_t i = 0; i < costs.size(); ++i)
-        keyed[i] = {decreasing_key(improvement[static_cast<std::size_t>(costs[i].index)]), costs[i]};
-    std::vector<KeyedEntry> buffer;
-    radix_sort(std::span<KeyedEntry>(keyed), buffer, [](const KeyedEntry& e) { return e.key; });
+        keys[i] = decreasing_key(improvement[static_cast<std::size_t>(costs[i].index)]);
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> buffer;
+    radix_order(keys, order, buffer);
+    std::vector<CostEntry> sorted(costs.size());
     for (std::size_t i = 0; i < costs.size(); ++i)
-        costs[i] = keyed[i].entry;
+        sorted[i] = costs[order[i]];
+    costs.swap(sorted);
 }
 
 std::int32_t choose_move(const TabuState& state) noexcept
