@@ -820,6 +820,8 @@ bool ComponentPricer::evaluate(PagingSum& paging)
             cells = local_group_size[s] + base_reach_count0[exits_[at(exit_start_[at(s)])]];
         else if (exits == 0 && inner == 1)
             cells = local_group_size[s] + new_count_[at(local_edges[local_edge_start[s]])];
+        else if (const std::int32_t h = covering_step(s); h > 0)
+            cells = local_group_size[s] + (h < base_count ? base_reach_count0[h] : new_count_[at(h - base_count + 1)]);
         else
             cells = cells_of(new_row(s), row_words_);
         new_count_[at(s)] = static_cast<std::int32_t>(cells);
@@ -863,8 +865,6 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     const auto record = [&](std::int32_t rid, std::int32_t v) __attribute__((always_inline)) {
         if (v == base_vicinity_[at(rid)])
             return;
-        // Below 2^51: a vicinity is at most a million cells, a call weight below 2^31.
-        change += static_cast<std::int64_t>(v - base_vicinity_[at(rid)]) * reporting_call_[at(rid)];
         vicinity_[at(rid)] = v;
         touched_.push_back(rid);
     };
@@ -943,10 +943,13 @@ bool ComponentPricer::evaluate(PagingSum& paging)
         }
     }
     for (const std::int32_t rid : gone_) {
-        change -= static_cast<PagingSum>(base_vicinity_[at(rid)]) * reporting_call_[at(rid)];
         vicinity_[at(rid)] = 0;
         touched_.push_back(rid);
     }
+    // Each difference below 2^51: a vicinity is at most a million cells, a call
+    // weight below 2^31.
+    for (const std::int32_t rid : touched_)
+        change += static_cast<std::int64_t>(vicinity_[at(rid)] - base_vicinity_[at(rid)]) * reporting_call_[at(rid)];
 
     // The largest vicinity each group moves into. The cells next to a change
     // are taken from their new neighbourhoods, not from the set layout's lists.
@@ -1025,6 +1028,36 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     for (std::size_t i = 0; i < dirty_backward_.size(); i += stride)
         vicinity_[at(dirty_backward_[i])] = base_vicinity_[at(dirty_backward_[i])];
     return true;
+}
+
+// The group new group s steps to that reaches every other it steps to (then s
+// reaches its own cells and that group's), or 0. The highest one is the only
+// candidate: a group reaches only lower numbers.
+std::int32_t ComponentPricer::covering_step(std::int32_t s)
+{
+    const std::int32_t base_count = base_groups_.count();
+    const std::int32_t* local_edges = local_groups_.edges();
+    const std::int32_t inner_begin = local_groups_.edge_start()[s];
+    const std::int32_t inner_end = local_groups_.edge_start()[s + 1];
+    std::int32_t high = 0;
+    for (std::int32_t e = exit_start_[at(s)]; e < exit_start_[at(s) + 1]; ++e)
+        high = std::max(high, exits_[at(e)]);
+    for (std::int32_t e = inner_begin; e < inner_end; ++e)
+        high = std::max(high, base_count + local_edges[e] - 1);
+    const auto reached = [&](std::int32_t g) {
+        if (g == high)
+            return true;
+        if (high >= base_count)
+            return bit_at(new_row(high - base_count + 1), g);
+        return high > base_groups_.sink_count() && g < high && ReachSets::in_row(base_reach_.row(high), g, 0);
+    };
+    for (std::int32_t e = exit_start_[at(s)]; e < exit_start_[at(s) + 1]; ++e)
+        if (!reached(exits_[at(e)]))
+            return 0;
+    for (std::int32_t e = inner_begin; e < inner_end; ++e)
+        if (!reached(base_count + local_edges[e] - 1))
+            return 0;
+    return high;
 }
 
 // Bit b of each new group's size, over the words of the new group numbers.

@@ -86,6 +86,7 @@ private:
     bool evaluate(PagingSum& paging);
     std::int64_t cells_of(const Word* row, std::size_t words) const;
     void build_new_planes();
+    std::int32_t covering_step(std::int32_t s);
     Word* new_row(std::int32_t s) noexcept { return new_rows_.data() + at(s) * row_words_; }
     static void set_bit(Word* row, std::int32_t g) noexcept
     {
