@@ -198,6 +198,7 @@ void ComponentPricer::set_layout(const Network& network, std::span<const std::in
     changed_.clear();
     dirty_.clear();
     gone_.clear();
+    made_reporting_ = false;
     take_base_groups();
 }
 
@@ -345,6 +346,7 @@ void ComponentPricer::make_reporting(std::int32_t x)
 {
     const std::int32_t m = m_;
     const std::int32_t whole = find(component_[at(x)]);
+    made_reporting_ = true;
     if (take_out_of_one_piece(x, whole))
         return;
     kind_[at(x)] = reporting_cell;
@@ -623,6 +625,7 @@ void ComponentPricer::undo()
     changed_.clear();
     dirty_.clear();
     gone_.clear();
+    made_reporting_ = false;
 }
 
 // The groups of the set layout and their reach, once per layout: a group that
@@ -667,6 +670,44 @@ void ComponentPricer::take_base_groups()
                 covered = covered && t > sinks && ReachSets::in_row(base_reach_.row(t), g, 0);
         }
         covered_in_base_[at(rid)] = covered ? 1 : 0;
+    }
+
+    // For changes that only make cells ordinary: per component, the call weight
+    // and paging of the covered reporting cells whose first component it is,
+    // and the first components of the covered cells that move into it.
+    top_call_.assign(k, 0);
+    top_paging_.assign(k, 0);
+    edge_mark_.assign(k, -1);
+    topped_.clear();
+    uncovered_.clear();
+    for (std::int32_t rid = 0; rid < base_reporting_; ++rid) {
+        const std::int32_t d = forward_[4 * at(rid)];
+        if (covered_in_base_[at(rid)] == 0) {
+            uncovered_.push_back(rid);
+            continue;
+        }
+        if (d < 0)
+            continue;
+        if (edge_mark_[at(d)] != -2)
+            topped_.push_back(d);
+        edge_mark_[at(d)] = -2;
+        top_call_[at(d)] += reporting_call_[at(rid)];
+        top_paging_[at(d)] += static_cast<PagingSum>(base_vicinity_[at(rid)]) * reporting_call_[at(rid)];
+    }
+    comp_largest_.resize(k);
+    entered_tops_start_.assign(k + 1, 0);
+    entered_tops_.clear();
+    edge_mark_.assign(k, -1);
+    for (std::size_t c = 0; c < k; ++c) {
+        for (std::int32_t i = entered_start_[c]; i < entered_start_[c + 1]; ++i) {
+            const std::int32_t rid = entered_[at(i)];
+            const std::int32_t d = forward_[4 * at(rid)];
+            if (covered_in_base_[at(rid)] == 0 || d < 0 || edge_mark_[at(d)] == static_cast<std::int32_t>(c))
+                continue;
+            edge_mark_[at(d)] = static_cast<std::int32_t>(c);
+            entered_tops_.push_back(d);
+        }
+        entered_tops_start_[c + 1] = static_cast<std::int32_t>(entered_tops_.size());
     }
 }
 
@@ -918,14 +959,43 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     }
     for (const std::int32_t rid : gone_)
         priced_mark_[at(rid)] = priced_epoch_;
-    // A reporting cell moves into a regrouped component when one of its groups
-    // is new. Found from the lists of those components, or, when they hold many
-    // cells, by looking at every cell.
+    const bool joins_only = !made_reporting_;
+    const auto top_group = [&](std::int32_t rid) { return group_of[forward[4 * at(rid)]]; };
     std::int64_t listed = 0;
-    for (std::int32_t c = 0; c < base_components_; ++c)
-        if (upstream[base_group_of_[at(c)]] != 0)
-            listed += into_start_[at(c) + 1] - into_start_[at(c)];
-    if (2 * listed > base_reporting_) {
+    if (joins_only) {
+        // No path is lost, so a covered cell is counted by its first group: the
+        // cells are taken together per first component, those priced one by one
+        // (next to the change, or gone) taken out again.
+        for (const std::int32_t d : topped_) {
+            const std::int32_t g = group_of[d];
+            if (g >= base_count)
+                change += static_cast<PagingSum>(top_call_[at(d)]) * (1 + group_cells(g)) - top_paging_[at(d)];
+        }
+        const auto take_out = [&](std::int32_t rid) {
+            if (rid >= base_reporting_ || covered_in_base[rid] == 0)
+                return;
+            const std::int32_t g = top_group(rid);
+            if (g >= base_count)
+                change -= static_cast<PagingSum>(1 + group_cells(g) - base_vicinity_[at(rid)]) * reporting_call_[at(rid)];
+        };
+        for (const std::int32_t rid : dirty_)
+            if (alive_[at(rid)] != 0)
+                take_out(rid);
+        for (const std::int32_t rid : gone_)
+            take_out(rid);
+        for (const std::int32_t rid : uncovered_)
+            if (priced_mark_[at(rid)] != priced_epoch_)
+                price_set(rid);
+    } else {
+        // A reporting cell moves into a regrouped component when one of its
+        // groups is new. Found from the lists of those components, or, when
+        // they hold many cells, by looking at every cell.
+        for (std::int32_t c = 0; c < base_components_; ++c)
+            if (upstream[base_group_of_[at(c)]] != 0)
+                listed += into_start_[at(c) + 1] - into_start_[at(c)];
+    }
+    if (joins_only) {
+    } else if (2 * listed > base_reporting_) {
         for (std::int32_t rid = 0; rid < base_reporting_; ++rid)
             if (priced_mark_[at(rid)] != priced_epoch_)
                 price_set(rid);
@@ -966,10 +1036,38 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     }
     // When many cells were, every list is read (marking would cost more).
     std::uint32_t* rescan = rescan_mark_.data() + 1;  // rescan[-1] takes the unused slots
-    const bool rescan_all = 8 * (touched_.size() + dirty_.size()) > entered_.size();
+    const bool rescan_all = !joins_only && 8 * (touched_.size() + dirty_.size()) > entered_.size();
     const std::int32_t* backward = backward_.data();
     const std::uint32_t epoch = rescan_epoch_;
-    if (!rescan_all) {
+    if (joins_only) {
+        // No path is lost, so no vicinity falls (but those of the cells made
+        // ordinary), and a component keeps its largest unless one of the new
+        // counts of its covered cells' first groups, or a cell counted one by
+        // one, is larger. Nor does a cell made ordinary need its components'
+        // lists read again: a component that moved into it now reaches the
+        // component it joined, which a remaining reporting cell moves into with
+        // more cells than it had.
+        for (std::int32_t c = 0; c < base_components_; ++c) {
+            std::int32_t value = entered_largest_[at(c)];
+            for (std::int32_t i = entered_tops_start_[at(c)]; i < entered_tops_start_[at(c) + 1]; ++i) {
+                const std::int32_t g = group_of[entered_tops_[at(i)]];
+                if (g >= base_count)
+                    value = std::max(value, 1 + group_cells(g));
+            }
+            comp_largest_[at(c)] = value;
+        }
+        for (const std::int32_t rid : touched_)
+            if (rid < base_reporting_)
+                for (int a = 0; a < 4; ++a) {
+                    const std::int32_t c = backward[4 * at(rid) + at(a)];
+                    if (c >= 0)
+                        comp_largest_[at(c)] = std::max(comp_largest_[at(c)], vicinity_[at(rid)]);
+                }
+        for (std::int32_t c = 0; c < base_components_; ++c) {
+            const std::int32_t g = group_of[c];
+            largest[g] = std::max(largest[g], comp_largest_[at(c)]);
+        }
+    } else if (!rescan_all) {
         for (const std::int32_t rid : touched_)
             if (rid < base_reporting_)
                 for (int a = 0; a < 4; ++a)
@@ -979,7 +1077,7 @@ bool ComponentPricer::evaluate(PagingSum& paging)
                 for (int a = 0; a < 4; ++a)
                     rescan[backward[4 * at(rid) + at(a)]] = epoch;
     }
-    for (std::int32_t c = 0; c < base_components_; ++c) {
+    for (std::int32_t c = 0; c < base_components_ && !joins_only; ++c) {
         std::int32_t value = entered_largest_[at(c)];
         if (rescan_all || rescan[c] == epoch) {
             value = 0;

@@ -184,6 +184,18 @@ private:
     // Per reporting cell of the set layout: its first component's group reaches
     // the groups of the others (forward_ puts that of its highest group first).
     std::vector<std::uint8_t> covered_in_base_;
+    // For changes that only make cells ordinary (made_reporting_ false): per
+    // component the call weight and paging of the covered cells whose first
+    // component it is (topped_ lists those with any), the covered cells' first
+    // components per component they move into, and the cells not covered.
+    std::vector<std::int64_t> top_call_;
+    std::vector<PagingSum> top_paging_;
+    std::vector<std::int32_t> topped_;
+    std::vector<std::int32_t> entered_tops_start_;
+    std::vector<std::int32_t> entered_tops_;
+    std::vector<std::int32_t> uncovered_;
+    std::vector<std::int32_t> comp_largest_;
+    bool made_reporting_ = false;  // by a flip of the current change
     bool base_fits_ = false;
     // Work of one pricing on the groups: per group of the set layout whether it
     // reaches a changed component; the components grouped again (their local
