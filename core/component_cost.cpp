@@ -874,7 +874,11 @@ bool ComponentPricer::evaluate(PagingSum& paging)
         priced_epoch_ = 1;
     }
     PagingSum change = 0;
-    touched_.clear();
+    // Each reporting cell counted at most once: room for all of them, written
+    // without push_back (which this long function does not inline).
+    if (touched_.size() < reporting_at_.size())
+        touched_.resize(reporting_at_.size());
+    touched_count_ = 0;
     const std::int32_t* base_reach_count = base_reach_.reach_count();
     const auto group_cells = [&](std::int32_t g) {
         return g < base_count ? base_reach_count[g] : new_count_[at(g - base_count + 1)];
@@ -907,7 +911,7 @@ bool ComponentPricer::evaluate(PagingSum& paging)
         if (v == base_vicinity_[at(rid)])
             return;
         vicinity_[at(rid)] = v;
-        touched_.push_back(rid);
+        touched_[touched_count_++] = rid;
     };
     const auto price = [&](std::int32_t rid, const std::int32_t forward[4]) {
         if (forward[1] < 0) {  // one component or none: its group's count (0 for group 0)
@@ -1014,11 +1018,11 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     }
     for (const std::int32_t rid : gone_) {
         vicinity_[at(rid)] = 0;
-        touched_.push_back(rid);
+        touched_[touched_count_++] = rid;
     }
     // Each difference below 2^51: a vicinity is at most a million cells, a call
     // weight below 2^31.
-    for (const std::int32_t rid : touched_)
+    for (const std::int32_t rid : std::span(touched_.data(), touched_count_))
         change += static_cast<std::int64_t>(vicinity_[at(rid)] - base_vicinity_[at(rid)]) * reporting_call_[at(rid)];
 
     // The largest vicinity each group moves into. The cells next to a change
@@ -1036,7 +1040,7 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     }
     // When many cells were, every list is read (marking would cost more).
     std::uint32_t* rescan = rescan_mark_.data() + 1;  // rescan[-1] takes the unused slots
-    const bool rescan_all = !joins_only && 8 * (touched_.size() + dirty_.size()) > entered_.size();
+    const bool rescan_all = !joins_only && 8 * (touched_count_ + dirty_.size()) > entered_.size();
     const std::int32_t* backward = backward_.data();
     const std::uint32_t epoch = rescan_epoch_;
     if (joins_only) {
@@ -1056,7 +1060,7 @@ bool ComponentPricer::evaluate(PagingSum& paging)
             }
             comp_largest_[at(c)] = value;
         }
-        for (const std::int32_t rid : touched_)
+        for (const std::int32_t rid : std::span(touched_.data(), touched_count_))
             if (rid < base_reporting_)
                 for (int a = 0; a < 4; ++a) {
                     const std::int32_t c = backward[4 * at(rid) + at(a)];
@@ -1068,7 +1072,7 @@ bool ComponentPricer::evaluate(PagingSum& paging)
             largest[g] = std::max(largest[g], comp_largest_[at(c)]);
         }
     } else if (!rescan_all) {
-        for (const std::int32_t rid : touched_)
+        for (const std::int32_t rid : std::span(touched_.data(), touched_count_))
             if (rid < base_reporting_)
                 for (int a = 0; a < 4; ++a)
                     rescan[backward[4 * at(rid) + at(a)]] = epoch;
@@ -1121,7 +1125,7 @@ bool ComponentPricer::evaluate(PagingSum& paging)
             ordinary += static_cast<PagingSum>(largest[group_of[c]]) * call_sum_[at(c)];
     paging = base_reporting_paging_ + change + ordinary;
 
-    for (const std::int32_t rid : touched_)
+    for (const std::int32_t rid : std::span(touched_.data(), touched_count_))
         vicinity_[at(rid)] = base_vicinity_[at(rid)];
     for (std::size_t i = 0; i < dirty_backward_.size(); i += stride)
         vicinity_[at(dirty_backward_[i])] = base_vicinity_[at(dirty_backward_[i])];

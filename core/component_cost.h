@@ -171,7 +171,8 @@ private:
     std::vector<std::int32_t> vicinity_;  // per reporting cell, as priced now
     std::vector<std::uint32_t> priced_mark_;
     std::uint32_t priced_epoch_ = 0;
-    std::vector<std::int32_t> touched_;
+    std::vector<std::int32_t> touched_;  // the first touched_count_ are the cells priced anew
+    std::size_t touched_count_ = 0;
     std::vector<std::uint32_t> rescan_mark_;  // per component of the set layout
     std::uint32_t rescan_epoch_ = 0;
     std::vector<std::int32_t> dirty_backward_;
