@@ -13,7 +13,11 @@ namespace {
 
 bool is_reporting(std::int32_t flag) { return flag == 1; }
 
-// Changes tried by their reach on a layout before it is judged.
+// Changes of a layout are tried by their reach in windows of this many; once
+// most of a window passed the budget, the layout is priced on its components
+// from then on. (A window, not all tries so far: a layout may be cheap to price
+// by reach in some rows and not in the rest, and a tabu step tries its cells
+// row by row.)
 constexpr std::int64_t trial_changes = 32;
 
 } // namespace
@@ -232,8 +236,12 @@ double MoveCost::price_change(std::span<const Change> changes)
     if (reporting_count_ == 0 || reporting_count == 0)
         return price_in_full(changes);
     // A layout on which most changes reach too far is priced on its components from then on.
-    if (fixed_budget_ == 0 && tried_ >= trial_changes && 2 * gave_up_ > tried_)
-        return price_on_components(changes, std::span<const std::int32_t>(changed, changed_count), update_sum);
+    if (fixed_budget_ == 0 && tried_ >= trial_changes) {
+        if (2 * gave_up_ > tried_)
+            return price_on_components(changes, std::span<const std::int32_t>(changed, changed_count), update_sum);
+        tried_ = 0;
+        gave_up_ = 0;
+    }
     ++tried_;
     for (std::size_t k = 0; k < changed_count; ++k)
         ordinary_[index(changed[k])] ^= 1;

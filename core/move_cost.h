@@ -292,7 +292,7 @@ private:
     std::int64_t steps_ = 0;
     std::int64_t budget_ = 0;
     std::int64_t fixed_budget_ = 0;
-    std::int64_t tried_ = 0;    // changes of the layout set tried by their reach
+    std::int64_t tried_ = 0;    // changes of the layout set tried by their reach, this window
     std::int64_t gave_up_ = 0;  // of them, those that passed the budget
 
     Statistics statistics_;
