@@ -651,10 +651,17 @@ void ComponentPricer::take_base_groups()
     in_upstream_.assign(at(base_groups_.count()), 0);
 
     // Each reporting cell's components, the one of its highest group first, and
-    // whether that group reaches the groups of the others.
-    const std::int32_t sinks = base_groups_.sink_count();
+    // whether that group reaches the groups of the others. For changes that
+    // only make cells ordinary: per component, the call weight and paging of
+    // the covered cells whose first component it is, and (below) the first
+    // components of the covered cells that move into it.
     const auto group = [this](std::int32_t c) { return c < 0 ? 0 : base_group_of_[at(c)]; };
     covered_in_base_.assign(at(base_reporting_), 0);
+    top_call_.assign(k, 0);
+    top_paging_.assign(k, 0);
+    edge_mark_.assign(k, -1);
+    topped_.clear();
+    uncovered_.clear();
     for (std::int32_t rid = 0; rid < base_reporting_; ++rid) {
         std::int32_t* f = &forward_[4 * at(rid)];
         int top = 0;
@@ -666,33 +673,18 @@ void ComponentPricer::take_base_groups()
         bool covered = true;
         for (int a = 1; a < 4; ++a) {
             const std::int32_t g = group(f[a]);
-            if (g != t && g != 0)
-                covered = covered && t > sinks && ReachSets::in_row(base_reach_.row(t), g, 0);
+            covered = covered && (g == t || g == 0 || base_reach_.reaches(t, g));
         }
         covered_in_base_[at(rid)] = covered ? 1 : 0;
-    }
-
-    // For changes that only make cells ordinary: per component, the call weight
-    // and paging of the covered reporting cells whose first component it is,
-    // and the first components of the covered cells that move into it.
-    top_call_.assign(k, 0);
-    top_paging_.assign(k, 0);
-    edge_mark_.assign(k, -1);
-    topped_.clear();
-    uncovered_.clear();
-    for (std::int32_t rid = 0; rid < base_reporting_; ++rid) {
-        const std::int32_t d = forward_[4 * at(rid)];
-        if (covered_in_base_[at(rid)] == 0) {
+        if (!covered) {
             uncovered_.push_back(rid);
-            continue;
+        } else if (const std::int32_t d = f[0]; d >= 0) {
+            if (edge_mark_[at(d)] != -2)
+                topped_.push_back(d);
+            edge_mark_[at(d)] = -2;
+            top_call_[at(d)] += reporting_call_[at(rid)];
+            top_paging_[at(d)] += static_cast<PagingSum>(base_vicinity_[at(rid)]) * reporting_call_[at(rid)];
         }
-        if (d < 0)
-            continue;
-        if (edge_mark_[at(d)] != -2)
-            topped_.push_back(d);
-        edge_mark_[at(d)] = -2;
-        top_call_[at(d)] += reporting_call_[at(rid)];
-        top_paging_[at(d)] += static_cast<PagingSum>(base_vicinity_[at(rid)]) * reporting_call_[at(rid)];
     }
     comp_largest_.resize(k);
     entered_tops_start_.assign(k + 1, 0);
@@ -743,12 +735,10 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     }
     std::uint8_t* upstream = in_upstream_.data();
     for (std::int32_t s = 1; s < base_count; ++s) {
-        std::uint8_t reaches = 0;
-        const Word* row = base_reach_.row(s);
+        bool reaches = false;
         for (int i = 0; i < targets; ++i)
-            reaches |= static_cast<std::uint8_t>(
-                target[i] == s || (s > base_sinks && target[i] < s && ReachSets::in_row(row, target[i], 0)));
-        upstream[s] = reaches;
+            reaches = reaches || target[i] == s || base_reach_.reaches(s, target[i]);
+        upstream[s] = reaches ? 1 : 0;
     }
 
     // The components grouped again, numbered locally, and their steps among
@@ -847,44 +837,9 @@ bool ComponentPricer::evaluate(PagingSum& paging)
                 row[w] |= from[w];
         }
     }
-    // Their cells: a group with one step or none reaches its own cells and
-    // those of the group it steps to; the others are counted from their rows.
-    const std::int32_t* base_reach_count0 = base_reach_.reach_count();
-    build_new_planes();
-    for (std::int32_t s = 1; s <= new_groups; ++s) {
-        const std::int32_t exits = exit_start_[at(s) + 1] - exit_start_[at(s)];
-        const std::int32_t inner = local_edge_start[s + 1] - local_edge_start[s];
-        std::int64_t cells;
-        if (exits + inner == 0)
-            cells = local_group_size[s];
-        else if (exits == 1 && inner == 0)
-            cells = local_group_size[s] + base_reach_count0[exits_[at(exit_start_[at(s)])]];
-        else if (exits == 0 && inner == 1)
-            cells = local_group_size[s] + new_count_[at(local_edges[local_edge_start[s]])];
-        else if (const std::int32_t h = covering_step(s); h > 0)
-            cells = local_group_size[s] + (h < base_count ? base_reach_count0[h] : new_count_[at(h - base_count + 1)]);
-        else
-            cells = cells_of(new_row(s), row_words_);
-        new_count_[at(s)] = static_cast<std::int32_t>(cells);
-    }
-
-    // The reporting cells counted again.
-    if (++priced_epoch_ == 0) {
-        std::fill(priced_mark_.begin(), priced_mark_.end(), 0u);
-        priced_epoch_ = 1;
-    }
-    PagingSum change = 0;
-    // Each reporting cell counted at most once: room for all of them, written
-    // without push_back (which this long function does not inline).
-    if (touched_.size() < reporting_at_.size())
-        touched_.resize(reporting_at_.size());
-    touched_count_ = 0;
-    const std::int32_t* base_reach_count = base_reach_.reach_count();
-    const auto group_cells = [&](std::int32_t g) {
-        return g < base_count ? base_reach_count[g] : new_count_[at(g - base_count + 1)];
-    };
-    // A group that stays never reaches a new one, so its row is read only up
-    // to its own number; a new group's row is as wide as any.
+    // Every group's row, width, count and size, for cells_of_groups. A group
+    // that stays never reaches a new one, so its row is read only up to its
+    // own number; a new group's row is as wide as any.
     grow(union_, row_words_);
     struct Rows {
         const ComponentPricer& pricer;
@@ -906,6 +861,35 @@ bool ComponentPricer::evaluate(PagingSum& paging)
         std::int64_t cells(const Word* bits, std::size_t words) const { return pricer.cells_of(bits, words); }
     };
     const Rows rows{*this, base_count, base_sinks};
+    const auto group_cells = [&](std::int32_t g) { return rows.count(g); };
+    // The new groups' cells: one whose highest step reaches its other steps
+    // (one step, most often) reaches its own cells and that group's; the
+    // others are counted from their rows.
+    build_new_planes();
+    for (std::int32_t s = 1; s <= new_groups; ++s) {
+        const std::int32_t exits = exit_start_[at(s) + 1] - exit_start_[at(s)];
+        const std::int32_t inner = local_edge_start[s + 1] - local_edge_start[s];
+        std::int64_t cells;
+        if (exits + inner == 0)
+            cells = local_group_size[s];
+        else if (const std::int32_t h = covering_step(s); h > 0)
+            cells = local_group_size[s] + group_cells(h);
+        else
+            cells = cells_of(new_row(s), row_words_);
+        new_count_[at(s)] = static_cast<std::int32_t>(cells);
+    }
+
+    // The reporting cells counted again.
+    if (++priced_epoch_ == 0) {
+        std::fill(priced_mark_.begin(), priced_mark_.end(), 0u);
+        priced_epoch_ = 1;
+    }
+    PagingSum change = 0;
+    // Each reporting cell counted at most once: room for all of them, written
+    // without push_back (which this long function does not inline).
+    if (touched_.size() < reporting_at_.size())
+        touched_.resize(reporting_at_.size());
+    touched_count_ = 0;
     const Word* empty = new_rows_.data();  // the unused row of local group 0
     const auto record = [&](std::int32_t rid, std::int32_t v) __attribute__((always_inline)) {
         if (v == base_vicinity_[at(rid)])
@@ -934,8 +918,7 @@ bool ComponentPricer::evaluate(PagingSum& paging)
             const std::int32_t t = group_of[f[0]];
             if (t < base_count)
                 return;
-            const Word* row = new_row(t - base_count + 1);
-            const auto reached = [&](std::int32_t g) { return g == t || g == 0 || bit_at(row, g); };
+            const auto reached = [&](std::int32_t g) { return g == t || g == 0 || reaches(t, g); };
             if (reached(group_of[f[1]]) && reached(group_of[f[2]]) && reached(group_of[f[3]])) {
                 record(rid, 1 + new_count_[at(t - base_count + 1)]);
                 return;
@@ -965,7 +948,6 @@ bool ComponentPricer::evaluate(PagingSum& paging)
         priced_mark_[at(rid)] = priced_epoch_;
     const bool joins_only = !made_reporting_;
     const auto top_group = [&](std::int32_t rid) { return group_of[forward[4 * at(rid)]]; };
-    std::int64_t listed = 0;
     if (joins_only) {
         // No path is lost, so a covered cell is counted by its first group: the
         // cells are taken together per first component, those priced one by one
@@ -994,25 +976,25 @@ bool ComponentPricer::evaluate(PagingSum& paging)
         // A reporting cell moves into a regrouped component when one of its
         // groups is new. Found from the lists of those components, or, when
         // they hold many cells, by looking at every cell.
+        std::int64_t listed = 0;
         for (std::int32_t c = 0; c < base_components_; ++c)
             if (upstream[base_group_of_[at(c)]] != 0)
                 listed += into_start_[at(c) + 1] - into_start_[at(c)];
-    }
-    if (joins_only) {
-    } else if (2 * listed > base_reporting_) {
-        for (std::int32_t rid = 0; rid < base_reporting_; ++rid)
-            if (priced_mark_[at(rid)] != priced_epoch_)
-                price_set(rid);
-    } else {
-        for (std::int32_t c = 0; c < base_components_; ++c) {
-            if (upstream[base_group_of_[at(c)]] == 0)
-                continue;
-            for (std::int32_t i = into_start_[at(c)]; i < into_start_[at(c) + 1]; ++i) {
-                const std::int32_t rid = into_[at(i)];
-                if (priced_mark_[at(rid)] == priced_epoch_)
+        if (2 * listed > base_reporting_) {
+            for (std::int32_t rid = 0; rid < base_reporting_; ++rid)
+                if (priced_mark_[at(rid)] != priced_epoch_)
+                    price_set(rid);
+        } else {
+            for (std::int32_t c = 0; c < base_components_; ++c) {
+                if (upstream[base_group_of_[at(c)]] == 0)
                     continue;
-                priced_mark_[at(rid)] = priced_epoch_;
-                price_set(rid);
+                for (std::int32_t i = into_start_[at(c)]; i < into_start_[at(c) + 1]; ++i) {
+                    const std::int32_t rid = into_[at(i)];
+                    if (priced_mark_[at(rid)] == priced_epoch_)
+                        continue;
+                    priced_mark_[at(rid)] = priced_epoch_;
+                    price_set(rid);
+                }
             }
         }
     }
@@ -1032,17 +1014,7 @@ bool ComponentPricer::evaluate(PagingSum& paging)
     constexpr std::size_t stride = 6;  // cell, its vicinity, its four components
     for (std::size_t i = 0; i < dirty_backward_.size(); i += stride)
         vicinity_[at(dirty_backward_[i])] = 0;
-    // A component none of whose reporting cells was counted again keeps its
-    // largest; the others take theirs again from their lists.
-    if (++rescan_epoch_ == 0) {
-        std::fill(rescan_mark_.begin(), rescan_mark_.end(), 0u);
-        rescan_epoch_ = 1;
-    }
-    // When many cells were, every list is read (marking would cost more).
-    std::uint32_t* rescan = rescan_mark_.data() + 1;  // rescan[-1] takes the unused slots
-    const bool rescan_all = !joins_only && 8 * (touched_count_ + dirty_.size()) > entered_.size();
     const std::int32_t* backward = backward_.data();
-    const std::uint32_t epoch = rescan_epoch_;
     if (joins_only) {
         // No path is lost, so no vicinity falls (but those of the cells made
         // ordinary), and a component keeps its largest unless one of the new
@@ -1071,25 +1043,37 @@ bool ComponentPricer::evaluate(PagingSum& paging)
             const std::int32_t g = group_of[c];
             largest[g] = std::max(largest[g], comp_largest_[at(c)]);
         }
-    } else if (!rescan_all) {
-        for (const std::int32_t rid : std::span(touched_.data(), touched_count_))
-            if (rid < base_reporting_)
-                for (int a = 0; a < 4; ++a)
-                    rescan[backward[4 * at(rid) + at(a)]] = epoch;
-        for (const std::int32_t rid : dirty_)
-            if (rid < base_reporting_)
-                for (int a = 0; a < 4; ++a)
-                    rescan[backward[4 * at(rid) + at(a)]] = epoch;
-    }
-    for (std::int32_t c = 0; c < base_components_ && !joins_only; ++c) {
-        std::int32_t value = entered_largest_[at(c)];
-        if (rescan_all || rescan[c] == epoch) {
-            value = 0;
-            for (std::int32_t i = entered_start_[at(c)]; i < entered_start_[at(c) + 1]; ++i)
-                value = std::max(value, vicinity_[at(entered_[at(i)])]);
+    } else {
+        // A component none of whose reporting cells was counted again keeps
+        // its largest; the others take theirs again from their lists, every
+        // list when many cells were (marking would cost more).
+        if (++rescan_epoch_ == 0) {
+            std::fill(rescan_mark_.begin(), rescan_mark_.end(), 0u);
+            rescan_epoch_ = 1;
         }
-        const std::int32_t g = group_of[c];
-        largest[g] = std::max(largest[g], value);
+        std::uint32_t* rescan = rescan_mark_.data() + 1;  // rescan[-1] takes the unused slots
+        const bool rescan_all = 8 * (touched_count_ + dirty_.size()) > entered_.size();
+        const std::uint32_t epoch = rescan_epoch_;
+        if (!rescan_all) {
+            for (const std::int32_t rid : std::span(touched_.data(), touched_count_))
+                if (rid < base_reporting_)
+                    for (int a = 0; a < 4; ++a)
+                        rescan[backward[4 * at(rid) + at(a)]] = epoch;
+            for (const std::int32_t rid : dirty_)
+                if (rid < base_reporting_)
+                    for (int a = 0; a < 4; ++a)
+                        rescan[backward[4 * at(rid) + at(a)]] = epoch;
+        }
+        for (std::int32_t c = 0; c < base_components_; ++c) {
+            std::int32_t value = entered_largest_[at(c)];
+            if (rescan_all || rescan[c] == epoch) {
+                value = 0;
+                for (std::int32_t i = entered_start_[at(c)]; i < entered_start_[at(c) + 1]; ++i)
+                    value = std::max(value, vicinity_[at(entered_[at(i)])]);
+            }
+            const std::int32_t g = group_of[c];
+            largest[g] = std::max(largest[g], value);
+        }
     }
     for (std::size_t i = 0; i < dirty_backward_.size(); i += stride)
         for (std::size_t a = 2; a < stride; ++a) {
@@ -1146,18 +1130,11 @@ std::int32_t ComponentPricer::covering_step(std::int32_t s)
         high = std::max(high, exits_[at(e)]);
     for (std::int32_t e = inner_begin; e < inner_end; ++e)
         high = std::max(high, base_count + local_edges[e] - 1);
-    const auto reached = [&](std::int32_t g) {
-        if (g == high)
-            return true;
-        if (high >= base_count)
-            return bit_at(new_row(high - base_count + 1), g);
-        return high > base_groups_.sink_count() && g < high && ReachSets::in_row(base_reach_.row(high), g, 0);
-    };
     for (std::int32_t e = exit_start_[at(s)]; e < exit_start_[at(s) + 1]; ++e)
-        if (!reached(exits_[at(e)]))
+        if (exits_[at(e)] != high && !reaches(high, exits_[at(e)]))
             return 0;
     for (std::int32_t e = inner_begin; e < inner_end; ++e)
-        if (!reached(base_count + local_edges[e] - 1))
+        if (base_count + local_edges[e] - 1 != high && !reaches(high, base_count + local_edges[e] - 1))
             return 0;
     return high;
 }

@@ -88,6 +88,16 @@ private:
     void build_new_planes();
     std::int32_t covering_step(std::int32_t s);
     Word* new_row(std::int32_t s) noexcept { return new_rows_.data() + at(s) * row_words_; }
+    // Whether group t reaches another group g in the changed layout's
+    // numbering: a new group's row is over every number, a group that stays
+    // keeps the set layout's row (and never reaches a new group).
+    bool reaches(std::int32_t t, std::int32_t g) const noexcept
+    {
+        const std::int32_t base_count = base_groups_.count();
+        if (t >= base_count)
+            return bit_at(new_rows_.data() + at(t - base_count + 1) * row_words_, g);
+        return base_reach_.reaches(t, g);
+    }
     static void set_bit(Word* row, std::int32_t g) noexcept
     {
         row[at(g) >> 6] |= Word{1} << (static_cast<unsigned>(g) & 63u);

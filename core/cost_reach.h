@@ -45,6 +45,12 @@ public:
         return at(std::min(s, hi - 1) - lo) >> 6;
     }
     static bool in_row(const Word* bits, std::int32_t s, std::int32_t lo) { return bit_at(bits, s - lo); }
+    // Whether group a reaches another group b, in the single slice (rows hold
+    // stale bits above their own group's number).
+    bool reaches(std::int32_t a, std::int32_t b) const noexcept
+    {
+        return a > sink_count_ && b < a && in_row(row(a), b, 0);
+    }
 
     // The cells of the groups in `bits` (words 0 .. words - 1 of the slice at lo).
     std::int64_t cells_in(const Word* bits, std::size_t words, std::int32_t lo, const std::int32_t* group_size) const;
