@@ -170,9 +170,13 @@ void sort_neighbourhood(TabuState& state)
     std::vector<std::uint64_t> keys(costs.size());
     for (std::size_t i = 0; i < costs.size(); ++i)
         keys[i] = decreasing_key(improvement[static_cast<std::size_t>(costs[i].index)]);
-    std::vector<std::uint32_t> order;
+    // Indices sorted by their keys, eleven bits a pass (six passes at most;
+    // the counts stay in the first-level cache).
+    std::vector<std::uint32_t> order(costs.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint32_t>(i);
     std::vector<std::uint32_t> buffer;
-    radix_order(keys, order, buffer);
+    radix_sort<11>(std::span<std::uint32_t>(order), buffer, [&keys](std::uint32_t i) { return keys[i]; });
     std::vector<CostEntry> sorted(costs.size());
     for (std::size_t i = 0; i < costs.size(); ++i)
         sorted[i] = costs[order[i]];
