@@ -11,10 +11,6 @@
 namespace rcplan::cost {
 namespace {
 
-constexpr std::uint8_t reporting_cell = 0;
-constexpr std::uint8_t ordinary_cell = 1;
-constexpr std::uint8_t outside = 2;
-
 // A change adds at most three components a flip; room for them is kept so that
 // the undo log's pointers stay valid.
 constexpr std::size_t spare_components = 16;

@@ -10,6 +10,7 @@
 #include "core/cost_sum.h"
 #include "core/layout_cost.h"
 #include "core/network.h"
+#include "core/padded_moves.h"
 
 namespace rcplan {
 
@@ -108,11 +109,11 @@ public:
 
 private:
     static std::size_t index(std::int32_t p) { return static_cast<std::size_t>(p); }
-    // Cell states in the padded grid: a border of cells outside the network spares
-    // every search its edge tests.
-    static constexpr std::uint8_t reporting_cell = 0;
-    static constexpr std::uint8_t ordinary_cell = 1;
-    static constexpr std::uint8_t outside = 2;
+    // Cell states in the padded grid (core/padded_moves.h): a border of cells
+    // outside the network spares every search its edge tests.
+    static constexpr std::uint8_t reporting_cell = cost::reporting_cell;
+    static constexpr std::uint8_t ordinary_cell = cost::ordinary_cell;
+    static constexpr std::uint8_t outside = cost::outside;
 
     struct Change {
         std::int32_t p;
