@@ -262,14 +262,12 @@ double MoveCost::price_change(std::span<const Change> changes)
 double MoveCost::price_on_components(std::span<const Change> changes, std::span<const std::int32_t> changed,
                                      std::int64_t update_sum)
 {
-    if (!components_fit_)
-        return price_in_full(changes);
     PagingSum paging = 0;
-    if (changed.size() == 2 && price_pair_on_pivot(changes, paging)) {
+    if (components_fit_ && changed.size() == 2 && price_pair_on_pivot(changes, paging)) {
         ++statistics_.component_pricings;
         return cost_from_sums(paging, update_sum, network_->total_call_weight);
     }
-    if (!components_fit_)
+    if (!components_fit_)  // for this layout, or found by the pivot just now
         return price_in_full(changes);
     if (!components_ready_) {
         components_.set_layout(*network_, layout_, vicinity_);
