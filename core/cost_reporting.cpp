@@ -127,7 +127,7 @@ void ReportingPricing::price(const CellRows& rows, std::int32_t* run_at, const G
     reporting_count_ = reporting_count;
     if (reach.single_slice(groups, budget_words_))
         price_whole();
-    else
+    else if (!price_by_tree())
         price_sliced();
 }
 
@@ -325,6 +325,32 @@ std::int32_t cells_reached(const Groups& groups, const ReachSets& reach, const s
 std::int32_t ReportingPricing::reached_cells(const std::int32_t forward[4])
 {
     return cells_reached(*groups_, *reach_, forward, union_bits_.data());
+}
+
+// Many groups, priced on their tree: true unless the tree took more steps than
+// the rows would take words (or the limit set).
+bool ReportingPricing::price_by_tree()
+{
+    const std::int64_t rows = groups_->count() - groups_->sink_count();
+    const std::int64_t limit = tree_step_limit_ >= 0 ? tree_step_limit_
+                                                     : rows * ((groups_->count() + 63) / 64) / 2 + 16 * groups_->count();
+    if (limit == 0 || !tree_.build(*groups_, limit))
+        return false;
+    bool within = true;
+    for_each_reporting([&within, this, settle = make_settle()](std::int32_t p, const Arcs& arcs,
+                                                               const std::int32_t g[4], auto slot_count) mutable {
+        constexpr int slots = decltype(slot_count)::value;
+        if (!within)
+            return;
+        std::int32_t f[4] = {0, 0, 0, 0};
+        for_each_index<slots>([&](auto a) { f[a] = g[a] & arcs.forward[a]; });
+        const std::int32_t cells = tree_.cells_reached(f);
+        if (cells < 0)
+            within = false;
+        else
+            settle.template operator()<slots>(p, arcs, g, 1 + cells);
+    });
+    return within;
 }
 
 // Many groups: the group numbers are taken slice by slice, each slice built

@@ -16,6 +16,7 @@
 
 #include "core/cost_groups.h"
 #include "core/cost_reach.h"
+#include "core/cost_reach_tree.h"
 #include "core/cost_rows.h"
 
 namespace rcplan::cost {
@@ -110,6 +111,10 @@ public:
     // The words the reach sets of one call may take (ReachSets::default_budget_words
     // unless set); fewer take them in more slices, with the same results.
     void set_budget_words(std::size_t words) noexcept { budget_words_ = words; }
+    // When the rows do not fit, the reach is first taken from a tree of the
+    // groups (ReachTree) unless that takes more than this many steps; -1 (the
+    // default) sets the limit from the work of the rows, 0 never uses the tree.
+    void set_tree_step_limit(std::int64_t steps) noexcept { tree_step_limit_ = steps; }
 
 private:
     struct Settle;
@@ -117,6 +122,7 @@ private:
     void for_each_reporting(Visit visit);
     Settle make_settle();
     void price_whole();
+    bool price_by_tree();
     void price_sliced();
     std::int32_t reached_cells(const std::int32_t forward[4]);
     void prepare_arc_steps();
@@ -134,6 +140,8 @@ private:
     std::vector<std::int32_t> reporting_vicinity_;
     std::vector<std::int32_t> isolated_at_;
     std::size_t budget_words_ = ReachSets::default_budget_words;
+    std::int64_t tree_step_limit_ = -1;
+    ReachTree tree_;
 
     // Only when reach is sliced: the groups each reporting cell moves into, the
     // largest first; the largest ones and the cells they reach; the questions

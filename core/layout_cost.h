@@ -47,6 +47,9 @@ public:
     // The words the reach sets of one pricing may take; fewer take them in more
     // slices, with the same results. For tests and benchmarks.
     void set_reach_budget_words(std::size_t words) noexcept { phases_.reporting.set_budget_words(words); }
+    // Steps the tree of groups may take when the rows do not fit (-1: as many
+    // as the rows would take words; 0: never the tree); the same results.
+    void set_reach_tree_step_limit(std::int64_t steps) noexcept { phases_.reporting.set_tree_step_limit(steps); }
 
     // The work of the last call in the steps of a search over cells (a look at
     // one neighbour of a cell): an estimate from the counts of cells, runs,

@@ -5,13 +5,16 @@
 #include "core/cost_groups.h"
 #include "core/cost_ordinary.h"
 #include "core/cost_reach.h"
+#include "core/cost_reach_tree.h"
 #include "core/cost_reporting.h"
 #include "core/cost_rows.h"
 #include "core/network.h"
+#include "tests/core/cost_networks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,119 @@ TEST(ReachSets, CellsReachedCountEachGroupOnce)
         EXPECT_EQ(reach.row(1)[0], Word{0});        // a sink has the empty row
         EXPECT_EQ(reach.cells_in(reach.row(5), 1, 0, groups.size()), 31);
     }
+}
+
+// The same diamond on the tree: c hangs below a, d below c (it reaches more
+// than b), and b is d's part; e hangs below d.
+TEST(ReachTree, CountsAndReachOnTheDiamond)
+{
+    const Ints start = {0, 0, 1, 2, 4, 6};
+    const Ints adjacency = {0, 0, 1, 2, 3, 0};
+    const Ints size = {1, 2, 4, 8, 16};
+    Groups groups;
+    groups.find(5, start.data(), adjacency.data(), size.data());
+    groups.link({1, 2, 3, 3, 4, 4}, {0, 0, 1, 2, 3, 0});
+    ReachTree tree;
+    ASSERT_TRUE(tree.build(groups, 1000));
+    for (std::int32_t s = 1; s <= 5; ++s)
+        EXPECT_EQ(tree.count(s), (Ints{0, 1, 3, 5, 15, 31})[at(s)]) << s;
+    EXPECT_TRUE(tree.reaches(4, 2));   // d reaches b, in its part
+    EXPECT_TRUE(tree.reaches(5, 2));   // and so does e, through d
+    EXPECT_FALSE(tree.reaches(3, 2));  // c and b reach only a
+    EXPECT_FALSE(tree.reaches(2, 3));
+    EXPECT_FALSE(tree.reaches(1, 0));
+    const std::int32_t b_and_c[4] = {2, 3, 0, 3};
+    EXPECT_EQ(tree.cells_reached(b_and_c), 7);
+    const std::int32_t d_and_b[4] = {4, 2, 1, 0};
+    EXPECT_EQ(tree.cells_reached(d_and_b), 15);
+    EXPECT_FALSE(tree.build(groups, 0));  // past the limit
+}
+
+// The tree against a plain search of the groups' steps, on the groups of
+// random layouts: every group's count, whether one group reaches another, and
+// the cells reached from four groups (with repeats and blanks), for layouts
+// from one group to several hundred.
+TEST(ReachTree, SameAsASearchOnRandomLayouts)
+{
+    struct Case {
+        std::int32_t size;
+        double share;
+    };
+    const Case cases[] = {{1, 0.5}, {3, 0.4}, {8, 0.5}, {20, 0.45}, {40, 0.5}, {40, 0.6}, {70, 0.5}, {70, 0.3}, {100, 0.5}};
+    std::mt19937 random(5151);
+    ReachTree tree;
+    int failures = 0;
+    const auto fail = [&failures](const std::string& what) {
+        if (++failures <= 5)
+            ADD_FAILURE() << what;
+    };
+    for (const Case& tc : cases)
+        for (int i = 0; i < 3; ++i) {
+            const Network network = testing::random_network(random, tc.size, tc.share, i == 2);
+            const Built built(network);
+            const Groups& groups = built.groups;
+            const std::int32_t n = groups.count();
+            // reached[s]: the groups s reaches, by a search of the steps.
+            std::vector<std::vector<bool>> reached(at(n), std::vector<bool>(at(n), false));
+            for (std::int32_t s = 1; s < n; ++s) {
+                Ints stack = {s};
+                while (!stack.empty()) {
+                    const std::int32_t t = stack.back();
+                    stack.pop_back();
+                    if (reached[at(s)][at(t)])
+                        continue;
+                    reached[at(s)][at(t)] = true;
+                    for (std::int32_t e = groups.edge_start()[t]; e < groups.edge_start()[t + 1]; ++e)
+                        stack.push_back(groups.edges()[e]);
+                }
+            }
+            const auto cells_of = [&](const std::vector<bool>& in) {
+                std::int32_t cells = 0;
+                for (std::int32_t x = 1; x < n; ++x)
+                    cells += in[at(x)] ? groups.size()[x] : 0;
+                return cells;
+            };
+            ASSERT_TRUE(tree.build(groups, std::int64_t{1} << 40));
+            const std::string layout = std::to_string(tc.size) + " " + std::to_string(tc.share) + " #" +
+                                       std::to_string(i) + " (" + std::to_string(n) + " groups): ";
+            for (std::int32_t s = 1; s < n; ++s) {
+                if (tree.count(s) != cells_of(reached[at(s)]))
+                    fail(layout + "count of group " + std::to_string(s));
+                for (std::int32_t x = 0; x < n; ++x)
+                    if (tree.reaches(s, x) != (x > 0 && reached[at(s)][at(x)]))
+                        fail(layout + std::to_string(s) + " reaching " + std::to_string(x));
+            }
+            std::uniform_int_distribution<std::int32_t> group(0, n - 1);
+            // Four groups as a reporting cell meets them: often groups whose
+            // reach overlaps (a group and those it steps to, or two steps of one
+            // group), repeats and blanks.
+            const auto step_of = [&](std::int32_t s) {
+                const std::int32_t steps = groups.edge_start()[s + 1] - groups.edge_start()[s];
+                return steps == 0 ? s : groups.edges()[groups.edge_start()[s] + static_cast<std::int32_t>(random() % at(steps))];
+            };
+            for (int q = 0; q < 300; ++q) {
+                std::int32_t forward[4];
+                forward[0] = group(random);
+                for (int k = 1; k < 4; ++k) {
+                    switch (random() % 5) {
+                    case 0: forward[k] = 0; break;
+                    case 1: forward[k] = forward[k - 1]; break;
+                    case 2: forward[k] = step_of(forward[0]); break;
+                    case 3: forward[k] = step_of(step_of(forward[k - 1])); break;
+                    default: forward[k] = group(random); break;
+                    }
+                }
+                std::vector<bool> any(at(n), false);
+                for (const std::int32_t f : forward)
+                    for (std::int32_t x = 1; f != 0 && x < n; ++x)
+                        any[at(x)] = any[at(x)] || reached[at(f)][at(x)];
+                if (tree.cells_reached(forward) != cells_of(any))
+                    fail(layout + "cells reached from " + std::to_string(forward[0]) + " " +
+                         std::to_string(forward[1]) + " " + std::to_string(forward[2]) + " " +
+                         std::to_string(forward[3]));
+            }
+        }
+    EXPECT_EQ(failures, 0);
 }
 
 TEST(ReportingAndOrdinaryPricing, VicinitiesLargestAndSums)

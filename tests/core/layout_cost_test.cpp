@@ -279,7 +279,10 @@ TEST(LayoutCostProperty, SameAsLiteralWhenReachIsSliced)
 // The same layouts with the reach sets held to a few words, so that they are
 // taken in many slices, down to one word (64 groups) a slice: every kind of
 // reporting cell (whose largest group reaches all its others, misses one that
-// steps nowhere, or misses one that steps somewhere) meets slice edges.
+// steps nowhere, or misses one that steps somewhere) meets slice edges. Each
+// budget with the tree of groups never used, given up during its build or
+// during the reporting cells (a few dozen steps), allowed its default, and
+// never given up.
 TEST(LayoutCostProperty, SameAsLiteralInAnyNumberOfSlices)
 {
     struct Case {
@@ -291,15 +294,23 @@ TEST(LayoutCostProperty, SameAsLiteralInAnyNumberOfSlices)
     std::atomic<std::int64_t> count{0};
     LayoutCost cost(count);
     int failures = 0;
-    for (const std::size_t budget : {std::size_t{1}, std::size_t{40}, std::size_t{700}}) {
-        cost.set_reach_budget_words(budget);
-        for (const Case& tc : cases)
-            for (int i = 0; i < 2; ++i) {
-                SCOPED_TRACE(std::to_string(budget) + " words, " + std::to_string(tc.size) + " " +
-                             std::to_string(tc.share));
-                expect_same_as_literal(cost, random_network(random, tc.size, tc.share, i == 1), failures);
-            }
-    }
+    for (const Case& tc : cases)
+        for (int i = 0; i < 2; ++i) {
+            const Network network = random_network(random, tc.size, tc.share, i == 1);
+            Grid literal;
+            const double expected = reference_layout_cost(network, &literal);
+            for (const std::size_t budget : {std::size_t{1}, std::size_t{40}, std::size_t{700}})
+                for (const std::int64_t tree_steps : {std::int64_t{0}, std::int64_t{30}, std::int64_t{-1},
+                                                      std::int64_t{1} << 40}) {
+                    cost.set_reach_budget_words(budget);
+                    cost.set_reach_tree_step_limit(tree_steps);
+                    const double fast = cost.layout_cost(network);
+                    if ((fast != expected || vicinity_of(cost) != literal) && ++failures <= 3)
+                        ADD_FAILURE() << "differs from the literal cost with " << budget << " words and "
+                                      << tree_steps << " tree steps on the layout " << layout_text(network)
+                                      << " of size " << tc.size << ": " << fast << " against " << expected;
+                }
+        }
     EXPECT_EQ(failures, 0);
 }
 
