@@ -24,8 +24,9 @@ bool ReachTree::build(const Groups& groups, std::int64_t step_limit)
     const std::size_t n = at(group_count);
     parent_.assign(n, 0);
     depth_.assign(n, 0);
-    jump_.assign(n, 0);
-    count_.assign(n, 0);
+    path_.assign(n, 0);
+    path_top_ = 0;
+    node_.assign(n + 1, Node{});
     holder_head_.assign(n, -1);
     holder_tail_.assign(n, -1);
     holder_next_.clear();
@@ -42,22 +43,21 @@ bool ReachTree::build(const Groups& groups, std::int64_t step_limit)
     for (std::int32_t s = 1; s < group_count; ++s) {
         std::int32_t p = 0;
         for (std::int32_t e = start[s]; e < start[s + 1]; ++e)
-            if (count_[at(edges[e])] > count_[at(p)])
+            if (node_[at(edges[e])].count > node_[at(p)].count)
                 p = edges[e];
         parent_[at(s)] = p;
         depth_[at(s)] = depth_[at(p)] + 1;
-        // Jump as far as the parent's jump goes twice when its two jumps are as
-        // long as each other, else to the parent: jump lengths 1, 1, 3, 1, 1, 3, 7, ...
-        const std::int32_t j = jump_[at(p)];
-        jump_[at(s)] = depth_[at(p)] - depth_[at(j)] == depth_[at(j)] - depth_[at(jump_[at(j)])] ? jump_[at(j)] : p;
-        start_search();
         owner_ = s;
         part_start_[at(s)] = static_cast<std::int32_t>(part_.size());
-        std::int64_t cells = static_cast<std::int64_t>(count_[at(p)]) + size[s];
-        for (std::int32_t e = start[s]; e < start[s + 1]; ++e)
-            if (edges[e] != p)
-                cells += walk_beyond(p, edges[e]);
-        count_[at(s)] = static_cast<std::int32_t>(cells);
+        std::int64_t cells = static_cast<std::int64_t>(node_[at(p)].count) + size[s];
+        if (start[s + 1] - start[s] > 1) {
+            start_search();
+            set_path(p);
+            for (std::int32_t e = start[s]; e < start[s + 1]; ++e)
+                if (edges[e] != p)
+                    cells += walk_beyond(p, edges[e]);
+        }
+        node_[at(s)].count = static_cast<std::int32_t>(cells);
         part_start_[at(s) + 1] = static_cast<std::int32_t>(part_.size());
         if (steps_ > step_limit_)
             return false;
@@ -76,50 +76,49 @@ void ReachTree::number_in_preorder()
     subtree_.assign(n, 1);
     for (std::size_t s = n - 1; s > 0; --s)
         subtree_[at(parent_[s])] += subtree_[s];
-    preorder_.assign(n, 0);
     next_free_.assign(n, 0);
     next_free_[0] = 1;
+    node_[0].end = static_cast<std::int32_t>(n);
     for (std::size_t s = 1; s < n; ++s) {
         const std::size_t p = at(parent_[s]);
-        preorder_[s] = next_free_[p];
+        node_[s].begin = next_free_[p];
+        node_[s].end = node_[s].begin + subtree_[s];
         next_free_[p] += subtree_[s];
-        next_free_[s] = preorder_[s] + 1;
+        next_free_[s] = node_[s].begin + 1;
     }
-    // Each group's holders (itself first) as stretches of preorder numbers, side
-    // by side. No holder lies above another (the lower one's parent would reach
-    // the group already), so the stretches are disjoint.
-    span_start_.assign(n + 1, 0);
+    // Each group's holders as the preorder stretches of their subtrees, side by
+    // side. No holder lies above another, nor above or below the group itself
+    // (the lower one's parent would reach the group already), so a group's own
+    // stretch and its holders' are disjoint.
+    span_.clear();
     for (std::size_t x = 1; x < n; ++x) {
-        std::int32_t holders = 1;
-        for (std::int32_t e = holder_head_[x]; e >= 0; e = holder_next_[at(e)])
-            ++holders;
-        span_start_[x + 1] = span_start_[x] + holders;
-    }
-    span_.resize(at(span_start_[n]));
-    for (std::size_t x = 1; x < n; ++x) {
-        Span* out = span_.data() + span_start_[x];
-        *out++ = Span{preorder_[x], preorder_[x] + subtree_[x]};
+        node_[x].holders = static_cast<std::int32_t>(span_.size());
         for (std::int32_t e = holder_head_[x]; e >= 0; e = holder_next_[at(e)]) {
-            const std::size_t a = at(holder_[at(e)]);
-            *out++ = Span{preorder_[a], preorder_[a] + subtree_[a]};
+            const Node& a = node_[at(holder_[at(e)])];
+            span_.push_back(Span{a.begin, a.end});
         }
     }
+    node_[n].holders = static_cast<std::int32_t>(span_.size());
     numbered_ = true;
 }
 
-std::int32_t ReachTree::ancestor_at(std::int32_t v, std::int32_t d)
+// The groups from p up to the root by their depths. Groups built one after
+// another mostly hang in the same region of the tree, so only the stretch
+// below the old path's meeting point is written again.
+void ReachTree::set_path(std::int32_t p)
 {
-    while (depth_[at(v)] > d) {
+    std::int32_t v = p;
+    while (v != 0 && !(depth_[at(v)] <= path_top_ && path_[at(depth_[at(v)])] == v)) {
         ++steps_;
-        const std::int32_t j = jump_[at(v)];
-        v = depth_[at(j)] >= d ? j : parent_[at(v)];
+        path_[at(depth_[at(v)])] = v;
+        v = parent_[at(v)];
     }
-    return v;
+    path_top_ = depth_[at(p)];
 }
 
-bool ReachTree::at_or_above(std::int32_t a, std::int32_t v)
+bool ReachTree::on_path(std::int32_t a) const
 {
-    return depth_[at(a)] <= depth_[at(v)] && ancestor_at(v, depth_[at(a)]) == a;
+    return depth_[at(a)] <= path_top_ && path_[at(depth_[at(a)])] == a;
 }
 
 bool ReachTree::reaches(std::int32_t p, std::int32_t x)
@@ -128,21 +127,25 @@ bool ReachTree::reaches(std::int32_t p, std::int32_t x)
     if (x == 0 || x > p)
         return false;
     if (numbered_) {
-        const std::int32_t where = preorder_[at(p)];
-        const Span* span = span_.data() + span_start_[at(x)];
-        const Span* end = span_.data() + span_start_[at(x) + 1];
+        const std::int32_t where = node_[at(p)].begin;
+        const Node& node = node_[at(x)];
+        if (where >= node.begin && where < node.end)
+            return true;  // p lies below x (or is x)
+        const Span* span = span_.data() + node.holders;
+        const Span* end = span_.data() + node_[at(x) + 1].holders;
         steps_ += end - span;
         for (; span != end; ++span)
             if (where >= span->begin && where < span->end)
                 return true;
         return false;
     }
-    if (x == p || at_or_above(x, p))
+    // While building, p is the lowest group of the path.
+    if (on_path(x))
         return true;
     // Holders come in increasing order, and only those up to p can be above it.
     for (std::int32_t e = holder_head_[at(x)]; e >= 0 && holder_[at(e)] <= p; e = holder_next_[at(e)]) {
         ++steps_;
-        if (at_or_above(holder_[at(e)], p))
+        if (on_path(holder_[at(e)]))
             return true;
     }
     return false;
@@ -198,15 +201,15 @@ std::int32_t ReachTree::cells_reached(const std::int32_t forward[4])
 {
     std::int32_t base = 0;
     for (int i = 0; i < 4; ++i)
-        if (count_[at(forward[i])] > count_[at(base)])
+        if (node_[at(forward[i])].count > node_[at(base)].count)
             base = forward[i];
-    std::int64_t cells = count_[at(base)];
+    std::int64_t cells = node_[at(base)].count;
     // Most groups beside the largest are reached from it; the others start a
     // search (with its marks).
     bool searching = false;
     for (int i = 0; i < 4; ++i) {
         const std::int32_t f = forward[i];
-        if (f == base || (!searching && reaches(base, f)))
+        if (f == 0 || f == base || (!searching && reaches(base, f)))
             continue;
         if (!searching) {
             start_search();

@@ -11,18 +11,19 @@
 // On random layouts the parts are tiny (a dozen groups on average at a million
 // cells, most of them one or two): the groups a group reaches are nearly those
 // of its largest step, as the reach of neighbouring cells spreads into the same
-// cone of the grid. A part is found by a search from the other steps that stops
-// at every group the parent already reaches; everything reached beyond such a
-// group is reached from the parent too.
+// cone of the grid. A part is found from each other step by walking up its
+// path through the parts on the way, until a group the parent already reaches
+// (everything above it the parent reaches too).
 //
-// Whether p reaches x asks, for each group whose part holds x, whether it is p
-// or above p in the tree; that is a walk up from p to the group's depth by jump
-// pointers (each node points to its parent or to an ancestor further up, so
-// that any depth is reached in a logarithmic number of steps, Myers 1983).
+// Whether p reaches x asks, for x and each group whose part holds x (its
+// holders), whether it is p or above p in the tree. Once the tree is built,
+// the groups are numbered in preorder, so that is a comparison with the span
+// of numbers of its subtree. While it is built, the question is only asked of
+// the parent of the group being built, whose path to the root is kept by depth.
 //
-// The work is counted in steps (groups visited, holders tried, jumps taken);
-// past a limit the build and the queries give up, so that a layout whose parts
-// are large goes to the bit rows instead.
+// The work is counted in steps (parts' groups tried, holders tried, the path's
+// groups written); past a limit the build and the queries give up, so that a
+// layout whose parts are large goes to the bit rows instead.
 
 #include <cstdint>
 #include <vector>
@@ -41,14 +42,17 @@ public:
     std::int32_t cells_reached(const std::int32_t forward[4]);
 
     // The cells group s reaches, its own included.
-    std::int32_t count(std::int32_t s) const noexcept { return count_[static_cast<std::size_t>(s)]; }
+    std::int32_t count(std::int32_t s) const noexcept { return node_[static_cast<std::size_t>(s)].count; }
+    // Whether group p reaches group x (a group reaches itself; the placeholder 0
+    // reaches nothing and is reached by nothing). After a successful build.
     bool reaches(std::int32_t p, std::int32_t x);
     std::int64_t steps() const noexcept { return steps_; }
 
 private:
-    // The ancestor of v at depth d (at most v's depth).
-    std::int32_t ancestor_at(std::int32_t v, std::int32_t d);
-    bool at_or_above(std::int32_t a, std::int32_t v);
+    // While building: the path from p to the root, to tell whether a group
+    // is on it.
+    void set_path(std::int32_t p);
+    bool on_path(std::int32_t a) const;
     void number_in_preorder();
     // A new mark for the groups a search meets.
     void start_search();
@@ -61,21 +65,26 @@ private:
     const Groups* groups_ = nullptr;
     std::vector<std::int32_t> parent_;
     std::vector<std::int32_t> depth_;
-    std::vector<std::int32_t> jump_;
-    std::vector<std::int32_t> count_;
-    // Once built: each group's number in a preorder of the tree, and the size of
-    // its subtree (next_free_ is scratch for the numbering).
-    std::vector<std::int32_t> preorder_;
+    std::vector<std::int32_t> path_;  // the group at each depth of the path, up to path_top_
+    std::int32_t path_top_ = 0;
+    // Per group: the cells it reaches and, once built, its preorder number
+    // (begin), the end of its subtree's numbers, and where its holders' spans
+    // start in span_ (they end where the next group's start). Side by side, as
+    // the reporting cells look up all four at once.
+    struct Node {
+        std::int32_t count = 0;
+        std::int32_t begin = 0;
+        std::int32_t end = 0;
+        std::int32_t holders = 0;
+    };
+    std::vector<Node> node_;
     std::vector<std::int32_t> subtree_;
     std::vector<std::int32_t> next_free_;
     bool numbered_ = false;
-    // Then also the holders of group x, itself included, as the preorder numbers
-    // of their subtrees: span_[span_start_[x] .. span_start_[x + 1]).
     struct Span {
         std::int32_t begin;
         std::int32_t end;
     };
-    std::vector<std::int32_t> span_start_;
     std::vector<Span> span_;
     // The groups whose part holds group x: a list through holder_next_ from
     // holder_head_[x] (-1 ends it); x itself is not listed.
