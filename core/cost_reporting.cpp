@@ -327,13 +327,18 @@ std::int32_t ReportingPricing::reached_cells(const std::int32_t forward[4])
     return cells_reached(*groups_, *reach_, forward, union_bits_.data());
 }
 
-// Many groups, priced on their tree: true unless the tree took more steps than
-// the rows would take words (or the limit set).
+// Many groups, priced on their tree; false when the tree took too many steps,
+// and the rows are taken instead. The limit, an eighth of the rows' words plus
+// 128 steps a group, is 2.5 to 3 times the steps of random layouts at a
+// quarter to a million cells (the most near half reporting cells); on a layout
+// the tree does not suit (a checkerboard's parts are whole diagonals) the
+// steps lost add about half to the rows' time at 300 x 300.
 bool ReportingPricing::price_by_tree()
 {
     const std::int64_t rows = groups_->count() - groups_->sink_count();
-    const std::int64_t limit = tree_step_limit_ >= 0 ? tree_step_limit_
-                                                     : rows * ((groups_->count() + 63) / 64) / 2 + 16 * groups_->count();
+    const std::int64_t limit = tree_step_limit_ >= 0
+                                   ? tree_step_limit_
+                                   : rows * ((groups_->count() + 63) / 64) / 8 + 128 * std::int64_t{groups_->count()};
     if (limit == 0 || !tree_.build(*groups_, limit))
         return false;
     bool within = true;

@@ -8,7 +8,9 @@
 //                    connected groups, numbered so that a group only steps to
 //                    groups of smaller numbers
 //   cost_reach       the groups each group reaches, as bit rows, each the OR of
-//                    the rows of the groups it steps to
+//                    the rows of the groups it steps to; when they would not fit,
+//   cost_reach_tree  each group below the step that reaches most, keeping only
+//                    what that step does not reach
 //   cost_reporting   every reporting cell: the union of the groups reached from
 //                    the ordinary cells among its six moves
 //   cost_ordinary    every ordinary cell: the largest vicinity among the
