@@ -332,7 +332,7 @@ std::int32_t ReportingPricing::reached_cells(const std::int32_t forward[4])
 // 128 steps a group, is 2.5 to 3 times the steps of random layouts at a
 // quarter to a million cells (the most near half reporting cells); on a layout
 // the tree does not suit (a checkerboard's parts are whole diagonals) the
-// steps lost add about half to the rows' time at 300 x 300.
+// steps lost add about half to the rows' time at 300 x 300, a fifth at 1000 x 1000.
 bool ReportingPricing::price_by_tree()
 {
     const std::int64_t rows = groups_->count() - groups_->sink_count();
