@@ -154,7 +154,7 @@ TEST(Groups, SinksFirstThenEachGroupAfterEveryGroupItReaches)
 
 // A diamond: d steps to b and c, which both step to a; e steps to d and a.
 // Node sizes 1, 2, 4, 8, 16 make every sum of a set of them distinct.
-TEST(ReachSets, CellsReachedCountEachGroupOnce)
+Groups diamond()
 {
     const Ints start = {0, 0, 1, 2, 4, 6};
     const Ints adjacency = {0, 0, 1, 2, 3, 0};
@@ -162,6 +162,12 @@ TEST(ReachSets, CellsReachedCountEachGroupOnce)
     Groups groups;
     groups.find(5, start.data(), adjacency.data(), size.data());
     groups.link({1, 2, 3, 3, 4, 4}, {0, 0, 1, 2, 3, 0});
+    return groups;
+}
+
+TEST(ReachSets, CellsReachedCountEachGroupOnce)
+{
+    const Groups groups = diamond();
     ASSERT_EQ(Ints(groups.of_component(), groups.of_component() + 5), (Ints{1, 2, 3, 4, 5}));
     for (const std::size_t budget : {std::size_t{1}, ReachSets::default_budget_words}) {
         SCOPED_TRACE(budget);
@@ -180,12 +186,7 @@ TEST(ReachSets, CellsReachedCountEachGroupOnce)
 // than b), and b is d's part; e hangs below d.
 TEST(ReachTree, CountsAndReachOnTheDiamond)
 {
-    const Ints start = {0, 0, 1, 2, 4, 6};
-    const Ints adjacency = {0, 0, 1, 2, 3, 0};
-    const Ints size = {1, 2, 4, 8, 16};
-    Groups groups;
-    groups.find(5, start.data(), adjacency.data(), size.data());
-    groups.link({1, 2, 3, 3, 4, 4}, {0, 0, 1, 2, 3, 0});
+    const Groups groups = diamond();
     ReachTree tree;
     ASSERT_TRUE(tree.build(groups, 1000));
     for (std::int32_t s = 1; s <= 5; ++s)
