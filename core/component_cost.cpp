@@ -521,8 +521,10 @@ bool ComponentPricer::take_out_of_one_piece(std::int32_t x, std::int32_t whole)
     int losts = 0;
     for (const std::int32_t d : {-m - 1, m - 1}) {
         const std::int32_t z = x + d;
-        if (kind_[at(z)] == ordinary_cell && find(component_[at(z)]) != whole)
-            lost[losts++] = find(component_[at(z)]);
+        if (kind_[at(z)] != ordinary_cell)
+            continue;
+        if (const std::int32_t c = find(component_[at(z)]); c != whole)
+            lost[losts++] = c;
     }
     std::vector<std::int32_t>& steps = sources_;
     if (losts > 0) {
@@ -1051,14 +1053,13 @@ bool ComponentPricer::evaluate(PagingSum& paging)
         const bool rescan_all = 8 * (touched_count_ + dirty_.size()) > entered_.size();
         const std::uint32_t epoch = rescan_epoch_;
         if (!rescan_all) {
-            for (const std::int32_t rid : std::span(touched_.data(), touched_count_))
+            const auto mark = [&](std::int32_t rid) {
                 if (rid < base_reporting_)
                     for (int a = 0; a < 4; ++a)
                         rescan[backward[4 * at(rid) + at(a)]] = epoch;
-            for (const std::int32_t rid : dirty_)
-                if (rid < base_reporting_)
-                    for (int a = 0; a < 4; ++a)
-                        rescan[backward[4 * at(rid) + at(a)]] = epoch;
+            };
+            std::for_each(touched_.data(), touched_.data() + touched_count_, mark);
+            std::for_each(dirty_.begin(), dirty_.end(), mark);
         }
         for (std::int32_t c = 0; c < base_components_; ++c) {
             std::int32_t value = entered_largest_[at(c)];

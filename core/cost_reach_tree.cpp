@@ -54,7 +54,7 @@ bool ReachTree::build(const Groups& groups, std::int64_t step_limit)
             start_search();
             set_path(p);
             for (std::int32_t e = start[s]; e < start[s + 1]; ++e)
-                if (edges[e] != p)
+                if (edges[e] != p && !reaches(p, edges[e]))
                     cells += walk_beyond(p, edges[e]);
         }
         node_[at(s)].count = static_cast<std::int32_t>(cells);
@@ -151,11 +151,11 @@ bool ReachTree::reaches(std::int32_t p, std::int32_t x)
     return false;
 }
 
-// What `from` reaches lies in the parts of the groups on its way up the tree:
-// they are walked until a group that base reaches (everything above it base
-// reaches too) or one walked already in this search; of their parts, the
-// groups base does not reach and the search has not met are added (and join
-// the part being built, when there is one).
+// What `from` (which base does not reach) reaches lies in the parts of the
+// groups on its way up the tree: they are walked until a group that base
+// reaches (everything above it base reaches too) or one walked already in this
+// search; of their parts, the groups base does not reach and the search has
+// not met are added (and join the part being built, when there is one).
 std::int64_t ReachTree::walk_beyond(std::int32_t base, std::int32_t from)
 {
     const std::int32_t* size = groups_->size();
@@ -166,7 +166,7 @@ std::int64_t ReachTree::walk_beyond(std::int32_t base, std::int32_t from)
         if (owner_ != 0)
             add_to_part(y);
     };
-    for (std::int32_t b = from; b != 0 && walked_[at(b)] != search_ && !reaches(base, b); b = parent_[at(b)]) {
+    for (std::int32_t b = from; b != 0 && walked_[at(b)] != search_;) {
         walked_[at(b)] = search_;
         if (seen_[at(b)] != search_)
             add(b);
@@ -179,6 +179,9 @@ std::int64_t ReachTree::walk_beyond(std::int32_t base, std::int32_t from)
                 seen_[at(y)] = search_;
         }
         if (steps_ > step_limit_)
+            break;
+        b = parent_[at(b)];
+        if (reaches(base, b))
             break;
     }
     return cells;
@@ -204,12 +207,12 @@ std::int32_t ReachTree::cells_reached(const std::int32_t forward[4])
         if (node_[at(forward[i])].count > node_[at(base)].count)
             base = forward[i];
     std::int64_t cells = node_[at(base)].count;
-    // Most groups beside the largest are reached from it; the others start a
-    // search (with its marks).
+    // Most groups beside the largest are reached from it; the first that is
+    // not starts a search (with its marks).
     bool searching = false;
     for (int i = 0; i < 4; ++i) {
         const std::int32_t f = forward[i];
-        if (f == 0 || f == base || (!searching && reaches(base, f)))
+        if (f == 0 || f == base || reaches(base, f))
             continue;
         if (!searching) {
             start_search();
