@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "bench/bench_networks.h"
-#include "core/cell_mask_cost.h"
-#include "core/layout_cost.h"
-#include "core/move_cost.h"
+#include "core/cost/cell_mask_cost.h"
+#include "core/cost/layout_cost.h"
+#include "core/cost/move_cost.h"
 #include "core/network.h"
 #include "core/network_file.h"
 

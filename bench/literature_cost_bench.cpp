@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/layout_cost.h"
-#include "core/literature_cost.h"
-#include "core/literature_moves.h"
+#include "core/cost/layout_cost.h"
+#include "core/cost/literature_cost.h"
+#include "core/cost/literature_moves.h"
 #include "bench/bench_networks.h"
 #include "core/network.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/layout_cost.h"
+#include "core/cost/layout_cost.h"
 #include "core/network_file.h"
 #include "core/random_source.h"
 #include "solver/search_state.h"

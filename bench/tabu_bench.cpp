@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 #include "core/network.h"
 #include "core/network_file.h"
 #include "core/random_source.h"

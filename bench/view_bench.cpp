@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/layout_cost.h"
+#include "core/cost/layout_cost.h"
 #include "core/network.h"
 #include "ui/cost_chart_window.h"
 #include "ui/network_view.h"

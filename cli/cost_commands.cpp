@@ -9,8 +9,8 @@
 
 #include "cli/run_runs.h"
 #include "control/run_command.h"
-#include "core/cost_model.h"
-#include "core/layout_cost.h"
+#include "core/cost/cost_model.h"
+#include "core/cost/layout_cost.h"
 #include "core/network_file.h"
 #include "core/number_text.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 
 namespace rcplan::cli {
 

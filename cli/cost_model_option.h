@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 
 namespace CLI {
 class App;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 
 namespace CLI {
 class App;

@@ -8,7 +8,7 @@
 #include "cli/run_options.h"
 #include "control/network_source.h"
 #include "control/run_command.h"
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 #include "core/number_text.h"
 
 namespace rcplan::cli {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 #include "ga/ga_parameters.h"
 
 namespace rcplan {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "control/run_command.h"
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 #include "control/run_controls.h"
 #include "control/run_window.h"
 #include "control/session.h"

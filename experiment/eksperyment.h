@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 
 namespace rcplan {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 #include "core/network.h"
 #include "core/random_source.h"
 #include "experiment/eksperyment.h"

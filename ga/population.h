@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/cost_model.h"
-#include "core/cell_mask_cost.h"
-#include "core/layout_cost.h"
+#include "core/cost/cost_model.h"
+#include "core/cost/cell_mask_cost.h"
+#include "core/cost/layout_cost.h"
 #include "core/network.h"
 #include "core/worker_pool.h"
 #include "ga/ga_tables.h"

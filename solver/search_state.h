@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 #include "core/network.h"
-#include "core/cell_mask_cost.h"
+#include "core/cost/cell_mask_cost.h"
 
 namespace rcplan::solver {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 #include "core/random_source.h"
 #include "solver/search_ils.h"
 #include "solver/search_state.h"

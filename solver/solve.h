@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 #include "core/network.h"
 
 namespace rcplan::solver {

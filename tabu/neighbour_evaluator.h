@@ -6,10 +6,10 @@
 #include <span>
 #include <vector>
 
-#include "core/cell_mask_cost.h"
-#include "core/cost_model.h"
-#include "core/literature_cost.h"
-#include "core/move_cost.h"
+#include "core/cost/cell_mask_cost.h"
+#include "core/cost/cost_model.h"
+#include "core/cost/literature_cost.h"
+#include "core/cost/move_cost.h"
 #include "core/network.h"
 #include "core/worker_pool.h"
 #include "tabu/tabu_state.h"

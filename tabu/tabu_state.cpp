@@ -5,7 +5,7 @@
 #include <iterator>
 #include <unordered_set>
 
-#include "core/radix_sort.h"
+#include "core/cost/radix_sort.h"
 
 namespace rcplan::tabu {
 

@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 #include "core/network.h"
 #include "ui/hex_geometry.h"
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "core/layout_cost.h"
+#include "core/cost/layout_cost.h"
 #include "core/network_file.h"
 #include "core/number_text.h"
 #include "experiment/best_layout_file.h"

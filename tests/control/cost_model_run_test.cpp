@@ -11,7 +11,7 @@
 
 #include "control/run_command.h"
 #include "control_fixture.h"
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 #include "core/number_text.h"
 
 namespace rcplan {

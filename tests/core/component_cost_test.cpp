@@ -1,4 +1,4 @@
-#include "core/component_cost.h"
+#include "core/cost/component_cost.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "core/layout_cost.h"
+#include "core/cost/layout_cost.h"
 #include "core/network.h"
 
 namespace rcplan::cost {

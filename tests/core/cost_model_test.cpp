@@ -1,4 +1,4 @@
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 #include "core/network.h"
 
 #include <gtest/gtest.h>

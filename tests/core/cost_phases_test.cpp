@@ -1,13 +1,13 @@
 // Each phase of the fast cost function on its own, on grids and graphs small
 // enough to draw.
 
-#include "core/cost_components.h"
-#include "core/cost_groups.h"
-#include "core/cost_ordinary.h"
-#include "core/cost_reach.h"
-#include "core/cost_reach_tree.h"
-#include "core/cost_reporting.h"
-#include "core/cost_rows.h"
+#include "core/cost/cost_components.h"
+#include "core/cost/cost_groups.h"
+#include "core/cost/cost_ordinary.h"
+#include "core/cost/cost_reach.h"
+#include "core/cost/cost_reach_tree.h"
+#include "core/cost/cost_reporting.h"
+#include "core/cost/cost_rows.h"
 #include "core/network.h"
 #include "tests/core/cost_networks.h"
 

@@ -1,5 +1,5 @@
-#include "core/cost_sum.h"
-#include "core/layout_cost.h"
+#include "core/cost/cost_sum.h"
+#include "core/cost/layout_cost.h"
 #include "core/network.h"
 #include "tests/core/cost_networks.h"
 

@@ -1,4 +1,4 @@
-#include "core/literature_cost.h"
+#include "core/cost/literature_cost.h"
 #include "core/network.h"
 #include "tests/core/cost_networks.h"
 

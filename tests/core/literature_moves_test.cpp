@@ -1,5 +1,5 @@
-#include "core/literature_moves.h"
-#include "core/literature_cost.h"
+#include "core/cost/literature_moves.h"
+#include "core/cost/literature_cost.h"
 #include "core/network.h"
 
 #include <gtest/gtest.h>

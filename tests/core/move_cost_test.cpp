@@ -1,4 +1,4 @@
-#include "core/move_cost.h"
+#include "core/cost/move_cost.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/layout_cost.h"
+#include "core/cost/layout_cost.h"
 #include "core/network.h"
 
 namespace rcplan {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 #include "core/network.h"
 #include "core/random_source.h"
 #include "tests/support/recording_display.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "core/layout_cost.h"
+#include "core/cost/layout_cost.h"
 #include "core/network_file.h"
 #include "core/number_text.h"
 #include "experiment/result_files.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "core/layout_cost.h"
+#include "core/cost/layout_cost.h"
 #include "core/network_file.h"
 #include "solver/exact_search.h"
 #include "tests/support/temporary_folder.h"

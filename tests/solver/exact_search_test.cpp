@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/layout_cost.h"
+#include "core/cost/layout_cost.h"
 #include "solver/exact_branch_and_bound.h"
 #include "solver/exact_enumeration.h"
 #include "core/network_file.h"

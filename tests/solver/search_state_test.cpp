@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_mask_cost.h"
+#include "core/cost/cell_mask_cost.h"
 #include "tests/solver/random_networks.h"
 
 namespace rcplan::solver {

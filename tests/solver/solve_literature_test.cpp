@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/cost_model.h"
-#include "core/literature_cost.h"
-#include "core/cell_mask_cost.h"
+#include "core/cost/cost_model.h"
+#include "core/cost/literature_cost.h"
+#include "core/cost/cell_mask_cost.h"
 #include "solver/search_state.h"
 #include "solver/solve.h"
 #include "tests/solver/random_networks.h"

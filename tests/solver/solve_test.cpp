@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/layout_cost.h"
+#include "core/cost/layout_cost.h"
 #include "core/network_file.h"
 #include "solver/search_state.h"
 

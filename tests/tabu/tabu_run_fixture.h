@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 #include "core/network.h"
 #include "core/random_source.h"
 #include "experiment/eksperyment.h"

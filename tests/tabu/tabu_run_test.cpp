@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/layout_cost.h"
+#include "core/cost/layout_cost.h"
 #include "core/number_text.h"
 #include "core/text_file.h"
 #include "tabu/tabu_search.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <thread>
 
-#include "core/layout_cost.h"
+#include "core/cost/layout_cost.h"
 #include "tests/ui/recording_dialogs.h"
 #include "ui/network_view.h"
 

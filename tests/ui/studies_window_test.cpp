@@ -33,7 +33,7 @@
 
 #include "cli/study_task.h"
 #include "control/session.h"
-#include "core/cost_model.h"
+#include "core/cost/cost_model.h"
 #include "experiment/trace_store.h"
 #include "study/plan.h"
 #include "study/report.h"

@@ -9,7 +9,7 @@
 // change beside the region's are those these cells touch; their largest is taken
 // again over the reporting cells around them, which the base lists.
 
-#include "core/literature_moves.h"
+#include "core/cost/literature_moves.h"
 
 #include <algorithm>
 #include <cstddef>

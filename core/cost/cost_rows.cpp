@@ -1,4 +1,4 @@
-#include "core/cost_rows.h"
+#include "core/cost/cost_rows.h"
 
 #include <bit>
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "core/cost_model.h"
-#include "core/cost_sum.h"
+#include "core/cost/cost_model.h"
+#include "core/cost/cost_sum.h"
 #include "core/network.h"
 
 namespace rcplan {

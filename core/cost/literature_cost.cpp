@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "core/literature_cost.h"
+#include "core/cost/literature_cost.h"
 
 namespace rcplan {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/cost_reach.h"
+#include "core/cost/cost_reach.h"
 
 #include <algorithm>
 #include <bit>

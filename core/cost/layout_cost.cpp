@@ -20,13 +20,13 @@
 // reporting cell, with few data-dependent branches: random layouts make those
 // mispredict.
 
-#include "core/layout_cost.h"
+#include "core/cost/layout_cost.h"
 
 #include <algorithm>
 #include <string>
 
-#include "core/cost_ordinary.h"
-#include "core/cost_sum.h"
+#include "core/cost/cost_ordinary.h"
+#include "core/cost/cost_sum.h"
 
 namespace rcplan {
 

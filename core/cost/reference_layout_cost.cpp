@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/cost_sum.h"
-#include "core/layout_cost.h"
+#include "core/cost/cost_sum.h"
+#include "core/cost/layout_cost.h"
 
 namespace rcplan {
 namespace {

@@ -19,9 +19,9 @@
 #include <span>
 #include <vector>
 
-#include "core/cost_groups.h"
-#include "core/cost_reach.h"
-#include "core/cost_sum.h"
+#include "core/cost/cost_groups.h"
+#include "core/cost/cost_reach.h"
+#include "core/cost/cost_sum.h"
 #include "core/network.h"
 
 namespace rcplan::cost {

@@ -1,12 +1,12 @@
 // MoveCost's life: a layout set and what pricing its changes keeps of it, the
 // changes priced (by their reach, move_cost_reach.cpp, or in full) and applied.
-#include "core/move_cost.h"
+#include "core/cost/move_cost.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
-#include "core/padded_moves.h"
+#include "core/cost/padded_moves.h"
 
 namespace rcplan {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/cost_ordinary.h"
+#include "core/cost/cost_ordinary.h"
 
 namespace rcplan::cost {
 

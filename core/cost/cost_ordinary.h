@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "core/cost_components.h"
-#include "core/cost_groups.h"
-#include "core/cost_reporting.h"
-#include "core/cost_rows.h"
-#include "core/cost_sum.h"
+#include "core/cost/cost_components.h"
+#include "core/cost/cost_groups.h"
+#include "core/cost/cost_reporting.h"
+#include "core/cost/cost_rows.h"
+#include "core/cost/cost_sum.h"
 
 namespace rcplan::cost {
 

@@ -1,12 +1,12 @@
-#include "core/component_cost.h"
+#include "core/cost/component_cost.h"
 
 #include <algorithm>
 #include <bit>
 #include <cassert>
 
-#include "core/cost_ordinary.h"
-#include "core/cost_reporting.h"
-#include "core/padded_moves.h"
+#include "core/cost/cost_ordinary.h"
+#include "core/cost/cost_reporting.h"
+#include "core/cost/padded_moves.h"
 
 namespace rcplan::cost {
 namespace {

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/cost_groups.h"
-#include "core/cost_rows.h"
+#include "core/cost/cost_groups.h"
+#include "core/cost/cost_rows.h"
 
 namespace rcplan::cost {
 

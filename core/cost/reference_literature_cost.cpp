@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/literature_cost.h"
+#include "core/cost/literature_cost.h"
 
 namespace rcplan {
 namespace {

@@ -6,11 +6,11 @@
 #include <span>
 #include <vector>
 
-#include "core/component_cost.h"
-#include "core/cost_sum.h"
-#include "core/layout_cost.h"
+#include "core/cost/component_cost.h"
+#include "core/cost/cost_sum.h"
+#include "core/cost/layout_cost.h"
 #include "core/network.h"
-#include "core/padded_moves.h"
+#include "core/cost/padded_moves.h"
 
 namespace rcplan {
 

@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/cost_components.h"
-#include "core/cost_groups.h"
-#include "core/cost_reach.h"
-#include "core/cost_reporting.h"
-#include "core/cost_rows.h"
+#include "core/cost/cost_components.h"
+#include "core/cost/cost_groups.h"
+#include "core/cost/cost_reach.h"
+#include "core/cost/cost_reporting.h"
+#include "core/cost/cost_rows.h"
 #include "core/network.h"
 
 namespace rcplan {

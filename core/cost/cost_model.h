@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "core/layout_cost.h"
-#include "core/literature_cost.h"
+#include "core/cost/layout_cost.h"
+#include "core/cost/literature_cost.h"
 #include "core/network.h"
 
 namespace rcplan {

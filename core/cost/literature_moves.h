@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "core/literature_cost.h"
+#include "core/cost/literature_cost.h"
 #include "core/network.h"
 
 namespace rcplan {

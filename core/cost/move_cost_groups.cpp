@@ -1,10 +1,10 @@
 // Pricing the far groups of a change on the group graph of the layout set:
 // the groups whose cells reach no changed cell but meet a reporting cell that does.
-#include "core/move_cost.h"
+#include "core/cost/move_cost.h"
 
 #include <algorithm>
 
-#include "core/padded_moves.h"
+#include "core/cost/padded_moves.h"
 
 namespace rcplan {
 

@@ -1,8 +1,8 @@
-#include "core/cost_reach_tree.h"
+#include "core/cost/cost_reach_tree.h"
 
 #include <algorithm>
 
-#include "core/cost_rows.h"
+#include "core/cost/cost_rows.h"
 
 namespace rcplan::cost {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/layout_cost.h"
+#include "core/cost/layout_cost.h"
 #include "core/network.h"
 
 namespace rcplan {

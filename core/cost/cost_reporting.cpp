@@ -1,4 +1,4 @@
-#include "core/cost_reporting.h"
+#include "core/cost/cost_reporting.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "core/cell_mask_cost.h"
+#include "core/cost/cell_mask_cost.h"
 
 #include <algorithm>
 #include <bit>

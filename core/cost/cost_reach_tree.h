@@ -28,7 +28,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/cost_groups.h"
+#include "core/cost/cost_groups.h"
 
 namespace rcplan::cost {
 

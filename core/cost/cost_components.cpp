@@ -1,4 +1,4 @@
-#include "core/cost_components.h"
+#include "core/cost/cost_components.h"
 
 #include <bit>
 

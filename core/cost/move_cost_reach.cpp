@@ -3,14 +3,14 @@
 // cells reach, taken at once, and the groups they step out into; or, without
 // the groups' reach, by components or a search forward), and the ordinary ones
 // handed the largest vicinity they meet. The far groups are priced in move_cost_groups.cpp.
-#include "core/move_cost.h"
+#include "core/cost/move_cost.h"
 
 #include <algorithm>
 #include <bit>
 #include <functional>
 
-#include "core/padded_moves.h"
-#include "core/radix_sort.h"
+#include "core/cost/padded_moves.h"
+#include "core/cost/radix_sort.h"
 
 namespace rcplan {
 

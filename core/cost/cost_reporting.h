@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/cost_groups.h"
-#include "core/cost_reach.h"
-#include "core/cost_reach_tree.h"
-#include "core/cost_rows.h"
+#include "core/cost/cost_groups.h"
+#include "core/cost/cost_reach.h"
+#include "core/cost/cost_reach_tree.h"
+#include "core/cost/cost_rows.h"
 
 namespace rcplan::cost {
 

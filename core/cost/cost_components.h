@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/cost_rows.h"
+#include "core/cost/cost_rows.h"
 
 namespace rcplan::cost {
 
