@@ -86,6 +86,15 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     Chart1 = new CostChart(CostChart::Look::history_chart, this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setGeometry(0, 0, 579, 313);
+    const int right = build_fields(small);
+    build_side_column(small, right);
+    connect_buttons();
+    update_buttons();
+    set_history_tooltips(*this);
+}
+
+int TForm5::build_fields(const QFont& small)
+{
     // Two columns of labelled fields under the chart, each label column as wide as
     // its longest label; the navigation and the best layout to their right.
     struct Row {
@@ -123,7 +132,7 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
             widest = std::max(widest, metrics.horizontalAdvance(tr(row.label)));
         return widest + 6;
     };
-    constexpr int top = 318, row_step = 24, field_height = 21;
+    constexpr int top = fields_top, row_step = 24, field_height = 21;
     const int field_a_width = metrics.horizontalAdvance(QStringLiteral("Przeszukiwanie z Tabu")) + 10;
     // Room for a cost with all its 15 significant digits and the line edit's margins.
     const int field_b_width = metrics.horizontalAdvance(QStringLiteral("0000,00000000000")) + 12;
@@ -132,7 +141,6 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     const int label_b = field_a + field_a_width + 4;
     const int field_b = label_b + label_width(column_b);
     const int right = field_b + field_b_width + 4;
-    const int right_width = 579 - 2 - right;
     const auto place = [this](const auto& rows, int label_x, int field_x, int field_width) {
         int y = top;
         for (const Row& row : rows) {
@@ -164,8 +172,15 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     QFont bold = Edit10->font();
     bold.setBold(true);
     Edit10->setFont(bold);
+    return right;
+}
 
-    // Navigation, the record number, "Kasuj", "Eksportuj" and the best layout on the right.
+// Navigation, the record number, "Kasuj", "Eksportuj" and the best layout right of
+// the fields, from `right` to the window's edge.
+void TForm5::build_side_column(const QFont& small, int right)
+{
+    constexpr int top = fields_top;
+    const int right_width = 579 - 2 - right;
     const int half = (right_width - 4) / 2;
     QFont right_font = small;
     right_font.setPointSizeF(7);
@@ -229,7 +244,10 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
 
     Button1->setEnabled(false);
     Button2->setEnabled(false);
+}
 
+void TForm5::connect_buttons()
+{
     connect(Button1, &QPushButton::clicked, this, &TForm5::previous_clicked);
     connect(Button2, &QPushButton::clicked, this, &TForm5::next_clicked);
     connect(Button3, &QPushButton::clicked, this, &TForm5::clear_clicked);
@@ -246,8 +264,6 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     };
     own_dialogs_ = std::make_unique<WidgetDialogs>(this);
     dialogs = [this]() -> Dialogs& { return *own_dialogs_; };
-    update_buttons();
-    set_history_tooltips(*this);
 }
 
 TForm5::~TForm5() = default;

@@ -106,6 +106,12 @@ signals:
     void store_changed(bool open);
 
 private:
+    // The window's parts, made once by the constructor. build_fields returns the
+    // left edge of the column on the right of the fields.
+    static constexpr int fields_top = 318;
+    int build_fields(const QFont& small);
+    void build_side_column(const QFont& small, int right);
+    void connect_buttons();
     void previous_clicked();
     void next_clicked();
     void clear_clicked();
