@@ -9,9 +9,9 @@
 # FILTER (a grep -E pattern) picks cases by name. Each case runs in a new folder
 # holding copies of examples/; the differences of a failing case are printed.
 set -uo pipefail
-cd "$(dirname "$0")/.."
 old=$(realpath "$1")
 new=$(realpath "$2")
+cd "$(dirname "$0")/.."
 filter=${3:-.}
 examples=$(realpath examples)
 scratch=$(mktemp -d)
