@@ -85,7 +85,7 @@ std::int64_t SearchState::whole_numerator(std::span<const std::int32_t> vicinity
         const std::int32_t q = pad(p);
         sum += static_cast<std::int64_t>(call_[q]) * vicinity[static_cast<std::size_t>(p)];
         if (kind_[q] == reporting_kind)
-            sum += 10 * static_cast<std::int64_t>(update_[q]);
+            sum += update_factor * static_cast<std::int64_t>(update_[q]);
     }
     return sum;
 }
@@ -358,7 +358,7 @@ std::int64_t SearchState::price_flip(std::int32_t p)
         }
     }
 
-    std::int64_t numerator = numerator_ + (new_kind == reporting_kind ? 10 : -10) * static_cast<std::int64_t>(update_[q]);
+    std::int64_t numerator = numerator_ + (new_kind == reporting_kind ? update_factor : -update_factor) * static_cast<std::int64_t>(update_[q]);
     for (const std::int32_t x : x_cells_)
         numerator += static_cast<std::int64_t>(call_[x]) * (new_vicinity_[x] - vicinity_[x]);
     for (const std::int32_t z : q_cells_)

@@ -24,7 +24,7 @@ namespace rcplan::solver {
 // networks are always priced whole, on bit masks (CellMaskCost).
 //
 // Costs are kept as the integer numerator of the cost (sum of call weight x
-// vicinity + 10 x the update weights of the reporting cells), so that moves
+// vicinity + update_factor x the update weights of the reporting cells), so that moves
 // compare exactly; cost() divides it by the total call weight as LayoutCost does.
 //
 // Under the literature's model every flip is priced whole: on masks up to 10 x 10,

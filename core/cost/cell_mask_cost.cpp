@@ -133,7 +133,7 @@ template <bool with_vicinity>
     for_each_bit(reporting, [&](int i) {
         const auto at = static_cast<std::size_t>(i);
         const std::int32_t value = reporting_vicinity_[at];
-        sum += call_[at] * value + 10 * update_[at];
+        sum += call_[at] * value + update_factor * update_[at];
         if constexpr (with_vicinity)
             vicinity[position_[at]] = value;
     });
@@ -242,7 +242,7 @@ template <bool with_vicinity, int w>
         const auto at = static_cast<std::size_t>(i);
         const std::int32_t value = 1 + popcount(reach_union_[at]);
         reporting_vicinity_[at] = value;
-        sum += call_[at] * value + 10 * update_[at];
+        sum += call_[at] * value + update_factor * update_[at];
         if constexpr (with_vicinity)
             vicinity[position_[at]] = value;
     });

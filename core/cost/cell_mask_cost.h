@@ -47,7 +47,7 @@ public:
     CellMask bit(std::int32_t p) const noexcept { return CellMask{1} << index_[static_cast<std::size_t>(p)]; }
     CellMask mask_of(std::span<const std::int32_t> layout) const noexcept;
 
-    // The numerator of the cost: sum of call weight x vicinity + 10 x the update
+    // The numerator of the cost: sum of call weight x vicinity + update_factor x the update
     // weights of the reporting cells.
     std::int64_t numerator(CellMask reporting);
     // The same, with every cell's vicinity (position order) written to `vicinity`.
