@@ -34,7 +34,7 @@ template <typename F>
 } // namespace
 
 CellMaskCost::CellMaskCost(const Network& network, CostModel model)
-    : n_(network.size()), w_(network.size() + 1), model_(model), total_call_weight_(network.total_call_weight)
+    : n_(network.size()), w_(network.size() + 1), moves_(describe(model).moves), total_call_weight_(network.total_call_weight)
 {
     if (n_ < 1 || n_ > largest_size)
         throw std::invalid_argument("mask pricing takes networks of 1 to 10 cells a side");
@@ -293,7 +293,7 @@ __attribute__((target_clones("popcnt", "default")))
 #endif
 std::int64_t CellMaskCost::price_any(CellMask reporting, std::int32_t* vicinity)
 {
-    if (model_ == CostModel::rcplan)
+    if (moves_ == MaskMoves::six_moves)
         return vicinity == nullptr ? price_own<false>(reporting, nullptr) : price_own<true>(reporting, vicinity);
     return vicinity == nullptr ? price_literature<false>(reporting, nullptr)
                                : price_literature<true>(reporting, vicinity);

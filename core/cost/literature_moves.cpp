@@ -33,14 +33,14 @@ constexpr std::int32_t flipped(std::int32_t value) noexcept { return value == 0 
 
 bool LiteratureMoveCost::pays_by_change(std::span<const std::int32_t> area_sizes, std::int32_t cell_count) noexcept
 {
-    // A flip of a random cell rebuilds about sum(size^2) / cells cells, each some
-    // ten times the work a cell takes in a whole pricing (measured on 100 x 100:
-    // random layouts of 15 % and 50 % reporting cells priced whole, planned ones
-    // by change).
+    // A flip of a random cell rebuilds about sum(size^2) / cells cells and looks
+    // again at the areas around them, some 40 times the work a cell takes in a
+    // whole pricing (measured on 30 x 30 and 100 x 100: random layouts of 15 % and
+    // 50 % reporting cells are priced quicker whole, planned ones by change).
     std::int64_t squares = 0;
     for (const std::int32_t size : area_sizes)
         squares += static_cast<std::int64_t>(size) * size;
-    return squares * 16 < static_cast<std::int64_t>(cell_count) * cell_count;
+    return squares * 40 < static_cast<std::int64_t>(cell_count) * cell_count;
 }
 
 double LiteratureMoveCost::set_layout(const Network& network, std::span<const std::int32_t> layout)
