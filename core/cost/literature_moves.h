@@ -32,6 +32,8 @@ public:
     // around it, so a layout with a few large areas (a random one of few
     // reporting cells) is priced quicker whole. Depends only on the sizes.
     static bool pays_by_change(std::span<const std::int32_t> area_sizes, std::int32_t cell_count) noexcept;
+    // The same for the base's areas.
+    bool pays_by_change() const noexcept { return pays_by_change(area_size_, size_ * size_); }
 
     // As MoveCost::set_layout: takes the layout (position order, its flags kept
     // as given) as the base, counting nothing; the cost of the base. Throws
