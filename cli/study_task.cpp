@@ -46,26 +46,6 @@ private:
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
-// The best cost of the run as a double. The record keeps a rounded text; the genetic
-// algorithm keeps the value itself, and a layout of one digit a cell is priced again
-// in the run's cost model.
-double exact_best_cost(const Session& session, const eksperyment& record, CostModel model)
-{
-    if (record.method == "Algorytm genetyczny")
-        return session.ga.run_best_cost;
-    const std::string& text = record.best_layout;
-    if (static_cast<std::int32_t>(text.size()) == session.network.cell_count() &&
-        std::all_of(text.begin(), text.end(), [](char c) { return c == '0' || c == '1'; })) {
-        std::vector<std::int32_t> layout(text.size());
-        for (std::size_t p = 0; p < layout.size(); ++p)
-            layout[p] = text[p] - '0';
-        std::atomic<std::int64_t> count{0};
-        CostFunction cost(count, model);
-        return cost.layout_cost(session.network, layout);
-    }
-    return parse_float(record.best_cost, session.decimal_separator);
-}
-
 std::string joined(const std::vector<RunMessage>& messages)
 {
     std::string text;
@@ -79,7 +59,10 @@ std::string joined(const std::vector<RunMessage>& messages)
 PreparedRun start_task(const study::Task& task, const std::filesystem::path& workdir, Session& session,
                        RunControls& controls, StudyDisplay& display)
 {
-    std::vector<std::string> arguments = task.arguments;
+    // A task runs on one thread unless its setting says otherwise: the jobs of a
+    // study already use every core.
+    std::vector<std::string> arguments = {"--threads", "1"};
+    arguments.insert(arguments.end(), task.arguments.begin(), task.arguments.end());
     for (const std::string& extra : {std::string("--network"), task.network_file, std::string("--seed-value"),
                                      std::to_string(task.seed), std::string("--workdir"), workdir.string(),
                                      std::string("--decimal-separator"), std::string(".")})
@@ -134,15 +117,12 @@ std::optional<study::TaskResult> run_study_task(const study::Task& task, const s
         return std::nullopt;
 
     const eksperyment& record = session.history.back();
+    const MethodResult& run_result = *outcome.result;
     study::TaskResult result;
-    result.best_layout = record.best_layout;
-    result.best_cost = exact_best_cost(session, record, controls.cost_model);
-    try {
-        result.best_generation = std::stoi(record.best_generation);
-    } catch (const std::exception&) {
-        result.best_generation = 0;
-    }
-    result.evaluations = session.evaluation_count.load();
+    result.best_layout = run_result.best_layout;
+    result.best_cost = run_result.best_cost;
+    result.best_generation = run_result.best_step;
+    result.evaluations = run_result.evaluations;
     result.seconds = seconds;
     result.stopped = false;
     for (std::size_t k = 0; k < record.stats.size(); ++k) {

@@ -34,6 +34,8 @@ RunControls TForm1::read_controls() const
                                                             : ga::SelectionMethod::roulette;
     controls.selection_mode_caption = selection_mode_;
     controls.tabu_search_checked = tabu_search->isChecked();
+    controls.solver_checked = Rozwiazanie_najlepsze->isChecked();
+    controls.solve_seconds_text = to_std(Edit5->text());
     controls.cost_model = Model_literatury->isChecked() ? CostModel::literature : CostModel::rcplan;
     controls.network_size_enabled = Edit3->isEnabled();
     controls.network_caption = network_caption_;

@@ -145,7 +145,6 @@ private:
     void show_solver_inputs();
     void leave_solver_inputs();
     void build_solver_controls();
-    void start_solve();
 
     // A run, from its checks to its end steps.
     void start_run();

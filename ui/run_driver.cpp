@@ -103,9 +103,16 @@ RunDriver::~RunDriver()
 
 void RunDriver::start(PreparedRun run, std::function<void(const RunOutcome&)> ended)
 {
-    const QString step_word = run.method == RunMethod::genetic_algorithm ? tr("Generacja") : tr("Krok");
-    start_work([this, run = std::move(run)] { return execute_run(session_, run, *display_); }, step_word, 0,
-               std::move(ended));
+    // The solver's progress is the time spent of its budget; the others count their
+    // generations or steps.
+    QString step_word;
+    std::int32_t clock_total_ms = 0;
+    if (const auto* solve = std::get_if<SolveParameters>(&run.parameters))
+        clock_total_ms = solve->seconds ? static_cast<std::int32_t>(std::lround(*solve->seconds * 1000)) : 0;
+    else
+        step_word = run.method() == RunMethod::ga ? tr("Generacja") : tr("Krok");
+    start_work([this, run = std::move(run)] { return execute_run(session_, run, *display_); }, step_word,
+               clock_total_ms, std::move(ended));
 }
 
 void RunDriver::start_work(std::function<RunOutcome()> work, const QString& step_word, std::int32_t clock_total_ms,
