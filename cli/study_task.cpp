@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <stop_token>
+#include <thread>
 
 #include "cli/run_options.h"
 #include "control/network_source.h"
@@ -38,6 +40,15 @@ public:
         marks.push_back({session_.evaluation_count.load(), seconds()});
         if (stop_.load())
             session_.stop_requested = true;
+    }
+
+    // The solver shows each best as one point of its chart, at the seconds it was
+    // found; its record keeps one point per best.
+    bool solver = false;
+    void add_chart_point(ChartSeries, double x, double) override
+    {
+        if (solver)
+            marks.push_back({session_.evaluation_count.load(), x});
     }
 
 private:
@@ -105,8 +116,24 @@ std::optional<study::TaskResult> run_study_task(const study::Task& task, const s
     RunControls controls;
     StudyDisplay display(session, stop);
     const PreparedRun run = start_task(task, workdir, session, controls, display);
+    display.solver = run.method() == RunMethod::solve;
     display.start();
-    const RunOutcome outcome = execute_run(session, run, display);
+    RunOutcome outcome;
+    {
+        // The solver reports no steps: a stop of the study reaches it from here.
+        std::jthread stop_watch;
+        if (display.solver)
+            stop_watch = std::jthread([&](std::stop_token done) {
+                while (!done.stop_requested()) {
+                    if (stop.load()) {
+                        session.stop_requested = true;
+                        return;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            });
+        outcome = execute_run(session, run, display);
+    }
     const double seconds = display.seconds();
     const std::vector<RunMessage> end_messages = finish_run(session, outcome, display);
     if (outcome.kind == RunOutcome::Kind::failed)
@@ -128,8 +155,10 @@ std::optional<study::TaskResult> run_study_task(const study::Task& task, const s
     for (std::size_t k = 0; k < record.stats.size(); ++k) {
         const HistoryPoint& point = record.stats[k];
         const StudyDisplay::Mark mark = k < display.marks.size() ? display.marks[k] : StudyDisplay::Mark{0, 0};
-        result.curve.push_back({point.generation, point.minimum, point.average, point.maximum, mark.evaluations,
-                                mark.seconds});
+        // The solver's points are its bests in turn (the record keeps the milliseconds
+        // each was found at, which two bests may share).
+        const std::int32_t step = display.solver ? static_cast<std::int32_t>(k) : point.generation;
+        result.curve.push_back({step, point.minimum, point.average, point.maximum, mark.evaluations, mark.seconds});
     }
     result.evaluations_to_best = result.evaluations;
     result.seconds_to_best = seconds;
@@ -139,6 +168,10 @@ std::optional<study::TaskResult> run_study_task(const study::Task& task, const s
             result.seconds_to_best = point.seconds;
             break;
         }
+    }
+    if (display.solver) {
+        result.evaluations_to_best = run_result.best_evaluations;
+        result.seconds_to_best = run_result.best_seconds;
     }
     return result;
 }

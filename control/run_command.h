@@ -90,6 +90,7 @@ struct MethodResult {
     std::int32_t best_step = 0;   // the generation (from 1) or step (0: the start layout) of the best; the
                                   // solver: 0
     double best_seconds = 0;      // the solver: when its best was first found; the others: 0
+    std::int64_t best_evaluations = 0;  // the solver: the evaluations made when its best was found
     std::int64_t evaluations = 0;
     double seconds = 0;           // the method's time
     bool stopped = false;

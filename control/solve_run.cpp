@@ -163,8 +163,10 @@ MethodResult run_method(Session& session, const SolveParameters& run, RunDisplay
         display.show_layout(layout, size);
         display.set_step_label(std::to_string(shown.size()));
     };
+    std::int64_t best_evaluations = 0;
     settings.on_best = [&](const solver::SolveBest& best) {
         const std::lock_guard lock(mutex);
+        best_evaluations = best.evaluations;
         if (shown_at < 0 || best.elapsed_seconds - shown_at >= 0.02) {
             pending.reset();
             show(best.cost, best.elapsed_seconds, best.layout);
@@ -187,6 +189,7 @@ MethodResult run_method(Session& session, const SolveParameters& run, RunDisplay
     outcome.best_cost = result.cost;
     outcome.best_layout = layout_text(result.layout);
     outcome.best_seconds = result.best_seconds;
+    outcome.best_evaluations = best_evaluations;
     outcome.evaluations = result.evaluations;
     outcome.seconds = result.elapsed_seconds;
     outcome.stopped = result.stopped;
