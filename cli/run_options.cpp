@@ -59,7 +59,7 @@ void add_run_options(CLI::App& command, RunOptions& options)
 {
     // An option given twice takes its last value, as a field typed over.
     command.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    command.add_option("--method", options.method, "ga or tabu");
+    command.add_option("--method", options.method, "ga, tabu or solve");
     command.add_option("--iterations", options.iterations, "Edit4: generations or steps");
     command.add_option("--network-size", options.network_size, "Edit3: network size");
     command.add_option("--seed", options.seed, "fixed, continue or none");
@@ -82,6 +82,12 @@ void add_run_options(CLI::App& command, RunOptions& options)
     add_integer_option(command, "--threads", options.threads, {0, 1024},
                        "evaluation threads of the genetic algorithm and the tabu search (0: all cores)");
     command.add_option("--cost-model", options.cost_model, "rcplan (the program's own, default) or literature");
+    command.add_option("--seconds", options.seconds,
+                       "solve: time budget in seconds, 0.1 to 3600 (default 10 when no budget is given)");
+    command.add_option("--evaluations", options.evaluations,
+                       "solve: budget of priced moves over all threads; alone, the result depends only on the seed "
+                       "and the thread count")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1} << 60));
     command.add_option("--network", options.network_file, "network file loaded before the first run");
     add_integer_option(command, "--runs", options.runs, {1, 1000000}, "runs in one session");
     command.add_option("--workdir", options.workdir, "working directory (result files in its Files)");
@@ -91,6 +97,7 @@ void add_run_options(CLI::App& command, RunOptions& options)
     command.add_option("--history", options.history_file, "all records as JSON to FILE");
     command.add_flag("--json", options.json, "summary of the last run as JSON on standard output");
     command.add_flag("--progress", options.progress, "progress bar on standard error");
+    command.add_flag("--quiet", options.quiet, "no summary line at the end of each run");
 }
 
 std::optional<char> decimal_separator(const RunOptions& options)
@@ -116,11 +123,14 @@ std::optional<char> decimal_separator(const RunOptions& options)
 std::optional<std::string> fill_run_controls(const RunOptions& options, char separator, RunControls& controls)
 {
     std::optional<std::string> error;
-    std::string method;
-    choose("method", options.method, {{"ga", "ga"}, {"tabu", "tabu"}}, method, error);
-    if (error)
-        return error;
-    controls.tabu_search_checked = method == "tabu";
+    const std::optional<RunMethod> method = method_from_word(options.method);
+    if (!method) {
+        std::string words;
+        for (const RunMethodNames& names : run_methods)
+            words += (words.empty() ? "" : ", ") + std::string(names.word);
+        return "--method: '" + options.method + "' is not one of " + words;
+    }
+    controls.set_method(*method);
 
     std::string selection;
     if (!choose("selection", options.selection,
@@ -161,6 +171,10 @@ std::optional<std::string> fill_run_controls(const RunOptions& options, char sep
     controls.crossover_text = options.crossover ? *options.crossover : "0" + point + "8";
     controls.mutation_text = options.mutation ? *options.mutation : "0" + point + "01";
     controls.tabu_threads = options.threads;
+    // The solver's budget: the time as the window's field takes it, the evaluations
+    // as `rcplan solve` does; neither is 10 seconds, as there.
+    controls.solve_evaluations = options.evaluations;
+    controls.solve_seconds_text = options.seconds ? *options.seconds : options.evaluations ? "" : "10";
     return std::nullopt;
 }
 

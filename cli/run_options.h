@@ -33,6 +33,8 @@ struct RunOptions {
     std::string tabu_interval = "5";
     unsigned threads = 0;
     std::string cost_model = "rcplan";
+    std::optional<std::string> seconds;        // the solver's time budget (10 s when no budget is given)
+    std::optional<std::int64_t> evaluations;   // the solver's budget of priced moves
 
     std::string network_file;
     int runs = 1;
@@ -43,6 +45,7 @@ struct RunOptions {
     std::string history_file;
     bool json = false;
     bool progress = false;
+    bool quiet = false;
 };
 
 void add_run_options(CLI::App& command, RunOptions& options);

@@ -1,5 +1,6 @@
 #include "cli/run_runs.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include "cli/stop_signals.h"
 #include "control/network_source.h"
 #include "control/run_command.h"
+#include "core/number_text.h"
 #include "core/text_file.h"
 #include "experiment/history_export.h"
 
@@ -24,6 +26,32 @@ void write_history(std::optional<HistoryFile>& file, const History& history)
 }
 
 void print_error(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+// "run 1: best cost 12.345 at generation 17, 5000 evaluations, 0.42 s, results in
+// /work/Files": what a run gave, on one line.
+std::string summary_line(int run, RunMethod method, const MethodResult& result, const Session& session)
+{
+    const char separator = session.decimal_separator;
+    std::string line = "run " + std::to_string(run) + ": ";
+    if (result.stopped)
+        line += "stopped, ";
+    line += "best cost " + format_number(result.best_cost, separator);
+    switch (method) {
+    case RunMethod::ga:
+        line += " at generation " + std::to_string(result.best_step);
+        break;
+    case RunMethod::tabu:
+        line += " at step " + std::to_string(result.best_step);
+        break;
+    case RunMethod::solve:
+        line += " found at " + format_number(std::round(result.best_seconds * 1000) / 1000, separator) + " s";
+        break;
+    }
+    line += ", " + std::to_string(result.evaluations) + " evaluations, " +
+            format_number(std::round(result.seconds * 100) / 100, separator) + " s, results in " +
+            session.result_folder().string();
+    return line;
+}
 
 } // namespace
 
@@ -86,6 +114,9 @@ int run_runs(const RunOptions& options)
     std::optional<HistoryFile> history_file;
     if (!options.history_file.empty())
         history_file.emplace(options.history_file);
+    // One line per run on standard output, unless it carries the JSON summary or a pane.
+    const bool summaries = !options.json && !options.quiet && !presenter.trace_pane.writes_to_standard_output() &&
+                           !presenter.cost_pane.writes_to_standard_output();
     int status = exit_success;
     bool stopped = false;
     std::optional<StopSignals> stop_signals;
@@ -119,6 +150,11 @@ int run_runs(const RunOptions& options)
                 presenter.progress_bar->finish();
             const std::vector<RunMessage> end_messages = finish_run(session, outcome, presenter);
             presenter.show(end_messages);
+            if (summaries && outcome.kind != RunOutcome::Kind::failed && outcome.result) {
+                const std::string line = summary_line(run + 1, start.run->method(), *outcome.result, session);
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            }
             stopped = outcome.kind == RunOutcome::Kind::stopped;
             // Written after every run, so a later failure or kill keeps the records
             // so far and a path that cannot be written is named at once.

@@ -37,7 +37,8 @@ constexpr int exit_failure = 2;
 // The options of a run that a study may list, as `rcplan run` names them.
 constexpr const char* listed_options[] = {"method", "iterations", "seed", "population", "selection", "mode",
                                           "elite-percent", "elite-size", "pc", "pm", "operator", "neighbourhood",
-                                          "initial-set", "tabu-interval", "threads", "cost-model"};
+                                          "initial-set", "tabu-interval", "threads", "cost-model", "seconds",
+                                          "evaluations"};
 
 std::atomic<bool> study_stop{false};
 volatile std::sig_atomic_t study_signal = 0;
@@ -128,7 +129,7 @@ study::Plan command_line_plan(const StudyOptions& options)
     for (const auto& [name, list] : options.setting_lists)
         grid.emplace_back(name, split_list(list));
     if (!options.setting_lists.count("method"))
-        throw study::PlanError("--method: give ga, tabu or a list of both");
+        throw study::PlanError("--method: give ga, tabu, solve or a comma list of them");
     plan.settings = study::expand_grid(grid);
     return plan;
 }

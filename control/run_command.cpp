@@ -1,8 +1,11 @@
 #include "control/run_command.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <system_error>
 
+#include "control/method_steps.h"
 #include "core/number_text.h"
 #include "experiment/run_context.h"
 #include "experiment/run_timing.h"
@@ -155,7 +158,9 @@ void start_every_run(Session& session, const RunControls& controls, RunWindow& w
     window.set_elapsed_label("00:00:00", false);
     session.generate_weights = true;
     window.recreate_layout_windows();
-    session.selection_mode = controls.selection_mode_caption;
+    // The solver has no selection mode: the one kept stays.
+    if (controls.method() != RunMethod::solve)
+        session.selection_mode = controls.selection_mode_caption;
     window.set_optimum_button(false);
     window.set_chart_button(false);
     session.random_network = controls.network_size_enabled;
@@ -170,7 +175,7 @@ RunStart begin_genetic_algorithm(Session& session, const RunControls& controls, 
     RunChecks checks(session);
     const bool elite = session.selection_mode == ga::elite_mode_text;
 
-    display.replace_chart_title("Wykres kosztów dla populacji");
+    display.replace_chart_title(method_chart_title(RunMethod::ga));
     if (!checks.apply_seed_policy(controls.seed_text))
         return abandoned(checks);
     if (!checks.read_list_integer(controls.population_text, "Blędny parametr w Wielkosc populacji!!!",
@@ -210,8 +215,7 @@ RunStart begin_genetic_algorithm(Session& session, const RunControls& controls, 
     display.clear_trace();
 
     PreparedRun run;
-    run.method = RunMethod::genetic_algorithm;
-    run.ga = ga_parameters(session, controls.tabu_threads);
+    run.parameters = ga_parameters(session, controls.tabu_threads);
     return {{}, std::move(run)};
 }
 
@@ -242,9 +246,8 @@ RunStart begin_tabu_search(Session& session, const RunControls& controls)
         return abandoned(checks);
 
     PreparedRun run;
-    run.method = RunMethod::tabu_search;
-    run.tabu = tabu_parameters(session, controls.tabu_threads);
-    if (const std::optional<std::string> refusal = neighbourhood_too_large(run.tabu)) {
+    run.parameters = tabu_parameters(session, controls.tabu_threads);
+    if (const std::optional<std::string> refusal = neighbourhood_too_large(std::get<TabuParameters>(run.parameters))) {
         checks.fail(*refusal);
         return abandoned(checks);
     }
@@ -258,11 +261,11 @@ RunStart begin_tabu_search(Session& session, const RunControls& controls)
 void size_tables(Session& session, const PreparedRun& run)
 {
     const std::int32_t network_size =
-        run.method == RunMethod::genetic_algorithm ? run.ga.network_size : run.tabu.network_size;
+        std::visit([](const auto& parameters) { return parameters.network_size; }, run.parameters);
     session.cell_count = network_size * network_size;
     session.network.resize(network_size);
-    if (run.method == RunMethod::genetic_algorithm)
-        session.ga.resize(session.cell_count, run.ga.iteration_count);
+    if (const auto* ga = std::get_if<ga::GaParameters>(&run.parameters))
+        session.ga.resize(session.cell_count, ga->iteration_count);
 }
 
 RunContext run_context(Session& session, RunDisplay& display)
@@ -274,17 +277,76 @@ RunContext run_context(Session& session, RunDisplay& display)
                       session.elapsed_time};
 }
 
-RunOutcome failed(Session& session, std::string message)
+RunOutcome failed(Session& session, std::string message, std::optional<MethodResult> result = std::nullopt)
 {
     try {
         session.data_file.close();
     } catch (const std::exception&) {
         // The run already failed; its own message is the one to show.
     }
-    return {RunOutcome::Kind::failed, std::move(message)};
+    return {RunOutcome::Kind::failed, std::move(message), std::move(result)};
+}
+
+// The best cost of a run of the genetic algorithm or the tabu search as a double.
+// The record keeps a rounded text; the genetic algorithm keeps the value itself, and
+// a layout of one digit a cell is priced again in the run's cost model.
+double exact_best_cost(const Session& session, const eksperyment& record, RunMethod method)
+{
+    if (method == RunMethod::ga)
+        return session.ga.run_best_cost;
+    const std::string& text = record.best_layout;
+    if (static_cast<std::int32_t>(text.size()) == session.network.cell_count() &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c == '0' || c == '1'; })) {
+        std::vector<std::int32_t> layout(text.size());
+        for (std::size_t p = 0; p < layout.size(); ++p)
+            layout[p] = text[p] - '0';
+        std::atomic<std::int64_t> count{0};
+        CostFunction cost(count, session.cost.model());
+        return cost.layout_cost(session.network, layout);
+    }
+    return parse_float(record.best_cost, session.decimal_separator);
+}
+
+// The result of a run of the genetic algorithm or the tabu search, from its record.
+MethodResult recorded_result(const Session& session, RunMethod method, bool finished, double seconds)
+{
+    const eksperyment& record = session.history.back();
+    MethodResult result;
+    result.best_cost = exact_best_cost(session, record, method);
+    result.best_layout = record.best_layout;
+    try {
+        result.best_step = std::stoi(record.best_generation);
+    } catch (const std::exception&) {
+        result.best_step = 0;
+    }
+    result.evaluations = session.evaluation_count.load();
+    result.seconds = seconds;
+    result.stopped = !finished;
+    return result;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace
+
+MethodResult run_method(Session& session, const ga::GaParameters& parameters, RunDisplay& display)
+{
+    const auto start = std::chrono::steady_clock::now();
+    RunContext context = run_context(session, display);
+    const bool finished = ga::run_genetic_algorithm(context, parameters, session.ga);
+    return recorded_result(session, RunMethod::ga, finished, seconds_since(start));
+}
+
+MethodResult run_method(Session& session, const TabuParameters& parameters, RunDisplay& display)
+{
+    const auto start = std::chrono::steady_clock::now();
+    RunContext context = run_context(session, display);
+    run_tabu_search(context, parameters);
+    return recorded_result(session, RunMethod::tabu, !session.stop_requested.load(), seconds_since(start));
+}
 
 ga::GaParameters ga_parameters(const Session& session, unsigned threads)
 {
@@ -335,8 +397,18 @@ void start_seed_at(Session& session, std::uint32_t seed)
 RunStart begin_run(Session& session, const RunControls& controls, RunWindow& window, RunDisplay& display)
 {
     start_every_run(session, controls, window);
-    RunStart start = controls.tabu_search_checked ? begin_tabu_search(session, controls)
-                                                  : begin_genetic_algorithm(session, controls, window, display);
+    RunStart start;
+    switch (controls.method()) {
+    case RunMethod::ga:
+        start = begin_genetic_algorithm(session, controls, window, display);
+        break;
+    case RunMethod::tabu:
+        start = begin_tabu_search(session, controls);
+        break;
+    case RunMethod::solve:
+        start = begin_solver(session, controls, window, display);
+        break;
+    }
     if (start.run)
         start.run->cost_model = controls.cost_model;
     return start;
@@ -347,19 +419,17 @@ RunOutcome execute_run(Session& session, const PreparedRun& run, RunDisplay& dis
     try {
         size_tables(session, run);
         session.cost.set_model(run.cost_model);
-        RunContext context = run_context(session, display);
-        bool finished = false;
-        if (run.method == RunMethod::genetic_algorithm) {
-            finished = ga::run_genetic_algorithm(context, run.ga, session.ga);
-        } else {
-            run_tabu_search(context, run.tabu);
-            finished = !session.stop_requested.load();
-        }
-        return {finished ? RunOutcome::Kind::finished : RunOutcome::Kind::stopped, {}};
+        MethodResult result =
+            std::visit([&](const auto& parameters) { return run_method(session, parameters, display); },
+                       run.parameters);
+        const RunOutcome::Kind kind = result.stopped ? RunOutcome::Kind::stopped : RunOutcome::Kind::finished;
+        return {kind, {}, std::move(result)};
     } catch (const ZeroCallWeightError&) {
         return failed(session, std::string(zero_call_weight_message));
     } catch (const std::bad_alloc&) {
-        return failed(session, "Brak pamięci na tablice tego przebiegu.");
+        return failed(session, std::string(out_of_memory_run_message));
+    } catch (const UnwrittenResult& error) {
+        return failed(session, error.what(), error.result);
     } catch (const std::exception& error) {
         return failed(session, error.what());
     }

@@ -34,6 +34,12 @@ RunControls TForm1::read_controls() const
                                                             : ga::SelectionMethod::roulette;
     controls.selection_mode_caption = selection_mode_;
     controls.tabu_search_checked = tabu_search->isChecked();
+    controls.solver_checked = Rozwiazanie_najlepsze->isChecked();
+    controls.solve_seconds_text = to_std(Edit5->text());
+    if (controls.solver_checked && replayed_solver_) {
+        controls.solve_evaluations = replayed_solver_->evaluations;
+        controls.tabu_threads = replayed_solver_->threads;
+    }
     controls.cost_model = Model_literatury->isChecked() ? CostModel::literature : CostModel::rcplan;
     controls.network_size_enabled = Edit3->isEnabled();
     controls.network_caption = network_caption_;
@@ -134,6 +140,7 @@ void TForm1::build_solver_controls()
                                to_qstring(format_number(solve_longest_seconds, session_.decimal_separator))));
     set_colour(Edit5, colours::white);
     Edit5->hide();
+    connect(Edit5, &QLineEdit::textEdited, this, [this] { replayed_solver_.reset(); });
 }
 
 void TForm1::show_solver_inputs()
@@ -165,6 +172,7 @@ void TForm1::show_solver_inputs()
 
 void TForm1::leave_solver_inputs()
 {
+    replayed_solver_.reset();
     Rozwiazanie_najlepsze->setChecked(false);
     if (!Edit5->isHidden()) {
         Edit5->hide();

@@ -15,7 +15,6 @@
 
 #include "control/network_source.h"
 #include "experiment/result_files.h"
-#include "control/solve_run.h"
 #include "ui/author_window.h"
 #include "ui/help_viewer.h"
 #include "ui/qt_run_display.h"
@@ -211,10 +210,6 @@ void TForm1::start_run()
 {
     if (running() || !display_)
         return;
-    if (Rozwiazanie_najlepsze->isChecked()) {
-        start_solve();
-        return;
-    }
     const RunControls controls = read_controls();
     if (!take_result_folder())
         return;
@@ -265,30 +260,6 @@ void TForm1::show_not_started(const QString& message)
 {
     show_error(message);
     StatusText->setText(not_started_text(message));
-}
-
-void TForm1::start_solve()
-{
-    const RunControls controls = read_controls();
-    if (!take_result_folder())
-        return;
-    SolveStart start;
-    try {
-        start = begin_solve(session_, controls, to_std(Edit5->text()), *window_side_, *display_);
-    } catch (const std::exception& error) {
-        folder_lock_.reset();
-        show_not_started(shown_message(error.what()));
-        return;
-    }
-    if (!show_checks(start.messages, start.run.has_value()))
-        return;
-    lock_run_inputs();
-    if (windows_.Form4)
-        windows_.Form4->Image1->set_cost_model(controls.cost_model);
-    const auto total_ms = static_cast<std::int32_t>(std::lround(start.run->seconds * 1000));
-    driver_->start_work([this, run = std::move(*start.run)] { return execute_solve(session_, run, *display_); },
-                        QString(), total_ms,
-                        [this](const RunOutcome& outcome) { run_ended(outcome); });
 }
 
 void TForm1::show_run_messages(const std::vector<RunMessage>& messages)

@@ -101,7 +101,11 @@ bool TForm1::replay_study_task(const study::Task& task, const std::filesystem::p
     if (!load_network_from(network))
         return false;
     start_seed_at(session_, task.seed);
-    // The thread count of a task is not an input of the window; it never changes a result.
+    // The thread count of a task is not an input of the window; it never changes the
+    // result of the genetic algorithm or the tabu search. The solver's does, as its
+    // budget of evaluations: both are kept for its runs.
+    if (controls.solver_checked)
+        replayed_solver_ = ReplayedSolver{controls.solve_evaluations, controls.tabu_threads};
     // The short facts first: a long setting is what the status bar cuts.
     StatusText->setText(tr("Zadanie odtworzone, „Uruchom” je powtarza: sieć %1, powtórzenie %2, ziarno %3, "
                            "ustawienie %4")
@@ -112,10 +116,14 @@ bool TForm1::replay_study_task(const study::Task& task, const std::filesystem::p
 
 void TForm1::apply_run_controls(const RunControls& controls)
 {
-    if (controls.tabu_search_checked)
+    if (controls.solver_checked)
+        Rozwiazanie_najlepszeClick();
+    else if (controls.tabu_search_checked)
         tabu_searchClick();
     else
         Algorytm_genClick();
+    if (controls.solver_checked)
+        Edit5->setText(to_qstring(controls.solve_seconds_text));
     if (Label13->text() != to_qstring(controls.selection_mode_caption))
         switch_selection_mode();
     Edit1->setText(to_qstring(controls.crossover_text));

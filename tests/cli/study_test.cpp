@@ -150,6 +150,73 @@ cost_model = "literature"
     }
 }
 
+// The solver in a study: with an evaluation budget each row is what `rcplan run
+// --method solve` gives with the row's options (its thread count among them, one
+// unless the plan says otherwise), whatever the number of jobs. The curve of a
+// solver's row is left out: it holds the bests as shown, at most one every 20 ms.
+TEST(StudySolver, RowsReplayAsRunsOfTheSolver)
+{
+    TemporaryFolder folder;
+    write_text_file(folder.path() / "plan.toml", R"(
+name = "solver"
+seed = 7
+repetitions = 2
+[[network]]
+size = 7
+seed = 3
+[[method]]
+method = "solve"
+evaluations = [2000, 5000]
+[[method]]
+method = "solve"
+evaluations = 4000
+threads = 2
+cost_model = "literature"
+)");
+    const auto rows = [&](const std::string& store) {
+        std::vector<std::string> texts;
+        for (const study::StoredRun& run : study::Store(folder.path() / store, false).runs(true))
+            texts.push_back(run.task.setting_key + "|" + std::to_string(run.task.seed) + "|" +
+                            format_number(run.result.best_cost) + "|" + run.result.best_layout + "|" +
+                            std::to_string(run.result.evaluations));
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    const auto one = run_rcplan({"study", "run", "plan.toml", "--store", "one.sqlite", "--jobs", "1"}, folder.path());
+    ASSERT_EQ(one.exit_code, 0) << one.err;
+    EXPECT_THAT(one.err, HasSubstr("6 tasks: 6 run now, 0 already in the store, 0 failed"));
+    ASSERT_EQ(run_rcplan({"study", "run", "plan.toml", "--store", "many.sqlite", "--jobs", "4"}, folder.path()).exit_code,
+              0);
+    EXPECT_EQ(rows("one.sqlite"), rows("many.sqlite"));
+    const auto report = run_rcplan({"study", "report", "one.sqlite"}, folder.path());
+    ASSERT_EQ(report.exit_code, 0) << report.err;
+    EXPECT_THAT(report.out, HasSubstr("| evaluations=2000 method=solve threads=1 | 2 |"));
+    EXPECT_THAT(report.out, HasSubstr("| cost-model=literature evaluations=4000 method=solve threads=2 | 2 |"));
+
+    const auto exported = run_rcplan({"study", "export", "one.sqlite", "--json"}, folder.path());
+    ASSERT_EQ(exported.exit_code, 0) << exported.err;
+    const nlohmann::json tasks = nlohmann::json::parse(exported.out);
+    ASSERT_EQ(tasks.size(), 6u);
+    for (const nlohmann::json& task : tasks) {
+        const std::string row = task["setting"].get<std::string>() + ", repetition " + task["repetition"].dump();
+        EXPECT_EQ(task["method"], "solve") << row;
+        std::vector<std::string> arguments{"run"};
+        for (const nlohmann::json& option : task["options"])
+            arguments.push_back(option.get<std::string>());
+        ASSERT_THAT(arguments, ::testing::Contains("--threads")) << row;
+        arguments.insert(arguments.end(), {"--json", "--decimal-separator", "."});
+        TemporaryFolder replay;
+        const auto run = run_rcplan(arguments, replay.path());
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const nlohmann::json summary = nlohmann::json::parse(run.out);
+        EXPECT_EQ(summary["best_layout"], task["best_layout"]) << row;
+        EXPECT_EQ(summary["evaluation_count"], task["evaluations"]) << row;
+        EXPECT_EQ(format_number(summary["best_cost"].get<double>()), format_number(task["best_cost"].get<double>()))
+            << row;
+        EXPECT_LE(task["evaluations_to_best"].get<std::int64_t>(), task["evaluations"].get<std::int64_t>()) << row;
+    }
+}
+
 TEST_F(StudyCommand, OneJobOrManySameStoreAndAResumedStudyAddsOnlyWhatIsMissing)
 {
     ASSERT_EQ(study({"run", "plan.toml", "--store", "one.sqlite", "--jobs", "1"}).exit_code, 0);

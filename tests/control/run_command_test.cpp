@@ -164,8 +164,8 @@ TEST(RunCommand, PreparedRunCarriesTypedParameters)
         controls.selection_method = ga::SelectionMethod::tournament;
         const RunStart start = begin_run(f.session, controls, f.window, f.display);
         ASSERT_TRUE(start.run.has_value());
-        EXPECT_EQ(start.run->method, RunMethod::genetic_algorithm);
-        const ga::GaParameters& p = start.run->ga;
+        EXPECT_EQ(start.run->method(), RunMethod::ga);
+        const ga::GaParameters& p = std::get<ga::GaParameters>(start.run->parameters);
         EXPECT_EQ(p.iteration_count, 3);
         EXPECT_EQ(p.network_size, 4);
         EXPECT_EQ(p.population_size, 10);
@@ -203,8 +203,8 @@ TEST(RunCommand, PreparedRunCarriesTypedParameters)
         controls.tabu_threads = 3;
         const RunStart start = begin_run(f.session, controls, f.window, f.display);
         ASSERT_TRUE(start.run.has_value());
-        EXPECT_EQ(start.run->method, RunMethod::tabu_search);
-        const TabuParameters& p = start.run->tabu;
+        EXPECT_EQ(start.run->method(), RunMethod::tabu);
+        const TabuParameters& p = std::get<TabuParameters>(start.run->parameters);
         EXPECT_EQ(p.iteration_count, 3);
         EXPECT_EQ(p.network_size, 4);
         EXPECT_EQ(p.neighbourhood_operator, c.kind);
@@ -222,25 +222,27 @@ TEST(RunCommand, PreparedRunCarriesTypedParameters)
 // inputs give from the window.
 TEST(RunCommand, TypedRunWithoutWindowTextsIsTheWindowsRun)
 {
+    ga::GaParameters ga;
+    ga.iteration_count = 3;
+    ga.network_size = 4;
+    ga.population_size = 10;
+    ga.elite_percent = 5;
+    ga.crossover_probability = 0.8;
+    ga.mutation_probability = 0.05;
     PreparedRun ga_run;
-    ga_run.method = RunMethod::genetic_algorithm;
-    ga_run.ga.iteration_count = 3;
-    ga_run.ga.network_size = 4;
-    ga_run.ga.population_size = 10;
-    ga_run.ga.elite_percent = 5;
-    ga_run.ga.crossover_probability = 0.8;
-    ga_run.ga.mutation_probability = 0.05;
+    ga_run.parameters = ga;
+    TabuParameters tabu;
+    tabu.iteration_count = 3;
+    tabu.network_size = 4;
+    tabu.tabu_interval = 3;
+    ASSERT_EQ(neighbourhood_too_large(tabu), std::nullopt);
     PreparedRun tabu_run;
-    tabu_run.method = RunMethod::tabu_search;
-    tabu_run.tabu.iteration_count = 3;
-    tabu_run.tabu.network_size = 4;
-    tabu_run.tabu.tabu_interval = 3;
-    ASSERT_EQ(neighbourhood_too_large(tabu_run.tabu), std::nullopt);
+    tabu_run.parameters = tabu;
 
     const std::pair<PreparedRun, RunControls> cases[] = {{ga_run, small_ga_controls()},
                                                           {tabu_run, small_tabu_controls()}};
     for (const auto& [typed, controls] : cases) {
-        SCOPED_TRACE(typed.method == RunMethod::genetic_algorithm ? "genetic algorithm" : "tabu search");
+        SCOPED_TRACE(method_word(typed.method()));
         SessionFixture window_run;
         ASSERT_TRUE(run_command(window_run.session, controls, window_run.window, window_run.display).outcome);
 

@@ -2,6 +2,7 @@
 // cannot be written, panes on devices and pipes, one file named twice, integer
 // options, and memory that runs out. Each ends with a message and status 2, or
 // works as asked.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -69,7 +70,7 @@ TEST(RcplanOutput, PanesOnDevicesAndPipesWork)
         const char* name;
         const char* shell;
         std::vector<std::string> arguments;
-        const char* in_output;  // a line the standard output holds
+        const char* in_output;  // a line the standard output holds; empty: only the run's summary line
     };
     const Case cases[] = {
         {"/dev/null", "exec \"$0\" \"$@\"", {"--trace", "/dev/null", "--costs", "/dev/null"}, ""},
@@ -82,7 +83,8 @@ TEST(RcplanOutput, PanesOnDevicesAndPipesWork)
         const ProcessResult result = run_in_shell(c.shell, with(small_run, c.arguments), folder.path());
         EXPECT_EQ(result.exit_code, 0) << result.err;
         if (std::string_view(c.in_output).empty()) {
-            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.out.rfind("run 1: best cost ", 0), 0u) << result.out;
+            EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
         } else {
             EXPECT_NE(result.out.find(std::string("\n") + c.in_output + "\n"), std::string::npos);
         }

@@ -217,10 +217,9 @@ bool accepted(Session& session, const QString& method, const QString& field, con
     testing::RecordingWindow window;
     RecordingDisplay display;
     bool passed = false;
-    if (method == QStringLiteral("solver"))
-        passed = begin_solve(session, controls, budget, window, display).run.has_value();
-    else
-        passed = begin_run(session, controls, window, display).run.has_value();
+    controls.solver_checked = method == QStringLiteral("solver");
+    controls.solve_seconds_text = budget;
+    passed = begin_run(session, controls, window, display).run.has_value();
     session.data_file.close();
     return passed;
 }

@@ -288,6 +288,10 @@
         <translation>Step</translation>
     </message>
     <message>
+        <source>Ewaluacje</source>
+        <translation>Evaluations</translation>
+    </message>
+    <message>
         <source>Uruchamianie...</source>
         <translation>Starting...</translation>
     </message>
