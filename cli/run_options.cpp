@@ -7,29 +7,36 @@
 #include <utility>
 
 #include "cli/integer_option.h"
+#include "control/run_parameters.h"
 
 namespace rcplan::cli {
 
 namespace {
 
-using Choice = std::pair<std::string_view, std::string_view>;  // option word, list text
-
-// The list text for an option word; the list text itself is accepted too.
-std::optional<std::string> choose(std::string_view option, std::string_view value,
-                                  std::initializer_list<Choice> choices, std::string& text,
-                                  std::optional<std::string>& error)
+// The value of an option word of one of control's tables, or of its list text,
+// which is accepted too; `none` also accepts "none" and "" for a list with no item
+// chosen (an empty text).
+template <typename Value>
+bool choose(std::string_view option, std::string_view value, std::string& text, std::optional<std::string>& error,
+            bool none = true)
 {
-    for (const Choice& choice : choices) {
-        if (value == choice.first || value == choice.second) {
-            text = std::string(choice.second);
-            return text;
+    for (const ParameterItem<Value>& item : parameter_items<Value>()) {
+        if (value == item.word || value == item.text) {
+            text = std::string(item.text);
+            return true;
         }
     }
+    if (none && (value == "none" || value.empty())) {
+        text.clear();
+        return true;
+    }
     std::string words;
-    for (const Choice& choice : choices)
-        words += (words.empty() ? "" : ", ") + std::string(choice.first);
+    for (const ParameterItem<Value>& item : parameter_items<Value>())
+        words += (words.empty() ? "" : ", ") + std::string(item.word);
+    if (none)
+        words += ", none";
     error = "--" + std::string(option) + ": '" + std::string(value) + "' is not one of " + words;
-    return std::nullopt;
+    return false;
 }
 
 // A numeric list: one of its items from `first` to `last` by `step`, or empty.
@@ -116,36 +123,31 @@ std::optional<char> decimal_separator(const RunOptions& options)
 std::optional<std::string> fill_run_controls(const RunOptions& options, char separator, RunControls& controls)
 {
     std::optional<std::string> error;
-    std::string method;
-    choose("method", options.method, {{"ga", "ga"}, {"tabu", "tabu"}}, method, error);
-    if (error)
-        return error;
-    controls.tabu_search_checked = method == "tabu";
+    // `rcplan run` runs the genetic algorithm and the tabu search.
+    const std::optional<std::size_t> method = method_position(options.method);
+    if (!method || *method > 1)
+        return "--method: '" + options.method + "' is not one of " + std::string(method_names[0].word) + ", " +
+               std::string(method_names[1].word);
+    controls.tabu_search_checked = *method == 1;
 
     std::string selection;
-    if (!choose("selection", options.selection,
-                {{"roulette", "ruletkowa"}, {"ranking", "rankingowa"}, {"tournament", "turniejowa"}}, selection,
-                error))
+    if (!choose<ga::SelectionMethod>("selection", options.selection, selection, error, false))
         return error;
-    controls.selection_method = selection == "rankingowa"    ? ga::SelectionMethod::ranking
-                                : selection == "turniejowa" ? ga::SelectionMethod::tournament
-                                                            : ga::SelectionMethod::roulette;
-    if (!choose("mode", options.mode, {{"standard", ga::standard_mode_text}, {"elite", ga::elite_mode_text}},
-                controls.selection_mode_caption, error))
+    controls.selection_method = *parameter_from_text<ga::SelectionMethod>(selection);
+    if (!choose<ga::SelectionMode>("mode", options.mode, controls.selection_mode_caption, error, false))
         return error;
-    if (!choose("seed", options.seed, {{"fixed", "z ziarnem"}, {"continue", "bez ziarna "}, {"none", ""}},
-                controls.seed_text, error))
+    if (!choose<SeedPolicy>("seed", options.seed, controls.seed_text, error))
         return error;
-    if (!choose("operator", options.neighbourhood_operator,
-                {{"single", "1 komórka"}, {"pair", "2 komórki"}, {"none", ""}}, controls.operator_text, error))
+    if (!choose<tabu::NeighbourhoodKind>("operator", options.neighbourhood_operator, controls.operator_text, error))
         return error;
-    if (!choose("neighbourhood", options.neighbourhood, {{"whole", "calosc"}, {"set", "zbior"}, {"none", ""}},
-                controls.neighbourhood_text, error))
+    if (!choose<tabu::NeighbourhoodSize>("neighbourhood", options.neighbourhood, controls.neighbourhood_text, error))
         return error;
-    std::string model;
-    if (!choose("cost-model", options.cost_model, {{"rcplan", "rcplan"}, {"literature", "literature"}}, model, error))
-        return error;
-    controls.cost_model = cost_model_from_name(model).value_or(CostModel::rcplan);
+    const std::optional<CostModel> model = cost_model_from_name(options.cost_model);
+    if (!model)
+        return "--cost-model: '" + options.cost_model + "' is not one of " +
+               std::string(cost_model_name(CostModel::rcplan)) + ", " +
+               std::string(cost_model_name(CostModel::literature));
+    controls.cost_model = *model;
 
     list_item("population", options.population, 100, 10, -10, controls.population_text, error);
     list_item("elite-size", options.elite_size, 10, 1, -1, controls.elite_size_text, error);

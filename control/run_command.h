@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/run_controls.h"
+#include "control/run_messages.h"
 #include "control/run_window.h"
 #include "control/session.h"
 #include "experiment/run_display.h"
@@ -49,18 +50,6 @@ struct PreparedRun {
     CostModel cost_model = CostModel::rcplan;  // prices every layout the method evaluates
 };
 
-// A message the run command shows, in the order it is to be shown.
-struct RunMessage {
-    enum class Box {
-        warning,      // modal message box, caption "Exit", warning icon, one OK button
-        information,  // a text that does not convert: modal information dialog, OK button
-    };
-    Box box = Box::warning;
-    std::string text;
-
-    friend bool operator==(const RunMessage&, const RunMessage&) = default;
-};
-
 // What phase 1 ends with: the run to execute, or nothing and the messages of the
 // check that abandoned it.
 struct RunStart {
@@ -76,12 +65,8 @@ struct RunOutcome {
         failed,    // a file could not be written or the network cannot be priced
     };
     Kind kind = Kind::finished;
-    std::string message;  // failed: the text finish_run shows in a message box
+    RunMessage message;  // failed: what finish_run shows in a message box
 };
-
-// Message of a network whose call weights add up to 0.
-inline constexpr std::string_view zero_call_weight_message =
-    "Suma wag wywołań w sieci wynosi 0 - nie można obliczyć kosztu.";
 
 // The typed parameters of a run from the session values that the checks of
 // phase 1 have read, each parameter converted once, here.

@@ -20,9 +20,9 @@ namespace rcplan {
 
 namespace {
 
-SolveStart refused(std::vector<RunMessage> messages, std::string text)
+SolveStart refused(std::vector<RunMessage> messages, RunMessage message)
 {
-    messages.push_back({RunMessage::Box::warning, std::move(text)});
+    messages.push_back(std::move(message));
     return {std::move(messages), std::nullopt};
 }
 
@@ -50,16 +50,14 @@ SolveStart begin_solve(Session& session, const RunControls& controls, std::strin
     try {
         run.seconds = parse_float(budget_text, session.decimal_separator);
     } catch (const ConversionError& error) {
-        messages.push_back({RunMessage::Box::information, std::string("Blad konwersji w Czas rozwiązania: ") +
-                                                              error.what()});
+        messages.push_back(information_message(MessageId::solve_seconds_conversion, {error.what()}));
         return {std::move(messages), std::nullopt};
     }
     if (!(run.seconds >= solve_shortest_seconds) || run.seconds > solve_longest_seconds)
-        return refused(std::move(messages), "Czas rozwiązania musi wynosić od " +
-                                                seconds_text(solve_shortest_seconds, session.decimal_separator) +
-                                                " do " +
-                                                seconds_text(solve_longest_seconds, session.decimal_separator) +
-                                                " sekund.");
+        return refused(std::move(messages),
+                       warning_message(MessageId::solve_seconds_range,
+                                       {seconds_text(solve_shortest_seconds, session.decimal_separator),
+                                        seconds_text(solve_longest_seconds, session.decimal_separator)}));
     run.seconds_text = std::string(budget_text);
 
     std::int32_t size = session.network_size;
@@ -67,22 +65,24 @@ SolveStart begin_solve(Session& session, const RunControls& controls, std::strin
     try {
         size = parse_integer(controls.network_size_text);
     } catch (const ConversionError& error) {
-        messages.push_back({RunMessage::Box::information, std::string("Blad konwersji w Rozmiar sieci: ") +
-                                                              error.what()});
+        messages.push_back(information_message(MessageId::network_size_conversion, {error.what()}));
         converted = false;
     }
     if (size < 4 || size > 100)
-        return refused(std::move(messages), "Blędny zakres w Rozmiar sieci!!!");
+        return refused(std::move(messages), warning_message(MessageId::network_size_range));
     if (!converted)
         return {std::move(messages), std::nullopt};
     session.network_size = size;
 
     // The solver draws its seed from the program's generator, which with no choice
     // in "Generator liczb" goes on as "bez ziarna " does: nothing to refuse.
-    session.random.apply_seed_policy(controls.seed_text);
-    if (controls.seed_text == RandomSource::fixed_seed_text)
+    const std::optional<SeedPolicy> policy = parameter_from_text<SeedPolicy>(controls.seed_text);
+    if (policy == SeedPolicy::fixed)
         session.random.seed = session.fixed_seed;
-    session.seed_mode = controls.seed_text;
+    else
+        session.random.seed = session.random.seed + 1u;
+    if (policy)
+        session.seed_policy = *policy;
 
     if (!session.random_network) {
         const Network& network = session.network;
@@ -92,7 +92,7 @@ SolveStart begin_solve(Session& session, const RunControls& controls, std::strin
             for (std::int32_t c = 0; c < rows; ++c)
                 total += network.at(r, c).call_weight;
         if (total == 0)
-            return refused(std::move(messages), std::string(zero_call_weight_message));
+            return refused(std::move(messages), warning_message(MessageId::zero_call_weight));
     }
     run.threads = controls.tabu_threads;
     run.cost_model = controls.cost_model;
@@ -119,7 +119,7 @@ RunOutcome execute_solve(Session& session, const PreparedSolve& run, RunDisplay&
         prepare_network(session.network, session.random, session.generate_weights, session.random_network,
                         folder / generated_network_file_name);
         if (session.network.total_call_weight == 0)
-            return {RunOutcome::Kind::failed, std::string(zero_call_weight_message)};
+            return {RunOutcome::Kind::failed, warning_message(MessageId::zero_call_weight)};
 
         solver::SolveSettings settings;
         settings.seed = static_cast<std::uint32_t>(session.random.below(2147483647)) + 1u;
@@ -202,11 +202,11 @@ RunOutcome execute_solve(Session& session, const PreparedSolve& run, RunDisplay&
         display.enable_chart_button();
         return {result.stopped ? RunOutcome::Kind::stopped : RunOutcome::Kind::finished, {}};
     } catch (const ZeroCallWeightError&) {
-        return {RunOutcome::Kind::failed, std::string(zero_call_weight_message)};
+        return {RunOutcome::Kind::failed, warning_message(MessageId::zero_call_weight)};
     } catch (const std::bad_alloc&) {
-        return {RunOutcome::Kind::failed, "Brak pamięci na tablice tego przebiegu."};
+        return {RunOutcome::Kind::failed, warning_message(MessageId::out_of_memory)};
     } catch (const std::exception& error) {
-        return {RunOutcome::Kind::failed, error.what()};
+        return {RunOutcome::Kind::failed, text_message(error.what())};
     }
 }
 

@@ -126,7 +126,7 @@ void RunDriver::start_work(std::function<RunOutcome()> work, const QString& step
             outcome = work();
         } catch (const std::exception& error) {
             outcome.kind = RunOutcome::Kind::failed;
-            outcome.message = error.what();
+            outcome.message = text_message(error.what());
         }
         QMetaObject::invokeMethod(this, [this, outcome] { worker_done(outcome); }, Qt::QueuedConnection);
     });
