@@ -2,65 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <clocale>
-#include <initializer_list>
 #include <limits>
-#include <utility>
 
 #include "cli/integer_option.h"
-#include "control/run_parameters.h"
+#include "control/run_arguments.h"
 
 namespace rcplan::cli {
-
-namespace {
-
-// The value of an option word of one of control's tables, or of its list text,
-// which is accepted too; `none` also accepts "none" and "" for a list with no item
-// chosen (an empty text).
-template <typename Value>
-bool choose(std::string_view option, std::string_view value, std::string& text, std::optional<std::string>& error,
-            bool none = true)
-{
-    for (const ParameterItem<Value>& item : parameter_items<Value>()) {
-        if (value == item.word || value == item.text) {
-            text = std::string(item.text);
-            return true;
-        }
-    }
-    if (none && (value == "none" || value.empty())) {
-        text.clear();
-        return true;
-    }
-    std::string words;
-    for (const ParameterItem<Value>& item : parameter_items<Value>())
-        words += (words.empty() ? "" : ", ") + std::string(item.word);
-    if (none)
-        words += ", none";
-    error = "--" + std::string(option) + ": '" + std::string(value) + "' is not one of " + words;
-    return false;
-}
-
-// A numeric list: one of its items from `first` to `last` by `step`, or empty.
-void list_item(std::string_view option, const std::string& value, int first, int last, int step,
-               std::string& text, std::optional<std::string>& error)
-{
-    if (error)
-        return;
-    if (value.empty()) {
-        text.clear();
-        return;
-    }
-    for (int item = first; step > 0 ? item <= last : item >= last; item += step) {
-        if (value == std::to_string(item)) {
-            text = value;
-            return;
-        }
-    }
-    error = "--" + std::string(option) + ": '" + value + "' is not an item of the list (" + std::to_string(first) +
-            " to " + std::to_string(last) + " by " + std::to_string(step < 0 ? -step : step) +
-            ", or empty for none)";
-}
-
-} // namespace
 
 void add_run_options(CLI::App& command, RunOptions& options)
 {
@@ -122,48 +69,25 @@ std::optional<char> decimal_separator(const RunOptions& options)
 
 std::optional<std::string> fill_run_controls(const RunOptions& options, char separator, RunControls& controls)
 {
-    std::optional<std::string> error;
-    // `rcplan run` runs the genetic algorithm and the tabu search.
-    const std::optional<std::size_t> method = method_position(options.method);
-    if (!method || *method > 1)
-        return "--method: '" + options.method + "' is not one of " + std::string(method_names[0].word) + ", " +
-               std::string(method_names[1].word);
-    controls.tabu_search_checked = *method == 1;
-
-    std::string selection;
-    if (!choose<ga::SelectionMethod>("selection", options.selection, selection, error, false))
-        return error;
-    controls.selection_method = *parameter_from_text<ga::SelectionMethod>(selection);
-    if (!choose<ga::SelectionMode>("mode", options.mode, controls.selection_mode_caption, error, false))
-        return error;
-    if (!choose<SeedPolicy>("seed", options.seed, controls.seed_text, error))
-        return error;
-    if (!choose<tabu::NeighbourhoodKind>("operator", options.neighbourhood_operator, controls.operator_text, error))
-        return error;
-    if (!choose<tabu::NeighbourhoodSize>("neighbourhood", options.neighbourhood, controls.neighbourhood_text, error))
-        return error;
-    const std::optional<CostModel> model = cost_model_from_name(options.cost_model);
-    if (!model)
-        return "--cost-model: '" + options.cost_model + "' is not one of " +
-               std::string(cost_model_name(CostModel::rcplan)) + ", " +
-               std::string(cost_model_name(CostModel::literature));
-    controls.cost_model = *model;
-
-    list_item("population", options.population, 100, 10, -10, controls.population_text, error);
-    list_item("elite-size", options.elite_size, 10, 1, -1, controls.elite_size_text, error);
-    list_item("elite-percent", options.elite_percent, 10, 0, -1, controls.elite_percent_text, error);
-    list_item("initial-set", options.initial_set, 3, 12, 1, controls.initial_set_text, error);
-    list_item("tabu-interval", options.tabu_interval, 2, 10, 1, controls.tabu_interval_text, error);
-    if (error)
-        return error;
-
-    const std::string point(1, separator);
-    controls.iteration_text = options.iterations;
-    controls.network_size_text = options.network_size;
-    controls.crossover_text = options.crossover ? *options.crossover : "0" + point + "8";
-    controls.mutation_text = options.mutation ? *options.mutation : "0" + point + "01";
-    controls.tabu_threads = options.threads;
-    return std::nullopt;
+    RunWords words;
+    words.method = options.method;
+    words.iterations = options.iterations;
+    words.network_size = options.network_size;
+    words.seed = options.seed;
+    words.population = options.population;
+    words.selection = options.selection;
+    words.mode = options.mode;
+    words.elite_percent = options.elite_percent;
+    words.elite_size = options.elite_size;
+    words.crossover = options.crossover;
+    words.mutation = options.mutation;
+    words.neighbourhood_operator = options.neighbourhood_operator;
+    words.neighbourhood = options.neighbourhood;
+    words.initial_set = options.initial_set;
+    words.tabu_interval = options.tabu_interval;
+    words.threads = std::to_string(options.threads);
+    words.cost_model = options.cost_model;
+    return rcplan::fill_run_controls(words, separator, controls);
 }
 
 std::optional<std::uint32_t> seed_value(const RunOptions& options, std::optional<std::string>& error)
