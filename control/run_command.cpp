@@ -161,7 +161,8 @@ void start_every_run(Session& session, const RunControls& controls, RunWindow& w
     window.set_elapsed_label("00:00:00", false);
     session.generate_weights = true;
     window.recreate_layout_windows();
-    if (const std::optional<ga::SelectionMode> mode = parameter_from_text<ga::SelectionMode>(controls.selection_mode_caption))
+    // Kept for every method; the genetic algorithm's checks refuse a caption that is no mode.
+    if (const auto mode = parameter_from_text<ga::SelectionMode>(controls.selection_mode_caption))
         session.selection_mode = *mode;
     window.set_optimum_button(false);
     window.set_chart_button(false);
