@@ -2,58 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <clocale>
-#include <initializer_list>
 #include <limits>
-#include <utility>
 
 #include "cli/integer_option.h"
+#include "control/run_arguments.h"
 
 namespace rcplan::cli {
-
-namespace {
-
-using Choice = std::pair<std::string_view, std::string_view>;  // option word, list text
-
-// The list text for an option word; the list text itself is accepted too.
-std::optional<std::string> choose(std::string_view option, std::string_view value,
-                                  std::initializer_list<Choice> choices, std::string& text,
-                                  std::optional<std::string>& error)
-{
-    for (const Choice& choice : choices) {
-        if (value == choice.first || value == choice.second) {
-            text = std::string(choice.second);
-            return text;
-        }
-    }
-    std::string words;
-    for (const Choice& choice : choices)
-        words += (words.empty() ? "" : ", ") + std::string(choice.first);
-    error = "--" + std::string(option) + ": '" + std::string(value) + "' is not one of " + words;
-    return std::nullopt;
-}
-
-// A numeric list: one of its items from `first` to `last` by `step`, or empty.
-void list_item(std::string_view option, const std::string& value, int first, int last, int step,
-               std::string& text, std::optional<std::string>& error)
-{
-    if (error)
-        return;
-    if (value.empty()) {
-        text.clear();
-        return;
-    }
-    for (int item = first; step > 0 ? item <= last : item >= last; item += step) {
-        if (value == std::to_string(item)) {
-            text = value;
-            return;
-        }
-    }
-    error = "--" + std::string(option) + ": '" + value + "' is not an item of the list (" + std::to_string(first) +
-            " to " + std::to_string(last) + " by " + std::to_string(step < 0 ? -step : step) +
-            ", or empty for none)";
-}
-
-} // namespace
 
 void add_run_options(CLI::App& command, RunOptions& options)
 {
@@ -122,60 +76,28 @@ std::optional<char> decimal_separator(const RunOptions& options)
 
 std::optional<std::string> fill_run_controls(const RunOptions& options, char separator, RunControls& controls)
 {
-    std::optional<std::string> error;
-    const std::optional<RunMethod> method = method_from_word(options.method);
-    if (!method) {
-        std::string words;
-        for (const RunMethodNames& names : run_methods)
-            words += (words.empty() ? "" : ", ") + std::string(names.word);
-        return "--method: '" + options.method + "' is not one of " + words;
-    }
-    controls.set_method(*method);
-
-    std::string selection;
-    if (!choose("selection", options.selection,
-                {{"roulette", "ruletkowa"}, {"ranking", "rankingowa"}, {"tournament", "turniejowa"}}, selection,
-                error))
-        return error;
-    controls.selection_method = selection == "rankingowa"    ? ga::SelectionMethod::ranking
-                                : selection == "turniejowa" ? ga::SelectionMethod::tournament
-                                                            : ga::SelectionMethod::roulette;
-    if (!choose("mode", options.mode, {{"standard", ga::standard_mode_text}, {"elite", ga::elite_mode_text}},
-                controls.selection_mode_caption, error))
-        return error;
-    if (!choose("seed", options.seed, {{"fixed", "z ziarnem"}, {"continue", "bez ziarna "}, {"none", ""}},
-                controls.seed_text, error))
-        return error;
-    if (!choose("operator", options.neighbourhood_operator,
-                {{"single", "1 komórka"}, {"pair", "2 komórki"}, {"none", ""}}, controls.operator_text, error))
-        return error;
-    if (!choose("neighbourhood", options.neighbourhood, {{"whole", "calosc"}, {"set", "zbior"}, {"none", ""}},
-                controls.neighbourhood_text, error))
-        return error;
-    std::string model;
-    if (!choose("cost-model", options.cost_model, {{"rcplan", "rcplan"}, {"literature", "literature"}}, model, error))
-        return error;
-    controls.cost_model = cost_model_from_name(model).value_or(CostModel::rcplan);
-
-    list_item("population", options.population, 100, 10, -10, controls.population_text, error);
-    list_item("elite-size", options.elite_size, 10, 1, -1, controls.elite_size_text, error);
-    list_item("elite-percent", options.elite_percent, 10, 0, -1, controls.elite_percent_text, error);
-    list_item("initial-set", options.initial_set, 3, 12, 1, controls.initial_set_text, error);
-    list_item("tabu-interval", options.tabu_interval, 2, 10, 1, controls.tabu_interval_text, error);
-    if (error)
-        return error;
-
-    const std::string point(1, separator);
-    controls.iteration_text = options.iterations;
-    controls.network_size_text = options.network_size;
-    controls.crossover_text = options.crossover ? *options.crossover : "0" + point + "8";
-    controls.mutation_text = options.mutation ? *options.mutation : "0" + point + "01";
-    controls.tabu_threads = options.threads;
-    // The solver's budget: the time as the window's field takes it, the evaluations
-    // as `rcplan solve` does; neither is 10 seconds, as there.
-    controls.solve_evaluations = options.evaluations;
-    controls.solve_seconds_text = options.seconds ? *options.seconds : options.evaluations ? "" : "10";
-    return std::nullopt;
+    RunWords words;
+    words.method = options.method;
+    words.iterations = options.iterations;
+    words.network_size = options.network_size;
+    words.seed = options.seed;
+    words.population = options.population;
+    words.selection = options.selection;
+    words.mode = options.mode;
+    words.elite_percent = options.elite_percent;
+    words.elite_size = options.elite_size;
+    words.crossover = options.crossover;
+    words.mutation = options.mutation;
+    words.neighbourhood_operator = options.neighbourhood_operator;
+    words.neighbourhood = options.neighbourhood;
+    words.initial_set = options.initial_set;
+    words.tabu_interval = options.tabu_interval;
+    words.threads = std::to_string(options.threads);
+    words.cost_model = options.cost_model;
+    words.seconds = options.seconds;
+    if (options.evaluations)
+        words.evaluations = std::to_string(*options.evaluations);
+    return rcplan::fill_run_controls(words, separator, controls);
 }
 
 std::optional<std::uint32_t> seed_value(const RunOptions& options, std::optional<std::string>& error)

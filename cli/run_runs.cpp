@@ -125,8 +125,9 @@ int run_runs(const RunOptions& options)
             const NetworkLoadResult loaded = load_network(session, controls, options.network_file);
             if (loaded.message) {
                 // The window shows the message alone; here the file and line go first.
-                print_error(loaded.line ? options.network_file + ":" + std::to_string(loaded.line) + ": " + *loaded.message
-                                        : *loaded.message);
+                print_error(loaded.line ? options.network_file + ":" + std::to_string(loaded.line) + ": " +
+                                              loaded.message->text()
+                                        : loaded.message->text());
                 return exit_message;
             }
             for (const std::string& line : loaded.lines)

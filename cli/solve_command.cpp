@@ -359,7 +359,7 @@ int solve_command(const SolveOptions& options)
     // screen: it is printed, then the file's error, and the exit status tells.
     if (!outcome.result) {
         for (const RunMessage& message : end_messages)
-            print_error(message.text);
+            print_error(message.text());
         return exit_message;
     }
     const MethodResult& result = *outcome.result;
@@ -399,7 +399,7 @@ int solve_command(const SolveOptions& options)
     if (outcome.kind == RunOutcome::Kind::failed) {
         std::fflush(stdout);
         for (const RunMessage& message : end_messages)
-            print_error(message.text);
+            print_error(message.text());
         return exit_message;
     }
     return result.stopped ? stopped_status : exit_success;

@@ -61,7 +61,7 @@ std::string joined(const std::vector<RunMessage>& messages)
 {
     std::string text;
     for (const RunMessage& message : messages)
-        text += (text.empty() ? "" : "; ") + message.text;
+        text += (text.empty() ? "" : "; ") + message.text();
     return text;
 }
 
@@ -99,7 +99,7 @@ PreparedRun start_task(const study::Task& task, const std::filesystem::path& wor
     start_seed_at(session, *first_seed);
     const NetworkLoadResult loaded = load_network(session, controls, options.network_file);
     if (loaded.message)
-        throw std::runtime_error(*loaded.message);
+        throw std::runtime_error(loaded.message->text());
 
     RunStart start = begin_run(session, controls, display, display);
     if (!start.run)
@@ -137,7 +137,7 @@ std::optional<study::TaskResult> run_study_task(const study::Task& task, const s
     const double seconds = display.seconds();
     const std::vector<RunMessage> end_messages = finish_run(session, outcome, display);
     if (outcome.kind == RunOutcome::Kind::failed)
-        throw std::runtime_error(outcome.message);
+        throw std::runtime_error(outcome.message.text());
     if (!end_messages.empty())
         throw std::runtime_error(joined(end_messages));
     if (outcome.kind == RunOutcome::Kind::stopped)

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "control/method_steps.h"
+#include "control/run_parameters.h"
 #include "core/number_text.h"
 #include "experiment/run_context.h"
 #include "experiment/run_timing.h"
@@ -23,46 +24,52 @@ public:
 
     std::vector<RunMessage> messages;
 
-    bool fail(std::string_view message)
+    bool fail(RunMessage message)
     {
-        messages.push_back({RunMessage::Box::warning, std::string(message)});
+        messages.push_back(std::move(message));
         close_data_file();
         return false;
     }
 
+    bool fail(MessageId id) { return fail(warning_message(id)); }
+
     // A list with no item chosen is `empty_message`; a list text is one of its items,
     // so a text that does not convert is reported with the conversion message alone.
-    bool read_list_integer(std::string_view text, std::string_view empty_message, std::int32_t& value)
+    bool read_list_integer(std::string_view text, MessageId empty_message, std::int32_t& value)
     {
         if (text.empty())
             return fail(empty_message);
         try {
             value = parse_integer(text);
         } catch (const ConversionError& error) {
-            return fail(error.what());
+            return fail(text_message(error.what()));
         }
         return true;
     }
 
-    bool read_list_text(std::string_view text, std::string_view empty_message, std::string& value)
+    // A list of named items: a text that is none of them is refused as a list with
+    // no item chosen.
+    template <typename Value>
+    bool read_list_item(std::string_view text, MessageId message, Value& value)
     {
-        if (text.empty())
-            return fail(empty_message);
-        value = std::string(text);
+        const std::optional<Value> item = parameter_from_text<Value>(text);
+        if (!item)
+            return fail(message);
+        value = *item;
         return true;
     }
 
     // An edit field's integer: a text that does not convert shows the dialog, then
     // the range check runs on the kept value, and the run is abandoned either way.
-    bool read_edit_integer(std::string_view text, std::string_view prefix, std::int32_t& value, std::int32_t lowest,
-                           std::int32_t highest, std::string_view range_message)
+    bool read_edit_integer(std::string_view text, MessageId conversion, std::int32_t& value, std::int32_t lowest,
+                           std::int32_t highest, MessageId range_message)
     {
         bool converted = true;
         try {
             value = parse_integer(text);
         } catch (const ConversionError& error) {
             close_data_file();
-            conversion_dialog(std::string(prefix) + error.what());
+            messages.push_back(information_message(conversion, {error.what()}));
             converted = false;
         }
         if (value < lowest || value > highest)
@@ -71,15 +78,14 @@ public:
     }
 
     // An edit field's probability: greater than 0 and at most 1.
-    bool read_edit_probability(std::string_view text, std::string_view prefix, double& value,
-                               std::string_view range_message)
+    bool read_edit_probability(std::string_view text, MessageId conversion, double& value, MessageId range_message)
     {
         bool converted = true;
         try {
             value = parse_float(text, session_.decimal_separator);
         } catch (const ConversionError& error) {
             close_data_file();
-            conversion_dialog(std::string(prefix) + error.what());
+            messages.push_back(information_message(conversion, {error.what()}));
             converted = false;
         }
         if (!(value > 0) || value > 1)
@@ -88,15 +94,17 @@ public:
     }
 
     // "z ziarnem" restarts the generator at session.fixed_seed; every other text
-    // moves it on by one.
+    // moves it on by one, also one that is refused.
     bool apply_seed_policy(std::string_view seed_text)
     {
-        session_.random.apply_seed_policy(seed_text);
-        if (seed_text == RandomSource::fixed_seed_text)
+        const std::optional<SeedPolicy> policy = parameter_from_text<SeedPolicy>(seed_text);
+        if (policy == SeedPolicy::fixed)
             session_.random.seed = session_.fixed_seed;
-        session_.seed_mode = std::string(seed_text);
-        if (seed_text.empty())
-            return fail("Blędny parametr w Generator liczb!!!");
+        else
+            session_.random.seed = session_.random.seed + 1u;
+        if (!policy)
+            return fail(MessageId::seed_parameter);
+        session_.seed_policy = *policy;
         return true;
     }
 
@@ -109,15 +117,15 @@ public:
             write_range_file(folder, session_.iteration_count);
             session_.data_file.open(folder);
         } catch (const std::system_error& error) {
-            return fail(error.what());
+            return fail(text_message(error.what()));
         }
         return true;
     }
 
     bool read_network_size(std::string_view text)
     {
-        return read_edit_integer(text, "Blad konwersji w Rozmiar sieci: ", session_.network_size, 4, 100,
-                                 "Blędny zakres w Rozmiar sieci!!!");
+        return read_edit_integer(text, MessageId::network_size_conversion, session_.network_size, 4, 100,
+                                 MessageId::network_size_range);
     }
 
     // A loaded network keeps its weights, so a zero total is known before the run;
@@ -133,7 +141,7 @@ public:
             for (std::int32_t c = 0; c < rows; ++c)
                 total += network.at(r, c).call_weight;
         if (total == 0)
-            return fail(zero_call_weight_message);
+            return fail(MessageId::zero_call_weight);
         return true;
     }
 
@@ -147,8 +155,6 @@ public:
     }
 
 private:
-    void conversion_dialog(std::string text) { messages.push_back({RunMessage::Box::information, std::move(text)}); }
-
     Session& session_;
 };
 
@@ -158,9 +164,11 @@ void start_every_run(Session& session, const RunControls& controls, RunWindow& w
     window.set_elapsed_label("00:00:00", false);
     session.generate_weights = true;
     window.recreate_layout_windows();
-    // The solver has no selection mode: the one kept stays.
+    // The solver has no selection mode: the one kept stays. The genetic algorithm's
+    // checks refuse a caption that is no mode.
     if (controls.method() != RunMethod::solve)
-        session.selection_mode = controls.selection_mode_caption;
+        if (const auto mode = parameter_from_text<ga::SelectionMode>(controls.selection_mode_caption))
+            session.selection_mode = *mode;
     window.set_optimum_button(false);
     window.set_chart_button(false);
     session.random_network = controls.network_size_enabled;
@@ -173,36 +181,37 @@ RunStart begin_genetic_algorithm(Session& session, const RunControls& controls, 
                                  RunDisplay& display)
 {
     RunChecks checks(session);
-    const bool elite = session.selection_mode == ga::elite_mode_text;
 
     display.replace_chart_title(method_chart_title(RunMethod::ga));
     if (!checks.apply_seed_policy(controls.seed_text))
         return abandoned(checks);
-    if (!checks.read_list_integer(controls.population_text, "Blędny parametr w Wielkosc populacji!!!",
+    if (!checks.read_list_item(controls.selection_mode_caption, MessageId::selection_mode_parameter,
+                               session.selection_mode))
+        return abandoned(checks);
+    const bool elite = session.selection_mode == ga::SelectionMode::elite;
+    if (!checks.read_list_integer(controls.population_text, MessageId::population_parameter,
                                   session.population_size))
         return abandoned(checks);
     if (elite) {
-        if (!checks.read_list_integer(controls.elite_size_text, "Blędny parametr w Wielkosc elity!!!",
-                                      session.elite_size))
+        if (!checks.read_list_integer(controls.elite_size_text, MessageId::elite_size_parameter, session.elite_size))
             return abandoned(checks);
     } else {
-        if (!checks.read_list_integer(controls.elite_percent_text, "Blędny parametr w Ilosc elity!!!",
+        if (!checks.read_list_integer(controls.elite_percent_text, MessageId::elite_percent_parameter,
                                       session.elite_percent))
             return abandoned(checks);
     }
-    if (!checks.read_edit_integer(controls.iteration_text, "Blad konwersji w Ilosc wykonan AG! ",
-                                  session.iteration_count, 1, 500, "Blędny zakres w Ilosc wykonan AG!!!"))
+    if (!checks.read_edit_integer(controls.iteration_text, MessageId::ga_iterations_conversion,
+                                  session.iteration_count, 1, 500, MessageId::ga_iterations_range))
         return abandoned(checks);
     if (!checks.open_result_files())
         return abandoned(checks);
     if (!checks.read_network_size(controls.network_size_text))
         return abandoned(checks);
-    if (!checks.read_edit_probability(controls.crossover_text, "Blad konwersji w Prawdopodobieństwo krzyżowania: ",
-                                      session.crossover_probability,
-                                      "Blędny zakres w Prawdopodobieństwo krzyżowania!!!"))
+    if (!checks.read_edit_probability(controls.crossover_text, MessageId::crossover_conversion,
+                                      session.crossover_probability, MessageId::crossover_range))
         return abandoned(checks);
-    if (!checks.read_edit_probability(controls.mutation_text, "Blad konwersji w Prawdopodobieństwo mutacji: ",
-                                      session.mutation_probability, "Blędny zakres w Prawdopodobieństwo mutacji!!!"))
+    if (!checks.read_edit_probability(controls.mutation_text, MessageId::mutation_conversion,
+                                      session.mutation_probability, MessageId::mutation_range))
         return abandoned(checks);
     if (!checks.check_call_weights())
         return abandoned(checks);
@@ -219,36 +228,54 @@ RunStart begin_genetic_algorithm(Session& session, const RunControls& controls, 
     return {{}, std::move(run)};
 }
 
+std::string whole_mebibytes(std::uint64_t bytes)
+{
+    return std::to_string((bytes + (std::uint64_t{1} << 20) - 1) >> 20) + " MiB";
+}
+
+RunMessage refusal_message(const TabuParameters& tabu, const NeighbourhoodRefusal& refusal)
+{
+    if (refusal.initial_set_out_of_range)
+        return warning_message(MessageId::initial_set_range);
+    const std::string size = std::to_string(tabu.network_size);
+    return warning_message(tabu.random_set() ? MessageId::neighbourhood_too_large_set
+                                             : MessageId::neighbourhood_too_large_whole,
+                           {std::string(parameter_text(tabu.neighbourhood_operator)),
+                            std::string(parameter_text(tabu.neighbourhood_size)), size, size,
+                            std::to_string(refusal.neighbours), whole_mebibytes(refusal.bytes),
+                            whole_mebibytes(neighbourhood_table_limit)});
+}
+
 RunStart begin_tabu_search(Session& session, const RunControls& controls)
 {
     RunChecks checks(session);
-    if (!checks.read_edit_integer(controls.iteration_text, "Blad konwersji w Ilosc wykonan metody tabu! ",
-                                  session.iteration_count, 1, 500, "Blędny zakres w Ilosc wykonan TS!!!"))
+    if (!checks.read_edit_integer(controls.iteration_text, MessageId::tabu_iterations_conversion,
+                                  session.iteration_count, 1, 500, MessageId::tabu_iterations_range))
         return abandoned(checks);
     if (!checks.open_result_files())
         return abandoned(checks);
     if (!checks.read_network_size(controls.network_size_text))
         return abandoned(checks);
-    if (!checks.read_list_text(controls.operator_text, "Blędny parametr w Operator sąsiedztwa!!!",
-                               session.neighbourhood_operator))
+    if (!checks.read_list_item(controls.operator_text, MessageId::operator_parameter, session.neighbourhood_operator))
         return abandoned(checks);
     if (!checks.apply_seed_policy(controls.seed_text))
         return abandoned(checks);
-    if (!checks.read_list_text(controls.neighbourhood_text, "Blędny parametr w Rozmiar sąsiedztwa!!!",
+    if (!checks.read_list_item(controls.neighbourhood_text, MessageId::neighbourhood_parameter,
                                session.neighbourhood_size))
         return abandoned(checks);
-    if (session.neighbourhood_size == tabu::neighbourhood_size_text(tabu::NeighbourhoodSize::random_set) &&
-        !checks.read_list_integer(controls.initial_set_text, "Blędny parametr w Początkowa wielkosc zbioru!!!",
+    if (session.neighbourhood_size == tabu::NeighbourhoodSize::random_set &&
+        !checks.read_list_integer(controls.initial_set_text, MessageId::initial_set_parameter,
                                   session.initial_set_size))
         return abandoned(checks);
-    if (!checks.read_list_integer(controls.tabu_interval_text, "Blędny parametr w Interwal czasowy!!!",
+    if (!checks.read_list_integer(controls.tabu_interval_text, MessageId::tabu_interval_parameter,
                                   session.tabu_interval))
         return abandoned(checks);
 
     PreparedRun run;
     run.parameters = tabu_parameters(session, controls.tabu_threads);
-    if (const std::optional<std::string> refusal = neighbourhood_too_large(std::get<TabuParameters>(run.parameters))) {
-        checks.fail(*refusal);
+    const TabuParameters& tabu = std::get<TabuParameters>(run.parameters);
+    if (const std::optional<NeighbourhoodRefusal> refusal = neighbourhood_refusal(tabu)) {
+        checks.fail(refusal_message(tabu, *refusal));
         return abandoned(checks);
     }
     if (!checks.check_call_weights())
@@ -277,7 +304,7 @@ RunContext run_context(Session& session, RunDisplay& display)
                       session.elapsed_time};
 }
 
-RunOutcome failed(Session& session, std::string message, std::optional<MethodResult> result = std::nullopt)
+RunOutcome failed(Session& session, RunMessage message, std::optional<MethodResult> result = std::nullopt)
 {
     try {
         session.data_file.close();
@@ -354,8 +381,7 @@ ga::GaParameters ga_parameters(const Session& session, unsigned threads)
     parameters.iteration_count = session.iteration_count;
     parameters.network_size = session.network_size;
     parameters.population_size = session.population_size;
-    parameters.selection_mode =
-        session.selection_mode == ga::elite_mode_text ? ga::SelectionMode::elite : ga::SelectionMode::standard;
+    parameters.selection_mode = session.selection_mode;
     parameters.selection_method = session.selection_method;
     parameters.elite_size = session.elite_size;
     parameters.elite_percent = session.elite_percent;
@@ -367,20 +393,11 @@ ga::GaParameters ga_parameters(const Session& session, unsigned threads)
 
 TabuParameters tabu_parameters(const Session& session, unsigned threads)
 {
-    using tabu::NeighbourhoodKind;
-    using tabu::NeighbourhoodSize;
     TabuParameters parameters;
     parameters.iteration_count = session.iteration_count;
     parameters.network_size = session.network_size;
-    // The lists offer only their items; any other text counts as the first item.
-    parameters.neighbourhood_operator =
-        session.neighbourhood_operator == tabu::neighbourhood_kind_text(NeighbourhoodKind::pair_moves)
-            ? NeighbourhoodKind::pair_moves
-            : NeighbourhoodKind::single_moves;
-    parameters.neighbourhood_size =
-        session.neighbourhood_size == tabu::neighbourhood_size_text(NeighbourhoodSize::random_set)
-            ? NeighbourhoodSize::random_set
-            : NeighbourhoodSize::whole;
+    parameters.neighbourhood_operator = session.neighbourhood_operator;
+    parameters.neighbourhood_size = session.neighbourhood_size;
     parameters.initial_set_size = session.initial_set_size;
     parameters.tabu_interval = session.tabu_interval;
     parameters.threads = threads;
@@ -425,20 +442,20 @@ RunOutcome execute_run(Session& session, const PreparedRun& run, RunDisplay& dis
         const RunOutcome::Kind kind = result.stopped ? RunOutcome::Kind::stopped : RunOutcome::Kind::finished;
         return {kind, {}, std::move(result)};
     } catch (const ZeroCallWeightError&) {
-        return failed(session, std::string(zero_call_weight_message));
+        return failed(session, warning_message(MessageId::zero_call_weight));
     } catch (const std::bad_alloc&) {
-        return failed(session, std::string(out_of_memory_run_message));
+        return failed(session, warning_message(MessageId::out_of_memory));
     } catch (const UnwrittenResult& error) {
-        return failed(session, error.what(), error.result);
+        return failed(session, text_message(error.what()), error.result);
     } catch (const std::exception& error) {
-        return failed(session, error.what());
+        return failed(session, text_message(error.what()));
     }
 }
 
 std::vector<RunMessage> finish_run(Session& session, const RunOutcome& outcome, RunWindow& window)
 {
     if (outcome.kind == RunOutcome::Kind::failed)
-        return {{RunMessage::Box::warning, outcome.message}};
+        return {outcome.message};
     std::vector<RunMessage> messages;
     window.set_optimum_button(true);
     window.enable_history_buttons();
@@ -446,7 +463,7 @@ std::vector<RunMessage> finish_run(Session& session, const RunOutcome& outcome, 
     try {
         session.data_file.close();
     } catch (const std::system_error& error) {
-        messages.push_back({RunMessage::Box::warning, error.what()});
+        messages.push_back(text_message(error.what()));
     }
     window.set_elapsed_label(session.elapsed_time, true);
     return messages;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/run_controls.h"
+#include "control/run_messages.h"
 #include "control/run_window.h"
 #include "control/session.h"
 #include "control/solve_run.h"
@@ -64,18 +65,6 @@ struct PreparedRun {
     RunMethod method() const noexcept { return static_cast<RunMethod>(parameters.index()); }
 };
 
-// A message the run command shows, in the order it is to be shown.
-struct RunMessage {
-    enum class Box {
-        warning,      // modal message box, caption "Exit", warning icon, one OK button
-        information,  // a text that does not convert: modal information dialog, OK button
-    };
-    Box box = Box::warning;
-    std::string text;
-
-    friend bool operator==(const RunMessage&, const RunMessage&) = default;
-};
-
 // What phase 1 ends with: the run to execute, or nothing and the messages of the
 // check that abandoned it.
 struct RunStart {
@@ -104,15 +93,11 @@ struct RunOutcome {
         failed,    // a file could not be written or the network cannot be priced
     };
     Kind kind = Kind::finished;
-    std::string message;  // failed: the text finish_run shows in a message box
+    RunMessage message;  // failed: what finish_run shows in a message box
     // Finished or stopped: what the method gave. Failed: the solver's result when it
     // was the result file that could not be written, else nothing.
     std::optional<MethodResult> result;
 };
-
-// Message of a network whose call weights add up to 0.
-inline constexpr std::string_view zero_call_weight_message =
-    "Suma wag wywołań w sieci wynosi 0 - nie można obliczyć kosztu.";
 
 // The typed parameters of a run from the session values that the checks of
 // phase 1 have read, each parameter converted once, here.

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "control/method_steps.h"
+#include "control/run_parameters.h"
 #include "core/cost/layout_cost.h"
 #include "core/network_file.h"
 #include "core/number_text.h"
@@ -22,9 +23,9 @@ namespace rcplan {
 
 namespace {
 
-RunStart refused(std::vector<RunMessage> messages, std::string text)
+RunStart refused(std::vector<RunMessage> messages, RunMessage message)
 {
-    messages.push_back({RunMessage::Box::warning, std::move(text)});
+    messages.push_back(std::move(message));
     return {std::move(messages), std::nullopt};
 }
 
@@ -46,16 +47,14 @@ RunStart begin_solver(Session& session, const RunControls& controls, RunWindow& 
         try {
             seconds = parse_float(budget_text, session.decimal_separator);
         } catch (const ConversionError& error) {
-            messages.push_back({RunMessage::Box::information, std::string("Blad konwersji w Czas rozwiązania: ") +
-                                                                  error.what()});
+            messages.push_back(information_message(MessageId::solve_seconds_conversion, {error.what()}));
             return {std::move(messages), std::nullopt};
         }
         if (!(seconds >= solve_shortest_seconds) || seconds > solve_longest_seconds)
-            return refused(std::move(messages), "Czas rozwiązania musi wynosić od " +
-                                                    seconds_text(solve_shortest_seconds, session.decimal_separator) +
-                                                    " do " +
-                                                    seconds_text(solve_longest_seconds, session.decimal_separator) +
-                                                    " sekund.");
+            return refused(std::move(messages),
+                           warning_message(MessageId::solve_seconds_range,
+                                           {seconds_text(solve_shortest_seconds, session.decimal_separator),
+                                            seconds_text(solve_longest_seconds, session.decimal_separator)}));
         run.seconds = seconds;
         run.seconds_text = std::string(budget_text);
     }
@@ -66,12 +65,11 @@ RunStart begin_solver(Session& session, const RunControls& controls, RunWindow& 
     try {
         size = parse_integer(controls.network_size_text);
     } catch (const ConversionError& error) {
-        messages.push_back({RunMessage::Box::information, std::string("Blad konwersji w Rozmiar sieci: ") +
-                                                              error.what()});
+        messages.push_back(information_message(MessageId::network_size_conversion, {error.what()}));
         converted = false;
     }
     if (size < 4 || size > 100)
-        return refused(std::move(messages), "Blędny zakres w Rozmiar sieci!!!");
+        return refused(std::move(messages), warning_message(MessageId::network_size_range));
     if (!converted)
         return {std::move(messages), std::nullopt};
     session.network_size = size;
@@ -79,10 +77,13 @@ RunStart begin_solver(Session& session, const RunControls& controls, RunWindow& 
 
     // With no choice in "Generator liczb" the generator goes on as "bez ziarna " does:
     // nothing to refuse. The search starts from the state the run starts from.
-    session.random.apply_seed_policy(controls.seed_text);
-    if (controls.seed_text == RandomSource::fixed_seed_text)
+    const std::optional<SeedPolicy> policy = parameter_from_text<SeedPolicy>(controls.seed_text);
+    if (policy == SeedPolicy::fixed)
         session.random.seed = session.fixed_seed;
-    session.seed_mode = controls.seed_text;
+    else
+        session.random.seed = session.random.seed + 1u;
+    if (policy)
+        session.seed_policy = *policy;
     run.seed = session.random.seed;
 
     if (!session.random_network) {
@@ -93,7 +94,7 @@ RunStart begin_solver(Session& session, const RunControls& controls, RunWindow& 
             for (std::int32_t c = 0; c < rows; ++c)
                 total += network.at(r, c).call_weight;
         if (total == 0)
-            return refused(std::move(messages), std::string(zero_call_weight_message));
+            return refused(std::move(messages), warning_message(MessageId::zero_call_weight));
     }
     run.threads = controls.tabu_threads;
 

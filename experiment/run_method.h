@@ -14,18 +14,21 @@ enum class RunMethod { ga, tabu, solve };
 
 // What names a method outside the code: its word on the command line and in a
 // study plan, its name in the run's record (history, exports, the history store),
-// and the first line of its cost chart's title.
+// the first line of its cost chart's title, and the item of the window's menu
+// "Rozwiązanie" that chooses it.
 struct RunMethodNames {
     RunMethod method;
     std::string_view word;
     std::string_view record_name;
     std::string_view chart_title;
+    std::string_view menu_text;
 };
 
 inline constexpr std::array<RunMethodNames, 3> run_methods{{
-    {RunMethod::ga, "ga", "Algorytm genetyczny", "Wykres kosztów dla populacji"},
-    {RunMethod::tabu, "tabu", "Przeszukiwanie z Tabu", "Wykres kosztów dla generowan"},
-    {RunMethod::solve, "solve", "Rozwiązanie najlepsze", "Najlepszy koszt w czasie [s]"},
+    {RunMethod::ga, "ga", "Algorytm genetyczny", "Wykres kosztów dla populacji", "Algorytm genetyczny"},
+    {RunMethod::tabu, "tabu", "Przeszukiwanie z Tabu", "Wykres kosztów dla generowan", "Metoda Tabu Search"},
+    {RunMethod::solve, "solve", "Rozwiązanie najlepsze", "Najlepszy koszt w czasie [s]",
+     "Rozwiązanie najlepsze w zadanym czasie"},
 }};
 
 constexpr const RunMethodNames& method_names(RunMethod method) noexcept

@@ -335,20 +335,30 @@ std::uint64_t neighbourhood_table_bytes(const TabuParameters& parameters)
     return counters * sizeof(std::int32_t) + neighbours * bytes_per_neighbour;
 }
 
-std::optional<std::string> neighbourhood_too_large(const TabuParameters& parameters)
+std::optional<NeighbourhoodRefusal> neighbourhood_refusal(const TabuParameters& parameters)
 {
     if (parameters.random_set()) {
         const std::int64_t whole = tabu::largest_set_size(parameters.neighbourhood_operator, parameters.cell_count());
         if (parameters.initial_set_size < 1 || parameters.initial_set_size > whole)
-            return std::string(initial_set_range_message);
+            return NeighbourhoodRefusal{true, 0, 0};
     }
     const std::uint64_t bytes = neighbourhood_table_bytes(parameters);
     if (bytes <= neighbourhood_table_limit)
         return std::nullopt;
+    return NeighbourhoodRefusal{false, largest_step_set(parameters), bytes};
+}
+
+std::optional<std::string> neighbourhood_too_large(const TabuParameters& parameters)
+{
+    const std::optional<NeighbourhoodRefusal> refusal = neighbourhood_refusal(parameters);
+    if (!refusal)
+        return std::nullopt;
+    if (refusal->initial_set_out_of_range)
+        return std::string(initial_set_range_message);
     return "Zbyt duże sąsiedztwo: \"" + std::string(tabu::neighbourhood_kind_text(parameters.neighbourhood_operator)) +
            "\" z \"" + std::string(tabu::neighbourhood_size_text(parameters.neighbourhood_size)) + "\" na sieci " + std::to_string(parameters.network_size) + " x " +
-           std::to_string(parameters.network_size) + " to " + std::to_string(largest_step_set(parameters)) +
-           " sąsiadów w kroku, a tablice przeszukiwania potrzebowałyby " + whole_mebibytes(bytes) +
+           std::to_string(parameters.network_size) + " to " + std::to_string(refusal->neighbours) +
+           " sąsiadów w kroku, a tablice przeszukiwania potrzebowałyby " + whole_mebibytes(refusal->bytes) +
            " pamięci (dopuszczalne " + whole_mebibytes(neighbourhood_table_limit) +
            (parameters.random_set() ? "). Wybierz mniejszą sieć." : "). Wybierz \"zbior\" albo mniejszą sieć.");
 }

@@ -7,6 +7,7 @@
 
 #include "ui/main_window.h"
 
+#include "control/run_parameters.h"
 #include "control/solve_run.h"
 #include "core/number_text.h"
 
@@ -79,7 +80,7 @@ void TForm1::show_tabu_search_inputs()
     set_applies(ComboBox5, true);
     set_applies(ComboBox6, true);
     set_applies(ComboBox7, true);
-    if (item_value(ComboBox5) == QStringLiteral("calosc"))
+    if (item_value(ComboBox5) == to_qstring(parameter_text(tabu::NeighbourhoodSize::whole)))
         set_applies(ComboBox6, false);
     Button4->setEnabled(false);
 }
@@ -123,7 +124,8 @@ void TForm1::switch_selection_mode()
         ComboBox2->setEnabled(false);
         ComboBox3->setEnabled(true);
     }
-    session_.selection_mode = selection_mode_;
+    session_.selection_mode =
+        parameter_from_text<ga::SelectionMode>(selection_mode_).value_or(ga::SelectionMode::standard);
     Label13->setText(shown_selection_mode(selection_mode_));
     Label13->adjustSize();
 }
@@ -204,7 +206,7 @@ QString TForm1::shown_network_caption(std::string_view caption)
 
 void TForm1::show_initial_set_choice()
 {
-    set_applies(ComboBox6, item_value(ComboBox5) == QStringLiteral("zbior"));
+    set_applies(ComboBox6, item_value(ComboBox5) == to_qstring(parameter_text(tabu::NeighbourhoodSize::random_set)));
 }
 
 } // namespace rcplan

@@ -252,7 +252,7 @@ bool TForm1::show_checks(const std::vector<RunMessage>& messages, bool prepared)
     if (prepared)
         return true;
     folder_lock_.reset();
-    StatusText->setText(not_started_text(messages.empty() ? QString() : shown_message(messages.back().text)));
+    StatusText->setText(not_started_text(messages.empty() ? QString() : shown_message(messages.back())));
     return false;
 }
 
@@ -266,9 +266,9 @@ void TForm1::show_run_messages(const std::vector<RunMessage>& messages)
 {
     for (const RunMessage& message : messages) {
         if (message.box == RunMessage::Box::information)
-            dialogs_->information(shown_message(message.text));
+            dialogs_->information(shown_message(message));
         else
-            dialogs_->warning(tr("Exit"), shown_message(message.text));
+            dialogs_->warning(tr("Exit"), shown_message(message));
     }
 }
 
@@ -349,7 +349,7 @@ bool TForm1::load_network_from(const std::filesystem::path& file)
     try {
         result = load_network(session_, controls, file);
     } catch (const std::exception& error) {
-        result.message = error.what();
+        result.message = text_message(error.what());
     }
     if (result.message) {
         show_error(shown_message(*result.message));

@@ -149,7 +149,7 @@ void RunDriver::start_worker(std::function<RunOutcome()> work, const QString& st
             outcome = work();
         } catch (const std::exception& error) {
             outcome.kind = RunOutcome::Kind::failed;
-            outcome.message = error.what();
+            outcome.message = text_message(error.what());
         }
         QMetaObject::invokeMethod(this, [this, outcome] { worker_done(outcome); }, Qt::QueuedConnection);
     });

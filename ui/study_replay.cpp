@@ -1,14 +1,12 @@
 // A study's task run again in the main window: its options set the inputs, its
 // network is loaded as "Wczytaj" loads one, and its seed value starts the generator.
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#include "cli/run_options.h"
+#include "control/run_arguments.h"
 #include "control/run_command.h"
 #include "study/runner.h"
 #include "study/task.h"
@@ -62,19 +60,12 @@ bool TForm1::replay_study_task(const study::Task& task, const std::filesystem::p
     }
 
     // The task's options read as `rcplan run` reads them.
-    cli::RunOptions options;
-    CLI::App app;
-    cli::add_run_options(app, options);
-    std::vector<std::string> arguments = task.arguments;
-    std::reverse(arguments.begin(), arguments.end());  // CLI11 takes the arguments last first
+    RunWords words;
     RunControls controls = read_controls();
-    try {
-        app.parse(arguments);
-    } catch (const CLI::ParseError& error) {
-        show_error(tr("Nie można odczytać ustawień zadania: %1").arg(to_qstring(error.what())));
-        return false;
-    }
-    if (const std::optional<std::string> error = cli::fill_run_controls(options, '.', controls)) {
+    std::optional<std::string> error = read_run_words(task.arguments, words);
+    if (!error)
+        error = fill_run_controls(words, '.', controls);
+    if (error) {
         show_error(tr("Nie można odczytać ustawień zadania: %1").arg(to_qstring(*error)));
         return false;
     }

@@ -174,6 +174,13 @@ TEST(RcplanOutput, OutOfMemoryAndABenchPathInTheWayAreMessages)
     reported = true;
 #endif
     for (long kilobytes = 8000; kilobytes < 2'000'000 && !reported; kilobytes += kilobytes / 8) {
+        // Under a limit just above what the loader needs, the libraries' own static
+        // objects may not fit before main: the program has not started, whatever it
+        // is asked to do. Such a limit is one the program does not load under.
+        const std::string limit = "ulimit -v " + std::to_string(kilobytes) + " && exec \"$0\" \"$@\"";
+        if (const ProcessResult help = run_in_shell(limit, {"--help"}, folder.path());
+            help.signal != 0 || help.exit_code != 0)
+            continue;
         const ProcessResult tight = run_in_shell(
             "ulimit -v " + std::to_string(kilobytes) + " && exec \"$0\" \"$@\"",
             {"run", "--workdir", "work", "--network-size", "100", "--population", "100", "--iterations", "50"},

@@ -203,7 +203,7 @@ bool accepted(Session& session, const QString& method, const QString& field, con
     controls.operator_text = "1 komórka";
     controls.neighbourhood_text = "calosc";
     controls.tabu_interval_text = "2";
-    controls.selection_mode_caption = session.selection_mode;
+    controls.selection_mode_caption = std::string(parameter_text(session.selection_mode));
     controls.network_size_enabled = true;
     controls.tabu_search_checked = method == QStringLiteral("tabu");
     std::string budget = "1";

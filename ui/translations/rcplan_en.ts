@@ -430,6 +430,10 @@
         <source>Plik &apos;%1&apos; jest za duży, by go wczytać.</source>
         <translation>The file &apos;%1&apos; is too large to load.</translation>
     </message>
+    <message>
+        <source>Blędny parametr w Tryb selekcji!!!</source>
+        <translation>Invalid choice in Selection mode!!!</translation>
+    </message>
 </context>
 <context>
     <name>rcplan::StudiesWindow</name>
