@@ -7,8 +7,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+
 #include "cli/cli_presenter.h"
-#include "cli/run_runs.h"
+#include "cli/command_errors.h"
+#include "cli/common_options.h"
+#include "cli/integer_option.h"
 #include "control/run_command.h"
 #include "core/worker_pool.h"
 
@@ -84,6 +88,22 @@ std::string format(const char* pattern, double value)
 
 } // namespace
 
+void add_bench_ga_options(CLI::App& command, BenchGaOptions& options)
+{
+    add_integer_option(command, "--size", options.network_size, {4, 100},
+                       "cells a side of the network, 4 to 100 (default 100)")
+        ->type_name("N");
+    add_integer_option(command, "--population", options.population, {10, 100, 10},
+                       "population, 10 to 100 in steps of 10 (default 100)")
+        ->type_name("N");
+    add_integer_option(command, "--generations", options.generations, {1, 500}, "generations, 1 to 500 (default 500)")
+        ->type_name("N");
+    add_thread_count_option(command, "--threads", options.threads, "threads that price the population");
+    command.add_flag("--no-trace", options.skip_traced_run, "leave out the run with the trace to a file");
+    add_workdir_option(command, options.workdir, "the runs' result files and trace file go to it",
+                       "a new folder under the system's temporary folder, removed at the end");
+}
+
 int bench_ga(const BenchGaOptions& options)
 {
     std::error_code error;
@@ -96,14 +116,14 @@ int bench_ga(const BenchGaOptions& options)
     try {
         folder_lock.emplace(workdir / result_folder_name);
     } catch (const ResultFolderBusy& busy) {
-        std::fprintf(stderr, "%s\n", busy.what());
+        print_error(busy.what());
         return exit_message;
     }
 
     std::printf("rcplan bench ga: network %d x %d, population %d, %d generations, seed \"z ziarnem\", "
                 "%u pricing threads\n",
                 options.network_size, options.network_size, options.population, options.generations,
-                WorkerPool::threads_for(options.threads));
+                resolve_thread_count(options.threads));
     const std::optional<Timing> plain = timed_run(options, workdir, {});
     const std::filesystem::path trace_file = workdir / "trace.txt";
     const bool traced_run = plain && !options.skip_traced_run;
@@ -112,7 +132,7 @@ int bench_ga(const BenchGaOptions& options)
     if (own_workdir)
         std::filesystem::remove_all(workdir, error);
     if (!plain || (traced_run && !traced)) {
-        std::fprintf(stderr, "the run did not finish\n");
+        print_error("the run did not finish");
         return exit_message;
     }
     std::printf("%-26s %9s %8s\n", "", "seconds", "ratio");

@@ -12,6 +12,7 @@
 
 #include "core/network_file.h"
 #include "core/number_text.h"
+#include "core/worker_pool.h"
 #include "experiment/result_files.h"
 #include "experiment/run_timing.h"
 #include "solver/solve.h"
@@ -124,7 +125,7 @@ RunOutcome execute_solve(Session& session, const PreparedSolve& run, RunDisplay&
         solver::SolveSettings settings;
         settings.seed = static_cast<std::uint32_t>(session.random.below(2147483647)) + 1u;
         settings.cost_model = run.cost_model;
-        settings.threads = run.threads > 0 ? run.threads : std::max(1u, std::thread::hardware_concurrency());
+        settings.threads = resolve_thread_count(run.threads);
         settings.seconds = run.seconds;
         if (!session.random_network)
             settings.start_layout = session.network.layout();
