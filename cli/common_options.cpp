@@ -6,7 +6,9 @@
 #include <limits>
 #include <system_error>
 
+#include "cli/command_errors.h"
 #include "cli/integer_option.h"
+#include "core/network_file.h"
 
 namespace rcplan::cli {
 
@@ -41,6 +43,22 @@ CLI::Option* add_network_option(CLI::App& command, std::string& file, const std:
     return command.add_option("--network", file, "network file (three lines a cell: reporting flag, call weight, "
                                                  "update weight), " + use)
         ->type_name("FILE");
+}
+
+std::optional<Network> read_network_option(const std::string& file)
+{
+    try {
+        Network network = load_network_text(read_network_file(file)).network;
+        network.compute_total_call_weight();
+        return network;
+    } catch (const NetworkValueError& error) {
+        print_error(file + ":" + std::to_string(error.line()) + ": " + error.what());
+    } catch (const NetworkLoadError& error) {
+        print_error(file + ": " + error.what());
+    } catch (const std::system_error& error) {
+        print_error(error.what());
+    }
+    return std::nullopt;
 }
 
 CLI::Option* add_seed_value_option(CLI::App& command, std::optional<std::uint32_t>& seed, const std::string& use)

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/cost/cost_model.h"
+#include "core/network.h"
 
 namespace CLI {
 class App;
@@ -37,6 +38,12 @@ inline constexpr unsigned most_threads = 1024;
 // --network FILE: a network file, three lines a cell. `use` says what the command
 // does with it.
 CLI::Option* add_network_option(CLI::App& command, std::string& file, const std::string& use);
+
+// The network of a file named by --network (or a command's FILE) with its total
+// call weight, or nothing after printing why not: "FILE:LINE: <message>" for a value
+// that does not convert, "FILE: <message>" for a file too large for a network, the
+// error alone for one that cannot be read.
+std::optional<Network> read_network_option(const std::string& file);
 
 // --seed-value S: a decimal number from 0 to 4294967295; any other text ends the
 // parse with "--seed-value: '<text>' is not a decimal number from 0 to 4294967295".

@@ -25,21 +25,12 @@ namespace {
 // The network of a file with its total call weight, or nothing after printing why not.
 std::optional<Network> read_network(const std::string& file)
 {
-    try {
-        Network network = load_network_text(read_network_file(file)).network;
-        network.compute_total_call_weight();
-        if (network.total_call_weight == 0) {
-            print_error(zero_call_weight_message);
-            return std::nullopt;
-        }
-        return network;
-    } catch (const NetworkValueError& error) {
-        print_error(file + ":" + std::to_string(error.line()) + ": " + error.what());
-        return std::nullopt;
-    } catch (const NetworkLoadError& error) {
-        print_error(file + ": " + error.what());
+    std::optional<Network> network = read_network_option(file);
+    if (network && network->total_call_weight == 0) {
+        print_error(zero_call_weight_message);
         return std::nullopt;
     }
+    return network;
 }
 
 } // namespace

@@ -63,16 +63,8 @@ std::optional<Network> exact_network(const ExactCommandOptions& options)
         print_error("rcplan exact: give either --network FILE or --network-size N");
         return std::nullopt;
     }
-    if (!options.network_file.empty()) {
-        try {
-            Network network = load_network_text(read_text_file(options.network_file)).network;
-            network.compute_total_call_weight();
-            return network;
-        } catch (const std::exception& error) {
-            print_error(error.what());
-            return std::nullopt;
-        }
-    }
+    if (!options.network_file.empty())
+        return read_network_option(options.network_file);
     // The seed as rcplan run takes it, so --seed fixed --seed-value S there draws
     // the same network.
     RandomSource random;

@@ -81,6 +81,30 @@ TEST(CommonOptions, EveryCommandRefusesABadValueWithTheSameMessage)
     }
 }
 
+// A value of a network file that does not convert is named with the file and its
+// line, whichever command reads the file.
+TEST(CommonOptions, ABadNetworkFileIsNamedWithItsLine)
+{
+    TemporaryFolder folder;
+    Network network(4);
+    std::string text = network_file_text(network);
+    text.replace(text.find("0\r\n0\r\n"), 6, "0\r\nx\r\n");  // the first cell's call weight
+    write_text_file(folder.path() / "bad.txt", text);
+    const std::vector<std::string> commands[] = {
+        {"run", "--network", "bad.txt"},
+        {"exact", "--network", "bad.txt"},
+        {"cost", "bad.txt"},
+        {"bench", "cost", "bad.txt"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command[1]);
+        const auto result = run_rcplan(command, folder.path());
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_EQ(result.err, "bad.txt:2: 'x' is not a valid integer value\n");
+        EXPECT_EQ(result.out, "");
+    }
+}
+
 // A seed is read as a decimal number by every command, so the same text names the
 // same network in rcplan solve as in rcplan run and rcplan exact ("010" is ten).
 TEST(CommonOptions, ASeedWithALeadingZeroIsDecimal)
