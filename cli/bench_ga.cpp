@@ -1,6 +1,7 @@
 #include "cli/bench_ga.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,12 +14,33 @@
 #include "cli/command_errors.h"
 #include "cli/common_options.h"
 #include "cli/integer_option.h"
+#include "cli/stop_signals.h"
 #include "control/run_command.h"
 #include "core/worker_pool.h"
 
 namespace rcplan::cli {
 
 namespace {
+
+// Set by SIGINT, SIGTERM or SIGHUP (see StopSignals): the run under way ends, the
+// folder is cleaned up and nothing is timed.
+std::atomic<bool> bench_stop{false};
+
+// The command line's presenter, passing a stop signal on to the run.
+class BenchPresenter : public CliPresenter {
+public:
+    explicit BenchPresenter(Session& session) : session_(session) {}
+
+    void progress(std::int32_t done, std::int32_t total) override
+    {
+        CliPresenter::progress(done, total);
+        if (bench_stop.load())
+            session_.stop_requested = true;
+    }
+
+private:
+    Session& session_;
+};
 
 struct Timing {
     double seconds = 0;
@@ -52,7 +74,7 @@ std::optional<Timing> timed_run(const BenchGaOptions& options, const std::filesy
     controls.mutation_text = "0.01";
     controls.tabu_threads = options.threads;
 
-    CliPresenter presenter;
+    BenchPresenter presenter(session);
     if (!trace_file.empty())
         presenter.trace_pane.open(trace_file.string());
     const auto start = std::chrono::steady_clock::now();
@@ -124,13 +146,17 @@ int bench_ga(const BenchGaOptions& options)
                 "%u pricing threads\n",
                 options.network_size, options.network_size, options.population, options.generations,
                 resolve_thread_count(options.threads));
+    bench_stop.store(false);
+    const StopSignals signals(bench_stop);
     const std::optional<Timing> plain = timed_run(options, workdir, {});
     const std::filesystem::path trace_file = workdir / "trace.txt";
-    const bool traced_run = plain && !options.skip_traced_run;
+    const bool traced_run = plain && !options.skip_traced_run && !signals.received();
     const std::optional<Timing> traced = traced_run ? timed_run(options, workdir, trace_file) : std::nullopt;
     std::filesystem::remove(trace_file, error);
     if (own_workdir)
         std::filesystem::remove_all(workdir, error);
+    if (signals.received())
+        return signals.exit_status();
     if (!plain || (traced_run && !traced)) {
         print_error("the run did not finish");
         return exit_message;

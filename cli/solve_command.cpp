@@ -244,6 +244,8 @@ int bench_solve(const BenchSolveOptions& options)
     }
     std::printf("%-36s %5s %18s %18s %18s %5s %9s\n", "network", "runs", "best", "mean", "worst", "hits",
                 "seconds");
+    solve_interrupted.store(false);
+    const StopSignals signals(solve_interrupted);  // a stopped run is not counted: the command ends there
     for (const Named& named : networks) {
         std::vector<double> costs;
         double seconds = 0;
@@ -258,7 +260,10 @@ int bench_solve(const BenchSolveOptions& options)
                 settings.evaluations = options.evaluations;
             settings.method = options.method == "restarts" ? solver::SolveMethod::restarted_descent
                                                            : solver::SolveMethod::iterated_local_search;
+            settings.stop = &solve_interrupted;
             const solver::SolveResult result = solver::solve(named.network, settings);
+            if (signals.received())
+                return signals.exit_status();
             costs.push_back(result.cost);
             seconds += result.elapsed_seconds;
         }

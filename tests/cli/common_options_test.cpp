@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
+#include <thread>
 #include <sstream>
 
 #include "core/network_file.h"
@@ -120,6 +122,31 @@ TEST(CommonOptions, ASeedWithALeadingZeroIsDecimal)
     ASSERT_EQ(leading_zero.exit_code, 0) << leading_zero.err;
     EXPECT_EQ(leading_zero.out, ten.out);
     EXPECT_NE(leading_zero.out, solved("8").out);
+}
+
+// A stop signal ends a benchmark cleanly, as it ends a run: nothing more is timed
+// and the status is 128 + the signal.
+TEST(CommonOptions, AStopSignalEndsABenchmark)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TemporaryFolder folder;
+        const std::filesystem::path data_file = folder.path() / "Files" / "eksperyment.dat";
+        const auto result =
+            run_rcplan({"bench", "ga", "--size", "60", "--generations", "500", "--threads", "2", "--workdir", "."},
+                       folder.path(), [&](int pid) {
+                           // The data file is opened once the run has started.
+                           for (int wait = 0; wait < 3000 && !std::filesystem::exists(data_file); ++wait)
+                               std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                           ::kill(pid, signal);
+                       });
+        EXPECT_EQ(result.signal, 0) << "ended by the signal instead of stopping";
+        EXPECT_EQ(result.exit_code, 128 + signal) << result.err;
+        EXPECT_EQ(result.out, "rcplan bench ga: network 60 x 60, population 100, 500 generations, seed \"z ziarnem\", "
+                              "2 pricing threads\n");
+        EXPECT_EQ(result.err, "");
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "trace.txt"));
+    }
 }
 
 // The subcommands a help text lists under "Subcommands:".
