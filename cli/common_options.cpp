@@ -20,16 +20,15 @@ std::string seed_help(const std::string& use)
 }
 
 template <typename Seed>
-CLI::Option* add_seed(CLI::App& command, Seed& seed, const std::string& use)
+CLI::Option* add_seed(CLI::App& command, const std::string& name, Seed& seed, const std::string& use)
 {
     return command
         .add_option_function<std::string>(
-            "--seed-value",
-            [&seed](const std::string& text) {
+            name,
+            [&seed, name](const std::string& text) {
                 const std::optional<std::uint32_t> read = read_seed_value(text);
                 if (!read)
-                    throw OptionValueError("--seed-value: '" + text +
-                                           "' is not a decimal number from 0 to 4294967295");
+                    throw OptionValueError(name + ": '" + text + "' is not a decimal number from 0 to 4294967295");
                 seed = *read;
             },
             seed_help(use))
@@ -63,12 +62,13 @@ std::optional<Network> read_network_option(const std::string& file)
 
 CLI::Option* add_seed_value_option(CLI::App& command, std::optional<std::uint32_t>& seed, const std::string& use)
 {
-    return add_seed(command, seed, use);
+    return add_seed(command, "--seed-value", seed, use);
 }
 
-CLI::Option* add_seed_value_option(CLI::App& command, std::uint32_t& seed, const std::string& use)
+CLI::Option* add_seed_value_option(CLI::App& command, std::uint32_t& seed, const std::string& use,
+                                   const std::string& name)
 {
-    return add_seed(command, seed, use);
+    return add_seed(command, name, seed, use);
 }
 
 std::optional<std::uint32_t> read_seed_value(std::string_view text)

@@ -47,9 +47,11 @@ std::optional<Network> read_network_option(const std::string& file);
 
 // --seed-value S: a decimal number from 0 to 4294967295; any other text ends the
 // parse with "--seed-value: '<text>' is not a decimal number from 0 to 4294967295".
-// `use` says what the seed starts; the default (1) is said after it.
+// `use` says what the seed starts; the default (1) is said after it. A study's
+// seed is read the same way under its own name, --seed.
 CLI::Option* add_seed_value_option(CLI::App& command, std::optional<std::uint32_t>& seed, const std::string& use);
-CLI::Option* add_seed_value_option(CLI::App& command, std::uint32_t& seed, const std::string& use);
+CLI::Option* add_seed_value_option(CLI::App& command, std::uint32_t& seed, const std::string& use,
+                                   const std::string& name = "--seed-value");
 
 // The seed a --seed-value text names, nothing for any other text.
 std::optional<std::uint32_t> read_seed_value(std::string_view text);

@@ -104,9 +104,12 @@ study::Plan command_line_plan(const StudyOptions& options)
                 network.size = std::stoi(item.substr(0, colon), &used);
                 if (used != std::min(colon, item.size()))
                     throw std::invalid_argument(item);
-                network.seed = colon == std::string::npos
-                                   ? 1u
-                                   : static_cast<std::uint32_t>(std::stoul(item.substr(colon + 1)));
+                // The seed as --seed-value reads it: a decimal number, nothing after it.
+                const std::optional<std::uint32_t> seed =
+                    colon == std::string::npos ? 1u : read_seed_value(std::string_view(item).substr(colon + 1));
+                if (!seed)
+                    throw std::invalid_argument(item);
+                network.seed = *seed;
             } catch (const std::exception&) {
                 throw study::PlanError("--random-network: '" + item + "' is not SIZE:SEED (for example 10:1)");
             }
@@ -250,8 +253,8 @@ StudyCommands add_study_commands(CLI::App& app, StudyOptions& options)
         ->add_option("--repetitions", options.repetitions,
                      "runs of every setting on every network, 1 to 100000 (default 1)")
         ->check(CLI::Range(1, 100000));
-    commands.run->add_option("--seed", options.seed,
-                             "the study's seed, from which each repetition's seed derives (default 1)");
+    add_seed_value_option(*commands.run, options.seed, "the study's seed, from which each repetition's seed derives",
+                          "--seed");
     commands.run->add_option("--name", options.name, "the study's name (default for a grid given here: command line)");
     for (const char* name : listed_options) {
         commands.run

@@ -263,6 +263,11 @@ TEST_F(StudyCommand, ReportTablesAndTheirMistakes)
         {{"run", "--store", "t.sqlite", "--method", "ga"}, "a study needs a plan file, or networks"},
         {{"run", "plan.toml", "--store", "t.sqlite", "--method", "ga"}, "not both"},
         {{"run", "--store", "t.sqlite", "--random-network", "5x2", "--method", "ga"}, "is not SIZE:SEED"},
+        // A seed is a decimal number, as --seed-value reads it in every command.
+        {{"run", "--store", "t.sqlite", "--random-network", "5:-1", "--method", "ga"}, "'5:-1' is not SIZE:SEED"},
+        {{"run", "--store", "t.sqlite", "--random-network", "5:2x", "--method", "ga"}, "'5:2x' is not SIZE:SEED"},
+        {{"run", "--store", "t.sqlite", "--random-network", "5:2", "--method", "ga", "--seed", "0x10"},
+         "--seed: '0x10' is not a decimal number from 0 to 4294967295"},
         {{"run", "misspelt.toml", "--store", "t.sqlite"},
          "selection=roulete cannot run: --selection: 'roulete' is not one of roulette, ranking, tournament"},
         {{"run", "too_long.toml", "--store", "t.sqlite"}, "cannot run: Blędny zakres w Ilosc wykonan AG!!!"},
