@@ -91,10 +91,10 @@ void add_run_options(CLI::App& command, RunOptions& options)
                        "(default 0.01)");
     command.add_option("--operator", options.neighbourhood_operator,
                        "move of the tabu search: single (one cell), pair (two cells) or none (no move chosen, which "
-                       "the run refuses); default single");
+                       "the tabu search refuses); default single");
     command.add_option("--neighbourhood", options.neighbourhood,
                        "neighbourhood of the tabu search: whole (every move), set (a random set of moves whose size "
-                       "adapts) or none (which the run refuses); default whole");
+                       "adapts) or none (which the tabu search refuses); default whole");
     command.add_option("--initial-set", options.initial_set,
                        "first size of the random set with --neighbourhood set: 3, 4, ... 12, or empty for none "
                        "(default 5)");
