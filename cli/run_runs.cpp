@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "cli/cli_presenter.h"
+#include "cli/command_errors.h"
+#include "cli/common_options.h"
 #include "cli/records_json.h"
 #include "cli/stop_signals.h"
 #include "control/network_source.h"
@@ -24,8 +26,6 @@ void write_history(std::optional<HistoryFile>& file, const History& history)
     if (file)
         file->write(history.size(), [&](std::size_t i) { return record_json_text(history[i]); });
 }
-
-void print_error(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 // "run 1: best cost 12.345 at generation 17, 5000 evaluations, 0.42 s, results in
 // /work/Files": what a run gave, on one line.
@@ -57,26 +57,16 @@ std::string summary_line(int run, RunMethod method, const MethodResult& result, 
 
 int run_runs(const RunOptions& options)
 {
-    const std::optional<char> separator = decimal_separator(options);
-    if (!separator) {
-        print_error("--decimal-separator: use . or ,");
-        return exit_message;
-    }
+    const char separator = decimal_separator_or_locale(options.decimal_separator);
     Session session;
-    session.decimal_separator = *separator;
+    session.decimal_separator = separator;
     RunControls controls;
-    if (const std::optional<std::string> error = fill_run_controls(options, *separator, controls)) {
+    if (const std::optional<std::string> error = fill_run_controls(options, separator, controls)) {
         print_error(*error);
         return exit_message;
     }
-    std::optional<std::string> seed_error;
-    const std::optional<std::uint32_t> first_seed = seed_value(options, seed_error);
-    if (seed_error) {
-        print_error(*seed_error);
-        return exit_message;
-    }
-    if (first_seed)
-        start_seed_at(session, *first_seed);
+    if (options.seed_value)
+        start_seed_at(session, *options.seed_value);
 
     if (const std::optional<std::string> shared = shared_output_file(
             {{"--trace", options.trace_file}, {"--costs", options.costs_file}, {"--history", options.history_file}})) {
@@ -85,8 +75,7 @@ int run_runs(const RunOptions& options)
     }
 
     std::error_code error_code;
-    session.start_directory =
-        options.workdir.empty() ? std::filesystem::current_path(error_code) : std::filesystem::path(options.workdir);
+    session.start_directory = working_folder(options.workdir);
     std::filesystem::create_directories(session.start_directory, error_code);
 
     // Before anything is written: a second run in the same folder is refused at once.

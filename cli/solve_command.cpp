@@ -14,16 +14,16 @@
 #include <system_error>
 #include <thread>
 
-#include "cli/cost_model_option.h"
-#include "cli/run_options.h"
+#include "cli/command_errors.h"
+#include "cli/common_options.h"
 #include "cli/stop_signals.h"
-#include "cli/run_runs.h"
 #include "control/run_command.h"
 #include "control/session.h"
 #include "core/cost/cost_model.h"
 #include "core/cost/literature_cost.h"
 #include "core/network_file.h"
 #include "core/number_text.h"
+#include "core/worker_pool.h"
 #include "experiment/result_files.h"
 #include "solver/solve.h"
 #include "study/statistics.h"
@@ -36,7 +36,8 @@ constexpr double default_seconds = 10;
 constexpr std::int32_t smallest_size = 4;
 constexpr std::int32_t largest_size = 100;
 
-void print_error(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+// Set by SIGINT, SIGTERM or SIGHUP (see StopSignals): the search ends with its best so far.
+std::atomic<bool> solve_interrupted{false};
 
 // The network to solve: loaded from the file, or generated as the first
 // preparation of a run with that seed would (its file written to Files). Prints why
@@ -187,47 +188,57 @@ private:
 void add_solve_options(CLI::App& command, SolveOptions& options)
 {
     command.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    CLI::Option* file = command.add_option("--network", options.network_file, "network file to solve");
+    CLI::Option* file = add_network_option(
+        command, options.network_file,
+        "whose layout starts the search (default: a network generated from --network-size and --seed-value)");
     command
         .add_option("--network-size", options.network_size,
-                    "size of the generated network (default 10), weights drawn from --seed-value")
+                    "cells a side of the generated network, 4 to 100 (default 10), drawn from --seed-value as a "
+                    "run draws it")
         ->check(CLI::Range(smallest_size, largest_size))
         ->excludes(file);
-    command.add_option("--seed-value", options.seed_value, "seed of the generated network and the search (default 1)");
-    command.add_option("--seconds", options.seconds, "time budget in seconds (default 10 when no budget is given)")
+    add_seed_value_option(command, options.seed_value, "seed of the generated network and of the search");
+    command
+        .add_option("--seconds", options.seconds,
+                    "time budget in seconds, 0 to 1e9 (default 10 when neither budget is given)")
         ->check(CLI::Range(0.0, 1e9));
-    command.add_option("--evaluations", options.evaluations,
-                       "budget of priced moves over all threads; alone, the result depends only on the seed and "
-                       "the thread count")
+    command
+        .add_option("--evaluations", options.evaluations,
+                    "budget of priced moves over all threads, 0 to 2^60 (default: none); alone, the result "
+                    "depends only on the seed and the thread count")
         ->check(CLI::Range(std::int64_t{0}, std::int64_t{1} << 60));
-    // A bound keeps a mistyped count from starting tens of thousands of threads.
-    command.add_option("--threads", options.threads, "search threads (0, the default: all cores)")
-        ->check(CLI::Range(0u, 1024u));
-    add_cost_model_option(command, options.cost_model,
-                          "rcplan (the program's own cost, default) or literature (its totals are the published "
-                          "values)");
-    command.add_option("--workdir", options.workdir, "working directory (Files/optimum in its Files)");
-    command.add_option("--decimal-separator", options.decimal_separator, ". or , (default: the locale's)");
-    command.add_flag("--json", options.json, "result as JSON on standard output");
-    command.add_flag("--progress", options.progress, "best cost so far on standard error");
+    add_thread_count_option(command, "--threads", options.threads, "search threads, each a search of its own");
+    add_cost_model_option(command, options.cost_model);
+    add_workdir_option(command, options.workdir, "the best layout goes to Files/optimum in it");
+    add_decimal_separator_option(command, options.decimal_separator);
+    add_json_flag(command, options.json, "the result");
+    add_progress_flag(command, options.progress, "the best cost so far, the time and the evaluations");
 }
 
 void add_bench_solve_options(CLI::App& command, BenchSolveOptions& options)
 {
     command.add_option("FILES", options.files, "network files");
-    command.add_option("--generated", options.generated, "sizes of generated networks, seed 1 (default 20 50; none when given without a size)")
+    command
+        .add_option("--generated", options.generated,
+                    "sizes of generated networks, seed 1, each 4 to 100 (default 20 50; none when given without a "
+                    "size)")
         ->expected(0, 1000)
         ->check(CLI::Range(smallest_size, largest_size));
-    command.add_option("--evaluations", options.evaluations, "evaluations of one run (default 200000)")
+    command
+        .add_option("--evaluations", options.evaluations, "evaluations of one run, 1 to 2^60 (default 200000)")
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 60));
-    command.add_option("--seconds", options.seconds, "time of one run, instead of the evaluations (not repeatable)")
+    command
+        .add_option("--seconds", options.seconds,
+                    "time of one run in seconds, 0 to 1e6, instead of the evaluations (not repeatable)")
         ->check(CLI::Range(0.0, 1e6));
-    command.add_option("--seeds", options.seeds, "runs per network, seeds 1 to this (default 5)")
+    command.add_option("--seeds", options.seeds, "runs per network, seeds 1 to this, 1 to 100000 (default 5)")
         ->check(CLI::Range(1u, 100000u));
-    command.add_option("--threads", options.threads, "threads of one run (default 1)")->check(CLI::Range(1u, 1024u));
-    command.add_option("--method", options.method, "ils (the solver) or restarts (restarted descent)")
+    add_thread_count_option(command, "--threads", options.threads, "search threads of one run", 1);
+    command
+        .add_option("--method", options.method,
+                    "ils (the solver's iterated local search, the default) or restarts (restarted descent)")
         ->check(CLI::IsMember({"ils", "restarts"}));
-    add_cost_model_option(command, options.cost_model, "rcplan (default) or literature");
+    add_cost_model_option(command, options.cost_model);
 }
 
 int bench_solve(const BenchSolveOptions& options)
@@ -259,6 +270,8 @@ int bench_solve(const BenchSolveOptions& options)
     }
     std::printf("%-36s %5s %18s %18s %18s %5s %9s\n", "network", "runs", "best", "mean", "worst", "hits",
                 "seconds");
+    solve_interrupted.store(false);
+    const StopSignals signals(solve_interrupted);  // a stopped run is not counted: the command ends there
     for (const Named& named : networks) {
         std::vector<double> costs;
         double seconds = 0;
@@ -273,7 +286,10 @@ int bench_solve(const BenchSolveOptions& options)
                 settings.evaluations = options.evaluations;
             settings.method = options.method == "restarts" ? solver::SolveMethod::restarted_descent
                                                            : solver::SolveMethod::iterated_local_search;
+            settings.stop = &solve_interrupted;
             const solver::SolveResult result = solver::solve(named.network, settings);
+            if (signals.received())
+                return signals.exit_status();
             costs.push_back(result.cost);
             seconds += result.elapsed_seconds;
         }
@@ -290,21 +306,13 @@ int bench_solve(const BenchSolveOptions& options)
 
 int solve_command(const SolveOptions& options)
 {
-    RunOptions separator_options;
-    separator_options.decimal_separator = options.decimal_separator;
-    const std::optional<char> separator = decimal_separator(separator_options);
-    if (!separator) {
-        print_error("--decimal-separator: use . or ,");
-        return exit_message;
-    }
-    std::error_code error_code;
-    const std::filesystem::path workdir =
-        options.workdir.empty() ? std::filesystem::current_path(error_code) : std::filesystem::path(options.workdir);
+    const char separator = decimal_separator_or_locale(options.decimal_separator);
+    const std::filesystem::path workdir = working_folder(options.workdir);
     const std::filesystem::path folder = workdir / result_folder_name;
     // The run command's solver, on the network loaded here or generated in the run
     // from the seed value, searching with the seed value.
     Session session;
-    session.decimal_separator = *separator;
+    session.decimal_separator = separator;
     session.start_directory = workdir;
     if (!options.network_file.empty()) {
         std::optional<Network> network = solve_network(options, folder);
@@ -328,7 +336,7 @@ int solve_command(const SolveOptions& options)
     SolveParameters parameters;
     parameters.network_size = session.network_size;
     parameters.seed = options.seed_value;
-    parameters.threads = options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    parameters.threads = resolve_thread_count(options.threads);
     parameters.seconds = options.seconds;
     parameters.evaluations = options.evaluations;
     if (!parameters.seconds && !parameters.evaluations)
@@ -377,7 +385,7 @@ int solve_command(const SolveOptions& options)
     if (options.json) {
         nlohmann::ordered_json json;
         json["cost"] = result.best_cost;
-        json["cost_text"] = format_number(result.best_cost, *separator);
+        json["cost_text"] = format_number(result.best_cost, separator);
         json["cost_model"] = std::string(cost_model_name(options.cost_model));
         if (total)
             json["total"] = nlohmann::ordered_json::parse(*total);
@@ -392,7 +400,7 @@ int solve_command(const SolveOptions& options)
         json["stopped"] = result.stopped;
         std::cout << json.dump(2) << std::endl;
     } else {
-        std::printf("%s\n%s\n", format_number(result.best_cost, *separator).c_str(), layout.c_str());
+        std::printf("%s\n%s\n", format_number(result.best_cost, separator).c_str(), layout.c_str());
         if (total)
             std::printf("total: %s\n", total->c_str());
     }

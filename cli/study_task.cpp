@@ -7,6 +7,7 @@
 #include <stop_token>
 #include <thread>
 
+#include "cli/common_options.h"
 #include "cli/run_options.h"
 #include "control/network_source.h"
 #include "control/run_command.h"
@@ -84,6 +85,8 @@ PreparedRun start_task(const study::Task& task, const std::filesystem::path& wor
     std::reverse(arguments.begin(), arguments.end());  // CLI11 takes the arguments last first
     try {
         app.parse(arguments);
+    } catch (const OptionValueError& error) {
+        throw std::runtime_error(error.what());  // its message alone, as the run's own checks give theirs
     } catch (const CLI::ParseError& error) {
         throw std::runtime_error(std::string("options: ") + error.what());
     }
@@ -92,11 +95,7 @@ PreparedRun start_task(const study::Task& task, const std::filesystem::path& wor
     session.start_directory = workdir;
     if (const std::optional<std::string> error = fill_run_controls(options, '.', controls))
         throw std::runtime_error(*error);
-    std::optional<std::string> seed_error;
-    const std::optional<std::uint32_t> first_seed = seed_value(options, seed_error);
-    if (seed_error)
-        throw std::runtime_error(*seed_error);
-    start_seed_at(session, *first_seed);
+    start_seed_at(session, options.seed_value.value_or(1));
     const NetworkLoadResult loaded = load_network(session, controls, options.network_file);
     if (loaded.message)
         throw std::runtime_error(loaded.message->text());

@@ -15,6 +15,7 @@
 #include "core/cost/layout_cost.h"
 #include "core/network_file.h"
 #include "core/number_text.h"
+#include "core/worker_pool.h"
 #include "experiment/result_files.h"
 #include "experiment/run_timing.h"
 #include "solver/solve.h"
@@ -128,7 +129,7 @@ MethodResult run_method(Session& session, const SolveParameters& run, RunDisplay
     solver::SolveSettings settings;
     settings.seed = run.seed;
     settings.cost_model = session.cost.model();
-    settings.threads = run.threads > 0 ? run.threads : std::max(1u, std::thread::hardware_concurrency());
+    settings.threads = resolve_thread_count(run.threads);
     settings.seconds = run.seconds;
     settings.evaluations = run.evaluations;
     if (!session.random_network)

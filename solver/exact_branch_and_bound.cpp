@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/worker_pool.h"
+
 namespace rcplan::solver {
 
 namespace {
@@ -67,7 +69,7 @@ class DollSearch {
 public:
     DollSearch(const MaskPricer& pricer, const ExactOptions& options)
         : pricer_(pricer), options_(options), cells_(pricer.cell_count()),
-          threads_(exact_thread_count(options.threads)),
+          threads_(resolve_thread_count(options.threads)),
           optimum_(static_cast<std::size_t>(cells_) + 1, 0), optimum_layout_(optimum_.size(), 0),
           order_(static_cast<std::size_t>(cells_)), fixed_before_(optimum_.size(), 0)
     {

@@ -20,8 +20,6 @@ constexpr std::size_t largest_pair_chunk = 512;
 
 } // namespace
 
-unsigned NeighbourEvaluator::threads_for(unsigned requested) noexcept { return WorkerPool::threads_for(requested); }
-
 NeighbourEvaluator::NeighbourEvaluator(const Network& network, std::atomic<std::int64_t>& evaluation_count,
                                        CostFunction& calling_thread_cost, unsigned threads,
                                        const std::atomic<bool>* stop)

@@ -55,9 +55,6 @@ public:
     bool evaluate(std::span<const std::int32_t> layout, std::span<const PositionPair> moves,
                   std::span<double> costs);
 
-    // The thread count a request gives: 0 is one per core (at least 1).
-    static unsigned threads_for(unsigned requested) noexcept;
-
 private:
     // One worker's pricing of neighbours.
     struct Pricing {

@@ -266,6 +266,41 @@ TEST_F(StudyCommand, AKilledStudyResumesWithNothingLostOrDoubled)
     EXPECT_EQ(outcomes(store_file), outcomes(folder_.path() / "whole.sqlite"));
 }
 
+// SIGINT, SIGTERM and SIGHUP stop a study cleanly: the tasks running end, the
+// summary says how to go on, the status is 128 + the signal, and running the same
+// command again finishes the study with nothing lost or doubled.
+TEST_F(StudyCommand, AStopSignalEndsTheStudyCleanly)
+{
+    // Forty tasks of some 15 ms each: the signal comes after the first is stored.
+    write_text_file(folder_.path() / "plan.toml", "seed = 5\nrepetitions = 40\n[[network]]\nsize = 12\nseed = 2\n"
+                                                  "[[method]]\nmethod = \"ga\"\niterations = 100\npopulation = 50\n");
+    const std::filesystem::path store_file = folder_.path() / "s.sqlite";
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove(store_file);
+        const auto stopped = study({"run", "plan.toml", "--store", "s.sqlite", "--jobs", "2"}, [&](int pid) {
+            for (int k = 0; k < 2000; ++k) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                try {
+                    if (std::filesystem::exists(store_file) && !study::Store(store_file, false).finished().empty())
+                        break;
+                } catch (const study::StoreError&) {
+                }
+            }
+            ::kill(pid, signal);
+        });
+        EXPECT_EQ(stopped.signal, 0) << "ended by the signal instead of stopping";
+        EXPECT_EQ(stopped.exit_code, 128 + signal) << stopped.err;
+        EXPECT_THAT(stopped.err, HasSubstr("; stopped: run the same command again to go on\n"));
+        const std::size_t kept = study::Store(store_file, false).finished().size();
+        EXPECT_LT(kept, 40u);
+
+        const auto resumed = study({"run", "plan.toml", "--store", "s.sqlite", "--jobs", "2"});
+        ASSERT_EQ(resumed.exit_code, 0) << resumed.err;
+        EXPECT_THAT(resumed.err, HasSubstr(std::to_string(kept) + " already in the store, 0 failed\n"));
+    }
+}
+
 TEST_F(StudyCommand, ReportTablesAndTheirMistakes)
 {
     ASSERT_EQ(study({"run", "plan.toml", "--store", "s.sqlite"}).exit_code, 0);
@@ -295,6 +330,11 @@ TEST_F(StudyCommand, ReportTablesAndTheirMistakes)
         {{"run", "--store", "t.sqlite", "--method", "ga"}, "a study needs a plan file, or networks"},
         {{"run", "plan.toml", "--store", "t.sqlite", "--method", "ga"}, "not both"},
         {{"run", "--store", "t.sqlite", "--random-network", "5x2", "--method", "ga"}, "is not SIZE:SEED"},
+        // A seed is a decimal number, as --seed-value reads it in every command.
+        {{"run", "--store", "t.sqlite", "--random-network", "5:-1", "--method", "ga"}, "'5:-1' is not SIZE:SEED"},
+        {{"run", "--store", "t.sqlite", "--random-network", "5:2x", "--method", "ga"}, "'5:2x' is not SIZE:SEED"},
+        {{"run", "--store", "t.sqlite", "--random-network", "5:2", "--method", "ga", "--seed", "0x10"},
+         "--seed: '0x10' is not a decimal number from 0 to 4294967295"},
         {{"run", "misspelt.toml", "--store", "t.sqlite"},
          "selection=roulete cannot run: --selection: 'roulete' is not one of roulette, ranking, tournament"},
         {{"run", "too_long.toml", "--store", "t.sqlite"}, "cannot run: Blędny zakres w Ilosc wykonan AG!!!"},
