@@ -30,7 +30,4 @@ public:
     MethodResult result;
 };
 
-// The text of the out-of-memory failure of a run.
-inline constexpr std::string_view out_of_memory_run_message = "Brak pamięci na tablice tego przebiegu.";
-
 } // namespace rcplan

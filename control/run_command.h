@@ -114,6 +114,9 @@ struct RunOutcome {
 inline constexpr std::string_view zero_call_weight_message =
     "Suma wag wywołań w sieci wynosi 0 - nie można obliczyć kosztu.";
 
+// Message of a run that ran out of memory.
+inline constexpr std::string_view out_of_memory_run_message = "Brak pamięci na tablice tego przebiegu.";
+
 // The typed parameters of a run from the session values that the checks of
 // phase 1 have read, each parameter converted once, here.
 ga::GaParameters ga_parameters(const Session& session, unsigned threads);
