@@ -108,6 +108,30 @@ TEST(RunSolve, BudgetChecksAndRunsThatContinue)
         EXPECT_EQ(record["evaluations"], "3000");
 }
 
+// The progress bar of a solver's run counts its evaluations, or the milliseconds of
+// its time budget, and ends full for a run that spent its budget.
+TEST(RunSolve, ProgressBarCountsTheBudget)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--evaluations", "20000"}, "] 20000/20000 "},
+        {{"--seconds", "0.3"}, "] 300/300 "},
+    };
+    for (const auto& [budget, full] : cases) {
+        SCOPED_TRACE(budget[0]);
+        TemporaryFolder folder;
+        std::vector<std::string> arguments = {"run", "--method", "solve", "--network-size", "8",
+                                              "--threads", "1", "--progress", "--quiet"};
+        arguments.insert(arguments.end(), budget.begin(), budget.end());
+        const auto ran = run_rcplan(arguments, folder.path());
+        ASSERT_EQ(ran.exit_code, 0) << ran.err;
+        EXPECT_EQ(ran.err.rfind("\rrun 1/1 [", 0), 0u) << ran.err;
+        const std::size_t last = ran.err.rfind('\r');
+        ASSERT_NE(last, std::string::npos);
+        EXPECT_NE(ran.err.find(full, last), std::string::npos) << ran.err.substr(last);
+        EXPECT_EQ(ran.err.back(), '\n');
+    }
+}
+
 // The line each run ends with on standard output, unless the output carries
 // something else; every field is the run's record's.
 TEST(RunSummary, OneLinePerRunUnlessTheOutputCarriesSomethingElse)
