@@ -21,7 +21,7 @@ namespace {
 using namespace rcplan::cli;
 
 // What running out of memory says; a run's own words where a run was asked for.
-const char* out_of_memory_message = "Brak pamięci na to polecenie.";
+std::string_view out_of_memory_message = out_of_memory_command_message;
 
 int run_command_line(int argc, char** argv)
 {

@@ -1,7 +1,15 @@
 #include "cli/run_runs.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <limits>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <variant>
 #include <iostream>
 #include <system_error>
 
@@ -52,6 +60,58 @@ std::string summary_line(int run, RunMethod method, const MethodResult& result, 
             session.result_folder().string();
     return line;
 }
+
+// The progress bar of a solver's run, which counts no generations or steps: the
+// evaluations made of its budget of evaluations, else the milliseconds of its time,
+// drawn from a thread of its own until the run ends.
+class SolverProgress {
+public:
+    SolverProgress(ProgressBar& bar, const SolveParameters& parameters, const Session& session)
+        : bar_(bar), parameters_(parameters), session_(session), started_(std::chrono::steady_clock::now()),
+          worker_([this](std::stop_token done) {
+              std::mutex mutex;
+              std::condition_variable_any wake;
+              std::unique_lock lock(mutex);
+              while (!done.stop_requested()) {
+                  draw(false);
+                  wake.wait_for(lock, done, std::chrono::milliseconds(100), [] { return false; });
+              }
+          })
+    {
+    }
+
+    // Stops the drawing; a run that spent its whole budget ends the bar full.
+    void end(bool spent)
+    {
+        worker_.request_stop();
+        worker_.join();
+        if (spent)
+            draw(true);
+    }
+
+private:
+    void draw(bool spent)
+    {
+        if (parameters_.evaluations) {
+            const std::int64_t total = std::max<std::int64_t>(*parameters_.evaluations, 1);
+            const std::int64_t unit = total / std::numeric_limits<std::int32_t>::max() + 1;
+            const std::int64_t made = spent ? total : std::min(session_.evaluation_count.load(), total);
+            bar_.update(static_cast<std::int32_t>(made / unit), static_cast<std::int32_t>(total / unit));
+        } else if (parameters_.seconds) {
+            const auto total = static_cast<std::int32_t>(std::lround(*parameters_.seconds * 1000));
+            const auto elapsed =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+            const std::int64_t done = spent ? total : std::min<std::int64_t>(elapsed.count(), total);
+            bar_.update(static_cast<std::int32_t>(done), total);
+        }
+    }
+
+    ProgressBar& bar_;
+    SolveParameters parameters_;
+    const Session& session_;
+    std::chrono::steady_clock::time_point started_;
+    std::jthread worker_;  // last: it starts once the rest is set
+};
 
 } // namespace
 
@@ -135,7 +195,16 @@ int run_runs(const RunOptions& options)
             }
             if (stop_signals->received())
                 session.stop_requested = true;  // a signal during the checks
-            const RunOutcome outcome = execute_run(session, *start.run, presenter);
+            RunOutcome outcome;
+            {
+                std::optional<SolverProgress> solver_progress;
+                if (const auto* solve = std::get_if<SolveParameters>(&start.run->parameters);
+                    solve && presenter.progress_bar)
+                    solver_progress.emplace(*presenter.progress_bar, *solve, session);
+                outcome = execute_run(session, *start.run, presenter);
+                if (solver_progress)
+                    solver_progress->end(outcome.kind == RunOutcome::Kind::finished);
+            }
             if (presenter.progress_bar)
                 presenter.progress_bar->finish();
             const std::vector<RunMessage> end_messages = finish_run(session, outcome, presenter);

@@ -362,7 +362,11 @@ int solve_command(const SolveOptions& options)
             progress->finish(outcome.result);
         stopped_status = signals.received() ? signals.exit_status() : exit_interrupted;
     }
-    const std::vector<RunMessage> end_messages = finish_run(session, outcome, window);
+    std::vector<RunMessage> end_messages = finish_run(session, outcome, window);
+    // Out of memory, the command says what every command but a run says.
+    for (RunMessage& message : end_messages)
+        if (message.id == MessageId::out_of_memory)
+            message = text_message(std::string(out_of_memory_command_message));
     // A result file that cannot be written still leaves the search's result on the
     // screen: it is printed, then the file's error, and the exit status tells.
     if (!outcome.result) {

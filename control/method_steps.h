@@ -23,14 +23,11 @@ MethodResult run_method(Session& session, const SolveParameters& parameters, Run
 // result the search gave.
 class UnwrittenResult : public std::runtime_error {
 public:
-    UnwrittenResult(const std::string& message, MethodResult result)
-        : std::runtime_error(message), result(std::move(result))
+    UnwrittenResult(const std::string& message, MethodResult given)
+        : std::runtime_error(message), result(std::move(given))
     {
     }
     MethodResult result;
 };
-
-// The text of the out-of-memory failure of a run.
-inline constexpr std::string_view out_of_memory_run_message = "Brak pamięci na tablice tego przebiegu.";
 
 } // namespace rcplan

@@ -76,19 +76,19 @@ struct RunStart {
 struct MethodResult {
     double best_cost = 0;         // as priced, not rounded
     std::string best_layout;      // the record's layout text
-    std::int32_t best_step = 0;   // the generation (from 1) or step (0: the start layout) of the best; the
-                                  // solver: 0
-    double best_seconds = 0;      // the solver: when its best was first found; the others: 0
+    // The generation (from 1) or the step (0: the start layout) of the best; the solver: 0.
+    std::int32_t best_step = 0;
+    double best_seconds = 0;            // the solver: when its best was first found; the others: 0
     std::int64_t best_evaluations = 0;  // the solver: the evaluations made when its best was found
     std::int64_t evaluations = 0;
-    double seconds = 0;           // the method's time
+    double seconds = 0;                 // the method's time
     bool stopped = false;
 };
 
 // How phase 2 ended.
 struct RunOutcome {
     enum class Kind {
-        finished,  // every generation or step ran
+        finished,  // every generation or step ran; the solver: its budget was spent
         stopped,   // ended early on stop_requested, like a finished run
         failed,    // a file could not be written or the network cannot be priced
     };

@@ -5,6 +5,7 @@
 
 #include "core/network_file.h"
 #include "core/number_text.h"
+#include "experiment/run_method.h"
 #include "tabu/neighbour_evaluator.h"
 #include "tabu/tabu_state.h"
 
@@ -17,8 +18,8 @@ using tabu::NeighbourhoodKind;
 using tabu::PositionPair;
 using tabu::TabuState;
 
-constexpr std::string_view method_name = "Przeszukiwanie z Tabu";
-constexpr std::string_view chart_title = "Wykres kosztów dla generowan";
+constexpr std::string_view method_name = method_record_name(RunMethod::tabu);
+constexpr std::string_view chart_title = method_chart_title(RunMethod::tabu);
 constexpr std::string_view initial_set_range_message = "Blędny zakres w Początkowa wielkosc zbioru!!!";
 
 // Bytes one neighbour takes in the tables of a step: its move, its cost as the

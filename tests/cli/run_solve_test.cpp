@@ -79,9 +79,10 @@ TEST(RunSolve, RunMethodSolveIsRcplanSolve)
         EXPECT_EQ(read_file(run_folder.path() / "Files/optimum"), read_file(solve_folder.path() / "Files/optimum"));
         const bool generated = std::filesystem::exists(solve_folder.path() / "Files" / generated_network_file_name);
         EXPECT_EQ(std::filesystem::exists(run_folder.path() / "Files" / generated_network_file_name), generated);
-        if (generated)
+        if (generated) {
             EXPECT_EQ(read_file(run_folder.path() / "Files" / generated_network_file_name),
                       read_file(solve_folder.path() / "Files" / generated_network_file_name));
+        }
     }
 }
 
@@ -106,6 +107,30 @@ TEST(RunSolve, BudgetChecksAndRunsThatContinue)
     EXPECT_NE(history[0]["best_layout"], history[1]["best_layout"]);
     for (const auto& record : history)
         EXPECT_EQ(record["evaluations"], "3000");
+}
+
+// The progress bar of a solver's run counts its evaluations, or the milliseconds of
+// its time budget, and ends full for a run that spent its budget.
+TEST(RunSolve, ProgressBarCountsTheBudget)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--evaluations", "20000"}, "] 20000/20000 "},
+        {{"--seconds", "0.3"}, "] 300/300 "},
+    };
+    for (const auto& [budget, full] : cases) {
+        SCOPED_TRACE(budget[0]);
+        TemporaryFolder folder;
+        std::vector<std::string> arguments = {"run", "--method", "solve", "--network-size", "8",
+                                              "--threads", "1", "--progress", "--quiet"};
+        arguments.insert(arguments.end(), budget.begin(), budget.end());
+        const auto ran = run_rcplan(arguments, folder.path());
+        ASSERT_EQ(ran.exit_code, 0) << ran.err;
+        EXPECT_EQ(ran.err.rfind("\rrun 1/1 [", 0), 0u) << ran.err;
+        const std::size_t last = ran.err.rfind('\r');
+        ASSERT_NE(last, std::string::npos);
+        EXPECT_NE(ran.err.find(full, last), std::string::npos) << ran.err.substr(last);
+        EXPECT_EQ(ran.err.back(), '\n');
+    }
 }
 
 // The line each run ends with on standard output, unless the output carries
@@ -149,8 +174,9 @@ TEST(RunSummary, OneLinePerRunUnlessTheOutputCarriesSomethingElse)
             ASSERT_NE(line_end, std::string::npos) << result.out;
             const std::string line = result.out.substr(expected.size(), line_end - expected.size());
             EXPECT_EQ(line.rfind(start, 0), 0u) << line;
-            if (std::string_view(c.step) != " found at ")
+            if (std::string_view(c.step) != " found at ") {
                 EXPECT_EQ(line.substr(start.size(), line.find(',') - start.size()), record["best_generation"]) << line;
+            }
             EXPECT_NE(line.find(end), std::string::npos) << line;
             const std::string folder_text = " s, results in " + (folder.path() / "Files").string();
             EXPECT_EQ(line.substr(line.size() - folder_text.size()), folder_text) << line;
