@@ -3,7 +3,7 @@
 // (LiteratureCost, per-call value and exact total), the literature's literal
 // definition on the smaller networks, and the literature's pricing of one and two
 // flipped cells by change (LiteratureMoveCost) against pricing the flipped layout
-// whole.
+// whole, and the literature's whole pricing on masks (CellMaskCost) up to 10 x 10.
 //
 //   literature_cost_bench --benchmark_min_time=0.05 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cost/cell_mask_cost.h"
 #include "core/cost/layout_cost.h"
 #include "core/cost/literature_cost.h"
 #include "core/cost/literature_moves.h"
@@ -60,6 +61,16 @@ void literature_total(benchmark::State& state, std::int32_t size, Kind kind)
     }
 }
 
+// The same layout priced whole on 128-bit masks (networks up to 10 x 10).
+void literature_masks(benchmark::State& state, std::int32_t size, Kind kind)
+{
+    const Network network = make_network(size, kind);
+    rcplan::CellMaskCost masks(network, rcplan::CostModel::literature);
+    const rcplan::CellMask reporting = masks.mask_of(network.layout());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(masks.cost(reporting));
+}
+
 void literature_literal(benchmark::State& state, std::int32_t size, Kind kind)
 {
     const Network network = make_network(size, kind);
@@ -94,6 +105,14 @@ void literature_flip(benchmark::State& state, std::int32_t size, Kind kind, bool
         const rcplan::CostTotal total = pair ? moves.flipped_total(p, q) : moves.flipped_total(p);
         benchmark::DoNotOptimize(total);
     }
+    // What LiteratureMoveCost::pays_by_change weighs: the cells a flip rebuilds on average.
+    rcplan::LiteratureCost whole(count);
+    whole.layout_total(network);
+    double squares = 0;
+    for (const std::int32_t area : whole.area_sizes())
+        squares += static_cast<double>(area) * area;
+    state.counters["region"] = squares / network.cell_count();
+    state.counters["by_change"] = rcplan::LiteratureMoveCost::pays_by_change(whole.area_sizes(), network.cell_count());
 }
 
 void literature_flip_whole(benchmark::State& state, std::int32_t size, Kind kind, bool pair)
@@ -127,12 +146,15 @@ const int registered = [] {
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("literature_total" + suffix).c_str(), literature_total, size, kind)
                 ->Unit(benchmark::kMicrosecond);
+            if (size <= rcplan::CellMaskCost::largest_size)
+                benchmark::RegisterBenchmark(("literature_masks" + suffix).c_str(), literature_masks, size, kind)
+                    ->Unit(benchmark::kMicrosecond);
             if (size <= 30)
                 benchmark::RegisterBenchmark(("literature_literal" + suffix).c_str(), literature_literal, size, kind)
                     ->Unit(benchmark::kMicrosecond);
         }
     for (const Kind kind : {Kind::random_half, Kind::random_sparse, Kind::planned})
-        for (const std::int32_t size : {10, 100})
+        for (const std::int32_t size : {10, 30, 100})
             for (const bool pair : {false, true}) {
                 const std::string suffix = std::string(pair ? "_pair/" : "/") + kind_name(kind) + "/" + std::to_string(size);
                 benchmark::RegisterBenchmark(("literature_flip" + suffix).c_str(), literature_flip, size, kind, pair)

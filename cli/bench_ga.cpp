@@ -1,20 +1,46 @@
 #include "cli/bench_ga.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+
 #include "cli/cli_presenter.h"
-#include "cli/run_runs.h"
+#include "cli/command_errors.h"
+#include "cli/common_options.h"
+#include "cli/integer_option.h"
+#include "cli/stop_signals.h"
 #include "control/run_command.h"
 #include "core/worker_pool.h"
 
 namespace rcplan::cli {
 
 namespace {
+
+// Set by SIGINT, SIGTERM or SIGHUP (see StopSignals): the run under way ends, the
+// folder is cleaned up and nothing is timed.
+std::atomic<bool> bench_stop{false};
+
+// The command line's presenter, passing a stop signal on to the run.
+class BenchPresenter : public CliPresenter {
+public:
+    explicit BenchPresenter(Session& session) : session_(session) {}
+
+    void progress(std::int32_t done, std::int32_t total) override
+    {
+        CliPresenter::progress(done, total);
+        if (bench_stop.load())
+            session_.stop_requested = true;
+    }
+
+private:
+    Session& session_;
+};
 
 struct Timing {
     double seconds = 0;
@@ -48,7 +74,7 @@ std::optional<Timing> timed_run(const BenchGaOptions& options, const std::filesy
     controls.mutation_text = "0.01";
     controls.tabu_threads = options.threads;
 
-    CliPresenter presenter;
+    BenchPresenter presenter(session);
     if (!trace_file.empty())
         presenter.trace_pane.open(trace_file.string());
     const auto start = std::chrono::steady_clock::now();
@@ -84,6 +110,22 @@ std::string format(const char* pattern, double value)
 
 } // namespace
 
+void add_bench_ga_options(CLI::App& command, BenchGaOptions& options)
+{
+    add_integer_option(command, "--size", options.network_size, {4, 100},
+                       "cells a side of the network, 4 to 100 (default 100)")
+        ->type_name("N");
+    add_integer_option(command, "--population", options.population, {10, 100, 10},
+                       "population, 10 to 100 in steps of 10 (default 100)")
+        ->type_name("N");
+    add_integer_option(command, "--generations", options.generations, {1, 500}, "generations, 1 to 500 (default 500)")
+        ->type_name("N");
+    add_thread_count_option(command, "--threads", options.threads, "threads that price the population");
+    command.add_flag("--no-trace", options.skip_traced_run, "leave out the run with the trace to a file");
+    add_workdir_option(command, options.workdir, "the runs' result files and trace file go to it",
+                       "a new folder under the system's temporary folder, removed at the end");
+}
+
 int bench_ga(const BenchGaOptions& options)
 {
     std::error_code error;
@@ -96,23 +138,27 @@ int bench_ga(const BenchGaOptions& options)
     try {
         folder_lock.emplace(workdir / result_folder_name);
     } catch (const ResultFolderBusy& busy) {
-        std::fprintf(stderr, "%s\n", busy.what());
+        print_error(busy.what());
         return exit_message;
     }
 
     std::printf("rcplan bench ga: network %d x %d, population %d, %d generations, seed \"z ziarnem\", "
                 "%u pricing threads\n",
                 options.network_size, options.network_size, options.population, options.generations,
-                WorkerPool::threads_for(options.threads));
+                resolve_thread_count(options.threads));
+    bench_stop.store(false);
+    const StopSignals signals(bench_stop);
     const std::optional<Timing> plain = timed_run(options, workdir, {});
     const std::filesystem::path trace_file = workdir / "trace.txt";
-    const bool traced_run = plain && !options.skip_traced_run;
+    const bool traced_run = plain && !options.skip_traced_run && !signals.received();
     const std::optional<Timing> traced = traced_run ? timed_run(options, workdir, trace_file) : std::nullopt;
     std::filesystem::remove(trace_file, error);
     if (own_workdir)
         std::filesystem::remove_all(workdir, error);
+    if (signals.received())
+        return signals.exit_status();
     if (!plain || (traced_run && !traced)) {
-        std::fprintf(stderr, "the run did not finish\n");
+        print_error("the run did not finish");
         return exit_message;
     }
     std::printf("%-26s %9s %8s\n", "", "seconds", "ratio");

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string>
 
+namespace CLI {
+class App;
+}
+
 namespace rcplan::cli {
 
 struct BenchGaOptions {
@@ -13,6 +17,8 @@ struct BenchGaOptions {
     bool skip_traced_run = false;  // only the run without trace
     std::string workdir;  // default: a fresh folder under the system's temporary folder
 };
+
+void add_bench_ga_options(CLI::App& command, BenchGaOptions& options);
 
 // `rcplan bench ga`: one seeded run without trace and one with the trace to a file,
 // each timed whole and for its evaluations alone (the wall-clock time the run

@@ -27,7 +27,7 @@ public:
     void show(const std::vector<RunMessage>& run_messages)
     {
         for (const RunMessage& message : run_messages)
-            show_message(message.text);
+            show_message(message.text());
     }
 
     // What a window would draw besides the panes is dropped.

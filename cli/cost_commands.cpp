@@ -7,7 +7,11 @@
 #include <system_error>
 #include <vector>
 
-#include "cli/run_runs.h"
+#include <CLI/CLI.hpp>
+
+#include "cli/command_errors.h"
+#include "cli/common_options.h"
+#include "cli/integer_option.h"
 #include "control/run_command.h"
 #include "core/cost/cost_model.h"
 #include "core/cost/layout_cost.h"
@@ -21,38 +25,29 @@ namespace {
 // The network of a file with its total call weight, or nothing after printing why not.
 std::optional<Network> read_network(const std::string& file)
 {
-    try {
-        Network network = load_network_text(read_network_file(file)).network;
-        network.compute_total_call_weight();
-        if (network.total_call_weight == 0) {
-            std::fprintf(stderr, "%s\n", std::string(zero_call_weight_message).c_str());
-            return std::nullopt;
-        }
-        return network;
-    } catch (const NetworkValueError& error) {
-        std::fprintf(stderr, "%s:%zu: %s\n", file.c_str(), error.line(), error.what());
-        return std::nullopt;
-    } catch (const NetworkLoadError& error) {
-        std::fprintf(stderr, "%s: %s\n", file.c_str(), error.what());
+    std::optional<Network> network = read_network_option(file);
+    if (network && network->total_call_weight == 0) {
+        print_error(zero_call_weight_message);
         return std::nullopt;
     }
+    return network;
 }
 
 } // namespace
 
-std::optional<CostModel> cost_model_option(const std::optional<std::string>& text)
+void add_cost_options(CLI::App& command, CostOptions& options)
 {
-    if (!text)
-        return CostModel::rcplan;
-    const std::optional<CostModel> model = cost_model_from_name(*text);
-    if (!model)
-        std::fprintf(stderr, "--cost-model: '%s' is not one of rcplan, literature\n", text->c_str());
-    return model;
+    command.add_option("FILE", options.file, "network file whose layout is priced")->required();
+    command.add_flag("--vicinity", options.vicinity, "print the vicinity grid first, one row a line");
+    add_decimal_separator_option(command, options.decimal_separator);
+    add_cost_model_option(command, options.cost_model);
 }
 
-int price_network_file(const std::string& file, bool vicinity, char decimal_separator, CostModel model)
+int price_network_file(const CostOptions& options)
 {
-    const std::optional<Network> network = read_network(file);
+    const CostModel model = options.cost_model;
+    const char decimal_separator = decimal_separator_or_locale(options.decimal_separator);
+    const std::optional<Network> network = read_network(options.file);
     if (!network)
         return exit_message;
     std::atomic<std::int64_t> evaluation_count{0};
@@ -63,7 +58,7 @@ int price_network_file(const std::string& file, bool vicinity, char decimal_sepa
     const double value = model == CostModel::literature
                              ? static_cast<double>(total) / static_cast<double>(network->total_call_weight)
                              : cost.layout_cost(*network);
-    if (vicinity) {
+    if (options.vicinity) {
         const std::span<const std::int32_t> grid = cost.vicinity_grid();
         const std::int32_t n = network->size();
         std::string line;
@@ -85,9 +80,20 @@ int price_network_file(const std::string& file, bool vicinity, char decimal_sepa
     return exit_success;
 }
 
-int bench_cost(const std::string& file, int repeat, CostModel model)
+void add_bench_cost_options(CLI::App& command, BenchCostOptions& options)
 {
-    const std::optional<Network> network = read_network(file);
+    command.add_option("FILE", options.file, "network file whose layout is priced")->required();
+    add_integer_option(command, "--repeat", options.repeat, {1, 1000000},
+                       "evaluations timed, 1 to 1000000 (default 200)")
+        ->type_name("N");
+    add_cost_model_option(command, options.cost_model);
+}
+
+int bench_cost(const BenchCostOptions& options)
+{
+    const CostModel model = options.cost_model;
+    const int repeat = options.repeat;
+    const std::optional<Network> network = read_network(options.file);
     if (!network)
         return exit_message;
     std::atomic<std::int64_t> evaluation_count{0};

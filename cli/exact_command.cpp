@@ -14,14 +14,14 @@
 #include <optional>
 #include <system_error>
 
-#include "cli/cost_model_option.h"
+#include "cli/command_errors.h"
+#include "cli/common_options.h"
 #include "cli/progress_bar.h"
-#include "cli/run_options.h"
 #include "cli/stop_signals.h"
-#include "cli/run_runs.h"
 #include "control/run_command.h"
 #include "core/network_file.h"
 #include "core/number_text.h"
+#include "core/worker_pool.h"
 #include "experiment/result_files.h"
 #include "solver/exact_branch_and_bound.h"
 #include "solver/exact_enumeration.h"
@@ -35,8 +35,6 @@ constexpr double longest_unforced_seconds = 600;
 
 // Set by SIGINT, SIGTERM or SIGHUP (see StopSignals): the search ends with its best so far.
 std::atomic<bool> exact_stop{false};
-
-void print_error(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 // "3 min 20 s", "2.5 h", "40 days": enough to tell whether to wait.
 std::string duration_text(double seconds)
@@ -65,28 +63,12 @@ std::optional<Network> exact_network(const ExactCommandOptions& options)
         print_error("rcplan exact: give either --network FILE or --network-size N");
         return std::nullopt;
     }
-    if (!options.network_file.empty()) {
-        try {
-            Network network = load_network_text(read_text_file(options.network_file)).network;
-            network.compute_total_call_weight();
-            return network;
-        } catch (const std::exception& error) {
-            print_error(error.what());
-            return std::nullopt;
-        }
-    }
-    // The seed as rcplan run reads it, so --seed fixed --seed-value S there draws
+    if (!options.network_file.empty())
+        return read_network_option(options.network_file);
+    // The seed as rcplan run takes it, so --seed fixed --seed-value S there draws
     // the same network.
-    RunOptions seed_options;
-    seed_options.seed_value = options.seed_value;
-    std::optional<std::string> error;
-    const std::optional<std::uint32_t> seed = seed_value(seed_options, error);
-    if (error) {
-        print_error(*error);
-        return std::nullopt;
-    }
     RandomSource random;
-    random.seed = seed.value_or(1);
+    random.seed = options.seed_value.value_or(1);
     return generate_network(options.network_size, random);
 }
 
@@ -144,35 +126,32 @@ private:
 void add_exact_options(CLI::App& command, ExactCommandOptions& options)
 {
     command.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    command.add_option("--network", options.network_file, "network file (its flags are ignored)");
-    command.add_option("--network-size", options.network_size,
-                       "a generated network of N x N cells, drawn as rcplan run draws it")
+    add_network_option(command, options.network_file, "its layout ignored; give this or --network-size");
+    command
+        .add_option("--network-size", options.network_size,
+                    "cells a side of a generated network, 1 to 8, drawn as rcplan run draws it; give this or "
+                    "--network")
         ->check(CLI::Range(1, solver::largest_exact_size));
-    command.add_option("--seed-value", options.seed_value,
-                       "seed the generated network is drawn from (default 1), as rcplan run --seed fixed draws it");
-    command.add_option("--method", options.method,
-                       "auto (enumeration up to 25 cells), enumerate or branch-and-bound")
+    add_seed_value_option(command, options.seed_value,
+                          "seed the generated network is drawn from, as rcplan run --seed fixed draws it");
+    command
+        .add_option("--method", options.method,
+                    "auto (the default: enumeration up to 25 cells, branch and bound above), enumerate or "
+                    "branch-and-bound")
         ->check(CLI::IsMember({"auto", "enumerate", "branch-and-bound"}));
-    add_cost_model_option(command, options.cost_model,
-                          "rcplan (the program's own cost, default) or literature (symmetric hexagonal "
-                          "neighbourhood; its totals are the published values)");
-    command.add_option("--threads", options.threads, "threads (0: all cores)")->check(CLI::Range(0u, 1024u));
-    command.add_flag("--progress", options.progress, "progress bar on standard error");
-    command.add_flag("--json", options.json, "the result as JSON on standard output");
-    command.add_flag("--force", options.force, "start even when the estimated time is long");
-    command.add_option("--workdir", options.workdir, "working directory (Files/optimum in its Files)");
-    command.add_option("--decimal-separator", options.decimal_separator, ". or , (default: the locale's)");
+    add_cost_model_option(command, options.cost_model);
+    add_thread_count_option(command, "--threads", options.threads,
+                            "threads of the search; any count gives the same result");
+    add_progress_flag(command, options.progress, "a progress bar of each stage");
+    add_json_flag(command, options.json, "the result");
+    command.add_flag("--force", options.force, "start even when the search is estimated at more than ten minutes");
+    add_workdir_option(command, options.workdir, "the optimum goes to Files/optimum in it");
+    add_decimal_separator_option(command, options.decimal_separator);
 }
 
 int run_exact(const ExactCommandOptions& options)
 {
-    RunOptions separator_options;
-    separator_options.decimal_separator = options.decimal_separator;
-    const std::optional<char> separator = decimal_separator(separator_options);
-    if (!separator) {
-        print_error("--decimal-separator: use . or ,");
-        return exit_message;
-    }
+    const char separator = decimal_separator_or_locale(options.decimal_separator);
     const std::optional<Network> network = exact_network(options);
     if (!network)
         return exit_message;
@@ -195,7 +174,7 @@ int run_exact(const ExactCommandOptions& options)
                     std::string(cells <= solver::largest_enumerated_cell_count ? " (use --method enumerate)" : ""));
         return exit_message;
     }
-    const unsigned threads = solver::exact_thread_count(options.threads);
+    const unsigned threads = resolve_thread_count(options.threads);
     if (enumerate) {
         if (cells > solver::largest_enumerated_cell_count) {
             print_error("rcplan exact: complete enumeration takes up to " +
@@ -212,10 +191,7 @@ int run_exact(const ExactCommandOptions& options)
         }
     }
 
-    std::error_code error_code;
-    const std::filesystem::path workdir =
-        options.workdir.empty() ? std::filesystem::current_path(error_code) : std::filesystem::path(options.workdir);
-    const std::filesystem::path folder = workdir / result_folder_name;
+    const std::filesystem::path folder = working_folder(options.workdir) / result_folder_name;
     try {
         ensure_result_folder(folder);
     } catch (const std::system_error& error) {
@@ -276,7 +252,7 @@ int run_exact(const ExactCommandOptions& options)
     // is printed, then the file's error, and the exit status tells.
     std::optional<std::string> write_error;
     try {
-        write_best_layout(folder, layout, result.cost, *separator);
+        write_best_layout(folder, layout, result.cost, separator);
     } catch (const std::system_error& error) {
         write_error = error.what();
     }
@@ -302,19 +278,19 @@ int run_exact(const ExactCommandOptions& options)
         std::cout << json.dump(2) << std::endl;
     } else {
         if (result.proven) {
-            std::printf("optimum cost: %s\n", format_number(result.cost, *separator).c_str());
+            std::printf("optimum cost: %s\n", format_number(result.cost, separator).c_str());
             if (pricer->neighbourhood() == solver::MaskMoves::hexagonal)
                 std::printf("optimum total: %lld\n", static_cast<long long>(result.total));
             std::printf("optimal layout: %s\n", layout.c_str());
             std::printf("optimal layouts: %lld\n", static_cast<long long>(result.optimal_count));
         } else {
             std::printf("stopped: optimality is NOT proven\n");
-            std::printf("best cost found: %s\n", format_number(result.cost, *separator).c_str());
+            std::printf("best cost found: %s\n", format_number(result.cost, separator).c_str());
             if (pricer->neighbourhood() == solver::MaskMoves::hexagonal)
                 std::printf("best total found: %lld\n", static_cast<long long>(result.total));
             std::printf("best layout found: %s\n", layout.c_str());
             if (!enumerate)
-                std::printf("lower bound: %s\n", format_number(pricer->cost(report.lower_bound), *separator).c_str());
+                std::printf("lower bound: %s\n", format_number(pricer->cost(report.lower_bound), separator).c_str());
         }
         std::printf("%s: %lld\n", examined_name, static_cast<long long>(result.examined));
         std::printf("time: %.3f s on %u threads\n", seconds, threads);

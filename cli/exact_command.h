@@ -16,7 +16,7 @@ namespace rcplan::cli {
 struct ExactCommandOptions {
     std::string network_file;            // a network file, or
     std::int32_t network_size = 0;       // a generated network of this size
-    std::optional<std::string> seed_value;  // drawn from this seed, decimal (default 1, as rcplan run)
+    std::optional<std::uint32_t> seed_value;  // drawn from this seed (default 1, as rcplan run)
     std::string method = "auto";         // auto, enumerate or branch-and-bound
     CostModel cost_model = CostModel::rcplan;
     unsigned threads = 0;                // 0: every core
@@ -24,7 +24,7 @@ struct ExactCommandOptions {
     bool json = false;
     bool force = false;                  // start even when the estimate is long
     std::string workdir;
-    std::optional<std::string> decimal_separator;
+    std::optional<char> decimal_separator;  // default: the locale's
 };
 
 void add_exact_options(CLI::App& command, ExactCommandOptions& options);

@@ -6,9 +6,10 @@
 #include <new>
 
 #include "cli/bench_ga.h"
+#include "cli/command_errors.h"
+#include "cli/common_options.h"
 #include "cli/cost_commands.h"
 #include "cli/exact_command.h"
-#include "cli/integer_option.h"
 #include "cli/run_options.h"
 #include "cli/run_runs.h"
 #include "cli/solve_command.h"
@@ -20,7 +21,7 @@ namespace {
 using namespace rcplan::cli;
 
 // What running out of memory says; a run's own words where a run was asked for.
-const char* out_of_memory_message = "Brak pamięci na to polecenie.";
+std::string_view out_of_memory_message = out_of_memory_command_message;
 
 int run_command_line(int argc, char** argv)
 {
@@ -35,15 +36,9 @@ int run_command_line(int argc, char** argv)
     CLI::App* solve = app.add_subcommand("solve", "the best layout the search finds within a time or evaluation budget");
     add_solve_options(*solve, solve_options);
 
-    std::string cost_file;
-    bool vicinity = false;
-    std::optional<std::string> cost_separator;
+    CostOptions cost_options;
     CLI::App* cost = app.add_subcommand("cost", "price the layout held in a network file");
-    cost->add_option("FILE", cost_file, "network file")->required();
-    cost->add_flag("--vicinity", vicinity, "print the vicinity grid first");
-    cost->add_option("--decimal-separator", cost_separator, ". or , (default: the locale's)");
-    std::optional<std::string> cost_model_text;
-    cost->add_option("--cost-model", cost_model_text, "rcplan (default) or literature");
+    add_cost_options(*cost, cost_options);
 
     ExactCommandOptions exact_options;
     CLI::App* exact = app.add_subcommand("exact", "the proven optimum of a small network, into Files/optimum");
@@ -51,28 +46,16 @@ int run_command_line(int argc, char** argv)
 
     CLI::App* bench = app.add_subcommand("bench", "reproducible timing");
     bench->require_subcommand(1);
-    std::string bench_file;
-    int repeat = 200;
+    BenchCostOptions bench_cost_options;
     CLI::App* bench_cost_command = bench->add_subcommand("cost", "median time of pricing a network file's layout");
-    bench_cost_command->add_option("FILE", bench_file, "network file")->required();
-    add_integer_option(*bench_cost_command, "--repeat", repeat, {1, 1000000}, "evaluations (default 200)");
-    std::optional<std::string> bench_model_text;
-    bench_cost_command->add_option("--cost-model", bench_model_text, "rcplan (default) or literature");
+    add_bench_cost_options(*bench_cost_command, bench_cost_options);
     BenchSolveOptions bench_solve_options;
     CLI::App* bench_solve_command =
         bench->add_subcommand("solve", "quality of rcplan solve at a fixed budget: best, mean, worst cost and time");
     add_bench_solve_options(*bench_solve_command, bench_solve_options);
     BenchGaOptions ga_options;
     CLI::App* bench_ga_command = bench->add_subcommand("ga", "a whole genetic algorithm run, with and without trace");
-    add_integer_option(*bench_ga_command, "--size", ga_options.network_size, {4, 100}, "network size (default 100)");
-    add_integer_option(*bench_ga_command, "--population", ga_options.population, {10, 100, 10},
-                       "population (default 100)");
-    add_integer_option(*bench_ga_command, "--generations", ga_options.generations, {1, 500},
-                       "generations (default 500)");
-    add_integer_option(*bench_ga_command, "--threads", ga_options.threads, {0, 1024},
-                       "pricing threads (default 0: all cores)");
-    bench_ga_command->add_flag("--no-trace", ga_options.skip_traced_run, "leave out the run with trace");
-    bench_ga_command->add_option("--workdir", ga_options.workdir, "folder for the result and trace files");
+    add_bench_ga_options(*bench_ga_command, ga_options);
 
     StudyOptions study_options;
     const StudyCommands study = add_study_commands(app, study_options);
@@ -81,6 +64,9 @@ int run_command_line(int argc, char** argv)
 
     try {
         app.parse(argc, argv);
+    } catch (const OptionValueError& error) {
+        print_error(error.what());
+        return exit_message;
     } catch (const CLI::ParseError& error) {
         const int status = app.exit(error);
         return status == 0 ? 0 : exit_message;
@@ -100,25 +86,10 @@ int run_command_line(int argc, char** argv)
         return study_merge(study_options);
     if (solve->parsed())
         return solve_command(solve_options);
-    if (cost->parsed()) {
-        RunOptions separator_options;
-        separator_options.decimal_separator = cost_separator;
-        const std::optional<char> separator = decimal_separator(separator_options);
-        if (!separator) {
-            std::fprintf(stderr, "--decimal-separator: use . or ,\n");
-            return exit_message;
-        }
-        const std::optional<rcplan::CostModel> model = cost_model_option(cost_model_text);
-        if (!model)
-            return exit_message;
-        return price_network_file(cost_file, vicinity, *separator, *model);
-    }
-    if (bench_cost_command->parsed()) {
-        const std::optional<rcplan::CostModel> model = cost_model_option(bench_model_text);
-        if (!model)
-            return exit_message;
-        return bench_cost(bench_file, repeat, *model);
-    }
+    if (cost->parsed())
+        return price_network_file(cost_options);
+    if (bench_cost_command->parsed())
+        return bench_cost(bench_cost_options);
     if (exact->parsed())
         return run_exact(exact_options);
     if (bench_solve_command->parsed())
@@ -153,9 +124,9 @@ int main(int argc, char** argv)
     try {
         status = run_command_line(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s\n", out_of_memory_message);
+        print_error(out_of_memory_message);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        print_error(error.what());
     }
     return check_standard_output(status);
 }

@@ -43,6 +43,18 @@ void PaneFile::open(const std::string& name)
     writer_ = std::thread([this] { writer_loop(); });
 }
 
+bool PaneFile::writes_to_standard_output() const noexcept
+{
+    if (standard_output_)
+        return true;
+    if (fd_ < 0)
+        return false;
+    struct stat pane {};
+    struct stat output {};
+    return ::fstat(fd_, &pane) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 && pane.st_dev == output.st_dev &&
+           pane.st_ino == output.st_ino;
+}
+
 void PaneFile::fail(int error) const
 {
     if (standard_output_)

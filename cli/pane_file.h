@@ -34,6 +34,9 @@ public:
     // is). Throws std::system_error naming it.
     void open(const std::string& name);
     bool is_open() const noexcept { return fd_ >= 0; }
+    // Open on standard output: "-", or a name for the file standard output writes to
+    // (/dev/stdout, /proc/self/fd/1).
+    bool writes_to_standard_output() const noexcept;
 
     // Each throws std::system_error naming the file once a write has failed.
     void append(std::string_view line);

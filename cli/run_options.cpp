@@ -6,183 +6,116 @@
 #include <limits>
 #include <utility>
 
+#include "cli/common_options.h"
 #include "cli/integer_option.h"
+#include "control/run_arguments.h"
 
 namespace rcplan::cli {
 
-namespace {
-
-using Choice = std::pair<std::string_view, std::string_view>;  // option word, list text
-
-// The list text for an option word; the list text itself is accepted too.
-std::optional<std::string> choose(std::string_view option, std::string_view value,
-                                  std::initializer_list<Choice> choices, std::string& text,
-                                  std::optional<std::string>& error)
-{
-    for (const Choice& choice : choices) {
-        if (value == choice.first || value == choice.second) {
-            text = std::string(choice.second);
-            return text;
-        }
-    }
-    std::string words;
-    for (const Choice& choice : choices)
-        words += (words.empty() ? "" : ", ") + std::string(choice.first);
-    error = "--" + std::string(option) + ": '" + std::string(value) + "' is not one of " + words;
-    return std::nullopt;
-}
-
-// A numeric list: one of its items from `first` to `last` by `step`, or empty.
-void list_item(std::string_view option, const std::string& value, int first, int last, int step,
-               std::string& text, std::optional<std::string>& error)
-{
-    if (error)
-        return;
-    if (value.empty()) {
-        text.clear();
-        return;
-    }
-    for (int item = first; step > 0 ? item <= last : item >= last; item += step) {
-        if (value == std::to_string(item)) {
-            text = value;
-            return;
-        }
-    }
-    error = "--" + std::string(option) + ": '" + value + "' is not an item of the list (" + std::to_string(first) +
-            " to " + std::to_string(last) + " by " + std::to_string(step < 0 ? -step : step) +
-            ", or empty for none)";
-}
-
-} // namespace
-
 void add_run_options(CLI::App& command, RunOptions& options)
 {
-    // An option given twice takes its last value, as a field typed over.
+    // An option given twice takes its last value, as a field typed over. The texts
+    // of the window's inputs are checked by the run, as the window checks them.
     command.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    command.add_option("--method", options.method, "ga or tabu");
-    command.add_option("--iterations", options.iterations, "Edit4: generations or steps");
-    command.add_option("--network-size", options.network_size, "Edit3: network size");
-    command.add_option("--seed", options.seed, "fixed, continue or none");
-    command.add_option("--seed-value", options.seed_value,
-                       "S: the first run starts from seed S (0 to 4294967295; without it 1, as at program "
-                       "start); with --seed fixed every run restarts at S, with continue later runs go on from "
-                       "where the previous run left the generator");
-    command.add_option("--population", options.population, "ComboBox1: 100, 90, ... 10");
-    command.add_option("--selection", options.selection, "roulette, ranking or tournament");
-    command.add_option("--mode", options.mode, "standard or elite");
-    command.add_option("--elite-percent", options.elite_percent, "ComboBox3: 10 ... 0");
-    command.add_option("--elite-size", options.elite_size, "ComboBox2: 10 ... 1");
-    command.add_option("--pc", options.crossover, "Edit1: crossover probability (default 0.8)");
-    command.add_option("--pm", options.mutation, "Edit2: mutation probability (default 0.01)");
-    command.add_option("--operator", options.neighbourhood_operator, "single, pair or none");
-    command.add_option("--neighbourhood", options.neighbourhood, "whole, set or none");
-    command.add_option("--initial-set", options.initial_set, "ComboBox6: 3 ... 12");
-    command.add_option("--tabu-interval", options.tabu_interval, "ComboBox7: 2 ... 10");
-    // A bound keeps a mistyped count from starting tens of thousands of threads.
-    add_integer_option(command, "--threads", options.threads, {0, 1024},
-                       "evaluation threads of the genetic algorithm and the tabu search (0: all cores)");
-    command.add_option("--cost-model", options.cost_model, "rcplan (the program's own, default) or literature");
-    command.add_option("--network", options.network_file, "network file loaded before the first run");
-    add_integer_option(command, "--runs", options.runs, {1, 1000000}, "runs in one session");
-    command.add_option("--workdir", options.workdir, "working directory (result files in its Files)");
-    command.add_option("--decimal-separator", options.decimal_separator, ". or , (default: the locale's)");
-    command.add_option("--trace", options.trace_file, "trace pane to FILE, - for standard output");
-    command.add_option("--costs", options.costs_file, "cost pane to FILE, - for standard output");
-    command.add_option("--history", options.history_file, "all records as JSON to FILE");
-    command.add_flag("--json", options.json, "summary of the last run as JSON on standard output");
-    command.add_flag("--progress", options.progress, "progress bar on standard error");
-}
-
-std::optional<char> decimal_separator(const RunOptions& options)
-{
-    if (options.decimal_separator) {
-        if (*options.decimal_separator == "." || *options.decimal_separator == ",")
-            return (*options.decimal_separator)[0];
-        return std::nullopt;
-    }
-    char separator = '.';
-    if (const char* previous = std::setlocale(LC_NUMERIC, nullptr)) {
-        const std::string kept = previous;
-        if (std::setlocale(LC_NUMERIC, "")) {
-            const char* point = std::localeconv()->decimal_point;
-            if (point && *point == ',')
-                separator = ',';
-        }
-        std::setlocale(LC_NUMERIC, kept.c_str());
-    }
-    return separator;
+    command.add_option("--method", options.method,
+                       "ga (the genetic algorithm), tabu (tabu search) or solve (the solver's best layout within "
+                       "a budget); default ga");
+    command.add_option("--iterations", options.iterations,
+                       "generations of the genetic algorithm or steps of the tabu search, 1 to 500 (default 100)");
+    command.add_option("--network-size", options.network_size,
+                       "cells a side of a drawn network, 4 to 100 (default 10; a loaded network keeps its own)");
+    command.add_option("--seed", options.seed,
+                       "seed policy: fixed (every run starts from the seed again), continue (each run goes on "
+                       "from where the previous one left the generator) or none (no policy chosen, which the run "
+                       "refuses); default fixed");
+    add_seed_value_option(command, options.seed_value,
+                          "the seed the first run starts from; with --seed fixed every run restarts at it, with "
+                          "continue later runs go on from where the previous run left the generator");
+    command.add_option("--population", options.population,
+                       "population of the genetic algorithm: 100, 90, ... 10, or empty for none (default 50)");
+    command.add_option("--selection", options.selection,
+                       "selection of the genetic algorithm: roulette, ranking or tournament (default roulette)");
+    command.add_option("--mode", options.mode,
+                       "selection mode: standard (the cheapest --elite-percent of the population carried over "
+                       "unchanged) or elite (parents only from the --elite-size cheapest); default standard");
+    command.add_option("--elite-percent", options.elite_percent,
+                       "percentage of the population carried over in standard mode: 10, 9, ... 0, or empty for "
+                       "none (default 5)");
+    command.add_option("--elite-size", options.elite_size,
+                       "layouts of the elite in elite mode: 10, 9, ... 1, or empty for none (default 5)");
+    command.add_option("--pc", options.crossover,
+                       "crossover probability, above 0 and at most 1, written with the decimal separator "
+                       "(default 0.8)");
+    command.add_option("--pm", options.mutation,
+                       "mutation probability of a gene, above 0 and at most 1, written with the decimal separator "
+                       "(default 0.01)");
+    command.add_option("--operator", options.neighbourhood_operator,
+                       "move of the tabu search: single (one cell), pair (two cells) or none (no move chosen, which "
+                       "the tabu search refuses); default single");
+    command.add_option("--neighbourhood", options.neighbourhood,
+                       "neighbourhood of the tabu search: whole (every move), set (a random set of moves whose size "
+                       "adapts) or none (which the tabu search refuses); default whole");
+    command.add_option("--initial-set", options.initial_set,
+                       "first size of the random set with --neighbourhood set: 3, 4, ... 12, or empty for none "
+                       "(default 5)");
+    command.add_option("--tabu-interval", options.tabu_interval,
+                       "steps a move stays tabu: 2, 3, ... 10, or empty for none (default 5)");
+    add_thread_count_option(command, "--threads", options.threads,
+                            "threads that price the population of the genetic algorithm or the neighbours of the "
+                            "tabu search; any count gives the same run");
+    add_cost_model_option(command, options.cost_model);
+    command.add_option("--seconds", options.seconds,
+                       "time budget of --method solve in seconds, 0.1 to 3600, written with the decimal "
+                       "separator (default 10 when neither budget is given)")
+        ->type_name("SECONDS");
+    command.add_option("--evaluations", options.evaluations,
+                       "budget of --method solve in priced moves over all threads, 0 to 2^60 (default: none); "
+                       "alone, the result depends only on the seed and the thread count")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1} << 60));
+    add_network_option(command, options.network_file,
+                       "loaded before the first run (default: each run draws its network from the seed)");
+    add_integer_option(command, "--runs", options.runs, {1, 1000000},
+                       "runs in one session, one after another (1 to 1000000; default 1)")
+        ->type_name("N");
+    add_workdir_option(command, options.workdir, "the result files go to its Files");
+    add_decimal_separator_option(command, options.decimal_separator);
+    command.add_option("--trace", options.trace_file, "the trace pane to FILE, - for standard output (default: none)")
+        ->type_name("FILE");
+    command.add_option("--costs", options.costs_file, "the cost pane to FILE, - for standard output (default: none)")
+        ->type_name("FILE");
+    command.add_option("--history", options.history_file, "every record of the session as JSON to FILE")
+        ->type_name("FILE");
+    add_json_flag(command, options.json, "a summary of the last run");
+    add_progress_flag(command, options.progress, "a progress bar of each run");
+    command.add_flag("--quiet", options.quiet,
+                     "no summary line at the end of each run (it is left out with --json, or a pane on "
+                     "standard output, too)");
 }
 
 std::optional<std::string> fill_run_controls(const RunOptions& options, char separator, RunControls& controls)
 {
-    std::optional<std::string> error;
-    std::string method;
-    choose("method", options.method, {{"ga", "ga"}, {"tabu", "tabu"}}, method, error);
-    if (error)
-        return error;
-    controls.tabu_search_checked = method == "tabu";
-
-    std::string selection;
-    if (!choose("selection", options.selection,
-                {{"roulette", "ruletkowa"}, {"ranking", "rankingowa"}, {"tournament", "turniejowa"}}, selection,
-                error))
-        return error;
-    controls.selection_method = selection == "rankingowa"    ? ga::SelectionMethod::ranking
-                                : selection == "turniejowa" ? ga::SelectionMethod::tournament
-                                                            : ga::SelectionMethod::roulette;
-    if (!choose("mode", options.mode, {{"standard", ga::standard_mode_text}, {"elite", ga::elite_mode_text}},
-                controls.selection_mode_caption, error))
-        return error;
-    if (!choose("seed", options.seed, {{"fixed", "z ziarnem"}, {"continue", "bez ziarna "}, {"none", ""}},
-                controls.seed_text, error))
-        return error;
-    if (!choose("operator", options.neighbourhood_operator,
-                {{"single", "1 komórka"}, {"pair", "2 komórki"}, {"none", ""}}, controls.operator_text, error))
-        return error;
-    if (!choose("neighbourhood", options.neighbourhood, {{"whole", "calosc"}, {"set", "zbior"}, {"none", ""}},
-                controls.neighbourhood_text, error))
-        return error;
-    std::string model;
-    if (!choose("cost-model", options.cost_model, {{"rcplan", "rcplan"}, {"literature", "literature"}}, model, error))
-        return error;
-    controls.cost_model = cost_model_from_name(model).value_or(CostModel::rcplan);
-
-    list_item("population", options.population, 100, 10, -10, controls.population_text, error);
-    list_item("elite-size", options.elite_size, 10, 1, -1, controls.elite_size_text, error);
-    list_item("elite-percent", options.elite_percent, 10, 0, -1, controls.elite_percent_text, error);
-    list_item("initial-set", options.initial_set, 3, 12, 1, controls.initial_set_text, error);
-    list_item("tabu-interval", options.tabu_interval, 2, 10, 1, controls.tabu_interval_text, error);
-    if (error)
-        return error;
-
-    const std::string point(1, separator);
-    controls.iteration_text = options.iterations;
-    controls.network_size_text = options.network_size;
-    controls.crossover_text = options.crossover ? *options.crossover : "0" + point + "8";
-    controls.mutation_text = options.mutation ? *options.mutation : "0" + point + "01";
-    controls.tabu_threads = options.threads;
-    return std::nullopt;
-}
-
-std::optional<std::uint32_t> seed_value(const RunOptions& options, std::optional<std::string>& error)
-{
-    if (!options.seed_value)
-        return std::nullopt;
-    const std::string& text = *options.seed_value;
-    std::uint64_t value = 0;
-    bool valid = !text.empty() && text.size() <= 10;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            valid = false;
-            break;
-        }
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (!valid || value > std::numeric_limits<std::uint32_t>::max()) {
-        error = "--seed-value: '" + text + "' is not a decimal number from 0 to 4294967295";
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value);
+    RunWords words;
+    words.method = options.method;
+    words.iterations = options.iterations;
+    words.network_size = options.network_size;
+    words.seed = options.seed;
+    words.population = options.population;
+    words.selection = options.selection;
+    words.mode = options.mode;
+    words.elite_percent = options.elite_percent;
+    words.elite_size = options.elite_size;
+    words.crossover = options.crossover;
+    words.mutation = options.mutation;
+    words.neighbourhood_operator = options.neighbourhood_operator;
+    words.neighbourhood = options.neighbourhood;
+    words.initial_set = options.initial_set;
+    words.tabu_interval = options.tabu_interval;
+    words.threads = std::to_string(options.threads);
+    words.cost_model = std::string(cost_model_name(options.cost_model));
+    words.seconds = options.seconds;
+    if (options.evaluations)
+        words.evaluations = std::to_string(*options.evaluations);
+    return rcplan::fill_run_controls(words, separator, controls);
 }
 
 } // namespace rcplan::cli

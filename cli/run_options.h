@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/run_controls.h"
+#include "core/cost/cost_model.h"
 
 namespace CLI {
 class App;
@@ -19,7 +20,7 @@ struct RunOptions {
     std::string iterations = "100";
     std::string network_size = "10";
     std::string seed = "fixed";
-    std::optional<std::string> seed_value;  // the seed the first run starts from, decimal
+    std::optional<std::uint32_t> seed_value;  // the seed the first run starts from
     std::string population = "50";
     std::string selection = "roulette";
     std::string mode = "standard";
@@ -32,31 +33,26 @@ struct RunOptions {
     std::string initial_set = "5";
     std::string tabu_interval = "5";
     unsigned threads = 0;
-    std::string cost_model = "rcplan";
+    CostModel cost_model = CostModel::rcplan;
+    std::optional<std::string> seconds;        // the solver's time budget (10 s when no budget is given)
+    std::optional<std::int64_t> evaluations;   // the solver's budget of priced moves
 
     std::string network_file;
     int runs = 1;
     std::string workdir;
-    std::optional<std::string> decimal_separator;
+    std::optional<char> decimal_separator;  // default: the locale's
     std::string trace_file;
     std::string costs_file;
     std::string history_file;
     bool json = false;
     bool progress = false;
+    bool quiet = false;
 };
 
 void add_run_options(CLI::App& command, RunOptions& options);
 
-// The decimal separator: the option's, else the system locale's ('.' or ',').
-// Returns nothing for an option that is neither.
-std::optional<char> decimal_separator(const RunOptions& options);
-
 // Fills the window's inputs from the options; returns the message of an option
 // whose text no list of the window could show.
 std::optional<std::string> fill_run_controls(const RunOptions& options, char separator, RunControls& controls);
-
-// --seed-value as a 32-bit unsigned number; nothing when the option is not given.
-// Sets `error` for a text that is not a decimal number from 0 to 4294967295.
-std::optional<std::uint32_t> seed_value(const RunOptions& options, std::optional<std::string>& error);
 
 } // namespace rcplan::cli

@@ -14,15 +14,16 @@
 #include <system_error>
 #include <thread>
 
-#include "cli/cost_model_option.h"
-#include "cli/run_options.h"
+#include "cli/command_errors.h"
+#include "cli/common_options.h"
 #include "cli/stop_signals.h"
-#include "cli/run_runs.h"
 #include "control/run_command.h"
+#include "control/session.h"
 #include "core/cost/cost_model.h"
 #include "core/cost/literature_cost.h"
 #include "core/network_file.h"
 #include "core/number_text.h"
+#include "core/worker_pool.h"
 #include "experiment/result_files.h"
 #include "solver/solve.h"
 #include "study/statistics.h"
@@ -37,8 +38,6 @@ constexpr std::int32_t largest_size = 100;
 
 // Set by SIGINT, SIGTERM or SIGHUP (see StopSignals): the search ends with its best so far.
 std::atomic<bool> solve_interrupted{false};
-
-void print_error(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 // The network to solve: loaded from the file, or generated as the first
 // preparation of a run with that seed would (its file written to Files). Prints why
@@ -80,19 +79,52 @@ std::optional<Network> solve_network(const SolveOptions& options, const std::fil
     return network;
 }
 
-// The line redrawn on standard error: best cost, time and evaluations.
-class SolveProgress {
+// The line redrawn on standard error: best cost, time and evaluations. It starts
+// with the search (at the run's first trace line) and is drawn a last time with
+// the run's result.
+class SolveProgress : public SilentDisplay, public HeadlessWindow {
 public:
-    SolveProgress(const SolveOptions& options, unsigned threads) : options_(options), threads_(threads) {}
+    SolveProgress(const SolveOptions& options, unsigned threads, const std::atomic<std::int64_t>& evaluations_done)
+        : options_(options), threads_(threads), evaluations_done_(evaluations_done)
+    {
+    }
+    ~SolveProgress() override { stop_drawing(); }
 
-    void best(const solver::SolveBest& best)
+    void trace(std::string_view) override
+    {
+        if (!drawer_.joinable())
+            start();
+    }
+
+    void add_chart_point(ChartSeries, double, double cost) override
     {
         const std::lock_guard lock(mutex_);
-        cost_ = best.cost;
-        evaluations_ = best.evaluations;
+        cost_ = cost;
+        evaluations_ = evaluations_done_.load();
         have_cost_ = true;
     }
 
+    // The last line, with the result when the run gave one; nothing when the search
+    // never started.
+    void finish(const std::optional<MethodResult>& result)
+    {
+        if (!drawer_.joinable())
+            return;
+        {
+            const std::lock_guard lock(mutex_);
+            if (result) {
+                cost_ = result->best_cost;
+                evaluations_ = result->evaluations;
+                have_cost_ = true;
+            }
+        }
+        stop_drawing();
+        std::unique_lock lock(mutex_);
+        draw(lock);
+        std::fputc('\n', stderr);
+    }
+
+private:
     void start()
     {
         started_ = std::chrono::steady_clock::now();
@@ -105,23 +137,18 @@ public:
         });
     }
 
-    void finish(const solver::SolveResult& result)
+    void stop_drawing()
     {
+        if (!drawer_.joinable())
+            return;
         {
             const std::lock_guard lock(mutex_);
             done_ = true;
-            cost_ = result.cost;
-            evaluations_ = result.evaluations;
-            have_cost_ = true;
         }
         wake_.notify_all();
         drawer_.join();
-        std::unique_lock lock(mutex_);
-        draw(lock);
-        std::fputc('\n', stderr);
     }
 
-private:
     void draw(std::unique_lock<std::mutex>&)
     {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
@@ -138,17 +165,14 @@ private:
         }
         line += "  " + std::to_string(threads_) + (threads_ == 1 ? " thread" : " threads");
         line += "  best " + (have_cost_ ? format_number(cost_) : std::string("-"));
-        line += "  " + std::to_string(std::max(evaluations_, evaluations_done.load())) + " evaluations";
+        line += "  " + std::to_string(std::max(evaluations_, evaluations_done_.load())) + " evaluations";
         std::fprintf(stderr, "\r%s   ", line.c_str());
         std::fflush(stderr);
     }
 
-public:
-    std::atomic<std::int64_t> evaluations_done{0};
-
-private:
     const SolveOptions& options_;
     unsigned threads_;
+    const std::atomic<std::int64_t>& evaluations_done_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::thread drawer_;
@@ -164,47 +188,57 @@ private:
 void add_solve_options(CLI::App& command, SolveOptions& options)
 {
     command.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    CLI::Option* file = command.add_option("--network", options.network_file, "network file to solve");
+    CLI::Option* file = add_network_option(
+        command, options.network_file,
+        "whose layout starts the search (default: a network generated from --network-size and --seed-value)");
     command
         .add_option("--network-size", options.network_size,
-                    "size of the generated network (default 10), weights drawn from --seed-value")
+                    "cells a side of the generated network, 4 to 100 (default 10), drawn from --seed-value as a "
+                    "run draws it")
         ->check(CLI::Range(smallest_size, largest_size))
         ->excludes(file);
-    command.add_option("--seed-value", options.seed_value, "seed of the generated network and the search (default 1)");
-    command.add_option("--seconds", options.seconds, "time budget in seconds (default 10 when no budget is given)")
+    add_seed_value_option(command, options.seed_value, "seed of the generated network and of the search");
+    command
+        .add_option("--seconds", options.seconds,
+                    "time budget in seconds, 0 to 1e9 (default 10 when neither budget is given)")
         ->check(CLI::Range(0.0, 1e9));
-    command.add_option("--evaluations", options.evaluations,
-                       "budget of priced moves over all threads; alone, the result depends only on the seed and "
-                       "the thread count")
+    command
+        .add_option("--evaluations", options.evaluations,
+                    "budget of priced moves over all threads, 0 to 2^60 (default: none); alone, the result "
+                    "depends only on the seed and the thread count")
         ->check(CLI::Range(std::int64_t{0}, std::int64_t{1} << 60));
-    // A bound keeps a mistyped count from starting tens of thousands of threads.
-    command.add_option("--threads", options.threads, "search threads (0, the default: all cores)")
-        ->check(CLI::Range(0u, 1024u));
-    add_cost_model_option(command, options.cost_model,
-                          "rcplan (the program's own cost, default) or literature (its totals are the published "
-                          "values)");
-    command.add_option("--workdir", options.workdir, "working directory (Files/optimum in its Files)");
-    command.add_option("--decimal-separator", options.decimal_separator, ". or , (default: the locale's)");
-    command.add_flag("--json", options.json, "result as JSON on standard output");
-    command.add_flag("--progress", options.progress, "best cost so far on standard error");
+    add_thread_count_option(command, "--threads", options.threads, "search threads, each a search of its own");
+    add_cost_model_option(command, options.cost_model);
+    add_workdir_option(command, options.workdir, "the best layout goes to Files/optimum in it");
+    add_decimal_separator_option(command, options.decimal_separator);
+    add_json_flag(command, options.json, "the result");
+    add_progress_flag(command, options.progress, "the best cost so far, the time and the evaluations");
 }
 
 void add_bench_solve_options(CLI::App& command, BenchSolveOptions& options)
 {
     command.add_option("FILES", options.files, "network files");
-    command.add_option("--generated", options.generated, "sizes of generated networks, seed 1 (default 20 50; none when given without a size)")
+    command
+        .add_option("--generated", options.generated,
+                    "sizes of generated networks, seed 1, each 4 to 100 (default 20 50; none when given without a "
+                    "size)")
         ->expected(0, 1000)
         ->check(CLI::Range(smallest_size, largest_size));
-    command.add_option("--evaluations", options.evaluations, "evaluations of one run (default 200000)")
+    command
+        .add_option("--evaluations", options.evaluations, "evaluations of one run, 1 to 2^60 (default 200000)")
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 60));
-    command.add_option("--seconds", options.seconds, "time of one run, instead of the evaluations (not repeatable)")
+    command
+        .add_option("--seconds", options.seconds,
+                    "time of one run in seconds, 0 to 1e6, instead of the evaluations (not repeatable)")
         ->check(CLI::Range(0.0, 1e6));
-    command.add_option("--seeds", options.seeds, "runs per network, seeds 1 to this (default 5)")
+    command.add_option("--seeds", options.seeds, "runs per network, seeds 1 to this, 1 to 100000 (default 5)")
         ->check(CLI::Range(1u, 100000u));
-    command.add_option("--threads", options.threads, "threads of one run (default 1)")->check(CLI::Range(1u, 1024u));
-    command.add_option("--method", options.method, "ils (the solver) or restarts (restarted descent)")
+    add_thread_count_option(command, "--threads", options.threads, "search threads of one run", 1);
+    command
+        .add_option("--method", options.method,
+                    "ils (the solver's iterated local search, the default) or restarts (restarted descent)")
         ->check(CLI::IsMember({"ils", "restarts"}));
-    add_cost_model_option(command, options.cost_model, "rcplan (default) or literature");
+    add_cost_model_option(command, options.cost_model);
 }
 
 int bench_solve(const BenchSolveOptions& options)
@@ -236,6 +270,8 @@ int bench_solve(const BenchSolveOptions& options)
     }
     std::printf("%-36s %5s %18s %18s %18s %5s %9s\n", "network", "runs", "best", "mean", "worst", "hits",
                 "seconds");
+    solve_interrupted.store(false);
+    const StopSignals signals(solve_interrupted);  // a stopped run is not counted: the command ends there
     for (const Named& named : networks) {
         std::vector<double> costs;
         double seconds = 0;
@@ -250,7 +286,10 @@ int bench_solve(const BenchSolveOptions& options)
                 settings.evaluations = options.evaluations;
             settings.method = options.method == "restarts" ? solver::SolveMethod::restarted_descent
                                                            : solver::SolveMethod::iterated_local_search;
+            settings.stop = &solve_interrupted;
             const solver::SolveResult result = solver::solve(named.network, settings);
+            if (signals.received())
+                return signals.exit_status();
             costs.push_back(result.cost);
             seconds += result.elapsed_seconds;
         }
@@ -267,94 +306,112 @@ int bench_solve(const BenchSolveOptions& options)
 
 int solve_command(const SolveOptions& options)
 {
-    RunOptions separator_options;
-    separator_options.decimal_separator = options.decimal_separator;
-    const std::optional<char> separator = decimal_separator(separator_options);
-    if (!separator) {
-        print_error("--decimal-separator: use . or ,");
-        return exit_message;
-    }
-    std::error_code error_code;
-    const std::filesystem::path workdir =
-        options.workdir.empty() ? std::filesystem::current_path(error_code) : std::filesystem::path(options.workdir);
+    const char separator = decimal_separator_or_locale(options.decimal_separator);
+    const std::filesystem::path workdir = working_folder(options.workdir);
     const std::filesystem::path folder = workdir / result_folder_name;
-    const std::optional<Network> network = solve_network(options, folder);
-    if (!network)
-        return exit_message;
+    // The run command's solver, on the network loaded here or generated in the run
+    // from the seed value, searching with the seed value.
+    Session session;
+    session.decimal_separator = separator;
+    session.start_directory = workdir;
+    if (!options.network_file.empty()) {
+        std::optional<Network> network = solve_network(options, folder);
+        if (!network)
+            return exit_message;
+        session.network_size = network->size();
+        session.network = std::move(*network);
+        session.random_network = false;
+    } else {
+        if (options.network_size < smallest_size || options.network_size > largest_size) {
+            print_error("--network-size: " + std::to_string(options.network_size) + " is outside " +
+                        std::to_string(smallest_size) + " to " + std::to_string(largest_size));
+            return exit_message;
+        }
+        session.network_size = options.network_size;
+        session.random_network = true;
+        session.generate_weights = true;
+        session.random.seed = options.seed_value;
+    }
 
-    solver::SolveSettings settings;
-    settings.seed = options.seed_value;
-    settings.cost_model = options.cost_model;
-    settings.threads = options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-    settings.seconds = options.seconds;
-    settings.evaluations = options.evaluations;
-    if (!settings.seconds && !settings.evaluations)
-        settings.seconds = default_seconds;
-    if (!options.network_file.empty())
-        settings.start_layout = network->layout();
-    settings.stop = &solve_interrupted;
+    SolveParameters parameters;
+    parameters.network_size = session.network_size;
+    parameters.seed = options.seed_value;
+    parameters.threads = resolve_thread_count(options.threads);
+    parameters.seconds = options.seconds;
+    parameters.evaluations = options.evaluations;
+    if (!parameters.seconds && !parameters.evaluations)
+        parameters.seconds = default_seconds;
+    PreparedRun run;
+    run.parameters = parameters;
+    run.cost_model = options.cost_model;
 
     std::optional<SolveProgress> progress;
-    if (options.progress) {
-        progress.emplace(options, settings.threads);
-        settings.on_best = [&progress](const solver::SolveBest& best) { progress->best(best); };
-        settings.evaluations_done = &progress->evaluations_done;
-    }
+    SilentDisplay silent;
+    HeadlessWindow window;
+    if (options.progress)
+        progress.emplace(options, parameters.threads, session.evaluation_count);
+    RunDisplay& display = progress ? static_cast<RunDisplay&>(*progress) : silent;
 
-    solver::SolveResult result;
+    RunOutcome outcome;
     int stopped_status = exit_interrupted;
     {
-        solve_interrupted.store(false);
-        StopSignals signals(solve_interrupted);
+        session.stop_requested = false;
+        StopSignals signals(session.stop_requested);
+        outcome = execute_run(session, run, display);
         if (progress)
-            progress->start();
-        result = solver::solve(*network, settings);
-        if (progress)
-            progress->finish(result);
+            progress->finish(outcome.result);
         stopped_status = signals.received() ? signals.exit_status() : exit_interrupted;
     }
-
-    const std::string layout = layout_text(result.layout);
+    std::vector<RunMessage> end_messages = finish_run(session, outcome, window);
+    // Out of memory, the command says what every command but a run says.
+    for (RunMessage& message : end_messages)
+        if (message.id == MessageId::out_of_memory)
+            message = text_message(std::string(out_of_memory_command_message));
     // A result file that cannot be written still leaves the search's result on the
     // screen: it is printed, then the file's error, and the exit status tells.
-    std::optional<std::string> write_error;
-    try {
-        ensure_result_folder(folder);
-        write_best_layout(folder, layout, result.cost, *separator);
-    } catch (const std::system_error& error) {
-        write_error = error.what();
+    if (!outcome.result) {
+        for (const RunMessage& message : end_messages)
+            print_error(message.text());
+        return exit_message;
     }
+    const MethodResult& result = *outcome.result;
+    const Network& network = session.network;
+    const std::string& layout = result.best_layout;
     // The literature's values are published as totals.
     std::optional<std::string> total;
     if (options.cost_model == CostModel::literature) {
         std::atomic<std::int64_t> count{0};
-        total = cost_total_text(LiteratureCost(count).layout_total(*network, result.layout));
+        std::vector<std::int32_t> flags(layout.size());
+        for (std::size_t p = 0; p < flags.size(); ++p)
+            flags[p] = layout[p] - '0';
+        total = cost_total_text(LiteratureCost(count).layout_total(network, flags));
     }
     if (options.json) {
         nlohmann::ordered_json json;
-        json["cost"] = result.cost;
-        json["cost_text"] = format_number(result.cost, *separator);
+        json["cost"] = result.best_cost;
+        json["cost_text"] = format_number(result.best_cost, separator);
         json["cost_model"] = std::string(cost_model_name(options.cost_model));
         if (total)
             json["total"] = nlohmann::ordered_json::parse(*total);
         json["layout"] = layout;
-        json["network_size"] = network->size();
-        json["reporting_cells"] = std::count(result.layout.begin(), result.layout.end(), 1);
+        json["network_size"] = network.size();
+        json["reporting_cells"] = std::count(layout.begin(), layout.end(), '1');
         json["evaluations"] = result.evaluations;
-        json["seconds"] = result.elapsed_seconds;
+        json["seconds"] = result.seconds;
         json["best_seconds"] = result.best_seconds;
-        json["threads"] = settings.threads;
+        json["threads"] = parameters.threads;
         json["seed"] = options.seed_value;
         json["stopped"] = result.stopped;
         std::cout << json.dump(2) << std::endl;
     } else {
-        std::printf("%s\n%s\n", format_number(result.cost, *separator).c_str(), layout.c_str());
+        std::printf("%s\n%s\n", format_number(result.best_cost, separator).c_str(), layout.c_str());
         if (total)
             std::printf("total: %s\n", total->c_str());
     }
-    if (write_error) {
+    if (outcome.kind == RunOutcome::Kind::failed) {
         std::fflush(stdout);
-        print_error(*write_error);
+        for (const RunMessage& message : end_messages)
+            print_error(message.text());
         return exit_message;
     }
     return result.stopped ? stopped_status : exit_success;

@@ -23,7 +23,7 @@ struct SolveOptions {
     unsigned threads = 0;             // 0: all cores
     CostModel cost_model = CostModel::rcplan;
     std::string workdir;
-    std::optional<std::string> decimal_separator;
+    std::optional<char> decimal_separator;  // default: the locale's
     bool json = false;
     bool progress = false;
 };

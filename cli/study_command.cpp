@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -16,9 +15,13 @@
 #include <thread>
 #include <unistd.h>
 
+#include "cli/command_errors.h"
+#include "cli/common_options.h"
 #include "cli/progress_bar.h"
+#include "cli/stop_signals.h"
 #include "cli/study_task.h"
 #include "core/network_file.h"
+#include "core/worker_pool.h"
 #include "study/report.h"
 #include "study/runner.h"
 #ifdef RCPLAN_WITH_MPI
@@ -31,22 +34,14 @@ namespace rcplan::cli {
 
 namespace {
 
-constexpr int exit_success = 0;
-constexpr int exit_failure = 2;
-
 // The options of a run that a study may list, as `rcplan run` names them.
 constexpr const char* listed_options[] = {"method", "iterations", "seed", "population", "selection", "mode",
                                           "elite-percent", "elite-size", "pc", "pm", "operator", "neighbourhood",
-                                          "initial-set", "tabu-interval", "threads", "cost-model"};
+                                          "initial-set", "tabu-interval", "threads", "cost-model", "seconds",
+                                          "evaluations"};
 
+// Set by SIGINT, SIGTERM or SIGHUP (see StopSignals): the tasks running end, no more start.
 std::atomic<bool> study_stop{false};
-volatile std::sig_atomic_t study_signal = 0;
-
-extern "C" void on_study_signal(int signal)
-{
-    study_signal = signal;
-    study_stop.store(true);
-}
 
 std::vector<std::string> split_list(const std::string& text)
 {
@@ -110,9 +105,12 @@ study::Plan command_line_plan(const StudyOptions& options)
                 network.size = std::stoi(item.substr(0, colon), &used);
                 if (used != std::min(colon, item.size()))
                     throw std::invalid_argument(item);
-                network.seed = colon == std::string::npos
-                                   ? 1u
-                                   : static_cast<std::uint32_t>(std::stoul(item.substr(colon + 1)));
+                // The seed as --seed-value reads it: a decimal number, nothing after it.
+                const std::optional<std::uint32_t> seed =
+                    colon == std::string::npos ? 1u : read_seed_value(std::string_view(item).substr(colon + 1));
+                if (!seed)
+                    throw std::invalid_argument(item);
+                network.seed = *seed;
             } catch (const std::exception&) {
                 throw study::PlanError("--random-network: '" + item + "' is not SIZE:SEED (for example 10:1)");
             }
@@ -128,7 +126,7 @@ study::Plan command_line_plan(const StudyOptions& options)
     for (const auto& [name, list] : options.setting_lists)
         grid.emplace_back(name, split_list(list));
     if (!options.setting_lists.count("method"))
-        throw study::PlanError("--method: give ga, tabu or a list of both");
+        throw study::PlanError("--method: give ga, tabu, solve or a comma list of them");
     plan.settings = study::expand_grid(grid);
     return plan;
 }
@@ -186,11 +184,10 @@ int draw_plots(const std::filesystem::path& data_file, const std::filesystem::pa
 {
     const std::optional<std::filesystem::path> program = plot_program();
     if (!program) {
-        std::fprintf(stderr,
-                     "plot data written to %s; rcplan-plot (the window program's plot drawer) was not found beside "
-                     "rcplan: draw them with: rcplan-plot %s %s\n",
-                     data_file.c_str(), data_file.c_str(), folder.c_str());
-        return exit_failure;
+        print_error("plot data written to " + data_file.string() +
+                    "; rcplan-plot (the window program's plot drawer) was not found beside rcplan: draw them with: "
+                    "rcplan-plot " + data_file.string() + " " + folder.string());
+        return exit_message;
     }
     std::string program_text = program->string();
     std::string data_text = data_file.string();
@@ -198,15 +195,15 @@ int draw_plots(const std::filesystem::path& data_file, const std::filesystem::pa
     char* arguments[] = {program_text.data(), data_text.data(), folder_text.data(), nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, program_text.c_str(), nullptr, nullptr, arguments, environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", program_text.c_str());
-        return exit_failure;
+        print_error("cannot start " + program_text);
+        return exit_message;
     }
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s could not draw the plots\n", program_text.c_str());
-        return exit_failure;
+        print_error(program_text + " could not draw the plots");
+        return exit_message;
     }
     return exit_success;
 }
@@ -247,15 +244,19 @@ StudyCommands add_study_commands(CLI::App& app, StudyOptions& options)
     commands.run->add_option("PLAN", options.plan_file, "plan file (TOML); or give the grid with the options below");
     commands.run->add_option("--store", options.store_file, "the study store (SQLite), created when missing")
         ->required();
-    commands.run->add_option("--jobs", options.jobs, "tasks at once (default: all cores)")->check(CLI::Range(0u, 1024u));
-    commands.run->add_flag("--progress", options.progress, "progress bar on standard error");
-    commands.run->add_option("--network", options.networks, "network files, a comma list");
+    add_thread_count_option(*commands.run, "--jobs", options.jobs, "tasks run at once, each on a thread of its own");
+    add_progress_flag(*commands.run, options.progress, "a progress bar of the tasks");
+    commands.run->add_option("--network", options.networks, "network files of the grid, a comma list")
+        ->type_name("FILES");
     commands.run->add_option("--random-network", options.random_networks,
-                             "generated networks, a comma list of SIZE:SEED");
-    commands.run->add_option("--repetitions", options.repetitions, "runs of every setting on every network")
+                             "generated networks of the grid, a comma list of SIZE:SEED (size 1 to 100)");
+    commands.run
+        ->add_option("--repetitions", options.repetitions,
+                     "runs of every setting on every network, 1 to 100000 (default 1)")
         ->check(CLI::Range(1, 100000));
-    commands.run->add_option("--seed", options.seed, "the study's seed, from which each repetition's seed derives");
-    commands.run->add_option("--name", options.name, "the study's name");
+    add_seed_value_option(*commands.run, options.seed, "the study's seed, from which each repetition's seed derives",
+                          "--seed");
+    commands.run->add_option("--name", options.name, "the study's name (default for a grid given here: command line)");
     for (const char* name : listed_options) {
         commands.run
             ->add_option_function<std::string>(
@@ -271,11 +272,11 @@ StudyCommands add_study_commands(CLI::App& app, StudyOptions& options)
                                 "the cost a run must reach: COST, or NETWORK=COST (default: the best in the store)");
     commands.report->add_option("--csv", options.csv_file, "the table as CSV to FILE");
     commands.report->add_option("--plots", options.plots_folder, "box, best-so-far and run-length plots to FOLDER");
-    commands.report->add_flag("--json", options.json, "the report as JSON on standard output");
+    add_json_flag(*commands.report, options.json, "the report");
 
     commands.exporter = study->add_subcommand("export", "every task with its options, seed and results");
     commands.exporter->add_option("STORE", options.store_file, "the study store")->required();
-    commands.exporter->add_flag("--json", options.json, "as JSON (the only form)");
+    add_json_flag(*commands.exporter, options.json, "every task (the only form, with or without this flag)");
 
     commands.merge = study->add_subcommand("merge", "the studies and results of several stores in one");
     commands.merge->add_option("STORES", options.merge_sources, "stores to merge")->required();
@@ -320,7 +321,7 @@ int study_run(const StudyOptions& options)
 
         scratch = scratch_folder();
         study::RunnerOptions runner;
-        runner.jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+        runner.jobs = resolve_thread_count(options.jobs);
         runner.scratch = *scratch;
         runner.stop = &study_stop;
         std::optional<ProgressBar> bar;
@@ -331,12 +332,11 @@ int study_run(const StudyOptions& options)
                 bar->update(static_cast<std::int32_t>(done), static_cast<std::int32_t>(total));
             };
         }
-        study_stop = false;
-        study_signal = 0;
-        auto previous_int = std::signal(SIGINT, on_study_signal);
-        auto previous_term = std::signal(SIGTERM, on_study_signal);
         study::RunnerSummary summary;
-        try {
+        int stop_signal = 0;
+        {
+            study_stop = false;
+            const StopSignals signals(study_stop);
 #ifdef RCPLAN_WITH_MPI
             if (mpi)
                 summary = study::mpi::run_tasks_over_mpi(*mpi, store ? &*store : nullptr, study_id, tasks,
@@ -344,13 +344,8 @@ int study_run(const StudyOptions& options)
             else
 #endif
                 summary = study::run_tasks(*store, study_id, tasks, run_study_task, runner);
-        } catch (...) {
-            std::signal(SIGINT, previous_int);
-            std::signal(SIGTERM, previous_term);
-            throw;
+            stop_signal = signals.received();
         }
-        std::signal(SIGINT, previous_int);
-        std::signal(SIGTERM, previous_term);
         std::error_code ignored;
         std::filesystem::remove_all(*scratch, ignored);
         if (worker)
@@ -358,23 +353,23 @@ int study_run(const StudyOptions& options)
         if (bar)
             bar->finish();
         for (const std::string& failure : summary.failures)
-            std::fprintf(stderr, "task failed: %s\n", failure.c_str());
+            print_error("task failed: " + failure);
         std::fprintf(stderr, "%zu tasks: %zu run now, %zu already in the store, %zu failed%s\n", summary.total,
                      summary.done, summary.skipped, summary.failures.size(),
                      summary.stopped ? "; stopped: run the same command again to go on" : "");
-        if (study_signal)
-            return 128 + study_signal;
-        return summary.failures.empty() ? exit_success : exit_failure;
+        if (stop_signal)
+            return 128 + stop_signal;
+        return summary.failures.empty() ? exit_success : exit_message;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        print_error(error.what());
         std::error_code ignored;
         if (scratch)
             std::filesystem::remove_all(*scratch, ignored);
 #ifdef RCPLAN_WITH_MPI
         if (mpi)
-            mpi->abort_job(exit_failure);  // the workers would wait for tasks for ever
+            mpi->abort_job(exit_message);  // the workers would wait for tasks for ever
 #endif
-        return exit_failure;
+        return exit_message;
     }
 }
 
@@ -416,13 +411,13 @@ int study_report(const StudyOptions& options)
         }
         std::cout.flush();
         if (!std::cout) {
-            std::fprintf(stderr, "cannot write the report to standard output\n");
-            return exit_failure;
+            print_error("cannot write the report to standard output");
+            return exit_message;
         }
         return status;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return exit_failure;
+        print_error(error.what());
+        return exit_message;
     }
 }
 
@@ -433,13 +428,13 @@ int study_export(const StudyOptions& options)
         std::cout << study::export_json(store.runs(false)).dump(2) << '\n';
         std::cout.flush();
         if (!std::cout) {
-            std::fprintf(stderr, "cannot write the export to standard output\n");
-            return exit_failure;
+            print_error("cannot write the export to standard output");
+            return exit_message;
         }
         return exit_success;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return exit_failure;
+        print_error(error.what());
+        return exit_message;
     }
 }
 
@@ -460,8 +455,8 @@ int study_merge(const StudyOptions& options)
         }
         return exit_success;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return exit_failure;
+        print_error(error.what());
+        return exit_message;
     }
 }
 

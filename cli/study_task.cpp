@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <stop_token>
+#include <thread>
 
+#include "cli/common_options.h"
 #include "cli/run_options.h"
 #include "control/network_source.h"
 #include "control/run_command.h"
@@ -40,37 +43,26 @@ public:
             session_.stop_requested = true;
     }
 
+    // The solver shows each best as one point of its chart, at the seconds it was
+    // found; its record keeps one point per best.
+    bool solver = false;
+    void add_chart_point(ChartSeries, double x, double) override
+    {
+        if (solver)
+            marks.push_back({session_.evaluation_count.load(), x});
+    }
+
 private:
     Session& session_;
     const std::atomic<bool>& stop_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
-// The best cost of the run as a double. The record keeps a rounded text; the genetic
-// algorithm keeps the value itself, and a layout of one digit a cell is priced again
-// in the run's cost model.
-double exact_best_cost(const Session& session, const eksperyment& record, CostModel model)
-{
-    if (record.method == "Algorytm genetyczny")
-        return session.ga.run_best_cost;
-    const std::string& text = record.best_layout;
-    if (static_cast<std::int32_t>(text.size()) == session.network.cell_count() &&
-        std::all_of(text.begin(), text.end(), [](char c) { return c == '0' || c == '1'; })) {
-        std::vector<std::int32_t> layout(text.size());
-        for (std::size_t p = 0; p < layout.size(); ++p)
-            layout[p] = text[p] - '0';
-        std::atomic<std::int64_t> count{0};
-        CostFunction cost(count, model);
-        return cost.layout_cost(session.network, layout);
-    }
-    return parse_float(record.best_cost, session.decimal_separator);
-}
-
 std::string joined(const std::vector<RunMessage>& messages)
 {
     std::string text;
     for (const RunMessage& message : messages)
-        text += (text.empty() ? "" : "; ") + message.text;
+        text += (text.empty() ? "" : "; ") + message.text();
     return text;
 }
 
@@ -79,7 +71,10 @@ std::string joined(const std::vector<RunMessage>& messages)
 PreparedRun start_task(const study::Task& task, const std::filesystem::path& workdir, Session& session,
                        RunControls& controls, StudyDisplay& display)
 {
-    std::vector<std::string> arguments = task.arguments;
+    // A task runs on one thread unless its setting says otherwise: the jobs of a
+    // study already use every core.
+    std::vector<std::string> arguments = {"--threads", "1"};
+    arguments.insert(arguments.end(), task.arguments.begin(), task.arguments.end());
     for (const std::string& extra : {std::string("--network"), task.network_file, std::string("--seed-value"),
                                      std::to_string(task.seed), std::string("--workdir"), workdir.string(),
                                      std::string("--decimal-separator"), std::string(".")})
@@ -90,6 +85,8 @@ PreparedRun start_task(const study::Task& task, const std::filesystem::path& wor
     std::reverse(arguments.begin(), arguments.end());  // CLI11 takes the arguments last first
     try {
         app.parse(arguments);
+    } catch (const OptionValueError& error) {
+        throw std::runtime_error(error.what());  // its message alone, as the run's own checks give theirs
     } catch (const CLI::ParseError& error) {
         throw std::runtime_error(std::string("options: ") + error.what());
     }
@@ -98,14 +95,10 @@ PreparedRun start_task(const study::Task& task, const std::filesystem::path& wor
     session.start_directory = workdir;
     if (const std::optional<std::string> error = fill_run_controls(options, '.', controls))
         throw std::runtime_error(*error);
-    std::optional<std::string> seed_error;
-    const std::optional<std::uint32_t> first_seed = seed_value(options, seed_error);
-    if (seed_error)
-        throw std::runtime_error(*seed_error);
-    start_seed_at(session, *first_seed);
+    start_seed_at(session, options.seed_value.value_or(1));
     const NetworkLoadResult loaded = load_network(session, controls, options.network_file);
     if (loaded.message)
-        throw std::runtime_error(*loaded.message);
+        throw std::runtime_error(loaded.message->text());
 
     RunStart start = begin_run(session, controls, display, display);
     if (!start.run)
@@ -122,34 +115,49 @@ std::optional<study::TaskResult> run_study_task(const study::Task& task, const s
     RunControls controls;
     StudyDisplay display(session, stop);
     const PreparedRun run = start_task(task, workdir, session, controls, display);
+    display.solver = run.method() == RunMethod::solve;
     display.start();
-    const RunOutcome outcome = execute_run(session, run, display);
+    RunOutcome outcome;
+    {
+        // The solver reports no steps: a stop of the study reaches it from here.
+        std::jthread stop_watch;
+        if (display.solver)
+            stop_watch = std::jthread([&](std::stop_token done) {
+                while (!done.stop_requested()) {
+                    if (stop.load()) {
+                        session.stop_requested = true;
+                        return;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            });
+        outcome = execute_run(session, run, display);
+    }
     const double seconds = display.seconds();
     const std::vector<RunMessage> end_messages = finish_run(session, outcome, display);
     if (outcome.kind == RunOutcome::Kind::failed)
-        throw std::runtime_error(outcome.message);
+        throw std::runtime_error(outcome.message.text());
     if (!end_messages.empty())
         throw std::runtime_error(joined(end_messages));
     if (outcome.kind == RunOutcome::Kind::stopped)
         return std::nullopt;
 
     const eksperyment& record = session.history.back();
+    const MethodResult& run_result = *outcome.result;
     study::TaskResult result;
-    result.best_layout = record.best_layout;
-    result.best_cost = exact_best_cost(session, record, controls.cost_model);
-    try {
-        result.best_generation = std::stoi(record.best_generation);
-    } catch (const std::exception&) {
-        result.best_generation = 0;
-    }
-    result.evaluations = session.evaluation_count.load();
+    result.best_layout = run_result.best_layout;
+    result.best_cost = run_result.best_cost;
+    result.best_generation = run_result.best_step;
+    result.evaluations = run_result.evaluations;
     result.seconds = seconds;
     result.stopped = false;
     for (std::size_t k = 0; k < record.stats.size(); ++k) {
         const HistoryPoint& point = record.stats[k];
         const StudyDisplay::Mark mark = k < display.marks.size() ? display.marks[k] : StudyDisplay::Mark{0, 0};
-        result.curve.push_back({point.generation, point.minimum, point.average, point.maximum, mark.evaluations,
-                                mark.seconds});
+        // The solver's points are its bests in turn (the record keeps the milliseconds
+        // each was found at, which two bests may share).
+        const std::int32_t step = display.solver ? static_cast<std::int32_t>(k) : point.generation;
+        result.curve.push_back({step, point.minimum, point.average, point.maximum, mark.evaluations, mark.seconds});
     }
     result.evaluations_to_best = result.evaluations;
     result.seconds_to_best = seconds;
@@ -159,6 +167,10 @@ std::optional<study::TaskResult> run_study_task(const study::Task& task, const s
             result.seconds_to_best = point.seconds;
             break;
         }
+    }
+    if (display.solver) {
+        result.evaluations_to_best = run_result.best_evaluations;
+        result.seconds_to_best = run_result.best_seconds;
     }
     return result;
 }

@@ -15,20 +15,22 @@ NetworkLoadResult load_network(Session& session, RunControls& controls, const st
     try {
         loaded = load_network_text(read_network_file(file));
     } catch (const NetworkValueError& error) {
-        result.message = error.what();
+        result.message = text_message(error.what());
         result.line = error.line();
         return result;
     } catch (const ConversionError& error) {
-        result.message = error.what();
+        result.message = text_message(error.what());
         return result;
-    } catch (const NetworkLoadError& error) {
-        result.message = error.what();
+    } catch (const NetworkLoadError&) {
+        // The only refusal of a load: a network larger than the largest loadable.
+        const std::string largest = std::to_string(largest_loadable_size);
+        result.message = warning_message(MessageId::network_too_large, {largest, largest});
         return result;
     } catch (const std::system_error& error) {
-        result.message = error.what();
+        result.message = text_message(error.what());
         return result;
     } catch (const std::bad_alloc&) {
-        result.message = "Plik '" + file.string() + "' jest za duży, by go wczytać.";
+        result.message = warning_message(MessageId::network_file_too_large, {file.string()});
         return result;
     }
     session.network = std::move(loaded.network);

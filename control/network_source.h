@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/run_controls.h"
+#include "control/run_messages.h"
 #include "control/session.h"
 
 namespace rcplan {
@@ -14,7 +15,7 @@ namespace rcplan {
 struct NetworkLoadResult {
     // Set when the load failed (a value that does not convert, a file that cannot
     // be read, a size too large): the message to show. Nothing was changed then.
-    std::optional<std::string> message;
+    std::optional<RunMessage> message;
     // For a value that does not convert: the file's line it stands on (from 1), else 0.
     std::size_t line = 0;
     // On success, the file's lines as read, which the trace pane appends.

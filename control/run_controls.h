@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/cost/cost_model.h"
+#include "experiment/run_method.h"
 #include "ga/ga_parameters.h"
 
 namespace rcplan {
@@ -34,17 +37,33 @@ struct RunControls {
 
     ga::SelectionMethod selection_method = ga::SelectionMethod::roulette;  // RadioButton1 .. 3
     std::string selection_mode_caption{ga::standard_mode_text};            // Label13
-    bool tabu_search_checked = false;  // the check mark of the menu item "Metoda Tabu Search"
+    // The check marks of the methods in the menu; the genetic algorithm when neither
+    // of these two is checked.
+    bool tabu_search_checked = false;  // "Metoda Tabu Search"
+    bool solver_checked = false;       // "Rozwiązanie najlepsze w zadanym czasie"
+    std::string solve_seconds_text;    // Edit5 "Czas rozwiązania [s]:"; empty: no time budget
+    // The solver's budget of priced moves; the window has none.
+    std::optional<std::int64_t> solve_evaluations;
 
     // Edit3 enabled: the network is drawn at random; disabled: loaded from a file.
     bool network_size_enabled = true;
     std::string network_caption{network_caption_at_start};  // Label10
 
-    // Evaluation threads of either method (the genetic algorithm's population, the
-    // tabu search's neighbours); 0 = all cores.
+    // Evaluation threads of the genetic algorithm's population and the tabu search's
+    // neighbours, the solver's search threads; 0 = all cores.
     unsigned tabu_threads = 0;
 
     CostModel cost_model = CostModel::rcplan;  // the checked item of "Model kosztu" in "Rozwiązanie"
+
+    RunMethod method() const noexcept
+    {
+        return solver_checked ? RunMethod::solve : tabu_search_checked ? RunMethod::tabu : RunMethod::ga;
+    }
+    void set_method(RunMethod method) noexcept
+    {
+        tabu_search_checked = method == RunMethod::tabu;
+        solver_checked = method == RunMethod::solve;
+    }
 };
 
 } // namespace rcplan

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "control/run_parameters.h"
 #include "core/cost/cost_model.h"
 #include "core/network.h"
 #include "core/random_source.h"
@@ -21,21 +22,22 @@ namespace rcplan {
 // worker touches the session except `stop_requested` (and `evaluation_count`,
 // which may be read for progress).
 struct Session {
-    // Run parameters: each keeps the value of the last run that read it (0 or
-    // empty at start-up); a conversion error leaves the kept value in place.
+    // Run parameters: each keeps the value of the last run that read it (0 or the
+    // first item at start-up); a conversion error or a text that is none of its
+    // list's items leaves the kept value in place.
     std::int32_t iteration_count = 0;
     std::int32_t network_size = 0;   // also set by a network load
     std::int32_t cell_count = 0;
-    std::string seed_mode;
+    SeedPolicy seed_policy = SeedPolicy::continued;
     std::int32_t population_size = 0;
-    std::string selection_mode{ga::standard_mode_text};  // copied from Label13 at every run start
+    ga::SelectionMode selection_mode = ga::SelectionMode::standard;  // Label13's, read by the genetic algorithm's checks
     ga::SelectionMethod selection_method = ga::SelectionMethod::roulette;
     std::int32_t elite_size = 0;     // elite mode
     std::int32_t elite_percent = 0;  // standard mode; the protected share is elite_percent / 100
     double crossover_probability = 0;
     double mutation_probability = 0;
-    std::string neighbourhood_operator;  // the list text
-    std::string neighbourhood_size;      // the list text
+    tabu::NeighbourhoodKind neighbourhood_operator = tabu::NeighbourhoodKind::single_moves;
+    tabu::NeighbourhoodSize neighbourhood_size = tabu::NeighbourhoodSize::whole;
     std::int32_t initial_set_size = 0;   // read from its list only for "zbior"
     std::int32_t tabu_interval = 0;
 

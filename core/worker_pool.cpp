@@ -30,14 +30,14 @@ bool spin_until(Done done)
 
 } // namespace
 
-unsigned WorkerPool::threads_for(unsigned requested) noexcept
+unsigned resolve_thread_count(unsigned requested) noexcept
 {
     if (requested != 0)
         return requested;
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-WorkerPool::WorkerPool(unsigned threads) : thread_count_(threads_for(threads)) {}
+WorkerPool::WorkerPool(unsigned threads) : thread_count_(resolve_thread_count(threads)) {}
 
 WorkerPool::~WorkerPool() { shut_down(); }
 

@@ -13,6 +13,10 @@
 
 namespace rcplan {
 
+// The threads a requested count stands for: the count itself, or for 0 one per
+// core (at least 1). Every "0: all cores" of the program is resolved here.
+unsigned resolve_thread_count(unsigned requested) noexcept;
+
 // A pause inside a busy wait, telling the processor that the thread spins.
 inline void cpu_relax() noexcept
 {
@@ -71,9 +75,6 @@ public:
                   const_cast<void*>(static_cast<const void*>(std::addressof(task))));
     }
     void wait();
-
-    // The thread count a request gives: 0 is one per core (at least 1).
-    static unsigned threads_for(unsigned requested) noexcept;
 
 private:
     using Call = void (*)(void*, unsigned, std::size_t);

@@ -2,41 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <span>
 #include <utility>
 #include <vector>
+
+#include "experiment/record_fields.h"
 
 namespace rcplan {
 
 namespace {
 
-// The text fields of a record in record order, with their names.
-std::vector<std::pair<const char*, const std::string*>> text_fields(const eksperyment& r)
-{
-    return {{"method", &r.method},
-            {"population_size", &r.population_size},
-            {"iteration_count", &r.iteration_count},
-            {"network_size", &r.network_size},
-            {"mutation_probability", &r.mutation_probability},
-            {"crossover_probability", &r.crossover_probability},
-            {"unused_8", &r.unused_8},
-            {"unused_9", &r.unused_9},
-            {"unused_10", &r.unused_10},
-            {"unused_11", &r.unused_11},
-            {"selection_mode", &r.selection_mode},
-            {"unused_13", &r.unused_13},
-            {"elite_size", &r.elite_size},
-            {"selection_method", &r.selection_method},
-            {"best_layout", &r.best_layout},
-            {"best_cost", &r.best_cost},
-            {"best_generation", &r.best_generation},
-            {"neighbourhood_size", &r.neighbourhood_size},
-            {"initial_set_size", &r.initial_set_size},
-            {"neighbourhood_operator", &r.neighbourhood_operator},
-            {"tabu_interval", &r.tabu_interval},
-            {"elapsed_time", &r.elapsed_time},
-            {"evaluations", &r.evaluations},
-            {"cost_model", &r.cost_model}};
-}
+// The fields every record has, in record order.
+std::span<const RecordField> export_fields() { return std::span(record_fields).first(record_export_fields); }
 
 std::string csv_field(const std::string& text)
 {
@@ -58,10 +35,10 @@ nlohmann::ordered_json record_json(const eksperyment& record)
         stats.push_back({point.generation, point.minimum, point.average, point.maximum});
     nlohmann::ordered_json object;
     object["stats"] = std::move(stats);
-    for (const auto& [name, value] : text_fields(record)) {
-        object[name] = *value;
+    for (const RecordField& field : export_fields()) {
+        object[field.name] = record.*field.member;
         // Only a stopped run carries its completed count, next to the count it was set to.
-        if (value == &record.iteration_count && !record.completed_count.empty())
+        if (field.member == &eksperyment::iteration_count && !record.completed_count.empty())
             object["completed_count"] = record.completed_count;
     }
     return object;
@@ -73,17 +50,17 @@ std::string history_csv(const History& history)
 {
     std::string text;
     const char* separator = "";
-    for (const auto& field : text_fields(eksperyment{})) {
+    for (const RecordField& field : export_fields()) {
         text += separator;
-        text += field.first;
+        text += field.name;
         separator = ",";
     }
     text += "\r\n";
     for (const eksperyment& record : history) {
         separator = "";
-        for (const auto& field : text_fields(record)) {
+        for (const RecordField& field : export_fields()) {
             text += separator;
-            text += csv_field(*field.second);
+            text += csv_field(record.*field.member);
             separator = ",";
         }
         text += "\r\n";

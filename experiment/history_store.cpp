@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "experiment/record_fields.h"
+
 namespace rcplan {
 
 namespace {
@@ -15,47 +17,14 @@ namespace {
 // a meta table that says something else (a study store), is no history store.
 constexpr const char* content_value = "rcplan experiment history";
 
-// Every text field of a record, as the column that keeps it, in the record's order.
-struct Field {
-    const char* column;
-    std::string eksperyment::*member;
-};
-constexpr std::array<Field, 25> fields{{
-    {"method", &eksperyment::method},
-    {"population_size", &eksperyment::population_size},
-    {"iteration_count", &eksperyment::iteration_count},
-    {"network_size", &eksperyment::network_size},
-    {"mutation_probability", &eksperyment::mutation_probability},
-    {"crossover_probability", &eksperyment::crossover_probability},
-    {"unused_8", &eksperyment::unused_8},
-    {"unused_9", &eksperyment::unused_9},
-    {"unused_10", &eksperyment::unused_10},
-    {"unused_11", &eksperyment::unused_11},
-    {"selection_mode", &eksperyment::selection_mode},
-    {"unused_13", &eksperyment::unused_13},
-    {"elite_size", &eksperyment::elite_size},
-    {"selection_method", &eksperyment::selection_method},
-    {"best_layout", &eksperyment::best_layout},
-    {"best_cost", &eksperyment::best_cost},
-    {"best_generation", &eksperyment::best_generation},
-    {"neighbourhood_size", &eksperyment::neighbourhood_size},
-    {"initial_set_size", &eksperyment::initial_set_size},
-    {"neighbourhood_operator", &eksperyment::neighbourhood_operator},
-    {"tabu_interval", &eksperyment::tabu_interval},
-    {"elapsed_time", &eksperyment::elapsed_time},
-    {"evaluations", &eksperyment::evaluations},
-    {"cost_model", &eksperyment::cost_model},
-    {"completed_count", &eksperyment::completed_count},
-}};
-
 std::string joined_columns(const char* prefix)
 {
     std::string text;
-    for (const Field& field : fields) {
+    for (const RecordField& field : record_fields) {
         if (!text.empty())
             text += ", ";
         text += prefix;
-        text += field.column;
+        text += field.name;
     }
     return text;
 }
@@ -66,8 +35,8 @@ std::string schema()
                        "CREATE TABLE starts (id INTEGER PRIMARY KEY, started TEXT NOT NULL);\n"
                        "CREATE TABLE records (id INTEGER PRIMARY KEY,"
                        " start_id INTEGER NOT NULL REFERENCES starts(id)";
-    for (const Field& field : fields)
-        text += std::string(", ") + field.column + " TEXT NOT NULL";
+    for (const RecordField& field : record_fields)
+        text += std::string(", ") + field.name + " TEXT NOT NULL";
     text += ");\n"
             // A cost that is no number is kept as NULL and read back as NaN.
             "CREATE TABLE points (record_id INTEGER NOT NULL REFERENCES records(id),"
@@ -186,13 +155,13 @@ std::int64_t HistoryStore::add(const eksperyment& record, const std::string& sta
             start_id = database->getLastInsertRowid();
         }
         std::string placeholders = "?";
-        for (std::size_t k = 0; k < fields.size(); ++k)
+        for (std::size_t k = 0; k < record_fields.size(); ++k)
             placeholders += ", ?";
         SQLite::Statement insert(*database, "INSERT INTO records (start_id, " + joined_columns("") + ") VALUES (" +
                                                  placeholders + ")");
         insert.bind(1, start_id);
-        for (std::size_t k = 0; k < fields.size(); ++k)
-            insert.bind(static_cast<int>(k) + 2, record.*fields[k].member);
+        for (std::size_t k = 0; k < record_fields.size(); ++k)
+            insert.bind(static_cast<int>(k) + 2, record.*record_fields[k].member);
         insert.exec();
         const std::int64_t id = database->getLastInsertRowid();
         SQLite::Statement point(*database, "INSERT INTO points VALUES (?, ?, ?, ?, ?, ?)");
@@ -259,8 +228,8 @@ std::vector<StoredRecord> HistoryStore::records(bool other_starts_only, bool wit
             stored.id = query.getColumn(0).getInt64();
             stored.start_id = query.getColumn(1).getInt64();
             stored.started = query.getColumn(2).getString();
-            for (std::size_t k = 0; k < fields.size(); ++k)
-                stored.record.*fields[k].member = query.getColumn(static_cast<int>(k) + 3).getString();
+            for (std::size_t k = 0; k < record_fields.size(); ++k)
+                stored.record.*record_fields[k].member = query.getColumn(static_cast<int>(k) + 3).getString();
             found.push_back(std::move(stored));
         }
         if (with_points)

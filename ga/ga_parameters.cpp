@@ -2,19 +2,6 @@
 
 namespace rcplan::ga {
 
-std::string_view selection_method_text(SelectionMethod method) noexcept
-{
-    switch (method) {
-    case SelectionMethod::roulette:
-        return "ruletkowa";
-    case SelectionMethod::ranking:
-        return "rankingowa";
-    case SelectionMethod::tournament:
-        return "turniejowa";
-    }
-    return "ruletkowa";
-}
-
 std::string elite_text(const GaParameters& parameters)
 {
     if (parameters.selection_mode == SelectionMode::elite)

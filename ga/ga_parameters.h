@@ -16,7 +16,18 @@ enum class SelectionMode { standard, elite };
 enum class SelectionMethod { roulette, ranking, tournament };
 
 // "ruletkowa", "rankingowa" or "turniejowa".
-std::string_view selection_method_text(SelectionMethod method) noexcept;
+constexpr std::string_view selection_method_text(SelectionMethod method) noexcept
+{
+    switch (method) {
+    case SelectionMethod::roulette:
+        return "ruletkowa";
+    case SelectionMethod::ranking:
+        return "rankingowa";
+    case SelectionMethod::tournament:
+        return "turniejowa";
+    }
+    return "ruletkowa";
+}
 
 // What the genetic algorithm runs with: plain typed values. The run command builds
 // them from the checked inputs of the main window; anything else that runs the

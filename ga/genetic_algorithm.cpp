@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "core/number_text.h"
+#include "experiment/run_method.h"
 #include "ga/generation_loop.h"
 #include "ga/population.h"
 #include "ga/selection.h"
@@ -137,7 +138,7 @@ void fill_record(GaRun& run, eksperyment& record)
 {
     const GaParameters& parameters = run.parameters;
     const char separator = run.context.decimal_separator;
-    record.method = "Algorytm genetyczny";
+    record.method = std::string(method_record_name(RunMethod::ga));
     record.population_size = std::to_string(parameters.population_size);
     record.iteration_count = std::to_string(parameters.iteration_count);
     record.network_size = std::to_string(parameters.network_size);

@@ -58,7 +58,7 @@ void PopulationPricer::take_masks()
     use_masks_ = cell_count_ == network_.cell_count() && CellMaskCost::can_stand_in(network_, model_);
     if (use_masks_ && masks_of_workers_.empty())
         for (unsigned i = 0; i < pool_.thread_count(); ++i)
-            masks_of_workers_.push_back(std::make_unique<CellMaskCost>(network_));
+            masks_of_workers_.push_back(std::make_unique<CellMaskCost>(network_, model_));
 }
 
 PopulationPricer::~PopulationPricer() { cancel(); }

@@ -80,7 +80,7 @@ private:
     std::atomic<std::int64_t>& evaluation_count_;
     std::atomic<std::int64_t> priced_{0};  // what the pricer's own LayoutCosts count
     std::vector<CostFunction> costs_of_workers_;  // each in the run's cost model
-    // On a network of up to 10 x 10 cells under the program's own model, each
+    // On a network of up to 10 x 10 cells, under either model, each
     // worker prices on bit masks instead (the same costs, quicker).
     void take_masks();
     CostModel model_ = CostModel::rcplan;

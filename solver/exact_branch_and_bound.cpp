@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/worker_pool.h"
+
 namespace rcplan::solver {
 
 namespace {
@@ -67,7 +69,7 @@ class DollSearch {
 public:
     DollSearch(const MaskPricer& pricer, const ExactOptions& options)
         : pricer_(pricer), options_(options), cells_(pricer.cell_count()),
-          threads_(exact_thread_count(options.threads)),
+          threads_(resolve_thread_count(options.threads)),
           optimum_(static_cast<std::size_t>(cells_) + 1, 0), optimum_layout_(optimum_.size(), 0),
           order_(static_cast<std::size_t>(cells_)), fixed_before_(optimum_.size(), 0)
     {
@@ -155,7 +157,7 @@ private:
     // ordinary one, which reaches at least itself.
     std::int64_t least_term(std::int32_t k) const noexcept
     {
-        return std::min(10 * update_at(k) + call_at(k), 2 * call_at(k));
+        return std::min(update_factor * update_at(k) + call_at(k), 2 * call_at(k));
     }
     // The cells fixed from..to-1.
     LayoutMask cell_range(std::int32_t from, std::int32_t to) const noexcept
@@ -320,7 +322,7 @@ private:
                 if (!cut(fixed + rest))
                     children[count++] = Node{q + 1, node.layout, fixed, fixed + rest};
             }
-            if (!cut(node.fixed + 10 * search->update_at(q) + call + rest)) {
+            if (!cut(node.fixed + update_factor * search->update_at(q) + call + rest)) {
                 const std::int64_t fixed = pricer.region_bound(region, as_reporting);
                 ++nodes;
                 if (!cut(fixed + rest))

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/worker_pool.h"
+
 namespace rcplan::solver {
 
 namespace {
@@ -99,7 +101,7 @@ ExactResult enumerate_layouts(const MaskPricer& pricer, const ExactOptions& opti
     };
 
     const unsigned thread_count =
-        static_cast<unsigned>(std::min<std::uint64_t>(exact_thread_count(options.threads), blocks));
+        static_cast<unsigned>(std::min<std::uint64_t>(resolve_thread_count(options.threads), blocks));
     run_workers(thread_count, work);
     stopped = blocks_done < static_cast<std::int64_t>(blocks);
     if (best.count == 0) {

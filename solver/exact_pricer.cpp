@@ -99,7 +99,7 @@ std::int64_t MaskPricer::region_bound(LayoutMask region, LayoutMask layout) cons
         finished |= 1u << k;
     }
 
-    std::int64_t total = 10 * update_sum(reporting);
+    std::int64_t total = update_factor * update_sum(reporting);
     std::array<std::int32_t, 64> vicinity;
     for (LayoutMask cells = reporting; cells != 0; cells &= cells - 1) {
         const std::size_t p = low_cell(cells);

@@ -22,22 +22,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The neighbourhood a cost model spreads through.
-enum class MaskMoves {
-    // The program's own cost: the six one-way moves (r-1,c) (r+1,c) (r,c-1)
-    // (r,c+1) (r-1,c-1) (r+1,c-1).
-    six_moves,
-    // The literature's: the symmetric hexagonal neighbourhood with odd columns
-    // shifted down, (r-1,c) (r+1,c) (r,c-1) (r,c+1) and (r-1,c-1) (r-1,c+1) for
-    // an even c, (r+1,c-1) (r+1,c+1) for an odd one.
-    hexagonal,
-};
-
-// The neighbourhood of a cost model.
-constexpr MaskMoves mask_moves(CostModel model) noexcept
-{
-    return model == CostModel::literature ? MaskMoves::hexagonal : MaskMoves::six_moves;
-}
+// The neighbourhood of a cost model, as its descriptor gives it.
+using rcplan::MaskMoves;
+constexpr MaskMoves mask_moves(CostModel model) noexcept { return describe(model).moves; }
 
 // Prices layouts of one small network on bit masks. The cost of a layout is
 // total(layout) / total_call_weight, the same integer and the same division as
@@ -69,7 +56,7 @@ public:
     // No weight below 0: what the lower bounds of the branch and bound need.
     bool weights_non_negative() const noexcept { return non_negative_; }
 
-    // sum of call_weight x vicinity + 10 x sum of update weights of reporting
+    // sum of call_weight x vicinity + update_factor x sum of update weights of reporting
     // cells. The empty layout pages the whole network: cell_count x total_call_weight.
     std::int64_t total(LayoutMask layout) const;
 
@@ -82,7 +69,7 @@ public:
     // A lower bound on what the cells of `region` add to the total of every
     // layout of the whole network that agrees with `layout` on the region and has
     // a reporting cell somewhere. The region is priced on its own, as if the other
-    // cells were not there: a reporting cell pays 10 x its update weight plus its
+    // cells were not there: a reporting cell pays update_factor x its update weight plus its
     // call weight x (1 + the ordinary cells of the region it reaches); an ordinary
     // cell its call weight x the larger of 1 + the cells of the region it reaches
     // (itself included: some reporting cell next to its component reaches all of

@@ -22,14 +22,6 @@ std::vector<std::int32_t> mask_layout(LayoutMask layout, std::int32_t cell_count
     return flags;
 }
 
-unsigned exact_thread_count(unsigned requested) noexcept
-{
-    if (requested > 0)
-        return requested;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? cores : 1;
-}
-
 void run_workers(unsigned count, const std::function<void()>& work)
 {
     std::vector<std::thread> threads;

@@ -46,9 +46,6 @@ inline bool text_order_before(LayoutMask a, LayoutMask b) noexcept
     return differ != 0 && (b & (differ & (~differ + 1))) != 0;
 }
 
-// The threads a count of 0 stands for, and the count itself otherwise.
-unsigned exact_thread_count(unsigned requested) noexcept;
-
 // Runs `work` on `count` threads, the calling one among them, and waits for all.
 // When the system gives fewer threads, the ones it gave do the work.
 void run_workers(unsigned count, const std::function<void()>& work);

@@ -5,7 +5,7 @@
 namespace rcplan::solver {
 
 IteratedLocalSearch::IteratedLocalSearch(SearchState& state, RandomSource& random, IlsSettings settings)
-    : state_(state), random_(random), settings_(settings), queued_(static_cast<std::size_t>(state.cell_count()), 0),
+    : state_(state), random_(random), settings_(settings), evaluations_before_(state.evaluations()), queued_(static_cast<std::size_t>(state.cell_count()), 0),
       pair_queued_(static_cast<std::size_t>(state.cell_count()), 0),
       pairs_(settings.pair_moves && state.prices_pairs()), escape_strength_(settings.escape_flips)
 {
@@ -16,11 +16,11 @@ bool IteratedLocalSearch::exhausted(const SearchLimits& limits)
 {
     if (stopped_)
         return true;
-    if (evaluations_ >= limits.evaluations)
+    if (evaluations() >= limits.evaluations)
         stopped_ = true;
     else if (limits.stop && limits.stop->load(std::memory_order_relaxed))
         stopped_ = true;
-    else if (limits.deadline && (evaluations_ & 255) == 0 && std::chrono::steady_clock::now() >= *limits.deadline)
+    else if (limits.deadline && (evaluations() & 255) == 0 && std::chrono::steady_clock::now() >= *limits.deadline)
         stopped_ = true;
     return stopped_;
 }
@@ -79,7 +79,6 @@ bool IteratedLocalSearch::improve_pair(const SearchLimits& limits, bool& improve
             if (exhausted(limits))
                 return false;
             const std::int64_t score = state_.price_pair(p, q);
-            ++evaluations_;
             if (score < state_.score()) {
                 state_.commit();
                 push_around(p, 1);
@@ -119,7 +118,6 @@ bool IteratedLocalSearch::descend_single(const SearchLimits& limits)
         queue_.pop_back();
         queued_[static_cast<std::size_t>(p)] = 0;
         const std::int64_t score = state_.price_flip(p);
-        ++evaluations_;
         if (score < state_.score()) {
             state_.commit();
             push_around(p, 1);
@@ -151,7 +149,6 @@ void IteratedLocalSearch::kick()
         const std::int32_t cc = std::clamp(c - settings_.kick_radius + random_.below(span), 0, n - 1);
         const std::int32_t p = rr * n + cc;
         state_.flip(p);
-        ++evaluations_;
         push_around(p, 1);
         for (const std::int32_t changed : state_.last_changed())
             push(changed);

@@ -76,7 +76,7 @@ public:
     // short has been undone.
     void run(const SearchLimits& limits, const std::function<void(std::int64_t score)>& on_best = {});
 
-    std::int64_t evaluations() const noexcept { return evaluations_; }
+    std::int64_t evaluations() const noexcept { return state_.evaluations() - evaluations_before_; }
     std::int64_t best_score() const noexcept { return best_score_; }
     const std::vector<std::int32_t>& best_layout() const noexcept { return best_layout_; }
     // Takes a layout as the new current one (and as the best when it is better);
@@ -104,7 +104,7 @@ private:
     SearchState& state_;
     RandomSource& random_;
     IlsSettings settings_;
-    std::int64_t evaluations_ = 0;
+    std::int64_t evaluations_before_ = 0;  // the state's count when the search began
     std::vector<std::int32_t> queue_;
     std::vector<std::uint8_t> queued_;
     std::vector<std::int32_t> pair_queue_;  // cells whose pair moves wait to be looked at

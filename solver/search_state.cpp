@@ -15,7 +15,7 @@ constexpr std::int64_t work_per_cell_limit = 16;
 
 SearchState::SearchState(const Network& network, CostModel model)
     : n_(network.size()), w_(network.size() + 2), total_call_weight_(network.total_call_weight),
-      model_(model), whole_cost_(whole_count_, model), network_(network)
+      model_(model), walks_(describe(model).walks_one_way_moves), whole_cost_(whole_count_, model), network_(network)
 {
     if (n_ < 1)
         throw std::invalid_argument("the network has no cells");
@@ -50,6 +50,8 @@ SearchState::SearchState(const Network& network, CostModel model)
     work_limit_ = work_per_cell_limit * cell_count() + 64;
     if (n_ <= CellMaskCost::largest_size)
         masks_ = std::make_unique<CellMaskCost>(network, model);
+    else if (!walks_)
+        change_ = std::make_unique<LiteratureMoveCost>(change_count_);
     set_layout(network.layout());
 }
 
@@ -68,6 +70,21 @@ void SearchState::set_layout(std::span<const std::int32_t> layout)
     journal_.clear();
     commits_.clear();
     priced_cell_ = -1;
+    change_current_ = false;
+    current_pays_ = pays_after_whole();
+}
+
+// Whether the flips of the layout the whole pricer priced last pay by change.
+bool SearchState::pays_after_whole() noexcept
+{
+    if (!change_)
+        return false;
+    return with_cost_model(model_, [&](auto model) {
+        if constexpr (model() == CostModel::literature)
+            return LiteratureMoveCost::pays_by_change(whole_cost_.pricer<model()>().area_sizes(), cell_count());
+        else
+            return false;
+    });
 }
 
 std::vector<std::int32_t> SearchState::layout() const
@@ -85,7 +102,7 @@ std::int64_t SearchState::whole_numerator(std::span<const std::int32_t> vicinity
         const std::int32_t q = pad(p);
         sum += static_cast<std::int64_t>(call_[q]) * vicinity[static_cast<std::size_t>(p)];
         if (kind_[q] == reporting_kind)
-            sum += 10 * static_cast<std::int64_t>(update_[q]);
+            sum += update_factor * static_cast<std::int64_t>(update_[q]);
     }
     return sum;
 }
@@ -114,6 +131,22 @@ void SearchState::price_whole()
 
 std::int64_t SearchState::price_flip_whole(std::int32_t q)
 {
+    priced_by_change_ = false;
+    if (change_ && current_pays_) {
+        if (!change_current_) {
+            change_->set_layout(network_, layout());
+            change_current_ = true;
+            current_pays_ = change_->pays_by_change();
+        }
+        if (current_pays_) {
+            priced_numerator_ = static_cast<std::int64_t>(change_->flipped_total(unpad(q)));
+            priced_cell_ = q;
+            priced_whole_ = true;
+            priced_by_change_ = true;
+            vicinity_pending_ = true;
+            return score(priced_numerator_);
+        }
+    }
     if (masks_) {
         priced_numerator_ = masks_->numerator(reporting_mask_ ^ masks_->bit(unpad(q)));
         priced_cell_ = q;
@@ -130,6 +163,7 @@ std::int64_t SearchState::price_flip_whole(std::int32_t q)
     const std::span<const std::int32_t> vicinity = whole_cost_.vicinity_grid();
     whole_vicinity_.assign(vicinity.begin(), vicinity.end());
     priced_numerator_ = whole_numerator(vicinity);
+    priced_pays_ = pays_after_whole();
     kind_[q] = old_kind;
     priced_cell_ = q;
     priced_whole_ = true;
@@ -196,9 +230,10 @@ std::int64_t SearchState::price_flip(std::int32_t p)
     priced_second_ = -1;
     if (p < 0 || p >= cell_count())
         throw std::out_of_range("cell " + std::to_string(p) + " outside the network");
+    ++evaluations_;
     const std::int32_t q = pad(p);
     // The walk below follows the program's one-way moves.
-    if (masks_ || model_ != CostModel::rcplan)
+    if (masks_ || !walks_)
         return price_flip_whole(q);
     const std::uint8_t old_kind = kind_[q];
     const std::uint8_t new_kind = old_kind == reporting_kind ? ordinary_kind : reporting_kind;
@@ -358,7 +393,7 @@ std::int64_t SearchState::price_flip(std::int32_t p)
         }
     }
 
-    std::int64_t numerator = numerator_ + (new_kind == reporting_kind ? 10 : -10) * static_cast<std::int64_t>(update_[q]);
+    std::int64_t numerator = numerator_ + (new_kind == reporting_kind ? update_factor : -update_factor) * static_cast<std::int64_t>(update_[q]);
     for (const std::int32_t x : x_cells_)
         numerator += static_cast<std::int64_t>(call_[x]) * (new_vicinity_[x] - vicinity_[x]);
     for (const std::int32_t z : q_cells_)
@@ -381,6 +416,8 @@ std::int64_t SearchState::price_pair(std::int32_t p, std::int32_t p2)
         throw std::logic_error("pair moves are priced on masks only");
     if (p < 0 || p >= cell_count() || p2 < 0 || p2 >= cell_count() || p == p2)
         throw std::out_of_range("a pair of cells outside the network or the same cell twice");
+    ++evaluations_;
+    priced_by_change_ = false;
     priced_numerator_ = masks_->numerator(reporting_mask_ ^ masks_->bit(p) ^ masks_->bit(p2));
     priced_cell_ = pad(p);
     priced_second_ = pad(p2);
@@ -406,13 +443,24 @@ void SearchState::commit()
             reporting_mask_ ^= masks_->bit(unpad(z));
     };
     if (priced_whole_) {
-        if (vicinity_pending_) {
+        if (vicinity_pending_ && priced_by_change_) {
+            // The flip made part of the base, whose vicinities are the flipped layout's.
+            change_->flip(unpad(q));
+            const std::span<const std::int32_t> vicinity = change_->vicinity_grid();
+            whole_vicinity_.assign(vicinity.begin(), vicinity.end());
+            current_pays_ = change_->pays_by_change();
+            vicinity_pending_ = false;
+        } else if (vicinity_pending_) {
             whole_vicinity_.resize(static_cast<std::size_t>(cell_count()));
             CellMask mask = reporting_mask_ ^ masks_->bit(unpad(q));
             if (q2 >= 0)
                 mask ^= masks_->bit(unpad(q2));
             masks_->numerator(mask, whole_vicinity_);
             vicinity_pending_ = false;
+        } else if (change_) {
+            // Priced whole: the base no longer holds the layout.
+            change_current_ = false;
+            current_pays_ = priced_pays_;
         }
         toggle(q);
         if (q2 >= 0)
@@ -429,6 +477,7 @@ void SearchState::commit()
         }
     } else {
         toggle(q);
+        change_current_ = false;
         const auto apply = [&](std::int32_t z) {
             if (vicinity_[z] != new_vicinity_[z] || z == q) {
                 if (z != q)
@@ -463,6 +512,9 @@ void SearchState::undo_to(std::size_t mark)
     }
     update_mask();
     priced_cell_ = -1;
+    // The base is taken again at the next flip, and tells then whether it pays.
+    change_current_ = false;
+    current_pays_ = true;
 }
 
 } // namespace rcplan::solver

@@ -9,6 +9,7 @@
 #include "core/cost/cost_model.h"
 #include "core/network.h"
 #include "core/cost/cell_mask_cost.h"
+#include "core/cost/literature_moves.h"
 
 namespace rcplan::solver {
 
@@ -24,11 +25,16 @@ namespace rcplan::solver {
 // networks are always priced whole, on bit masks (CellMaskCost).
 //
 // Costs are kept as the integer numerator of the cost (sum of call weight x
-// vicinity + 10 x the update weights of the reporting cells), so that moves
+// vicinity + update_factor x the update weights of the reporting cells), so that moves
 // compare exactly; cost() divides it by the total call weight as LayoutCost does.
 //
-// Under the literature's model every flip is priced whole: on masks up to 10 x 10,
-// by LiteratureCost above. The numerator there is the model's exact total.
+// A model whose descriptor does not walk the one-way moves (the literature's)
+// prices a flip whole on masks up to 10 x 10; above, by its move pricer
+// (LiteratureMoveCost) on a layout whose areas make a change pay, else whole. The
+// numerator there is the model's exact total.
+//
+// The state counts its evaluations: every flip or pair priced (set_layout, which
+// prices the layout whole, counts none).
 //
 // Cell positions are the network's (p = r x size + c). Not thread-safe; one per thread.
 class SearchState {
@@ -37,6 +43,8 @@ public:
     explicit SearchState(const Network& network, CostModel model = CostModel::rcplan);
 
     CostModel model() const noexcept { return model_; }
+    // Flips and pairs priced so far.
+    std::int64_t evaluations() const noexcept { return evaluations_; }
 
     std::int32_t size() const noexcept { return n_; }
     std::int32_t cell_count() const noexcept { return n_ * n_; }
@@ -183,8 +191,10 @@ private:
     std::vector<Commit> commits_;
     std::int64_t whole_pricings_ = 0;
 
+    std::int64_t evaluations_ = 0;
     std::atomic<std::int64_t> whole_count_{0};
     CostModel model_ = CostModel::rcplan;
+    bool walks_ = true;  // the model's moves are the one-way moves the local walk follows
     CostFunction whole_cost_{whole_count_};
     Network network_;  // weights, and the layout of a whole pricing
 
@@ -194,6 +204,16 @@ private:
     CellMask reporting_mask_ = 0;
     bool vicinity_pending_ = false;  // whole_vicinity_ not yet worked out for the priced flip
     void update_mask();
+
+    // Above 10 x 10, a model that does not walk prices flips by change where
+    // that pays: its base is the layout held while change_current_.
+    std::unique_ptr<LiteratureMoveCost> change_;
+    std::atomic<std::int64_t> change_count_{0};
+    bool change_current_ = false;
+    bool current_pays_ = true;    // the held layout's flips pay by change (as far as known)
+    bool priced_pays_ = true;     // the same for the layout of the flip priced last
+    bool priced_by_change_ = false;
+    bool pays_after_whole() noexcept;
 };
 
 } // namespace rcplan::solver

@@ -15,7 +15,7 @@ constexpr std::array setting_options{
     std::string_view{"elite-percent"}, std::string_view{"elite-size"}, std::string_view{"pc"},
     std::string_view{"pm"},           std::string_view{"operator"},    std::string_view{"neighbourhood"},
     std::string_view{"initial-set"},  std::string_view{"tabu-interval"}, std::string_view{"cost-model"},
-    std::string_view{"threads"},
+    std::string_view{"threads"},      std::string_view{"seconds"},     std::string_view{"evaluations"},
 };
 
 std::string option_name(std::string_view key)
@@ -125,8 +125,13 @@ std::vector<Setting> expand_grid(const std::vector<std::pair<std::string, std::v
         }
         settings = std::move(next);
     }
-    for (Setting& setting : settings)
+    for (Setting& setting : settings) {
+        // Each thread of the solver searches on its own, so its thread count is part of
+        // what it finds: a solver setting names it, one thread unless it says otherwise.
+        if (setting.value("method") == "solve" && setting.value("threads").empty())
+            setting.options.emplace_back("threads", "1");
         std::sort(setting.options.begin(), setting.options.end());
+    }
     return settings;
 }
 
@@ -192,7 +197,7 @@ Plan parse_plan(std::string_view toml_text, const std::filesystem::path& base_fo
 
     const toml::array* methods = root.get_as<toml::array>("method");
     if (!methods || methods->empty())
-        throw PlanError("plan: no method: add a [[method]] block with method = \"ga\" or \"tabu\"");
+        throw PlanError("plan: no method: add a [[method]] block with method = \"ga\", \"tabu\" or \"solve\"");
     for (const toml::node& entry : *methods) {
         const toml::table* table = entry.as_table();
         const std::string where = "plan: [[method]] at " + source_line(entry);
@@ -206,7 +211,7 @@ Plan parse_plan(std::string_view toml_text, const std::filesystem::path& base_fo
             options.emplace_back(name, value_list(value, where + ": " + name));
         }
         if (!table->get("method"))
-            throw PlanError(where + ": method = \"ga\" or \"tabu\" is missing");
+            throw PlanError(where + ": method = \"ga\", \"tabu\" or \"solve\" is missing");
         for (Setting& setting : expand_grid(options)) {
             const std::string key = setting.key();
             const bool known = std::any_of(plan.settings.begin(), plan.settings.end(),

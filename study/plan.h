@@ -53,7 +53,9 @@ struct Plan {
 bool is_setting_option(std::string_view name);
 
 // Every combination of the listed values, in the order the options are given, the
-// last option changing fastest. Each setting gets `method` too.
+// last option changing fastest. Each setting gets `method` too. A solver's setting
+// (method "solve") without a thread count gets threads = 1: the solver's thread
+// count changes what it finds, so its setting names it.
 std::vector<Setting> expand_grid(const std::vector<std::pair<std::string, std::vector<std::string>>>& options);
 
 // Reads a plan in TOML. File names in it are taken relative to `base_folder`.

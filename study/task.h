@@ -19,7 +19,7 @@ struct CurvePoint {
 // A task of a study: one run of one setting on one network with one seed.
 struct Task {
     std::string setting_key;          // Setting::key()
-    std::string method;               // "ga" or "tabu"
+    std::string method;               // "ga", "tabu" or "solve"
     std::vector<std::string> arguments;  // the options of `rcplan run` that define the run
     std::string network_name;
     std::string network_hash;         // of the network file's bytes

@@ -20,20 +20,19 @@ constexpr std::size_t largest_pair_chunk = 512;
 
 } // namespace
 
-unsigned NeighbourEvaluator::threads_for(unsigned requested) noexcept { return WorkerPool::threads_for(requested); }
-
 NeighbourEvaluator::NeighbourEvaluator(const Network& network, std::atomic<std::int64_t>& evaluation_count,
                                        CostFunction& calling_thread_cost, unsigned threads,
                                        const std::atomic<bool>* stop)
     : network_(network), evaluation_count_(evaluation_count), stop_(stop), model_(calling_thread_cost.model()),
+      on_masks_(CellMaskCost::can_stand_in(network, model_)), step_pricing_(step_pricing_count_, model_),
       pool_(threads)
 {
     pricings_.reserve(pool_.thread_count());
-    const bool on_masks = CellMaskCost::can_stand_in(network, model_);
     for (unsigned i = 0; i < pool_.thread_count(); ++i) {
         pricings_.push_back(std::make_unique<Pricing>());
-        if (on_masks)
-            pricings_.back()->masks = std::make_unique<CellMaskCost>(network);
+        pricings_.back()->whole.set_model(model_);
+        if (on_masks_)
+            pricings_.back()->masks = std::make_unique<CellMaskCost>(network, model_);
     }
 }
 
@@ -49,8 +48,22 @@ bool NeighbourEvaluator::evaluate(std::span<const std::int32_t> layout, std::spa
     moves_ = moves;
     costs_ = costs;
     const bool pairs = moves.front().second != PositionPair::no_position;
+    bool shares_pair_runs = false;
+    by_change_ = true;
+    if (!on_masks_) {
+        with_cost_model(model_, [&](auto model) {
+            using Moves = MovePricerOf<model()>;
+            shares_pair_runs = Moves::shares_pair_runs;
+            // Whether this layout's moves pay by change, from a look at the layout
+            // (a model whose move pricer decides by itself needs none).
+            if constexpr (model() != CostModel::rcplan) {
+                step_pricing_.layout_cost(network_, layout);
+                by_change_ = Moves::pays_by_change(step_pricing_.pricer<model()>(), network_.cell_count());
+            }
+        });
+    }
     chunk_ = std::clamp<std::size_t>(count / (threads * chunks_per_thread), 1,
-                                     pairs && model_ != CostModel::literature ? largest_pair_chunk : largest_chunk);
+                                     pairs && shares_pair_runs && by_change_ ? largest_pair_chunk : largest_chunk);
     ++step_;
     abandoned_.store(false, std::memory_order_relaxed);
     pool_.run((count + chunk_ - 1) / chunk_, static_cast<unsigned>(threads), chunk_task_);
@@ -70,45 +83,30 @@ void NeighbourEvaluator::price_chunk(unsigned worker, std::size_t chunk)
     const std::size_t end = std::min(begin + chunk_, moves_.size());
     // The chunk's evaluations, added once it ends (or fails).
     struct AddCount {
-        std::atomic<std::int64_t>& counted;
+        std::int64_t& counted;
         std::atomic<std::int64_t>& total;
-        ~AddCount() { total.fetch_add(counted.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed); }
+        ~AddCount()
+        {
+            total.fetch_add(counted, std::memory_order_relaxed);
+            counted = 0;
+        }
     } add_count{pricing.counted, evaluation_count_};
 
-    if (model_ == CostModel::literature) {
-        // Each neighbour's layout priced whole: the move's cells take their flipped
-        // values one after the other, as MoveCost gives them, and are put back after.
-        std::vector<std::int32_t>& layout = pricing.layout;
-        if (pricing.step != step_) {
-            layout.assign(layout_.begin(), layout_.end());
-            pricing.step = step_;
-        }
-        for (std::size_t k = begin; k < end; ++k) {
-            const PositionPair& move = moves_[k];
-            std::int32_t& first = layout[static_cast<std::size_t>(move.first)];
-            const std::int32_t first_value = first;
-            first = MoveCost::flipped(first);
-            if (move.second == PositionPair::no_position) {
-                costs_[k] = pricing.whole.layout_cost(network_, layout);
-            } else {
-                std::int32_t& second = layout[static_cast<std::size_t>(move.second)];
-                const std::int32_t second_value = second;
-                second = MoveCost::flipped(second);
-                costs_[k] = pricing.whole.layout_cost(network_, layout);
-                second = second_value;
-            }
-            first = first_value;
-            pricing.counted.fetch_add(1, std::memory_order_relaxed);
-        }
-        return;
-    }
-
-    if (pricing.masks) {
+    if (on_masks_)
         price_on_masks(pricing, begin, end);
-        return;
-    }
+    else if (!by_change_)
+        price_whole(pricing, begin, end);
+    else
+        with_cost_model(model_, [&](auto model) { price_by_change<model()>(pricing, begin, end); });
+}
 
-    MoveCost& cost = pricing.moves;
+// Each neighbour counts its pricing and its repetition.
+constexpr std::int64_t evaluations_per_neighbour = 2;
+
+template <CostModel model>
+void NeighbourEvaluator::price_by_change(Pricing& pricing, std::size_t begin, std::size_t end)
+{
+    MovePricer<model>& cost = pricing.moves.template get<model>();
     if (pricing.step != step_) {
         // The layout of the step, priced in full once per worker and step.
         const std::span<const std::int32_t> known = cost.layout();
@@ -120,7 +118,35 @@ void NeighbourEvaluator::price_chunk(unsigned worker, std::size_t chunk)
         const PositionPair& move = moves_[k];
         costs_[k] = move.second == PositionPair::no_position ? cost.flip_cost(move.first)
                                                              : cost.pair_cost(move.first, move.second);
-        pricing.counted.fetch_add(1, std::memory_order_relaxed);
+        pricing.counted += evaluations_per_neighbour;
+    }
+}
+
+// Each neighbour's layout priced whole: the move's cells take their flipped
+// values one after the other, as MoveCost gives them, and are put back after.
+void NeighbourEvaluator::price_whole(Pricing& pricing, std::size_t begin, std::size_t end)
+{
+    std::vector<std::int32_t>& layout = pricing.layout;
+    if (pricing.step != step_) {
+        layout.assign(layout_.begin(), layout_.end());
+        pricing.step = step_;
+    }
+    for (std::size_t k = begin; k < end; ++k) {
+        const PositionPair& move = moves_[k];
+        std::int32_t& first = layout[static_cast<std::size_t>(move.first)];
+        const std::int32_t first_value = first;
+        first = MoveCost::flipped(first);
+        if (move.second == PositionPair::no_position) {
+            costs_[k] = pricing.whole.layout_cost(network_, layout);
+        } else {
+            std::int32_t& second = layout[static_cast<std::size_t>(move.second)];
+            const std::int32_t second_value = second;
+            second = MoveCost::flipped(second);
+            costs_[k] = pricing.whole.layout_cost(network_, layout);
+            second = second_value;
+        }
+        first = first_value;
+        pricing.counted += evaluations_per_neighbour;
     }
 }
 
@@ -143,8 +169,7 @@ void NeighbourEvaluator::price_on_masks(Pricing& pricing, std::size_t begin, std
         if (move.second != PositionPair::no_position)
             reporting ^= toggle(move.second);
         costs_[k] = masks.cost(reporting);
-        // The neighbour's pricing and its repetition.
-        pricing.counted.fetch_add(2, std::memory_order_relaxed);
+        pricing.counted += evaluations_per_neighbour;
     }
 }
 

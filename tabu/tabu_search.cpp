@@ -5,6 +5,7 @@
 
 #include "core/network_file.h"
 #include "core/number_text.h"
+#include "experiment/run_method.h"
 #include "tabu/neighbour_evaluator.h"
 #include "tabu/tabu_state.h"
 
@@ -17,8 +18,8 @@ using tabu::NeighbourhoodKind;
 using tabu::PositionPair;
 using tabu::TabuState;
 
-constexpr std::string_view method_name = "Przeszukiwanie z Tabu";
-constexpr std::string_view chart_title = "Wykres kosztów dla generowan";
+constexpr std::string_view method_name = method_record_name(RunMethod::tabu);
+constexpr std::string_view chart_title = method_chart_title(RunMethod::tabu);
 constexpr std::string_view initial_set_range_message = "Blędny zakres w Początkowa wielkosc zbioru!!!";
 
 // Bytes one neighbour takes in the tables of a step: its move, its cost as the
@@ -335,20 +336,30 @@ std::uint64_t neighbourhood_table_bytes(const TabuParameters& parameters)
     return counters * sizeof(std::int32_t) + neighbours * bytes_per_neighbour;
 }
 
-std::optional<std::string> neighbourhood_too_large(const TabuParameters& parameters)
+std::optional<NeighbourhoodRefusal> neighbourhood_refusal(const TabuParameters& parameters)
 {
     if (parameters.random_set()) {
         const std::int64_t whole = tabu::largest_set_size(parameters.neighbourhood_operator, parameters.cell_count());
         if (parameters.initial_set_size < 1 || parameters.initial_set_size > whole)
-            return std::string(initial_set_range_message);
+            return NeighbourhoodRefusal{true, 0, 0};
     }
     const std::uint64_t bytes = neighbourhood_table_bytes(parameters);
     if (bytes <= neighbourhood_table_limit)
         return std::nullopt;
+    return NeighbourhoodRefusal{false, largest_step_set(parameters), bytes};
+}
+
+std::optional<std::string> neighbourhood_too_large(const TabuParameters& parameters)
+{
+    const std::optional<NeighbourhoodRefusal> refusal = neighbourhood_refusal(parameters);
+    if (!refusal)
+        return std::nullopt;
+    if (refusal->initial_set_out_of_range)
+        return std::string(initial_set_range_message);
     return "Zbyt duże sąsiedztwo: \"" + std::string(tabu::neighbourhood_kind_text(parameters.neighbourhood_operator)) +
            "\" z \"" + std::string(tabu::neighbourhood_size_text(parameters.neighbourhood_size)) + "\" na sieci " + std::to_string(parameters.network_size) + " x " +
-           std::to_string(parameters.network_size) + " to " + std::to_string(largest_step_set(parameters)) +
-           " sąsiadów w kroku, a tablice przeszukiwania potrzebowałyby " + whole_mebibytes(bytes) +
+           std::to_string(parameters.network_size) + " to " + std::to_string(refusal->neighbours) +
+           " sąsiadów w kroku, a tablice przeszukiwania potrzebowałyby " + whole_mebibytes(refusal->bytes) +
            " pamięci (dopuszczalne " + whole_mebibytes(neighbourhood_table_limit) +
            (parameters.random_set() ? "). Wybierz mniejszą sieć." : "). Wybierz \"zbior\" albo mniejszą sieć.");
 }

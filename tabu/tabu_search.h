@@ -33,6 +33,15 @@ struct TabuParameters {
 // not fit in memory.
 std::optional<std::string> neighbourhood_too_large(const TabuParameters& parameters);
 
+// The same refusal as numbers, for a caller that words it itself: the initial size
+// out of range, or the neighbours of the largest step and the bytes of their tables.
+struct NeighbourhoodRefusal {
+    bool initial_set_out_of_range = false;
+    std::int64_t neighbours = 0;
+    std::uint64_t bytes = 0;
+};
+std::optional<NeighbourhoodRefusal> neighbourhood_refusal(const TabuParameters& parameters);
+
 // Most memory the tables of one run may take.
 inline constexpr std::uint64_t neighbourhood_table_limit = std::uint64_t{1} << 30;
 

@@ -9,16 +9,6 @@
 
 namespace rcplan::tabu {
 
-std::string_view neighbourhood_kind_text(NeighbourhoodKind kind) noexcept
-{
-    return kind == NeighbourhoodKind::pair_moves ? "2 komórki" : "1 komórka";
-}
-
-std::string_view neighbourhood_size_text(NeighbourhoodSize size) noexcept
-{
-    return size == NeighbourhoodSize::random_set ? "zbior" : "calosc";
-}
-
 std::int64_t pair_count(std::int32_t cell_count) noexcept
 {
     const std::int64_t n = cell_count;

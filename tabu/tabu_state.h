@@ -19,8 +19,14 @@ enum class NeighbourhoodSize { whole, random_set };
 
 // The texts the main window's lists, the records and the messages show:
 // "1 komórka" and "2 komórki"; "calosc" and "zbior".
-std::string_view neighbourhood_kind_text(NeighbourhoodKind kind) noexcept;
-std::string_view neighbourhood_size_text(NeighbourhoodSize size) noexcept;
+constexpr std::string_view neighbourhood_kind_text(NeighbourhoodKind kind) noexcept
+{
+    return kind == NeighbourhoodKind::pair_moves ? "2 komórki" : "1 komórka";
+}
+constexpr std::string_view neighbourhood_size_text(NeighbourhoodSize size) noexcept
+{
+    return size == NeighbourhoodSize::random_set ? "zbior" : "calosc";
+}
 
 // The cells a move flips. A single move uses only `first` (`second` is
 // no_position); a pair move flips two different cells, and (a, b) and (b, a) are

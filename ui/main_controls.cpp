@@ -8,7 +8,11 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 #include <variant>
+
+#include "control/run_parameters.h"
 
 #include "ui/main_window.h"
 
@@ -18,6 +22,44 @@
 namespace rcplan {
 
 namespace {
+
+using ga::SelectionMethod;
+using tabu::NeighbourhoodKind;
+using tabu::NeighbourhoodSize;
+
+// The methods' menu items and the lists' items are the texts of control's tables
+// (control/run_parameters.h); they are translated in this window's context, where
+// lupdate finds them here.
+[[maybe_unused]] constexpr const char* translated_parameter_texts[] = {
+    QT_TRANSLATE_NOOP("rcplan::TForm1", "Algorytm genetyczny"),
+    QT_TRANSLATE_NOOP("rcplan::TForm1", "Metoda Tabu Search"),
+    QT_TRANSLATE_NOOP("rcplan::TForm1", "Rozwiązanie najlepsze w zadanym czasie"),
+    QT_TRANSLATE_NOOP("rcplan::TForm1", "calosc"),
+    QT_TRANSLATE_NOOP("rcplan::TForm1", "zbior"),
+    QT_TRANSLATE_NOOP("rcplan::TForm1", "1 komórka"),
+    QT_TRANSLATE_NOOP("rcplan::TForm1", "2 komórki"),
+    QT_TRANSLATE_NOOP("rcplan::TForm1", "bez ziarna "),
+    QT_TRANSLATE_NOOP("rcplan::TForm1", "z ziarnem"),
+    QT_TRANSLATE_NOOP("rcplan::TForm1", "ruletkowa"),
+    QT_TRANSLATE_NOOP("rcplan::TForm1", "rankingowa"),
+    QT_TRANSLATE_NOOP("rcplan::TForm1", "turniejowa"),
+};
+
+// A list's items: the texts of the given values, in the list's order.
+template <typename Value>
+QStringList list_items(std::initializer_list<Value> values)
+{
+    QStringList items;
+    for (const Value value : values)
+        items << to_qstring(parameter_text(value));
+    return items;
+}
+
+template <typename Value>
+QString shown_item(Value value)
+{
+    return TForm1::tr(std::string(parameter_text(value)).c_str());
+}
 
 // How a control of the table is dressed after it is made.
 enum class Look {
@@ -220,10 +262,10 @@ void TForm1::build_menu()
         {&Pomoc1,
          "Pomoc1",
          QT_TR_NOOP("Rozwiązanie"),
-         {{&Algorytm_gen, "Algorytm_gen", QT_TR_NOOP("Algorytm genetyczny"), Qt::CTRL | Qt::Key_A,
+         {{&Algorytm_gen, "Algorytm_gen", method_names(RunMethod::ga).menu_text.data(), Qt::CTRL | Qt::Key_A,
            &TForm1::Algorytm_genClick, true},
           {},
-          {&tabu_search, "tabu_search", QT_TR_NOOP("Metoda Tabu Search"), Qt::CTRL | Qt::Key_T,
+          {&tabu_search, "tabu_search", method_names(RunMethod::tabu).menu_text.data(), Qt::CTRL | Qt::Key_T,
            &TForm1::tabu_searchClick, true}}},
         {&Pomoc2,
          "Pomoc2",
@@ -263,7 +305,7 @@ void TForm1::build_menu()
 
     // The third method, after the two: the best layout the solver finds in a time.
     Pomoc1->addSeparator();
-    Rozwiazanie_najlepsze = Pomoc1->addAction(tr("Rozwiązanie najlepsze w zadanym czasie"), this,
+    Rozwiazanie_najlepsze = Pomoc1->addAction(tr(method_names(RunMethod::solve).menu_text.data()), this,
                                               &TForm1::Rozwiazanie_najlepszeClick);
     Rozwiazanie_najlepsze->setObjectName(QStringLiteral("Rozwiazanie_najlepsze"));
     Rozwiazanie_najlepsze->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
@@ -343,7 +385,7 @@ void TForm1::build_controls()
                               "i nie większa od 1, np. %1").arg(probability_example + QStringLiteral("8"))),
           label(&Label2, "Label2", tr("Prawdopodobieństwo krzyżowania:")),
           list(&ComboBox5, "ComboBox5", {112, 192, 73, 21},
-               {QString::fromUtf8(QT_TR_NOOP("calosc")), QString::fromUtf8(QT_TR_NOOP("zbior"))},
+               list_items({NeighbourhoodSize::whole, NeighbourhoodSize::random_set}),
                not_applying,
                tr("Rozmiar sąsiedztwa (Tabu Search): „calosc” – całe sąsiedztwo "
                               "lub „zbior” – losowy zbiór sąsiadów")),
@@ -354,7 +396,7 @@ void TForm1::build_controls()
           label(&Label18, "Label18", tr("Początkowa"), Place::upper_half),
           label(&Label19, "Label19", tr("wielkosc zbioru:"), Place::lower_half),
           list(&ComboBox4, "ComboBox4", {112, 240, 73, 21},
-               {QString::fromUtf8(QT_TR_NOOP("1 komórka")), QString::fromUtf8(QT_TR_NOOP("2 komórki"))},
+               list_items({NeighbourhoodKind::single_moves, NeighbourhoodKind::pair_moves}),
                not_applying,
                tr("Operator sąsiedztwa (Tabu Search): „1 komórka” – ruch przełącza jedną komórkę "
                               "lub „2 komórki” – ruch przełącza parę komórek")),
@@ -368,7 +410,7 @@ void TForm1::build_controls()
          tr("Generator liczb"),
          {208, 0, 113, 65},
          {list(&ComboBox8, "ComboBox8", {8, 16, 97, 21},
-               {QString::fromUtf8(QT_TR_NOOP("bez ziarna ")), QString::fromUtf8(QT_TR_NOOP("z ziarnem"))},
+               list_items({SeedPolicy::continued, SeedPolicy::fixed}),
                white,
                tr("Generator liczb: „bez ziarna” – każdy przebieg kontynuuje ciąg liczb losowych "
                               "lub „z ziarnem” – każdy przebieg powtarza ten sam ciąg"))}},
@@ -379,12 +421,12 @@ void TForm1::build_controls()
          nullptr,
          {},
          {},
-         {radio(&RadioButton1, "RadioButton1", tr("ruletkowa"), {224, 88, 73, 25},
-                selection_tip.arg(tr("ruletkowa"))),
-          radio(&RadioButton2, "RadioButton2", tr("rankingowa"), {224, 112, 73, 25},
-                selection_tip.arg(tr("rankingowa"))),
-          radio(&RadioButton3, "RadioButton3", tr("turniejowa"), {224, 136, 73, 25},
-                selection_tip.arg(tr("turniejowa")))}},
+         {radio(&RadioButton1, "RadioButton1", shown_item(SelectionMethod::roulette), {224, 88, 73, 25},
+                selection_tip.arg(shown_item(SelectionMethod::roulette))),
+          radio(&RadioButton2, "RadioButton2", shown_item(SelectionMethod::ranking), {224, 112, 73, 25},
+                selection_tip.arg(shown_item(SelectionMethod::ranking))),
+          radio(&RadioButton3, "RadioButton3", shown_item(SelectionMethod::tournament), {224, 136, 73, 25},
+                selection_tip.arg(shown_item(SelectionMethod::tournament)))}},
         {&GroupBox4,
          "GroupBox4",
          tr("Tryb selekcji"),

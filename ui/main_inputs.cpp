@@ -7,6 +7,7 @@
 
 #include "ui/main_window.h"
 
+#include "control/run_parameters.h"
 #include "control/solve_run.h"
 #include "core/number_text.h"
 
@@ -34,6 +35,12 @@ RunControls TForm1::read_controls() const
                                                             : ga::SelectionMethod::roulette;
     controls.selection_mode_caption = selection_mode_;
     controls.tabu_search_checked = tabu_search->isChecked();
+    controls.solver_checked = Rozwiazanie_najlepsze->isChecked();
+    controls.solve_seconds_text = to_std(Edit5->text());
+    if (controls.solver_checked && replayed_solver_) {
+        controls.solve_evaluations = replayed_solver_->evaluations;
+        controls.tabu_threads = replayed_solver_->threads;
+    }
     controls.cost_model = Model_literatury->isChecked() ? CostModel::literature : CostModel::rcplan;
     controls.network_size_enabled = Edit3->isEnabled();
     controls.network_caption = network_caption_;
@@ -73,7 +80,7 @@ void TForm1::show_tabu_search_inputs()
     set_applies(ComboBox5, true);
     set_applies(ComboBox6, true);
     set_applies(ComboBox7, true);
-    if (item_value(ComboBox5) == QStringLiteral("calosc"))
+    if (item_value(ComboBox5) == to_qstring(parameter_text(tabu::NeighbourhoodSize::whole)))
         set_applies(ComboBox6, false);
     Button4->setEnabled(false);
 }
@@ -117,7 +124,8 @@ void TForm1::switch_selection_mode()
         ComboBox2->setEnabled(false);
         ComboBox3->setEnabled(true);
     }
-    session_.selection_mode = selection_mode_;
+    session_.selection_mode =
+        parameter_from_text<ga::SelectionMode>(selection_mode_).value_or(ga::SelectionMode::standard);
     Label13->setText(shown_selection_mode(selection_mode_));
     Label13->adjustSize();
 }
@@ -134,6 +142,7 @@ void TForm1::build_solver_controls()
                                to_qstring(format_number(solve_longest_seconds, session_.decimal_separator))));
     set_colour(Edit5, colours::white);
     Edit5->hide();
+    connect(Edit5, &QLineEdit::textEdited, this, [this] { replayed_solver_.reset(); });
 }
 
 void TForm1::show_solver_inputs()
@@ -165,6 +174,7 @@ void TForm1::show_solver_inputs()
 
 void TForm1::leave_solver_inputs()
 {
+    replayed_solver_.reset();
     Rozwiazanie_najlepsze->setChecked(false);
     if (!Edit5->isHidden()) {
         Edit5->hide();
@@ -196,7 +206,7 @@ QString TForm1::shown_network_caption(std::string_view caption)
 
 void TForm1::show_initial_set_choice()
 {
-    set_applies(ComboBox6, item_value(ComboBox5) == QStringLiteral("zbior"));
+    set_applies(ComboBox6, item_value(ComboBox5) == to_qstring(parameter_text(tabu::NeighbourhoodSize::random_set)));
 }
 
 } // namespace rcplan

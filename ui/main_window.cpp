@@ -15,7 +15,6 @@
 
 #include "control/network_source.h"
 #include "experiment/result_files.h"
-#include "control/solve_run.h"
 #include "ui/author_window.h"
 #include "ui/help_viewer.h"
 #include "ui/qt_run_display.h"
@@ -211,10 +210,6 @@ void TForm1::start_run()
 {
     if (running() || !display_)
         return;
-    if (Rozwiazanie_najlepsze->isChecked()) {
-        start_solve();
-        return;
-    }
     const RunControls controls = read_controls();
     if (!take_result_folder())
         return;
@@ -257,7 +252,7 @@ bool TForm1::show_checks(const std::vector<RunMessage>& messages, bool prepared)
     if (prepared)
         return true;
     folder_lock_.reset();
-    StatusText->setText(not_started_text(messages.empty() ? QString() : shown_message(messages.back().text)));
+    StatusText->setText(not_started_text(messages.empty() ? QString() : shown_message(messages.back())));
     return false;
 }
 
@@ -267,37 +262,13 @@ void TForm1::show_not_started(const QString& message)
     StatusText->setText(not_started_text(message));
 }
 
-void TForm1::start_solve()
-{
-    const RunControls controls = read_controls();
-    if (!take_result_folder())
-        return;
-    SolveStart start;
-    try {
-        start = begin_solve(session_, controls, to_std(Edit5->text()), *window_side_, *display_);
-    } catch (const std::exception& error) {
-        folder_lock_.reset();
-        show_not_started(shown_message(error.what()));
-        return;
-    }
-    if (!show_checks(start.messages, start.run.has_value()))
-        return;
-    lock_run_inputs();
-    if (windows_.Form4)
-        windows_.Form4->Image1->set_cost_model(controls.cost_model);
-    const auto total_ms = static_cast<std::int32_t>(std::lround(start.run->seconds * 1000));
-    driver_->start_work([this, run = std::move(*start.run)] { return execute_solve(session_, run, *display_); },
-                        QString(), total_ms,
-                        [this](const RunOutcome& outcome) { run_ended(outcome); });
-}
-
 void TForm1::show_run_messages(const std::vector<RunMessage>& messages)
 {
     for (const RunMessage& message : messages) {
         if (message.box == RunMessage::Box::information)
-            dialogs_->information(shown_message(message.text));
+            dialogs_->information(shown_message(message));
         else
-            dialogs_->warning(tr("Exit"), shown_message(message.text));
+            dialogs_->warning(tr("Exit"), shown_message(message));
     }
 }
 
@@ -378,7 +349,7 @@ bool TForm1::load_network_from(const std::filesystem::path& file)
     try {
         result = load_network(session_, controls, file);
     } catch (const std::exception& error) {
-        result.message = error.what();
+        result.message = text_message(error.what());
     }
     if (result.message) {
         show_error(shown_message(*result.message));

@@ -145,7 +145,6 @@ private:
     void show_solver_inputs();
     void leave_solver_inputs();
     void build_solver_controls();
-    void start_solve();
 
     // A run, from its checks to its end steps.
     void start_run();
@@ -187,6 +186,14 @@ private:
     // Label5's count of the side not shown: the genetic algorithm's or tabu search's
     // generation or step while the solver is chosen, the solver's improvements while
     // one of the two is.
+    // A replayed study task of the solver: what the window has no input for (its
+    // budget of evaluations, its thread count), taken by the solver's runs until
+    // another method is chosen or the time budget is typed over.
+    struct ReplayedSolver {
+        std::optional<std::int64_t> evaluations;
+        unsigned threads = 0;
+    };
+    std::optional<ReplayedSolver> replayed_solver_;
     QString step_count_{};
     QString solver_count_{};
     HelpViewer* help_viewer_ = nullptr;

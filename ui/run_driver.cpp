@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
+#include <variant>
 
 #include "core/number_text.h"
 #include "experiment/run_timing.h"
@@ -103,16 +105,37 @@ RunDriver::~RunDriver()
 
 void RunDriver::start(PreparedRun run, std::function<void(const RunOutcome&)> ended)
 {
-    const QString step_word = run.method == RunMethod::genetic_algorithm ? tr("Generacja") : tr("Krok");
-    start_work([this, run = std::move(run)] { return execute_run(session_, run, *display_); }, step_word, 0,
-               std::move(ended));
+    // The solver's progress is the time spent of its budget (or its evaluations made,
+    // without a time budget); the others count their generations or steps.
+    QString step_word;
+    std::int32_t clock_total_ms = 0;
+    std::int64_t evaluation_total = 0;
+    if (const auto* solve = std::get_if<SolveParameters>(&run.parameters)) {
+        if (solve->seconds) {
+            clock_total_ms = static_cast<std::int32_t>(std::lround(*solve->seconds * 1000));
+        } else if (solve->evaluations) {
+            evaluation_total = *solve->evaluations;
+            step_word = tr("Ewaluacje");
+        }
+    } else {
+        step_word = run.method() == RunMethod::ga ? tr("Generacja") : tr("Krok");
+    }
+    start_worker([this, run = std::move(run)] { return execute_run(session_, run, *display_); }, step_word,
+                 clock_total_ms, evaluation_total, std::move(ended));
 }
 
 void RunDriver::start_work(std::function<RunOutcome()> work, const QString& step_word, std::int32_t clock_total_ms,
                            std::function<void(const RunOutcome&)> ended)
 {
+    start_worker(std::move(work), step_word, clock_total_ms, 0, std::move(ended));
+}
+
+void RunDriver::start_worker(std::function<RunOutcome()> work, const QString& step_word, std::int32_t clock_total_ms,
+                             std::int64_t evaluation_total, std::function<void(const RunOutcome&)> ended)
+{
     ended_ = std::move(ended);
     clock_total_ms_ = std::max<std::int32_t>(clock_total_ms, 0);
+    evaluation_total_ = std::max<std::int64_t>(evaluation_total, 0);
     step_word_ = step_word;
     display_->reset_progress();
     progress_->setRange(0, 1);
@@ -126,7 +149,7 @@ void RunDriver::start_work(std::function<RunOutcome()> work, const QString& step
             outcome = work();
         } catch (const std::exception& error) {
             outcome.kind = RunOutcome::Kind::failed;
-            outcome.message = error.what();
+            outcome.message = text_message(error.what());
         }
         QMetaObject::invokeMethod(this, [this, outcome] { worker_done(outcome); }, Qt::QueuedConnection);
     });
@@ -154,8 +177,18 @@ void RunDriver::worker_done(const RunOutcome& outcome)
         ended_(outcome);
 }
 
+void RunDriver::show_evaluations(bool all_done)
+{
+    if (evaluation_total_ <= 0)
+        return;
+    const std::int64_t unit = evaluation_total_ / std::numeric_limits<std::int32_t>::max() + 1;
+    const std::int64_t done = all_done ? evaluation_total_ : std::min(session_.evaluation_count.load(), evaluation_total_);
+    display_->progress(static_cast<std::int32_t>(done / unit), static_cast<std::int32_t>(evaluation_total_ / unit));
+}
+
 void RunDriver::poll()
 {
+    show_evaluations(false);
     if (clock_total_ms_ > 0)
         display_->progress(static_cast<std::int32_t>(std::min<qint64>(clock_.elapsed(), clock_total_ms_)),
                            clock_total_ms_);
@@ -193,6 +226,7 @@ void RunDriver::show_end(RunOutcome::Kind kind, const std::string& run_time)
                                ? clock_total_ms_
                                : static_cast<std::int32_t>(std::min<qint64>(clock_.elapsed(), clock_total_ms_)),
                            clock_total_ms_);
+    show_evaluations(kind == RunOutcome::Kind::finished);
     update_progress(true);
     const QtRunDisplay::Progress progress = display_->current_progress();
     if (kind == RunOutcome::Kind::finished && clock_total_ms_ == 0 && !run_time.empty() && progress.total > 0)

@@ -76,6 +76,11 @@ public:
     void show_end(RunOutcome::Kind kind, const std::string& run_time = {});
 
 private:
+    void start_worker(std::function<RunOutcome()> work, const QString& step_word, std::int32_t clock_total_ms,
+                      std::int64_t evaluation_total, std::function<void(const RunOutcome&)> ended);
+    // The progress of the solver with a budget of evaluations alone: evaluations made
+    // of the budget, in units that keep both in the display's range.
+    void show_evaluations(bool all_done);
     void poll();
     void update_progress(bool final);
     void worker_done(const RunOutcome& outcome);
@@ -90,6 +95,7 @@ private:
     QString step_word_;
     std::function<void(const RunOutcome&)> ended_;
     std::int32_t clock_total_ms_ = 0;
+    std::int64_t evaluation_total_ = 0;
 };
 
 } // namespace rcplan

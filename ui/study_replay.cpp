@@ -1,14 +1,12 @@
 // A study's task run again in the main window: its options set the inputs, its
 // network is loaded as "Wczytaj" loads one, and its seed value starts the generator.
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#include "cli/run_options.h"
+#include "control/run_arguments.h"
 #include "control/run_command.h"
 #include "study/runner.h"
 #include "study/task.h"
@@ -62,19 +60,12 @@ bool TForm1::replay_study_task(const study::Task& task, const std::filesystem::p
     }
 
     // The task's options read as `rcplan run` reads them.
-    cli::RunOptions options;
-    CLI::App app;
-    cli::add_run_options(app, options);
-    std::vector<std::string> arguments = task.arguments;
-    std::reverse(arguments.begin(), arguments.end());  // CLI11 takes the arguments last first
+    RunWords words;
     RunControls controls = read_controls();
-    try {
-        app.parse(arguments);
-    } catch (const CLI::ParseError& error) {
-        show_error(tr("Nie można odczytać ustawień zadania: %1").arg(to_qstring(error.what())));
-        return false;
-    }
-    if (const std::optional<std::string> error = cli::fill_run_controls(options, '.', controls)) {
+    std::optional<std::string> error = read_run_words(task.arguments, words);
+    if (!error)
+        error = fill_run_controls(words, '.', controls);
+    if (error) {
         show_error(tr("Nie można odczytać ustawień zadania: %1").arg(to_qstring(*error)));
         return false;
     }
@@ -101,7 +92,11 @@ bool TForm1::replay_study_task(const study::Task& task, const std::filesystem::p
     if (!load_network_from(network))
         return false;
     start_seed_at(session_, task.seed);
-    // The thread count of a task is not an input of the window; it never changes a result.
+    // The thread count of a task is not an input of the window; it never changes the
+    // result of the genetic algorithm or the tabu search. The solver's does, as its
+    // budget of evaluations: both are kept for its runs.
+    if (controls.solver_checked)
+        replayed_solver_ = ReplayedSolver{controls.solve_evaluations, controls.tabu_threads};
     // The short facts first: a long setting is what the status bar cuts.
     StatusText->setText(tr("Zadanie odtworzone, „Uruchom” je powtarza: sieć %1, powtórzenie %2, ziarno %3, "
                            "ustawienie %4")
@@ -112,10 +107,14 @@ bool TForm1::replay_study_task(const study::Task& task, const std::filesystem::p
 
 void TForm1::apply_run_controls(const RunControls& controls)
 {
-    if (controls.tabu_search_checked)
+    if (controls.solver_checked)
+        Rozwiazanie_najlepszeClick();
+    else if (controls.tabu_search_checked)
         tabu_searchClick();
     else
         Algorytm_genClick();
+    if (controls.solver_checked)
+        Edit5->setText(to_qstring(controls.solve_seconds_text));
     if (Label13->text() != to_qstring(controls.selection_mode_caption))
         switch_selection_mode();
     Edit1->setText(to_qstring(controls.crossover_text));

@@ -34,7 +34,7 @@ template <typename F>
 } // namespace
 
 CellMaskCost::CellMaskCost(const Network& network, CostModel model)
-    : n_(network.size()), w_(network.size() + 1), model_(model), total_call_weight_(network.total_call_weight)
+    : n_(network.size()), w_(network.size() + 1), moves_(describe(model).moves), total_call_weight_(network.total_call_weight)
 {
     if (n_ < 1 || n_ > largest_size)
         throw std::invalid_argument("mask pricing takes networks of 1 to 10 cells a side");
@@ -133,7 +133,7 @@ template <bool with_vicinity>
     for_each_bit(reporting, [&](int i) {
         const auto at = static_cast<std::size_t>(i);
         const std::int32_t value = reporting_vicinity_[at];
-        sum += call_[at] * value + 10 * update_[at];
+        sum += call_[at] * value + update_factor * update_[at];
         if constexpr (with_vicinity)
             vicinity[position_[at]] = value;
     });
@@ -242,7 +242,7 @@ template <bool with_vicinity, int w>
         const auto at = static_cast<std::size_t>(i);
         const std::int32_t value = 1 + popcount(reach_union_[at]);
         reporting_vicinity_[at] = value;
-        sum += call_[at] * value + 10 * update_[at];
+        sum += call_[at] * value + update_factor * update_[at];
         if constexpr (with_vicinity)
             vicinity[position_[at]] = value;
     });
@@ -293,7 +293,7 @@ __attribute__((target_clones("popcnt", "default")))
 #endif
 std::int64_t CellMaskCost::price_any(CellMask reporting, std::int32_t* vicinity)
 {
-    if (model_ == CostModel::rcplan)
+    if (moves_ == MaskMoves::six_moves)
         return vicinity == nullptr ? price_own<false>(reporting, nullptr) : price_own<true>(reporting, vicinity);
     return vicinity == nullptr ? price_literature<false>(reporting, nullptr)
                                : price_literature<true>(reporting, vicinity);

@@ -36,18 +36,18 @@ public:
     explicit CellMaskCost(const Network& network, CostModel model = CostModel::rcplan);
 
     // Whether it can stand in for the cost function of `model` on `network`,
-    // giving the same costs: the program's own model, a size it takes, and call
-    // weights that do not add up to 0 (which the cost function refuses).
-    static bool can_stand_in(const Network& network, CostModel model) noexcept
+    // giving the same costs: a size it takes, and call weights that do not add
+    // up to 0 (which the cost function refuses). Every model's numerator fits 64
+    // bits there, and is divided as the model's own class divides it.
+    static bool can_stand_in(const Network& network, CostModel) noexcept
     {
-        return model == CostModel::rcplan && network.size() >= 1 && network.size() <= largest_size &&
-               network.total_call_weight != 0;
+        return network.size() >= 1 && network.size() <= largest_size && network.total_call_weight != 0;
     }
 
     CellMask bit(std::int32_t p) const noexcept { return CellMask{1} << index_[static_cast<std::size_t>(p)]; }
     CellMask mask_of(std::span<const std::int32_t> layout) const noexcept;
 
-    // The numerator of the cost: sum of call weight x vicinity + 10 x the update
+    // The numerator of the cost: sum of call weight x vicinity + update_factor x the update
     // weights of the reporting cells.
     std::int64_t numerator(CellMask reporting);
     // The same, with every cell's vicinity (position order) written to `vicinity`.
@@ -68,7 +68,7 @@ private:
 
     std::int32_t n_ = 0;
     std::int32_t w_ = 0;  // bits per row, size + 1
-    CostModel model_ = CostModel::rcplan;
+    MaskMoves moves_ = MaskMoves::six_moves;  // the model's, from its descriptor
     CellMask cells_ = 0;  // every cell of the network
     CellMask even_columns_ = 0;
     std::vector<std::int32_t> index_;     // bit of each position

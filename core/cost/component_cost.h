@@ -71,23 +71,75 @@ private:
         log64_.push_back({&slot, slot});
         slot = value;
     }
+    // The set layout (component_cost.cpp).
+    void take_cells(const Network& network, std::span<const std::int32_t> layout);
+    void find_components();
+    void find_steps();
+    void take_reporting(std::span<const std::int32_t> vicinity);
+    void index_reporting();
+    void take_base_groups();
+    void cover_reporting();
+    void index_entered_tops();
+
+    // A change patched in and undone (component_flips.cpp).
+    struct Pieces;
     std::int32_t add_component();
     // The components component c steps to, as written (ids may have been merged since).
-    std::span<const std::int32_t> steps_of(std::int32_t c) const;
+    std::span<const std::int32_t> steps_of(std::int32_t c) const
+    {
+        if (written_start_[at(c)] >= 0)
+            return {written_.data() + written_start_[at(c)], at(written_length_[at(c)])};
+        if (c < base_components_)
+            return {steps_.data() + step_start_[at(c)], at(step_start_[at(c) + 1] - step_start_[at(c)])};
+        return {};
+    }
     void write_steps(std::int32_t c, std::span<const std::int32_t> steps);
-    void slots_at(std::int32_t cell, std::int32_t forward[4], std::int32_t backward[4]) const;
     void mark_dirty_around(std::int32_t cell);
     void make_ordinary(std::int32_t x);
     void make_reporting(std::int32_t x);
+    void find_pieces(std::int32_t x, Pieces& pieces);
+    void number_pieces(std::int32_t whole, Pieces& pieces);
+    void write_piece_steps(std::int32_t whole, const Pieces& pieces);
+    void step_into_pieces(std::int32_t x, std::int32_t whole, const Pieces& pieces);
     bool take_out_of_one_piece(std::int32_t x, std::int32_t whole);
     void add_reporting(std::int32_t x);
     std::int32_t base_step(std::int32_t c, std::int32_t to) const;
-    void take_base_groups();
+    void undo();
+
+    // The changed layout priced, step by step (component_pricing.cpp).
+    struct GroupRows;
+    static constexpr std::size_t dirty_stride = 6;  // in dirty_backward_: cell, its vicinity, its four components
     bool evaluate(PagingSum& paging);
+    void resolve_merged();
+    void mark_upstream();
+    void regroup();
+    void number_groups();
+    void build_new_rows();
+    void count_new_groups();
+    PagingSum recount_reporting();
+    void recount_next_to_change();
+    PagingSum recount_after_joins();
+    void recount_after_splits();
+    void record(std::int32_t rid, std::int32_t v);
+    void price(std::int32_t rid, const std::int32_t forward[4]);
+    void price_in_base(std::int32_t rid);
+    void take_largest();
+    void take_largest_after_joins();
+    void take_largest_after_splits();
+    void pass_largest_down();
+    PagingSum ordinary_paging() const;
+    void restore_vicinities();
+    void slots_at(std::int32_t cell, std::int32_t forward[4], std::int32_t backward[4]) const;
     std::int64_t cells_of(const Word* row, std::size_t words) const;
     void build_new_planes();
     std::int32_t covering_step(std::int32_t s);
     Word* new_row(std::int32_t s) noexcept { return new_rows_.data() + at(s) * row_words_; }
+    // The cells group g reaches in the changed layout's numbering.
+    std::int32_t group_cells(std::int32_t g) const noexcept
+    {
+        const std::int32_t base_count = base_groups_.count();
+        return g < base_count ? base_reach_.reach_count()[g] : new_count_[at(g - base_count + 1)];
+    }
     // Whether group t reaches another group g in the changed layout's
     // numbering: a new group's row is over every number, a group that stays
     // keeps the set layout's row (and never reaches a new group).
@@ -102,7 +154,6 @@ private:
     {
         row[at(g) >> 6] |= Word{1} << (static_cast<unsigned>(g) & 63u);
     }
-    void undo();
 
     std::int32_t n_ = 0;
     std::int32_t m_ = 0;  // n + 2: the grid is padded with a border of outside cells

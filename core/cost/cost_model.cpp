@@ -2,23 +2,14 @@
 
 namespace rcplan {
 
-namespace {
-
-struct ModelName {
-    CostModel model;
-    std::string_view name;
-};
-
-constexpr ModelName model_names[] = {
-    {CostModel::rcplan, "rcplan"},
-    {CostModel::literature, "literature"},
-};
-
-} // namespace
+static_assert(std::size(cost_model_descriptors) == 2, "one descriptor per cost model");
+static_assert(describe(CostModel::rcplan).model == CostModel::rcplan &&
+                  describe(CostModel::literature).model == CostModel::literature,
+              "the descriptors in the enum's order");
 
 std::string_view cost_model_name(CostModel model) noexcept
 {
-    for (const ModelName& entry : model_names)
+    for (const CostModelDescriptor& entry : cost_model_descriptors)
         if (entry.model == model)
             return entry.name;
     return {};
@@ -26,7 +17,7 @@ std::string_view cost_model_name(CostModel model) noexcept
 
 std::optional<CostModel> cost_model_from_name(std::string_view name) noexcept
 {
-    for (const ModelName& entry : model_names)
+    for (const CostModelDescriptor& entry : cost_model_descriptors)
         if (entry.name == name)
             return entry.model;
     return std::nullopt;

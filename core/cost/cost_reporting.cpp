@@ -369,9 +369,23 @@ bool ReportingPricing::price_by_tree()
 // somewhere join their groups' sets in a second sweep, slice by slice.
 void ReportingPricing::price_sliced()
 {
-    const std::int32_t sinks = groups_->sink_count();
-    const std::int32_t group_count = groups_->count();
-    const std::int32_t* size = groups_->size();
+    const std::int32_t listed = take_forward_groups();
+    const std::int32_t width = reach_->width();
+    const std::int32_t slices = (groups_->count() + width - 1) / width;
+    list_questions(listed, slices);
+    if (answer_questions(listed, slices) > 0)
+        count_missed(listed);
+    const std::int32_t* vicinities = reporting_vicinity_.data();
+    for_each_reporting([settle = make_settle(), vicinities](std::int32_t p, const Arcs& arcs,
+                                                            const std::int32_t groups[4], auto) mutable {
+        settle.template operator()<4>(p, arcs, groups, vicinities[settle.k]);
+    });
+}
+
+// The groups each listed reporting cell moves into, the largest first; their
+// number.
+std::int32_t ReportingPricing::take_forward_groups()
+{
     grow(reporting_forward_, 4 * at(reporting_count_));
     grow(reporting_vicinity_, at(reporting_count_));
     std::int32_t reporting = 0;
@@ -381,14 +395,20 @@ void ReportingPricing::price_sliced()
             forward[a] = groups[a] & arcs.forward[a];
         std::sort(forward, forward + 4, std::greater<>());
     });
+    return reporting;
+}
+
+// The groups N whose cells are counted, each once, and the questions "does N
+// reach g" by the slice of g. A cell whose groups all step nowhere is counted
+// here.
+void ReportingPricing::list_questions(std::int32_t reporting, std::int32_t slices)
+{
+    const std::int32_t sinks = groups_->sink_count();
+    const std::int32_t* size = groups_->size();
     const std::int32_t width = reach_->width();
-    const std::int32_t slices = (group_count + width - 1) / width;
     std::int32_t* vicinity = reporting_vicinity_.data();
     const std::int32_t* forward_of = reporting_forward_.data();
-
-    // The groups N whose cells are counted, each once, and the questions "does
-    // N reach g" by the slice of g.
-    spreading_count_.assign(at(group_count), 0);
+    spreading_count_.assign(at(groups_->count()), 0);
     spreading_.clear();
     question_start_.assign(at(slices) + 1, 0);
     for (std::int32_t k = 0; k < reporting; ++k) {
@@ -423,8 +443,18 @@ void ReportingPricing::price_sliced()
             if (forward[i] != forward[i - 1])
                 question_[at(question_fill_[at(forward[i] / width)]++)] = Question{k, forward[i]};
     }
+}
 
-    // First sweep: the cells of every N, and the answers.
+// First sweep: the cells of every N, and the answers. The cells whose N
+// misses a group that steps somewhere are left for the second sweep (joined_
+// 0); their number.
+std::int32_t ReportingPricing::answer_questions(std::int32_t reporting, std::int32_t slices)
+{
+    const std::int32_t sinks = groups_->sink_count();
+    const std::int32_t* size = groups_->size();
+    const std::int32_t width = reach_->width();
+    std::int32_t* vicinity = reporting_vicinity_.data();
+    const std::int32_t* forward_of = reporting_forward_.data();
     std::fill(spreading_count_.begin(), spreading_count_.end(), 0);
     joined_.assign(at(reporting), 1);
     std::int32_t missed = 0;
@@ -452,52 +482,52 @@ void ReportingPricing::price_sliced()
         if (top > sinks && joined_[at(k)] != 0)
             vicinity[k] += spreading_count_[at(top)];
     }
-
-    // Second sweep: the cells where N misses a group that steps somewhere, each
-    // slice's part of the union of all the groups it moves into.
-    if (missed > 0) {
-        missing_.clear();
-        std::int32_t highest = 0;
-        for (std::int32_t k = 0; k < reporting; ++k)
-            if (joined_[at(k)] == 0) {
-                missing_.push_back(k);
-                vicinity[k] = 1;
-                highest = std::max(highest, forward_of[4 * k]);
-            }
-        grow(union_bits_, reach_->slice_words());
-        for (std::int32_t lo = 0; lo <= highest; lo += width) {
-            reach_->build(*groups_, lo);
-            const std::int32_t hi = lo + width;
-            for (const std::int32_t k : missing_) {
-                const std::int32_t* forward = forward_of + 4 * k;
-                if (forward[0] < lo)
-                    continue;  // the largest first, so nothing of this cell in the slice
-                const std::size_t words = ReachSets::top_word(forward[0], lo, hi) + 1;
-                Word* bits = union_bits_.data();
-                std::fill_n(bits, words, Word{0});
-                for (int i = 0; i < 4 && forward[i] > sinks && forward[i] >= lo; ++i) {
-                    const Word* more = reach_->row(forward[i]);
-                    const std::size_t more_words = ReachSets::top_word(forward[i], lo, hi) + 1;
-                    for (std::size_t w = 0; w < more_words; ++w)
-                        bits[w] |= more[w];
-                }
-                std::int64_t cells = reach_->cells_in(bits, words, lo, size);
-                for (int i = 0; i < 4; ++i) {
-                    const std::int32_t g = forward[i];
-                    if (g != 0 && g <= sinks && g >= lo && g < hi && (i == 0 || g != forward[i - 1]) &&
-                        !ReachSets::in_row(bits, g, lo))
-                        cells += size[g];
-                }
-                vicinity[k] += static_cast<std::int32_t>(cells);
-            }
-        }
-    }
-
-    const std::int32_t* vicinities = reporting_vicinity_.data();
-    for_each_reporting([settle = make_settle(), vicinities](std::int32_t p, const Arcs& arcs,
-                                                            const std::int32_t groups[4], auto) mutable {
-        settle.template operator()<4>(p, arcs, groups, vicinities[settle.k]);
-    });
+    return missed;
 }
 
+// Second sweep: the cells where N misses a group that steps somewhere, each
+// slice's part of the union of all the groups it moves into.
+void ReportingPricing::count_missed(std::int32_t reporting)
+{
+    const std::int32_t sinks = groups_->sink_count();
+    const std::int32_t* size = groups_->size();
+    const std::int32_t width = reach_->width();
+    std::int32_t* vicinity = reporting_vicinity_.data();
+    const std::int32_t* forward_of = reporting_forward_.data();
+    missing_.clear();
+    std::int32_t highest = 0;
+    for (std::int32_t k = 0; k < reporting; ++k)
+        if (joined_[at(k)] == 0) {
+            missing_.push_back(k);
+            vicinity[k] = 1;
+            highest = std::max(highest, forward_of[4 * k]);
+        }
+    grow(union_bits_, reach_->slice_words());
+    for (std::int32_t lo = 0; lo <= highest; lo += width) {
+        reach_->build(*groups_, lo);
+        const std::int32_t hi = lo + width;
+        for (const std::int32_t k : missing_) {
+            const std::int32_t* forward = forward_of + 4 * k;
+            if (forward[0] < lo)
+                continue;  // the largest first, so nothing of this cell in the slice
+            const std::size_t words = ReachSets::top_word(forward[0], lo, hi) + 1;
+            Word* bits = union_bits_.data();
+            std::fill_n(bits, words, Word{0});
+            for (int i = 0; i < 4 && forward[i] > sinks && forward[i] >= lo; ++i) {
+                const Word* more = reach_->row(forward[i]);
+                const std::size_t more_words = ReachSets::top_word(forward[i], lo, hi) + 1;
+                for (std::size_t w = 0; w < more_words; ++w)
+                    bits[w] |= more[w];
+            }
+            std::int64_t cells = reach_->cells_in(bits, words, lo, size);
+            for (int i = 0; i < 4; ++i) {
+                const std::int32_t g = forward[i];
+                if (g != 0 && g <= sinks && g >= lo && g < hi && (i == 0 || g != forward[i - 1]) &&
+                    !ReachSets::in_row(bits, g, lo))
+                    cells += size[g];
+            }
+            vicinity[k] += static_cast<std::int32_t>(cells);
+        }
+    }
+}
 } // namespace rcplan::cost

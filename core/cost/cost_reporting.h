@@ -124,6 +124,10 @@ private:
     void price_whole();
     bool price_by_tree();
     void price_sliced();
+    std::int32_t take_forward_groups();
+    void list_questions(std::int32_t reporting, std::int32_t slices);
+    std::int32_t answer_questions(std::int32_t reporting, std::int32_t slices);
+    void count_missed(std::int32_t reporting);
     std::int32_t reached_cells(const std::int32_t forward[4]);
     void prepare_arc_steps();
 

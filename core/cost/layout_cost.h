@@ -21,7 +21,7 @@ public:
     ZeroCallWeightError() : std::runtime_error("total call weight is 0") {}
 };
 
-// The cost of a layout: (sum of call_weight x vicinity + 10 x sum of the update
+// The cost of a layout: (sum of call_weight x vicinity + update_factor (10) x sum of the update
 // weights of reporting cells) / total_call_weight. The vicinity of a reporting
 // cell is 1 + the ordinary cells reachable from it through ordinary cells by the
 // six moves (r-1,c) (r+1,c) (r,c-1) (r,c+1) (r-1,c-1) (r+1,c-1); that of an

@@ -463,7 +463,7 @@ private:
                 }
             }
         }
-        return paging + static_cast<CostTotal>(10) * updates;
+        return paging + static_cast<CostTotal>(update_factor) * updates;
     }
 
     LiteratureCost& owner_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cost/cost_sum.h"
 #include "core/cost/layout_cost.h"
 #include "core/network.h"
 
@@ -32,7 +33,7 @@ std::string cost_total_text(CostTotal total);
 // vicinity is cell_count. As everywhere, a flag other than 1 marks an ordinary
 // cell.
 //
-//   total    = 10 x (update weights of the reporting cells) + sum of call_weight x vicinity
+//   total    = update_factor x (update weights of the reporting cells) + sum of call_weight x vicinity
 //   per call = total / total_call_weight
 //
 // One object holds the work arrays of one thread and is reused between calls.
@@ -56,6 +57,13 @@ public:
     // The vicinity of every cell after the last pricing, position order; worked
     // out on the first request after it.
     std::span<const std::int32_t> vicinity_grid();
+
+    // The sizes of the ordinary areas of the last pricing (none after a layout
+    // without reporting cells).
+    std::span<const std::int32_t> area_sizes() const noexcept
+    {
+        return {work_.area_size.data() + (area_count_ > 0 ? 1 : 0), static_cast<std::size_t>(area_count_)};
+    }
 
 private:
     friend class LiteratureEvaluation;

@@ -23,10 +23,86 @@ inline std::size_t at(std::int32_t i) { return static_cast<std::size_t>(i); }
 
 CostTotal own_part(const Cell& cell, std::int32_t vicinity)
 {
-    return 10 * static_cast<CostTotal>(cell.update_weight) + static_cast<CostTotal>(cell.call_weight) * vicinity;
+    return update_factor * static_cast<CostTotal>(cell.update_weight) + static_cast<CostTotal>(cell.call_weight) * vicinity;
 }
 
+// The flip of a move, as MoveCost flips a flag: 0 becomes 1, every other flag 0.
+constexpr std::int32_t flipped(std::int32_t value) noexcept { return value == 0 ? 1 : 0; }
+
 } // namespace
+
+bool LiteratureMoveCost::pays_by_change(std::span<const std::int32_t> area_sizes, std::int32_t cell_count) noexcept
+{
+    // A flip of a random cell rebuilds about sum(size^2) / cells cells and looks
+    // again at the areas around them, some 40 times the work a cell takes in a
+    // whole pricing (measured on 30 x 30 and 100 x 100: random layouts of 15 % and
+    // 50 % reporting cells are priced quicker whole, planned ones by change).
+    std::int64_t squares = 0;
+    for (const std::int32_t size : area_sizes)
+        squares += static_cast<std::int64_t>(size) * size;
+    return squares * 40 < static_cast<std::int64_t>(cell_count) * cell_count;
+}
+
+double LiteratureMoveCost::set_layout(const Network& network, std::span<const std::int32_t> layout)
+{
+    if (layout.size() != static_cast<std::size_t>(network.cell_count()))
+        throw std::invalid_argument("layout of " + std::to_string(layout.size()) + " cells for a network of " +
+                                    std::to_string(network.cell_count()) + " cells");
+    if (network.total_call_weight == 0)
+        throw ZeroCallWeightError();
+    network_ = &network;
+    size_ = network.size();
+    given_.assign(layout.begin(), layout.end());
+    layout_.resize(layout.size());
+    std::transform(layout.begin(), layout.end(), layout_.begin(), [](std::int32_t flag) { return flag == 1 ? 1 : 0; });
+    build_base();
+    return static_cast<double>(total_) / static_cast<double>(network.total_call_weight);
+}
+
+double LiteratureMoveCost::cost_with_flags(std::int32_t p, std::int32_t p_value, std::int32_t q, std::int32_t q_value)
+{
+    // The cells whose reporting changes against the base; a cell given twice
+    // ends with its second flag.
+    std::int32_t flips[2];
+    int count = 0;
+    if (q == p) {
+        p_value = q_value;
+        q = -1;
+    }
+    if ((p_value == 1) != (layout_[at(p)] == 1))
+        flips[count++] = p;
+    if (q >= 0 && (q_value == 1) != (layout_[at(q)] == 1))
+        flips[count++] = q;
+    const CostTotal total = count == 0 ? total_ : price_flips(flips, count);
+    evaluation_count_->fetch_add(1, std::memory_order_relaxed);
+    return static_cast<double>(total) / static_cast<double>(network_->total_call_weight);
+}
+
+double LiteratureMoveCost::flip_cost(std::int32_t p)
+{
+    check_cell(p);
+    return cost_with_flags(p, flipped(given_[at(p)]), -1, 0);
+}
+
+double LiteratureMoveCost::pair_cost(std::int32_t p, std::int32_t q)
+{
+    check_cell(p);
+    check_cell(q);
+    if (p == q)
+        return cost_with_flags(p, flipped(flipped(given_[at(p)])), -1, 0);
+    return cost_with_flags(p, flipped(given_[at(p)]), q, flipped(given_[at(q)]));
+}
+
+void LiteratureMoveCost::apply_flip(std::int32_t p)
+{
+    check_cell(p);
+    given_[at(p)] = flipped(given_[at(p)]);
+    const std::int32_t value = given_[at(p)] == 1 ? 1 : 0;
+    if (layout_[at(p)] != value) {
+        layout_[at(p)] = value;
+        build_base();
+    }
+}
 
 int LiteratureMoveCost::neighbours(std::int32_t p, std::int32_t out[6]) const
 {
@@ -51,6 +127,7 @@ CostTotal LiteratureMoveCost::set_base(const Network& network, std::span<const s
     size_ = network.size();
     layout_.resize(layout.size());
     std::transform(layout.begin(), layout.end(), layout_.begin(), [](std::int32_t flag) { return flag == 1 ? 1 : 0; });
+    given_ = layout_;
     build_base();
     evaluation_count_->fetch_add(1, std::memory_order_relaxed);
     return total_;
@@ -193,6 +270,7 @@ void LiteratureMoveCost::flip(std::int32_t p)
 {
     check_cell(p);
     layout_[at(p)] ^= 1;
+    given_[at(p)] = layout_[at(p)];
     build_base();
 }
 
@@ -204,6 +282,8 @@ void LiteratureMoveCost::flip(std::int32_t p, std::int32_t q)
         throw std::invalid_argument("the same cell " + std::to_string(p) + " flipped twice");
     layout_[at(p)] ^= 1;
     layout_[at(q)] ^= 1;
+    given_[at(p)] = layout_[at(p)];
+    given_[at(q)] = layout_[at(q)];
     build_base();
 }
 

@@ -19,10 +19,39 @@ namespace rcplan {
 // Flipping turns a reporting cell (flag 1) into an ordinary one (flag 0) and any
 // other cell into a reporting one; the base keeps its flags as 0 and 1.
 //
+// It also offers MoveCost's interface (set_layout, layout, flip_cost,
+// pair_cost), so that a search prices the neighbours of either model alike.
+//
 // One object per thread; the network must stay unchanged while it is the base's.
 class LiteratureMoveCost {
 public:
     explicit LiteratureMoveCost(std::atomic<std::int64_t>& evaluation_count) : evaluation_count_(&evaluation_count) {}
+
+    // Whether pricing flips by change beats pricing the flipped layouts whole on
+    // a layout whose ordinary areas have these sizes: a flip rebuilds the areas
+    // around it, so a layout with a few large areas (a random one of few
+    // reporting cells) is priced quicker whole. Depends only on the sizes.
+    static bool pays_by_change(std::span<const std::int32_t> area_sizes, std::int32_t cell_count) noexcept;
+    // The same for the base's areas.
+    bool pays_by_change() const noexcept { return pays_by_change(area_size_, size_ * size_); }
+
+    // As MoveCost::set_layout: takes the layout (position order, its flags kept
+    // as given) as the base, counting nothing; the cost of the base. Throws
+    // std::invalid_argument for a layout of the wrong length, ZeroCallWeightError
+    // when the total call weight is 0.
+    double set_layout(const Network& network, std::span<const std::int32_t> layout);
+    // The layout given to set_layout, with the flips made since.
+    std::span<const std::int32_t> layout() const noexcept { return given_; }
+    // As MoveCost: the cost of the base with cell p, or p and then q, flipped as
+    // MoveCost::flipped flips a flag (0 becomes 1, every other flag 0, so a flag
+    // other than 0 and 1 stays ordinary); counts one evaluation.
+    double flip_cost(std::int32_t p);
+    double pair_cost(std::int32_t p, std::int32_t q);
+    // The flags' flip made part of the base, as MoveCost::apply with the flipped flag.
+    void apply_flip(std::int32_t p);
+
+    // The vicinity of every cell of the base, position order.
+    std::span<const std::int32_t> vicinity_grid() const noexcept { return vicinity_; }
 
     // Takes the layout (position order) on the network's weights as the base and
     // prices it, counting one evaluation. Throws std::invalid_argument when it
@@ -45,6 +74,8 @@ public:
 private:
     void check_cell(std::int32_t p) const;
     CostTotal price_flips(const std::int32_t* flips, int count);
+    // The cost of the given flags at p (and q) on the base, as flip_cost prices them.
+    double cost_with_flags(std::int32_t p, std::int32_t p_value, std::int32_t q, std::int32_t q_value);
     void build_base();
 
     // The neighbours of p inside the grid; returns how many.
@@ -54,6 +85,7 @@ private:
     const Network* network_ = nullptr;
     std::int32_t size_ = 0;
     std::vector<std::int32_t> layout_;  // 0 and 1
+    std::vector<std::int32_t> given_;   // the flags as given to set_layout
     CostTotal total_ = 0;
     std::int32_t reporting_count_ = 0;
 

@@ -43,7 +43,7 @@ public:
         for (std::int32_t p = 0; p < cells; ++p) {
             total += static_cast<CostTotal>(vicinity_[index(p)]) * network_[p].call_weight;
             if (reporting(p))
-                total += static_cast<CostTotal>(10) * network_[p].update_weight;
+                total += static_cast<CostTotal>(update_factor) * network_[p].update_weight;
         }
         return total;
     }

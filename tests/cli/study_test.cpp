@@ -150,6 +150,73 @@ cost_model = "literature"
     }
 }
 
+// The solver in a study: with an evaluation budget each row is what `rcplan run
+// --method solve` gives with the row's options (its thread count among them, one
+// unless the plan says otherwise), whatever the number of jobs. The curve of a
+// solver's row is left out: it holds the bests as shown, at most one every 20 ms.
+TEST(StudySolver, RowsReplayAsRunsOfTheSolver)
+{
+    TemporaryFolder folder;
+    write_text_file(folder.path() / "plan.toml", R"(
+name = "solver"
+seed = 7
+repetitions = 2
+[[network]]
+size = 7
+seed = 3
+[[method]]
+method = "solve"
+evaluations = [2000, 5000]
+[[method]]
+method = "solve"
+evaluations = 4000
+threads = 2
+cost_model = "literature"
+)");
+    const auto rows = [&](const std::string& store) {
+        std::vector<std::string> texts;
+        for (const study::StoredRun& run : study::Store(folder.path() / store, false).runs(true))
+            texts.push_back(run.task.setting_key + "|" + std::to_string(run.task.seed) + "|" +
+                            format_number(run.result.best_cost) + "|" + run.result.best_layout + "|" +
+                            std::to_string(run.result.evaluations));
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    const auto one = run_rcplan({"study", "run", "plan.toml", "--store", "one.sqlite", "--jobs", "1"}, folder.path());
+    ASSERT_EQ(one.exit_code, 0) << one.err;
+    EXPECT_THAT(one.err, HasSubstr("6 tasks: 6 run now, 0 already in the store, 0 failed"));
+    ASSERT_EQ(run_rcplan({"study", "run", "plan.toml", "--store", "many.sqlite", "--jobs", "4"}, folder.path()).exit_code,
+              0);
+    EXPECT_EQ(rows("one.sqlite"), rows("many.sqlite"));
+    const auto report = run_rcplan({"study", "report", "one.sqlite"}, folder.path());
+    ASSERT_EQ(report.exit_code, 0) << report.err;
+    EXPECT_THAT(report.out, HasSubstr("| evaluations=2000 method=solve threads=1 | 2 |"));
+    EXPECT_THAT(report.out, HasSubstr("| cost-model=literature evaluations=4000 method=solve threads=2 | 2 |"));
+
+    const auto exported = run_rcplan({"study", "export", "one.sqlite", "--json"}, folder.path());
+    ASSERT_EQ(exported.exit_code, 0) << exported.err;
+    const nlohmann::json tasks = nlohmann::json::parse(exported.out);
+    ASSERT_EQ(tasks.size(), 6u);
+    for (const nlohmann::json& task : tasks) {
+        const std::string row = task["setting"].get<std::string>() + ", repetition " + task["repetition"].dump();
+        EXPECT_EQ(task["method"], "solve") << row;
+        std::vector<std::string> arguments{"run"};
+        for (const nlohmann::json& option : task["options"])
+            arguments.push_back(option.get<std::string>());
+        ASSERT_THAT(arguments, ::testing::Contains("--threads")) << row;
+        arguments.insert(arguments.end(), {"--json", "--decimal-separator", "."});
+        TemporaryFolder replay;
+        const auto run = run_rcplan(arguments, replay.path());
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const nlohmann::json summary = nlohmann::json::parse(run.out);
+        EXPECT_EQ(summary["best_layout"], task["best_layout"]) << row;
+        EXPECT_EQ(summary["evaluation_count"], task["evaluations"]) << row;
+        EXPECT_EQ(format_number(summary["best_cost"].get<double>()), format_number(task["best_cost"].get<double>()))
+            << row;
+        EXPECT_LE(task["evaluations_to_best"].get<std::int64_t>(), task["evaluations"].get<std::int64_t>()) << row;
+    }
+}
+
 TEST_F(StudyCommand, OneJobOrManySameStoreAndAResumedStudyAddsOnlyWhatIsMissing)
 {
     ASSERT_EQ(study({"run", "plan.toml", "--store", "one.sqlite", "--jobs", "1"}).exit_code, 0);
@@ -199,6 +266,41 @@ TEST_F(StudyCommand, AKilledStudyResumesWithNothingLostOrDoubled)
     EXPECT_EQ(outcomes(store_file), outcomes(folder_.path() / "whole.sqlite"));
 }
 
+// SIGINT, SIGTERM and SIGHUP stop a study cleanly: the tasks running end, the
+// summary says how to go on, the status is 128 + the signal, and running the same
+// command again finishes the study with nothing lost or doubled.
+TEST_F(StudyCommand, AStopSignalEndsTheStudyCleanly)
+{
+    // Forty tasks of some 15 ms each: the signal comes after the first is stored.
+    write_text_file(folder_.path() / "plan.toml", "seed = 5\nrepetitions = 40\n[[network]]\nsize = 12\nseed = 2\n"
+                                                  "[[method]]\nmethod = \"ga\"\niterations = 100\npopulation = 50\n");
+    const std::filesystem::path store_file = folder_.path() / "s.sqlite";
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove(store_file);
+        const auto stopped = study({"run", "plan.toml", "--store", "s.sqlite", "--jobs", "2"}, [&](int pid) {
+            for (int k = 0; k < 2000; ++k) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                try {
+                    if (std::filesystem::exists(store_file) && !study::Store(store_file, false).finished().empty())
+                        break;
+                } catch (const study::StoreError&) {
+                }
+            }
+            ::kill(pid, signal);
+        });
+        EXPECT_EQ(stopped.signal, 0) << "ended by the signal instead of stopping";
+        EXPECT_EQ(stopped.exit_code, 128 + signal) << stopped.err;
+        EXPECT_THAT(stopped.err, HasSubstr("; stopped: run the same command again to go on\n"));
+        const std::size_t kept = study::Store(store_file, false).finished().size();
+        EXPECT_LT(kept, 40u);
+
+        const auto resumed = study({"run", "plan.toml", "--store", "s.sqlite", "--jobs", "2"});
+        ASSERT_EQ(resumed.exit_code, 0) << resumed.err;
+        EXPECT_THAT(resumed.err, HasSubstr(std::to_string(kept) + " already in the store, 0 failed\n"));
+    }
+}
+
 TEST_F(StudyCommand, ReportTablesAndTheirMistakes)
 {
     ASSERT_EQ(study({"run", "plan.toml", "--store", "s.sqlite"}).exit_code, 0);
@@ -228,6 +330,11 @@ TEST_F(StudyCommand, ReportTablesAndTheirMistakes)
         {{"run", "--store", "t.sqlite", "--method", "ga"}, "a study needs a plan file, or networks"},
         {{"run", "plan.toml", "--store", "t.sqlite", "--method", "ga"}, "not both"},
         {{"run", "--store", "t.sqlite", "--random-network", "5x2", "--method", "ga"}, "is not SIZE:SEED"},
+        // A seed is a decimal number, as --seed-value reads it in every command.
+        {{"run", "--store", "t.sqlite", "--random-network", "5:-1", "--method", "ga"}, "'5:-1' is not SIZE:SEED"},
+        {{"run", "--store", "t.sqlite", "--random-network", "5:2x", "--method", "ga"}, "'5:2x' is not SIZE:SEED"},
+        {{"run", "--store", "t.sqlite", "--random-network", "5:2", "--method", "ga", "--seed", "0x10"},
+         "--seed: '0x10' is not a decimal number from 0 to 4294967295"},
         {{"run", "misspelt.toml", "--store", "t.sqlite"},
          "selection=roulete cannot run: --selection: 'roulete' is not one of roulette, ranking, tournament"},
         {{"run", "too_long.toml", "--store", "t.sqlite"}, "cannot run: Blędny zakres w Ilosc wykonan AG!!!"},

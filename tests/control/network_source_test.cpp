@@ -58,9 +58,9 @@ TEST(LoadNetwork, FailureChangesNothing)
         const NetworkLoadResult result = load_network(f.session, controls, file);
         ASSERT_TRUE(result.message.has_value());
         if (c.message)
-            EXPECT_EQ(*result.message, c.message);
+            EXPECT_EQ(result.message->text(), c.message);
         else
-            EXPECT_NE(result.message->find("net.txt"), std::string::npos) << *result.message;
+            EXPECT_NE(result.message->text().find("net.txt"), std::string::npos) << result.message->text();
         EXPECT_TRUE(result.lines.empty());
         EXPECT_EQ(f.session.network, before);
         EXPECT_EQ(f.session.network_size, 4);

@@ -66,6 +66,11 @@ TEST(RunCommandChecks, GeneticAlgorithmBranch)
          no_file, false},
         {"seed continues", [](RunControls& c) { c.seed_text = "bez ziarna "; c.population_text = ""; },
          {population_parameter}, 42, no_file, false},
+        // A text no list offers is refused, never taken for an item; the seed moves on.
+        {"seed none of the items", [](RunControls& c) { c.seed_text = "z Ziarnem"; }, {seed_parameter}, 42,
+         no_file, false},
+        {"selection mode none of the captions", [](RunControls& c) { c.selection_mode_caption = "elitarny"; },
+         {selection_mode_parameter}, 1, no_file, false},
         {"population empty", [](RunControls& c) { c.population_text = ""; },
          {population_parameter}, 1, no_file, false},
         {"elite size empty in elite mode",
@@ -124,9 +129,13 @@ TEST(RunCommandChecks, TabuSearchBranch)
          41, range3.c_str(), true},
         {"operator empty", [](RunControls& c) { c.operator_text = ""; },
          {operator_parameter}, 41, range3.c_str(), true},
+        {"operator none of the items", [](RunControls& c) { c.operator_text = "3 komórki"; },
+         {operator_parameter}, 41, range3.c_str(), true},
         {"seed list empty", [](RunControls& c) { c.seed_text = ""; }, {seed_parameter}, 42,
          range3.c_str(), true},
         {"neighbourhood empty", [](RunControls& c) { c.neighbourhood_text = ""; },
+         {neighbourhood_parameter}, 1, range3.c_str(), true},
+        {"neighbourhood none of the items", [](RunControls& c) { c.neighbourhood_text = "Calosc"; },
          {neighbourhood_parameter}, 1, range3.c_str(), true},
         {"initial set empty for a random set",
          [](RunControls& c) {
@@ -164,8 +173,8 @@ TEST(RunCommand, PreparedRunCarriesTypedParameters)
         controls.selection_method = ga::SelectionMethod::tournament;
         const RunStart start = begin_run(f.session, controls, f.window, f.display);
         ASSERT_TRUE(start.run.has_value());
-        EXPECT_EQ(start.run->method, RunMethod::genetic_algorithm);
-        const ga::GaParameters& p = start.run->ga;
+        EXPECT_EQ(start.run->method(), RunMethod::ga);
+        const ga::GaParameters& p = std::get<ga::GaParameters>(start.run->parameters);
         EXPECT_EQ(p.iteration_count, 3);
         EXPECT_EQ(p.network_size, 4);
         EXPECT_EQ(p.population_size, 10);
@@ -203,8 +212,8 @@ TEST(RunCommand, PreparedRunCarriesTypedParameters)
         controls.tabu_threads = 3;
         const RunStart start = begin_run(f.session, controls, f.window, f.display);
         ASSERT_TRUE(start.run.has_value());
-        EXPECT_EQ(start.run->method, RunMethod::tabu_search);
-        const TabuParameters& p = start.run->tabu;
+        EXPECT_EQ(start.run->method(), RunMethod::tabu);
+        const TabuParameters& p = std::get<TabuParameters>(start.run->parameters);
         EXPECT_EQ(p.iteration_count, 3);
         EXPECT_EQ(p.network_size, 4);
         EXPECT_EQ(p.neighbourhood_operator, c.kind);
@@ -222,25 +231,27 @@ TEST(RunCommand, PreparedRunCarriesTypedParameters)
 // inputs give from the window.
 TEST(RunCommand, TypedRunWithoutWindowTextsIsTheWindowsRun)
 {
+    ga::GaParameters ga;
+    ga.iteration_count = 3;
+    ga.network_size = 4;
+    ga.population_size = 10;
+    ga.elite_percent = 5;
+    ga.crossover_probability = 0.8;
+    ga.mutation_probability = 0.05;
     PreparedRun ga_run;
-    ga_run.method = RunMethod::genetic_algorithm;
-    ga_run.ga.iteration_count = 3;
-    ga_run.ga.network_size = 4;
-    ga_run.ga.population_size = 10;
-    ga_run.ga.elite_percent = 5;
-    ga_run.ga.crossover_probability = 0.8;
-    ga_run.ga.mutation_probability = 0.05;
+    ga_run.parameters = ga;
+    TabuParameters tabu;
+    tabu.iteration_count = 3;
+    tabu.network_size = 4;
+    tabu.tabu_interval = 3;
+    ASSERT_EQ(neighbourhood_too_large(tabu), std::nullopt);
     PreparedRun tabu_run;
-    tabu_run.method = RunMethod::tabu_search;
-    tabu_run.tabu.iteration_count = 3;
-    tabu_run.tabu.network_size = 4;
-    tabu_run.tabu.tabu_interval = 3;
-    ASSERT_EQ(neighbourhood_too_large(tabu_run.tabu), std::nullopt);
+    tabu_run.parameters = tabu;
 
     const std::pair<PreparedRun, RunControls> cases[] = {{ga_run, small_ga_controls()},
                                                           {tabu_run, small_tabu_controls()}};
     for (const auto& [typed, controls] : cases) {
-        SCOPED_TRACE(typed.method == RunMethod::genetic_algorithm ? "genetic algorithm" : "tabu search");
+        SCOPED_TRACE(method_word(typed.method()));
         SessionFixture window_run;
         ASSERT_TRUE(run_command(window_run.session, controls, window_run.window, window_run.display).outcome);
 
@@ -250,7 +261,7 @@ TEST(RunCommand, TypedRunWithoutWindowTextsIsTheWindowsRun)
         f.session.generate_weights = true;
         ensure_result_folder(f.session.result_folder());
         const RunOutcome outcome = execute_run(f.session, typed, f.display);
-        EXPECT_EQ(outcome.kind, RunOutcome::Kind::finished) << outcome.message;
+        EXPECT_EQ(outcome.kind, RunOutcome::Kind::finished) << outcome.message.text();
         EXPECT_EQ(message_texts(finish_run(f.session, outcome, f.window)), Lines{});
         EXPECT_EQ(f.display.trace_lines, window_run.display.trace_lines);
         EXPECT_EQ(f.display.cost_lines, window_run.display.cost_lines);
@@ -357,8 +368,7 @@ TEST(RunCommandChecks, ConversionErrorWithAKeptValueAbandonsTheRun)
     const std::size_t records = f.session.history.size();
     const RunStart start = begin_run(f.session, controls, f.window, f.display);
     EXPECT_FALSE(start.run.has_value());
-    EXPECT_EQ(start.messages, (std::vector<RunMessage>{{RunMessage::Box::information,
-                                                        not_integer(network_size_conversion, "")}}));
+    EXPECT_EQ(message_texts(start.messages), Lines{"dialog: " + not_integer(network_size_conversion, "")});
     EXPECT_EQ(f.session.network_size, 4);
     EXPECT_EQ(file_text(f.result("eksperyment.dat")), "");
     EXPECT_EQ(f.session.history.size(), records);
@@ -377,7 +387,7 @@ TEST(RunCommand, StartOfEveryRun)
     EXPECT_FALSE(start.run.has_value());
     EXPECT_EQ(f.session.evaluation_count.load(), 0);
     EXPECT_TRUE(f.session.generate_weights);
-    EXPECT_EQ(f.session.selection_mode, "z elity");
+    EXPECT_EQ(f.session.selection_mode, ga::SelectionMode::elite);
     EXPECT_EQ(f.window.calls,
               (Lines{"set_elapsed_label 00:00:00 hidden", "recreate_layout_windows", "optimum off", "chart off"}));
     // The chart title is replaced before the first check.
@@ -498,8 +508,8 @@ TEST(RunCommand, ResultFolderCannotBeCreated)
     const RunStart start = begin_run(f.session, small_ga_controls(), f.window, f.display);
     EXPECT_FALSE(start.run.has_value());
     const std::string folder = f.result("").parent_path().string();
-    EXPECT_EQ(start.messages, (std::vector<RunMessage>{{RunMessage::Box::warning, "cannot create folder '" + folder +
-                                                                                      "': " + std::strerror(ENOTDIR)}}));
+    EXPECT_EQ(message_texts(start.messages),
+              Lines{"cannot create folder '" + folder + "': " + std::strerror(ENOTDIR)});
 }
 
 // The best-layout file cannot be written: the run ends cleanly with a message
@@ -512,9 +522,10 @@ TEST(RunCommand, BestLayoutFileCannotBeWritten)
     const RunResult result = run_command(f.session, small_ga_controls(), f.window, f.display);
     ASSERT_TRUE(result.outcome.has_value());
     EXPECT_EQ(result.outcome->kind, RunOutcome::Kind::failed);
-    EXPECT_EQ(result.outcome->message,
+    EXPECT_EQ(result.outcome->message.text(),
               "cannot create file '" + f.result("optimum").string() + "': " + std::strerror(EISDIR));
-    EXPECT_EQ(result.messages, (std::vector<RunMessage>{{RunMessage::Box::warning, result.outcome->message}}));
+    EXPECT_EQ(result.messages, std::vector<RunMessage>{result.outcome->message});
+    EXPECT_EQ(result.outcome->message.box, RunMessage::Box::warning);
     EXPECT_EQ(f.window.calls.back(), "chart off");  // none of the end steps
     EXPECT_FALSE(f.session.data_file.is_open());
     EXPECT_EQ(std::count(f.window.calls.begin(), f.window.calls.end(), "optimum on"), 0);

@@ -50,7 +50,7 @@ TEST(WorkerPool, EveryItemRunsOnceOnTheWorkersAskedFor)
         SCOPED_TRACE(std::to_string(c.threads) + " threads, " + std::to_string(c.workers) + " workers, " +
                      std::to_string(c.count) + " items");
         WorkerPool pool(c.threads);
-        EXPECT_EQ(pool.thread_count(), WorkerPool::threads_for(c.threads));
+        EXPECT_EQ(pool.thread_count(), resolve_thread_count(c.threads));
         for (int job = 0; job < 3; ++job) {
             Tally tally(c.count);
             pool.run(c.count, c.workers, tally);
@@ -58,8 +58,8 @@ TEST(WorkerPool, EveryItemRunsOnceOnTheWorkersAskedFor)
             EXPECT_LT(tally.highest_worker.load(), std::max(1u, std::min(c.workers, pool.thread_count())));
         }
     }
-    EXPECT_GE(WorkerPool::threads_for(0), 1u);
-    EXPECT_EQ(WorkerPool::threads_for(3), 3u);
+    EXPECT_GE(resolve_thread_count(0), 1u);
+    EXPECT_EQ(resolve_thread_count(3), 3u);
 }
 
 // Many short jobs in a row: a helper that sees a job late, or one started while

@@ -53,12 +53,11 @@ void run_options(std::string_view input)
     }
     fuzz_check(options.runs >= 1, input);
 
-    const std::optional<char> separator = cli::decimal_separator(options);
     if (options.decimal_separator)
-        fuzz_check(separator.has_value() == (*options.decimal_separator == "." || *options.decimal_separator == ","),
-                   input);
+        fuzz_check(*options.decimal_separator == '.' || *options.decimal_separator == ',', input);
     RunControls controls;
-    const std::optional<std::string> refused = cli::fill_run_controls(options, separator.value_or('.'), controls);
+    const std::optional<std::string> refused =
+        cli::fill_run_controls(options, options.decimal_separator.value_or('.'), controls);
     if (refused) {
         fuzz_check(!refused->empty(), input);
         return;

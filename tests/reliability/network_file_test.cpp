@@ -122,7 +122,7 @@ TEST(NetworkFileLoad, EachFileLoadsWithItsSizeOrIsRefusedChangingNothing)
 
         const NetworkLoadResult result = load_network(session, controls, file);
         if (c.size) {
-            ASSERT_FALSE(result.message) << *result.message;
+            ASSERT_FALSE(result.message) << result.message->text();
             EXPECT_EQ(session.network.size(), *c.size);
             EXPECT_EQ(session.network_size, *c.size);
             EXPECT_EQ(controls.network_size_text, std::to_string(*c.size));
@@ -134,7 +134,7 @@ TEST(NetworkFileLoad, EachFileLoadsWithItsSizeOrIsRefusedChangingNothing)
             }
         } else {
             ASSERT_TRUE(result.message);
-            EXPECT_EQ(*result.message, c.message);
+            EXPECT_EQ(result.message->text(), c.message);
             EXPECT_EQ(session.network, network_before);
             EXPECT_EQ(session.network_size, 4);
             EXPECT_FALSE(session.random_network);
@@ -197,7 +197,7 @@ TEST(NetworkFileLoad, AFileThatCannotBeReadIsRefusedWithItsNameAndReason)
         RunControls controls;
         const NetworkLoadResult result = load_network(session, controls, c.file);
         ASSERT_TRUE(result.message);
-        EXPECT_EQ(*result.message, c.message);
+        EXPECT_EQ(result.message->text(), c.message);
         EXPECT_EQ(session.network.size(), 0);
         EXPECT_TRUE(session.random_network);
         EXPECT_TRUE(controls.network_size_enabled);

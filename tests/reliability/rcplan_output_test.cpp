@@ -2,6 +2,7 @@
 // cannot be written, panes on devices and pipes, one file named twice, integer
 // options, and memory that runs out. Each ends with a message and status 2, or
 // works as asked.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -69,7 +70,7 @@ TEST(RcplanOutput, PanesOnDevicesAndPipesWork)
         const char* name;
         const char* shell;
         std::vector<std::string> arguments;
-        const char* in_output;  // a line the standard output holds
+        const char* in_output;  // a line the standard output holds; empty: only the run's summary line
     };
     const Case cases[] = {
         {"/dev/null", "exec \"$0\" \"$@\"", {"--trace", "/dev/null", "--costs", "/dev/null"}, ""},
@@ -82,7 +83,8 @@ TEST(RcplanOutput, PanesOnDevicesAndPipesWork)
         const ProcessResult result = run_in_shell(c.shell, with(small_run, c.arguments), folder.path());
         EXPECT_EQ(result.exit_code, 0) << result.err;
         if (std::string_view(c.in_output).empty()) {
-            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.out.rfind("run 1: best cost ", 0), 0u) << result.out;
+            EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
         } else {
             EXPECT_NE(result.out.find(std::string("\n") + c.in_output + "\n"), std::string::npos);
         }
@@ -172,6 +174,13 @@ TEST(RcplanOutput, OutOfMemoryAndABenchPathInTheWayAreMessages)
     reported = true;
 #endif
     for (long kilobytes = 8000; kilobytes < 2'000'000 && !reported; kilobytes += kilobytes / 8) {
+        // Under a limit just above what the loader needs, the libraries' own static
+        // objects may not fit before main: the program has not started, whatever it
+        // is asked to do. Such a limit is one the program does not load under.
+        const std::string limit = "ulimit -v " + std::to_string(kilobytes) + " && exec \"$0\" \"$@\"";
+        if (const ProcessResult help = run_in_shell(limit, {"--help"}, folder.path());
+            help.signal != 0 || help.exit_code != 0)
+            continue;
         const ProcessResult tight = run_in_shell(
             "ulimit -v " + std::to_string(kilobytes) + " && exec \"$0\" \"$@\"",
             {"run", "--workdir", "work", "--network-size", "100", "--population", "100", "--iterations", "50"},

@@ -198,7 +198,7 @@ TEST(RcplanRun, OptionsNoListCouldShowAreRefusedBeforeAnything)
          {"--population: '1000' is not an item of the list (100 to 10 by 10, or empty for none)"}, Reached::nothing},
         {"elite size 0", {"--mode", "elite", "--elite-size", "0"},
          {"--elite-size: '0' is not an item of the list (10 to 1 by 1, or empty for none)"}, Reached::nothing},
-        {"unknown method", {"--method", "annealing"}, {"--method: 'annealing' is not one of ga, tabu"},
+        {"unknown method", {"--method", "annealing"}, {"--method: 'annealing' is not one of ga, tabu, solve"},
          Reached::nothing},
         {"unknown decimal separator", {"--decimal-separator", ";"}, {"--decimal-separator: use . or ,"},
          Reached::nothing},

@@ -96,7 +96,7 @@ protected:
         const std::size_t records = session.history.size();
         const auto outcome = run(controls);
         ASSERT_TRUE(outcome);
-        EXPECT_EQ(outcome->kind, RunOutcome::Kind::finished) << outcome->message;
+        EXPECT_EQ(outcome->kind, RunOutcome::Kind::finished) << outcome->message.text();
         EXPECT_EQ(messages, std::vector<std::string>{});
         EXPECT_EQ(session.history.size(), records + 1);
         EXPECT_FALSE(session.data_file.is_open());

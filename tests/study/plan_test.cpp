@@ -66,7 +66,7 @@ TEST(Plan, MistakesAreNamed)
     const std::vector<Case> cases{
         {"[[method]]\nmethod = \"ga\"\n", "no network"},
         {"[[network]]\nsize = 4\n", "no method"},
-        {"[[network]]\nsize = 4\n[[method]]\npopulation = 10\n", "method = \"ga\" or \"tabu\" is missing"},
+        {"[[network]]\nsize = 4\n[[method]]\npopulation = 10\n", "method = \"ga\", \"tabu\" or \"solve\" is missing"},
         {"[[network]]\nsize = 4\n[[method]]\nmethod = \"ga\"\nworkdir = \"/tmp\"\n", "'workdir' is no option of a run"},
         {"[[network]]\nsize = 400\n[[method]]\nmethod = \"ga\"\n", "size must be a whole number from 1 to 100"},
         {"[[network]]\nsize = 4\nfile = \"a\"\n[[method]]\nmethod = \"ga\"\n", "not both"},

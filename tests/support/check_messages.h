@@ -20,6 +20,7 @@ inline constexpr const char* neighbourhood_parameter = "Blędny parametr w Rozmi
 inline constexpr const char* initial_set_parameter = "Blędny parametr w Początkowa wielkosc zbioru!!!";
 inline constexpr const char* initial_set_range = "Blędny zakres w Początkowa wielkosc zbioru!!!";
 inline constexpr const char* tabu_interval_parameter = "Blędny parametr w Interwal czasowy!!!";
+inline constexpr const char* selection_mode_parameter = "Blędny parametr w Tryb selekcji!!!";
 
 // The fields' conversion messages: the prefix, the text in quotes, what it is not.
 inline constexpr const char* ga_iterations_conversion = "Blad konwersji w Ilosc wykonan AG! ";

@@ -15,7 +15,7 @@ inline std::vector<std::string> message_texts(const std::vector<RunMessage>& mes
 {
     std::vector<std::string> texts;
     for (const RunMessage& message : messages)
-        texts.push_back((message.box == RunMessage::Box::information ? "dialog: " : "") + message.text);
+        texts.push_back((message.box == RunMessage::Box::information ? "dialog: " : "") + message.text());
     return texts;
 }
 

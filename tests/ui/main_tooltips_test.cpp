@@ -203,7 +203,7 @@ bool accepted(Session& session, const QString& method, const QString& field, con
     controls.operator_text = "1 komórka";
     controls.neighbourhood_text = "calosc";
     controls.tabu_interval_text = "2";
-    controls.selection_mode_caption = session.selection_mode;
+    controls.selection_mode_caption = std::string(parameter_text(session.selection_mode));
     controls.network_size_enabled = true;
     controls.tabu_search_checked = method == QStringLiteral("tabu");
     std::string budget = "1";
@@ -217,10 +217,9 @@ bool accepted(Session& session, const QString& method, const QString& field, con
     testing::RecordingWindow window;
     RecordingDisplay display;
     bool passed = false;
-    if (method == QStringLiteral("solver"))
-        passed = begin_solve(session, controls, budget, window, display).run.has_value();
-    else
-        passed = begin_run(session, controls, window, display).run.has_value();
+    controls.solver_checked = method == QStringLiteral("solver");
+    controls.solve_seconds_text = budget;
+    passed = begin_run(session, controls, window, display).run.has_value();
     session.data_file.close();
     return passed;
 }

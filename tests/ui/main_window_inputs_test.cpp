@@ -381,12 +381,12 @@ void MainWindowInputsTest::wybierzToggledTwiceRestoresTheMode()
     const testing::MainWidgets ui(f);
     QTest::mouseClick(ui.Button4, Qt::LeftButton);
     QCOMPARE(ui.Label13->text(), QStringLiteral("z elity"));
-    QCOMPARE(program.session.selection_mode, std::string("z elity"));
+    QCOMPARE(program.session.selection_mode, ga::SelectionMode::elite);
     QVERIFY(ui.ComboBox2->isEnabled());
     QVERIFY(!ui.ComboBox3->isEnabled());
     QTest::mouseClick(ui.Button4, Qt::LeftButton);
     QCOMPARE(ui.Label13->text(), QStringLiteral("standardowy"));
-    QCOMPARE(program.session.selection_mode, std::string("standardowy"));
+    QCOMPARE(program.session.selection_mode, ga::SelectionMode::standard);
     QVERIFY(!ui.ComboBox2->isEnabled());
     QVERIFY(ui.ComboBox3->isEnabled());
     // Colours are not this handler's business.

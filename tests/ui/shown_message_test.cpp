@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "control/run_command.h"
+#include "control/run_messages.h"
+#include "control/run_parameters.h"
 #include "tabu/tabu_search.h"
 #include "tests/support/check_messages.h"
 #include "tests/ui/main_widgets.h"
@@ -63,6 +65,7 @@ const char* const too_large_file = "Plik opisuje siec wieksza niz 1000 x 1000 ko
 } // namespace
 
 Q_DECLARE_METATYPE(rcplan::Language)
+Q_DECLARE_METATYPE(rcplan::RunMessage)
 
 class ShownMessageTest : public QObject {
     Q_OBJECT
@@ -75,7 +78,8 @@ private slots:
     void networkMessagesSpeakTheWindowsLanguage();
     void composedMessagesKeepTheirParts_data();
     void composedMessagesKeepTheirParts();
-    void everyCheckMessageHasItsEnglishText();
+    void everyMessageHasItsEnglishText();
+    void everyParameterTextHasItsEnglishText();
 };
 
 void ShownMessageTest::failedRunStartSpeaksTheWindowsLanguage_data()
@@ -203,6 +207,7 @@ void ShownMessageTest::networkMessagesSpeakTheWindowsLanguage()
 
 void ShownMessageTest::composedMessagesKeepTheirParts_data()
 {
+    QTest::addColumn<RunMessage>("message");
     QTest::addColumn<QString>("polish");
     QTest::addColumn<QString>("english");
 
@@ -216,77 +221,101 @@ void ShownMessageTest::composedMessagesKeepTheirParts_data()
     QVERIFY(refusal);
 
     QTest::newRow("typed text with a placeholder of its own")
+        << information_message(MessageId::network_size_conversion, {"'%1 %2' is not a valid integer value"})
         << utf8(not_integer(network_size_conversion, "%1 %2"))
         << QStringLiteral("Conversion error in Network size: '%1 %2' is not a valid integer value");
     QTest::newRow("solving time conversion")
+        << information_message(MessageId::solve_seconds_conversion, {"'pięć' is not a valid floating point value"})
         << QStringLiteral("Blad konwersji w Czas rozwiązania: 'pięć' is not a valid floating point value")
         << QStringLiteral("Conversion error in Solving time: 'pięć' is not a valid floating point value");
-    QTest::newRow("solving time range") << QStringLiteral("Czas rozwiązania musi wynosić od 0,1 do 3600 sekund.")
+    QTest::newRow("solving time range") << warning_message(MessageId::solve_seconds_range, {"0,1", "3600"})
+                                        << QStringLiteral("Czas rozwiązania musi wynosić od 0,1 do 3600 sekund.")
                                         << QStringLiteral("The solving time must be from 0,1 to 3600 seconds.");
     QTest::newRow("file too large to load")
+        << warning_message(MessageId::network_file_too_large, {"/dane/sieć %1/duża.txt"})
         << QStringLiteral("Plik '/dane/sieć %1/duża.txt' jest za duży, by go wczytać.")
         << QStringLiteral("The file '/dane/sieć %1/duża.txt' is too large to load.");
+    // The tabu search words the same refusal for callers without windows.
     QTest::newRow("random set too large")
+        << warning_message(MessageId::neighbourhood_too_large_set,
+                           {"2 komórki", "zbior", "200", "200", "511", "6104 MiB", "1024 MiB"})
         << utf8(*refusal)
         << QStringLiteral("Neighbourhood too large: \"2 cells\" with \"subset\" on a 200 x 200 network is 511 "
                           "neighbours a step, and the search tables would need 6104 MiB of memory (1024 MiB "
                           "allowed). Choose a smaller network.");
     // Not a message of the checks: shown as it is in either language.
-    QTest::newRow("file error") << QStringLiteral("cannot open file '/x': No such file or directory")
+    QTest::newRow("file error") << text_message("cannot open file '/x': No such file or directory")
+                                << QStringLiteral("cannot open file '/x': No such file or directory")
                                 << QStringLiteral("cannot open file '/x': No such file or directory");
-    QTest::newRow("known text with more after it") << QStringLiteral("Blędny zakres w Rozmiar sieci!!! 5")
-                                                   << QStringLiteral("Blędny zakres w Rozmiar sieci!!! 5");
+    QTest::newRow("text of its own that reads like a check's")
+        << text_message("Blędny zakres w Rozmiar sieci!!!") << QStringLiteral("Blędny zakres w Rozmiar sieci!!!")
+        << QStringLiteral("Blędny zakres w Rozmiar sieci!!!");
 }
 
 void ShownMessageTest::composedMessagesKeepTheirParts()
 {
+    QFETCH(RunMessage, message);
     QFETCH(QString, polish);
     QFETCH(QString, english);
-    const std::string text = polish.toStdString();
+    QCOMPARE(QByteArray::fromStdString(message.text()), polish.toUtf8());
     {
         const Translations translations(Language::english);
-        QCOMPARE(shown_message(text), english);
+        QCOMPARE(shown_message(message), english);
     }
     const Translations translations(Language::polish);
-    QCOMPARE(shown_message(text).toUtf8(), QByteArray::fromStdString(text));
+    QCOMPARE(shown_message(message).toUtf8(), polish.toUtf8());
 }
 
-// A message changed below the windows would reach the English window in Polish.
-void ShownMessageTest::everyCheckMessageHasItsEnglishText()
+// Every message of the table has its English text, and the Polish window shows
+// the table's text byte for byte. A message reworded in the table without its
+// translation would reach the English window in Polish.
+void ShownMessageTest::everyMessageHasItsEnglishText()
 {
-    const std::vector<std::string> messages = {
-        seed_parameter,
-        population_parameter,
-        elite_size_parameter,
-        elite_percent_parameter,
-        ga_iterations_range,
-        tabu_iterations_range,
-        network_size_range,
-        crossover_range,
-        mutation_range,
-        operator_parameter,
-        neighbourhood_parameter,
-        initial_set_parameter,
-        initial_set_range,
-        tabu_interval_parameter,
-        not_integer(ga_iterations_conversion, "x"),
-        not_integer(tabu_iterations_conversion, "x"),
-        not_integer(network_size_conversion, "x"),
-        not_floating(crossover_conversion, "x"),
-        not_floating(mutation_conversion, "x"),
-        std::string(zero_call_weight_message),
-        "Brak pamięci na tablice tego przebiegu.",
-    };
-    for (const std::string& message : messages) {
+    int checked = 0;
+    for (const MessageText& entry : message_texts()) {
+        if (entry.id == MessageId::text)
+            continue;
+        // Arguments that show themselves, list items where the message takes them.
+        std::vector<std::string> arguments;
+        for (int k = 0; k < 9; ++k)
+            arguments.push_back(k < entry.list_items ? std::string(parameter_text(tabu::NeighbourhoodKind::single_moves))
+                                                     : "<" + std::to_string(k + 1) + ">");
+        const RunMessage message = warning_message(entry.id, arguments);
         {
             const Translations translations(Language::english);
             const QString english = shown_message(message);
-            QVERIFY2(english != utf8(message), message.c_str());
+            QVERIFY2(!english.isEmpty() && english != utf8(message.text()), entry.polish);
             QVERIFY2(!english.contains(QStringLiteral("Bl")) && !english.contains(QStringLiteral(" w ")),
                      qPrintable(english));
         }
         const Translations translations(Language::polish);
-        QCOMPARE(shown_message(message).toUtf8(), QByteArray::fromStdString(message));
+        QCOMPARE(shown_message(message).toUtf8(), QByteArray::fromStdString(message.text()));
+        ++checked;
+    }
+    QCOMPARE(checked, static_cast<int>(message_texts().size()) - 1);
+}
+
+// The lists' items and the methods' menu items are control's texts; each has its
+// English text in the main window's context.
+void ShownMessageTest::everyParameterTextHasItsEnglishText()
+{
+    std::vector<std::string_view> texts;
+    const auto add = [&texts](auto items) {
+        for (const auto& item : items)
+            texts.push_back(item.text);
+    };
+    add(parameter_items<ga::SelectionMethod>());
+    add(parameter_items<ga::SelectionMode>());
+    add(parameter_items<tabu::NeighbourhoodKind>());
+    add(parameter_items<tabu::NeighbourhoodSize>());
+    add(parameter_items<SeedPolicy>());
+    for (const RunMethodNames& method : run_methods)
+        texts.push_back(method.menu_text);
+    const Translations translations(Language::english);
+    for (const std::string_view text : texts) {
+        const std::string polish(text);
+        const QString english = QCoreApplication::translate("rcplan::TForm1", polish.c_str());
+        QVERIFY2(!english.isEmpty() && english != utf8(polish), polish.c_str());
     }
 }
 

@@ -125,6 +125,7 @@ private slots:
     void tasksAndTheReplayMessageFitTheirWindows();
     void replayedTaskEndsWithTheStoredResult_data();
     void replayedTaskEndsWithTheStoredResult();
+    void replayedSolverTaskEndsWithTheStoredResult();
     void unreadableStoresGiveTheirMessageAndChangeNothing();
     void replayFindsTheNetworkBesideAMovedStoreAndRefusesAChangedOne();
 
@@ -355,6 +356,61 @@ void StudiesWindowTest::replayedTaskEndsWithTheStoredResult()
     QCOMPARE(cost.layout_cost(program.session.network, layout), stored.result.best_cost);
     if (!setting.startsWith(QStringLiteral("operator")))
         QCOMPARE(program.session.ga.run_best_cost, stored.result.best_cost);
+}
+
+// A solver's task with a budget of evaluations: the window has no input for the
+// budget or the thread count, yet the replay runs with both and ends with the
+// stored result; choosing another method forgets them.
+void StudiesWindowTest::replayedSolverTaskEndsWithTheStoredResult()
+{
+    const char* plan_text = R"(
+name = "solver"
+seed = 4
+[[network]]
+size = 7
+seed = 6
+[[method]]
+method = "solve"
+evaluations = 3000
+)";
+    QTemporaryDir study_folder;
+    const std::filesystem::path folder = study_folder.path().toStdString();
+    study::Plan plan = study::parse_plan(plan_text, folder);
+    study::resolve_networks(plan, folder / "networks");
+    study::Store store(folder / "s.sqlite");
+    const std::int64_t id = store.begin_study({"solver", plan_text, "test", "0", "here", "2026-01-01T00:00:00Z"});
+    study::RunnerOptions options;
+    options.scratch = folder / "scratch";
+    const study::RunnerSummary summary = study::run_tasks(store, id, study::plan_tasks(plan), cli::run_study_task, options);
+    QVERIFY2(summary.failures.empty(), summary.failures.empty() ? "" : summary.failures.front().c_str());
+    const std::vector<study::StoredRun> runs = store.runs(true);
+    QCOMPARE(runs.size(), std::size_t(1));
+    const study::StoredRun& stored = runs.front();
+    QCOMPARE(stored.task.setting_key, std::string("evaluations=3000 method=solve threads=1"));
+
+    Program program;
+    TForm1* form = program.form();
+    QVERIFY(form->replay_study_task(stored.task, folder / "s.sqlite"));
+    QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join(QLatin1Char('\n'))));
+    QVERIFY(form->read_controls().solver_checked);
+    QCOMPARE(form->read_controls().solve_evaluations, std::optional<std::int64_t>(3000));
+    QCOMPARE(form->read_controls().tabu_threads, 1u);
+    QSignalSpy finished(form, &TForm1::run_finished);
+    form->Uruchom1Click();
+    QVERIFY(form->running());
+    QVERIFY(finished.wait(60000) || finished.count() == 1);
+    QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join(QLatin1Char('\n'))));
+    const eksperyment& record = program.session.history.back();
+    QCOMPARE(record.best_layout, stored.result.best_layout);
+    QCOMPARE(program.session.evaluation_count.load(), stored.result.evaluations);
+    QVERIFY2(form->findChild<QLabel*>(QStringLiteral("StatusText"))->text().startsWith(
+                 QStringLiteral("Zakończono: Ewaluacje 3000 z 3000")),
+             qPrintable(form->findChild<QLabel*>(QStringLiteral("StatusText"))->text()));
+
+    form->Algorytm_genClick();
+    form->Rozwiazanie_najlepszeClick();
+    QCOMPARE(form->read_controls().solve_evaluations, std::optional<std::int64_t>());
+    QCOMPARE(form->read_controls().tabu_threads, 0u);
 }
 
 void StudiesWindowTest::unreadableStoresGiveTheirMessageAndChangeNothing()

@@ -288,6 +288,10 @@
         <translation>Step</translation>
     </message>
     <message>
+        <source>Ewaluacje</source>
+        <translation>Evaluations</translation>
+    </message>
+    <message>
         <source>Uruchamianie...</source>
         <translation>Starting...</translation>
     </message>
@@ -425,6 +429,10 @@
     <message>
         <source>Plik &apos;%1&apos; jest za duży, by go wczytać.</source>
         <translation>The file &apos;%1&apos; is too large to load.</translation>
+    </message>
+    <message>
+        <source>Blędny parametr w Tryb selekcji!!!</source>
+        <translation>Invalid choice in Selection mode!!!</translation>
     </message>
 </context>
 <context>

@@ -148,7 +148,7 @@ TEST(RcplanExact, NetworksAndOptionsItRefuses)
          {"exact", "--network", "nine.txt"},
          "rcplan exact: the exact solvers take networks of 1 x 1 to 8 x 8 cells, not 9 x 9\n"},
         {"no calls", {"exact", "--network", "silent.txt"}, "Suma wag wywołań w sieci wynosi 0 - nie można obliczyć kosztu.\n"},
-        {"unreadable value", {"exact", "--network", "bad.txt"}, "'x' is not a valid integer value\n"},
+        {"unreadable value", {"exact", "--network", "bad.txt"}, "bad.txt:3: 'x' is not a valid integer value\n"},
         {"seed value", {"exact", "--network-size", "4", "--seed-value", "-1"},
          "--seed-value: '-1' is not a decimal number from 0 to 4294967295\n"},
         {"long enumeration",
