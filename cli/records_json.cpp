@@ -11,7 +11,7 @@ nlohmann::ordered_json summary_json(const Session& session, bool stopped)
     const eksperyment* record = session.history.empty() ? nullptr : &session.history.back();
     const bool found = record && !record->best_layout.empty();
     json["best_cost"] = nullptr;
-    if (found && method_from_record_name(record->method) == RunMethod::ga) {
+    if (found && record->method == RunMethod::ga) {
         json["best_cost"] = session.ga.run_best_cost;
     } else if (found) {
         try {

@@ -206,7 +206,7 @@ MethodResult run_method(Session& session, const SolveParameters& run, RunDisplay
 
     eksperyment& record = append_record(session.history, 0, session.cost.model());
     record.stats = shown;
-    record.method = std::string(solve_method_name);
+    record.method = RunMethod::solve;
     record.iteration_count = run.seconds_text;
     // A stopped search says how many seconds of its budget it had searched.
     if (result.stopped)

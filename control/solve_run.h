@@ -13,8 +13,6 @@ namespace rcplan {
 // The run command (run_command.h) checks its inputs, runs it and ends it as it does
 // the genetic algorithm and the tabu search.
 
-// The method's name in the history.
-inline constexpr std::string_view solve_method_name = method_record_name(RunMethod::solve);
 // The title of its chart, the best cost against seconds.
 inline constexpr std::string_view solve_chart_title = method_chart_title(RunMethod::solve);
 // The range of the time budget the window's field takes, in seconds.

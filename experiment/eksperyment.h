@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/cost/cost_model.h"
+#include "experiment/run_method.h"
 
 namespace rcplan {
 
@@ -19,12 +22,15 @@ struct HistoryPoint {
     double maximum = 0;
 };
 
-// One finished or stopped run. Fields in their fixed order; every field but `stats` is a text,
-// left empty where the method does not set it. unused_8 .. unused_11 and unused_13
-// are part of the record but nothing writes or reads them.
+// One finished or stopped run. Fields in their fixed order; every field but `stats`
+// and `method` is a text, left empty where the method does not set it. unused_8 ..
+// unused_11 and unused_13 are part of the record but nothing writes or reads them.
 struct eksperyment {
     std::vector<HistoryPoint> stats;
-    std::string method;
+    // The method that ran; empty until the method fills its record (the genetic
+    // algorithm does after its last generation, so a run that failed before has
+    // none). Written as the method's record name, or empty (record_method_text).
+    std::optional<RunMethod> method;
     std::string population_size;
     std::string iteration_count;
     std::string network_size;
@@ -53,6 +59,13 @@ struct eksperyment {
     // seconds it searched, in the record's number form.
     std::string completed_count;
 };
+
+// The record's method as the record's texts write it: the method's record name,
+// empty for a record without one.
+inline std::string_view record_method_text(const eksperyment& record) noexcept
+{
+    return record.method ? method_record_name(*record.method) : std::string_view{};
+}
 
 // The in-memory experiment history: grows by one record per run, emptied only by
 // the history window's "Kasuj".

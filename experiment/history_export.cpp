@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,13 +13,13 @@ namespace rcplan {
 
 namespace {
 
-// The fields every record has, in record order.
+// The text fields every record has, in record order.
 std::span<const RecordField> export_fields() { return std::span(record_fields).first(record_export_fields); }
 
-std::string csv_field(const std::string& text)
+std::string csv_field(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
     std::string quoted = "\"";
     for (char c : text) {
         if (c == '"')
@@ -35,6 +36,7 @@ nlohmann::ordered_json record_json(const eksperyment& record)
         stats.push_back({point.generation, point.minimum, point.average, point.maximum});
     nlohmann::ordered_json object;
     object["stats"] = std::move(stats);
+    object[record_method_field] = record_method_text(record);
     for (const RecordField& field : export_fields()) {
         object[field.name] = record.*field.member;
         // Only a stopped run carries its completed count, next to the count it was set to.
@@ -48,20 +50,17 @@ nlohmann::ordered_json record_json(const eksperyment& record)
 
 std::string history_csv(const History& history)
 {
-    std::string text;
-    const char* separator = "";
+    std::string text = record_method_field;
     for (const RecordField& field : export_fields()) {
-        text += separator;
+        text += ',';
         text += field.name;
-        separator = ",";
     }
     text += "\r\n";
     for (const eksperyment& record : history) {
-        separator = "";
+        text += csv_field(record_method_text(record));
         for (const RecordField& field : export_fields()) {
-            text += separator;
+            text += ',';
             text += csv_field(record.*field.member);
-            separator = ",";
         }
         text += "\r\n";
     }

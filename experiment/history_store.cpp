@@ -5,6 +5,8 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "experiment/record_fields.h"
@@ -17,16 +19,36 @@ namespace {
 // a meta table that says something else (a study store), is no history store.
 constexpr const char* content_value = "rcplan experiment history";
 
+// The columns of a record's fields: the method's, then the text fields'.
 std::string joined_columns(const char* prefix)
 {
-    std::string text;
+    std::string text = std::string(prefix) + record_method_field;
     for (const RecordField& field : record_fields) {
-        if (!text.empty())
-            text += ", ";
+        text += ", ";
         text += prefix;
         text += field.name;
     }
     return text;
+}
+
+// A stored record whose fields no record of this program can hold.
+struct DamagedRecord : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The method a stored record names: its record name, or empty for a record whose
+// method never filled it. Any other text is a damaged record, refused whole.
+std::optional<RunMethod> stored_method(std::int64_t id, const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    if (const std::optional<RunMethod> method = method_from_record_name(text))
+        return method;
+    std::string known;
+    for (const RunMethodNames& names : run_methods)
+        known += (known.empty() ? "'" : ", '") + std::string(names.record_name) + "'";
+    throw DamagedRecord("record " + std::to_string(id) + " is damaged: its method '" + text +
+                             "' is none of " + known);
 }
 
 std::string schema()
@@ -35,6 +57,7 @@ std::string schema()
                        "CREATE TABLE starts (id INTEGER PRIMARY KEY, started TEXT NOT NULL);\n"
                        "CREATE TABLE records (id INTEGER PRIMARY KEY,"
                        " start_id INTEGER NOT NULL REFERENCES starts(id)";
+    text += std::string(", ") + record_method_field + " TEXT NOT NULL";
     for (const RecordField& field : record_fields)
         text += std::string(", ") + field.name + " TEXT NOT NULL";
     text += ");\n"
@@ -154,14 +177,15 @@ std::int64_t HistoryStore::add(const eksperyment& record, const std::string& sta
             start.exec();
             start_id = database->getLastInsertRowid();
         }
-        std::string placeholders = "?";
+        std::string placeholders = "?, ?";
         for (std::size_t k = 0; k < record_fields.size(); ++k)
             placeholders += ", ?";
         SQLite::Statement insert(*database, "INSERT INTO records (start_id, " + joined_columns("") + ") VALUES (" +
                                                  placeholders + ")");
         insert.bind(1, start_id);
+        insert.bind(2, std::string(record_method_text(record)));
         for (std::size_t k = 0; k < record_fields.size(); ++k)
-            insert.bind(static_cast<int>(k) + 2, record.*record_fields[k].member);
+            insert.bind(static_cast<int>(k) + 3, record.*record_fields[k].member);
         insert.exec();
         const std::int64_t id = database->getLastInsertRowid();
         SQLite::Statement point(*database, "INSERT INTO points VALUES (?, ?, ?, ?, ?, ?)");
@@ -228,8 +252,9 @@ std::vector<StoredRecord> HistoryStore::records(bool other_starts_only, bool wit
             stored.id = query.getColumn(0).getInt64();
             stored.start_id = query.getColumn(1).getInt64();
             stored.started = query.getColumn(2).getString();
+            stored.record.method = stored_method(stored.id, query.getColumn(3).getString());
             for (std::size_t k = 0; k < record_fields.size(); ++k)
-                stored.record.*record_fields[k].member = query.getColumn(static_cast<int>(k) + 3).getString();
+                stored.record.*record_fields[k].member = query.getColumn(static_cast<int>(k) + 4).getString();
             found.push_back(std::move(stored));
         }
         if (with_points)
@@ -237,6 +262,9 @@ std::vector<StoredRecord> HistoryStore::records(bool other_starts_only, bool wit
                 stored.record.stats = read_points(*database, stored.id);
     } catch (const SQLite::Exception& exception) {
         fail(exception);
+    } catch (const DamagedRecord& damaged) {
+        // Nothing is read, and nothing of the store is touched.
+        fail(damaged);
     }
     return found;
 }

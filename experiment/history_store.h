@@ -48,9 +48,10 @@ struct StoredRecord {
 };
 
 // The experiment history kept from one start of the window program to the next: one
-// SQLite file holding the starts, their records (every text field of `eksperyment`)
-// and the records' per-step statistics. Each write is one transaction, so a program
-// killed at any moment leaves every record written before whole. Window thread only.
+// SQLite file holding the starts, their records (every field of `eksperyment` as a
+// text, the method as its record name) and the records' per-step statistics. Each
+// write is one transaction, so a program killed at any moment leaves every record
+// written before whole. Window thread only.
 class HistoryStore {
 public:
     // Opens the store, creating the file (and its tables) when it does not exist or is
@@ -72,7 +73,9 @@ public:
     void remove(const std::vector<std::int64_t>& ids);
 
     // Every record of the starts other than the current one, oldest first; without
-    // `with_points` their `stats` stay empty, for points() to read when needed.
+    // `with_points` their `stats` stay empty, for points() to read when needed. A
+    // record whose method is neither empty nor a method's record name is damaged:
+    // the read throws HistoryStoreError (database) naming it, and reads nothing.
     std::vector<StoredRecord> earlier_records(bool with_points = true) const;
     // Every record of the store, oldest first, with its statistics.
     std::vector<StoredRecord> all_records() const;

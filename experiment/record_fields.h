@@ -7,6 +7,12 @@
 
 namespace rcplan {
 
+// The name of the record's method, its first field after `stats`: the history
+// store's first column of a record, the first of the CSV header and the JSON key
+// after "stats". Every form writes it as record_method_text, and the store reads
+// it back through the method's record name.
+inline constexpr const char* record_method_field = "method";
+
 // A text field of a record and the name it goes by: the history store's column,
 // the CSV header's and the JSON key.
 struct RecordField {
@@ -14,12 +20,11 @@ struct RecordField {
     std::string eksperyment::*member;
 };
 
-// Every text field of a record in the record's order. The completed count, which
-// only a stopped run has, comes last: the store keeps it as its last column, the
-// JSON form writes it after iteration_count when it is set, and the CSV form not at
-// all (see record_export_fields).
-inline constexpr std::array<RecordField, 25> record_fields{{
-    {"method", &eksperyment::method},
+// Every text field of a record in the record's order, after the method. The
+// completed count, which only a stopped run has, comes last: the store keeps it as
+// its last column, the JSON form writes it after iteration_count when it is set,
+// and the CSV form not at all (see record_export_fields).
+inline constexpr std::array<RecordField, 24> record_fields{{
     {"population_size", &eksperyment::population_size},
     {"iteration_count", &eksperyment::iteration_count},
     {"network_size", &eksperyment::network_size},
@@ -46,7 +51,7 @@ inline constexpr std::array<RecordField, 25> record_fields{{
     {"completed_count", &eksperyment::completed_count},
 }};
 
-// The fields every record has: all but the last, the completed count.
+// The text fields every record has: all but the last, the completed count.
 inline constexpr std::size_t record_export_fields = record_fields.size() - 1;
 static_assert(record_fields[record_export_fields].member == &eksperyment::completed_count);
 

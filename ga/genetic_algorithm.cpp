@@ -138,7 +138,7 @@ void fill_record(GaRun& run, eksperyment& record)
 {
     const GaParameters& parameters = run.parameters;
     const char separator = run.context.decimal_separator;
-    record.method = std::string(method_record_name(RunMethod::ga));
+    record.method = RunMethod::ga;
     record.population_size = std::to_string(parameters.population_size);
     record.iteration_count = std::to_string(parameters.iteration_count);
     record.network_size = std::to_string(parameters.network_size);

@@ -18,7 +18,6 @@ using tabu::NeighbourhoodKind;
 using tabu::PositionPair;
 using tabu::TabuState;
 
-constexpr std::string_view method_name = method_record_name(RunMethod::tabu);
 constexpr std::string_view chart_title = method_chart_title(RunMethod::tabu);
 constexpr std::string_view initial_set_range_message = "Blędny zakres w Początkowa wielkosc zbioru!!!";
 
@@ -150,7 +149,7 @@ private:
     {
         record_index_ = context_.history.size();
         eksperyment& record = append_record(context_.history, parameters_.iteration_count, context_.cost.model());
-        record.method = method_name;
+        record.method = RunMethod::tabu;
         record.iteration_count = std::to_string(parameters_.iteration_count);
         record.network_size = std::to_string(parameters_.network_size);
         record.neighbourhood_size = std::string(tabu::neighbourhood_size_text(parameters_.neighbourhood_size));

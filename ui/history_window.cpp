@@ -5,7 +5,7 @@
 
 #include "ui/history_window.h"
 
-#include "control/solve_run.h"
+#include "experiment/run_method.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -133,7 +133,8 @@ int TForm5::build_fields(const QFont& small)
         return widest + 6;
     };
     constexpr int top = fields_top, row_step = 24, field_height = 21;
-    const int field_a_width = metrics.horizontalAdvance(QStringLiteral("Przeszukiwanie z Tabu")) + 10;
+    const int field_a_width =
+        metrics.horizontalAdvance(QString::fromUtf8(method_record_name(RunMethod::tabu))) + 10;
     // Room for a cost with all its 15 significant digits and the line edit's margins.
     const int field_b_width = metrics.horizontalAdvance(QStringLiteral("0000,00000000000")) + 12;
     const int label_a = 4;
@@ -383,7 +384,8 @@ void TForm5::show_history_record()
     // As many points as the record's iteration count says (always the length of stats);
     // the solver's count is its time budget, so all of its bests.
     std::int32_t points = static_cast<std::int32_t>(record.stats.size());
-    if (record.method != solve_method_name) {
+    const bool solver = record.method == RunMethod::solve;
+    if (!solver) {
         try {
             points = parse_integer(record.iteration_count);
         } catch (const ConversionError&) {
@@ -391,11 +393,10 @@ void TForm5::show_history_record()
     }
     points = std::clamp(points, 0, static_cast<std::int32_t>(record.stats.size()));
     // The solver's bests against the seconds they were found at, the others per step.
-    const bool against_time = record.method == solve_method_name;
-    Chart1->set_x_axis(against_time ? CostChart::XAxis::seconds : CostChart::XAxis::steps);
+    Chart1->set_x_axis(solver ? CostChart::XAxis::seconds : CostChart::XAxis::steps);
     for (std::int32_t k = 0; k < points; ++k) {
         const HistoryPoint& point = record.stats[static_cast<std::size_t>(k)];
-        const double x = against_time ? point.generation / 1000.0 : point.generation + 1.0;
+        const double x = solver ? point.generation / 1000.0 : point.generation + 1.0;
         Chart1->add_point(ChartSeries::min, x, point.minimum);
         Chart1->add_point(ChartSeries::max, x, point.maximum);
         Chart1->add_point(ChartSeries::average, x, point.average);
@@ -408,14 +409,14 @@ void TForm5::show_history_record()
         field->setText(value);
         field->setCursorPosition(0);
     };
-    set(Edit1, text(record.method));
-    grey_fields(record.method == "Algorytm genetyczny");
-    if (record.method == solve_method_name) {
+    set(Edit1, QString::fromUtf8(record_method_text(record)));
+    grey_fields(record.method == RunMethod::ga);
+    if (solver) {
         // The solver has none of the other methods' fields and no generation of its best.
         for (QLineEdit* field : {Edit12, Edit13, Edit14, Edit15})
             set_field_enabled(field, false);
     }
-    set_field_enabled(Edit10, record.method != solve_method_name);
+    set_field_enabled(Edit10, !solver);
     set(Edit2, text(record.population_size));
     // A stopped run shows how far it got of the count it was set to.
     set(Edit3, record.completed_count.empty()

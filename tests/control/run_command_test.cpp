@@ -531,7 +531,7 @@ TEST(RunCommand, BestLayoutFileCannotBeWritten)
     EXPECT_EQ(std::count(f.window.calls.begin(), f.window.calls.end(), "optimum on"), 0);
     ASSERT_EQ(f.session.history.size(), 1u);
     EXPECT_EQ(f.session.history[0].stats.size(), 3u);
-    EXPECT_TRUE(f.session.history[0].method.empty());
+    EXPECT_FALSE(f.session.history[0].method.has_value());
     const std::string data = file_text(f.result("eksperyment.dat"));
     EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), 3);
 

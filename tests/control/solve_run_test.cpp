@@ -110,7 +110,7 @@ TEST(SolveRun, EveryMethodReturnsItsResult)
         ASSERT_TRUE(run.outcome->result.has_value());
         const MethodResult& result = *run.outcome->result;
         const eksperyment& record = f.session.history.back();
-        EXPECT_EQ(record.method, method_record_name(controls.method()));
+        EXPECT_EQ(record.method, controls.method());
         EXPECT_EQ(result.best_layout, record.best_layout);
         EXPECT_EQ(format_number(result.best_cost), record.best_cost);
         EXPECT_EQ(std::to_string(result.evaluations), record.evaluations);

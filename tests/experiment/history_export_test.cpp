@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,7 +19,7 @@ eksperyment ga_record()
 {
     eksperyment r;
     r.stats = {{0, 50.0, 60.0, 70.0}, {1, 49.99, 59.5, 69.25}};
-    r.method = "Algorytm genetyczny";
+    r.method = RunMethod::ga;
     r.population_size = "40";
     r.iteration_count = "2";
     r.network_size = "4";
@@ -40,7 +41,7 @@ eksperyment tabu_record()
 {
     eksperyment r;
     r.stats = {{0, 40.0, 45.0, 49.5}};
-    r.method = "Przeszukiwanie z Tabu";
+    r.method = RunMethod::tabu;
     r.iteration_count = "1";
     r.network_size = "10";
     r.neighbourhood_size = "zbior";
@@ -64,6 +65,7 @@ TEST(HistoryCsv, HeaderThenOneRowPerRecordInRecordOrder)
                   "Przeszukiwanie z Tabu,,1,10,,,,,,,,,,,,,,zbior,5,2 komórki,3,100:00:00,123456,literature\r\n");
 }
 
+// A free-text field holding a comma, a quote or a line end is quoted, its quotes doubled.
 TEST(HistoryCsv, QuotesFieldsWithQuotesAndLineEnds)
 {
     struct Case {
@@ -76,13 +78,39 @@ TEST(HistoryCsv, QuotesFieldsWithQuotesAndLineEnds)
         {"a\r\nb", "\"a\r\nb\""},
         {"a\nb", "\"a\nb\""},
         {"\"", "\"\"\"\""},
+        {"a,b", "\"a,b\""},
         {"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         eksperyment record;
-        record.method = c.text;
-        EXPECT_EQ(history_csv({record}), csv_header + c.field + std::string(23, ',') + "\r\n");
+        record.selection_mode = c.text;
+        EXPECT_EQ(history_csv({record}), csv_header + std::string(10, ',') + c.field + std::string(13, ',') + "\r\n");
+    }
+}
+
+// Every form writes the method as its name in the record, and nothing for a record
+// whose method never filled it (a run that failed before).
+TEST(HistoryExport, MethodIsWrittenAsItsRecordName)
+{
+    struct Case {
+        std::optional<RunMethod> method;
+        const char* text;
+    };
+    const Case cases[] = {
+        {RunMethod::ga, "Algorytm genetyczny"},
+        {RunMethod::tabu, "Przeszukiwanie z Tabu"},
+        {RunMethod::solve, "Rozwiązanie najlepsze"},
+        {std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        eksperyment record;
+        record.method = c.method;
+        EXPECT_EQ(history_csv({record}), csv_header + c.text + std::string(23, ',') + "\r\n");
+        const std::string line = "\"method\": \"" + std::string(c.text) + "\",\n";
+        EXPECT_NE(history_json({record}).find("\n    " + line), std::string::npos);
+        EXPECT_NE(record_json_text(record).find("\n  " + line), std::string::npos);
     }
 }
 
@@ -206,10 +234,10 @@ TEST(HistoryJson, EmptyHistoryAndTextsThatNeedEscaping)
 {
     EXPECT_EQ(history_json({}), "[]\n");
     eksperyment record;
-    record.method = "a\"b\\c\r\n";
+    record.selection_mode = "a\"b\\c\r\n";
     record.best_layout = "\xff";  // not UTF-8: replaced, never an exception
     const std::string json = history_json({record});
-    EXPECT_NE(json.find(R"("method": "a\"b\\c\r\n",)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("selection_mode": "a\"b\\c\r\n",)"), std::string::npos) << json;
     EXPECT_NE(json.find("\"best_layout\": \"\xEF\xBF\xBD\","), std::string::npos) << json;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <iterator>
 #include <tuple>
 
@@ -56,7 +57,7 @@ eksperyment record(int number, int points)
     for (int g = 0; g < points; ++g)
         r.stats.push_back({g, 10.0 / 3 + g, 0.1 + number, 1e300 - g});
     const std::string n = std::to_string(number);
-    r.method = number % 2 ? "Przeszukiwanie z Tabu" : "Algorytm genetyczny";
+    r.method = number % 2 ? RunMethod::tabu : RunMethod::ga;
     r.population_size = "pop" + n;
     r.iteration_count = std::to_string(points);
     r.network_size = "size" + n;
@@ -95,7 +96,7 @@ auto texts(const eksperyment& r)
 
 void expect_same(const eksperyment& read, const eksperyment& written)
 {
-    EXPECT_TRUE(texts(read) == texts(written)) << written.method << " " << written.population_size;
+    EXPECT_TRUE(texts(read) == texts(written)) << record_method_text(written) << " " << written.population_size;
     ASSERT_EQ(read.stats.size(), written.stats.size());
     for (std::size_t k = 0; k < read.stats.size(); ++k) {
         EXPECT_EQ(read.stats[k].generation, written.stats[k].generation);
@@ -152,6 +153,103 @@ TEST(HistoryStore, RecordsOfEarlierStartsComeBackWhole)
     expect_same(earlier[2].record, third);
     EXPECT_EQ(earlier[2].started, "2026-01-03T00:00:00Z");
     EXPECT_NE(earlier[2].start_id, earlier[0].start_id);
+}
+
+// The method is kept as the text the program always wrote: its name in the record,
+// or nothing for a record whose method never filled it.
+TEST(HistoryStore, MethodsAreKeptAsTheirRecordNames)
+{
+    testing::TemporaryFolder folder;
+    const auto file = folder / "h.sqlite";
+    struct Case {
+        std::optional<RunMethod> method;
+        const char* text;
+    };
+    const Case cases[] = {
+        {RunMethod::ga, "Algorytm genetyczny"},
+        {RunMethod::tabu, "Przeszukiwanie z Tabu"},
+        {RunMethod::solve, "Rozwiązanie najlepsze"},
+        {std::nullopt, ""},
+    };
+    {
+        HistoryStore store(file);
+        for (const Case& c : cases) {
+            eksperyment r = record(0, 1);
+            r.method = c.method;
+            store.add(r, "t");
+        }
+    }
+    {
+        SQLite::Database database(file.string());
+        SQLite::Statement query(database, "SELECT method FROM records ORDER BY id");
+        for (const Case& c : cases) {
+            ASSERT_TRUE(query.executeStep());
+            EXPECT_EQ(query.getColumn(0).getString(), c.text);
+        }
+        EXPECT_FALSE(query.executeStep());
+    }
+    const std::vector<StoredRecord> read = HistoryStore(file).earlier_records();
+    ASSERT_EQ(read.size(), std::size(cases));
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        SCOPED_TRACE(cases[k].text);
+        EXPECT_EQ(read[k].record.method, cases[k].method);
+    }
+}
+
+// A stored method that is no method's name is a damaged record: every read of the
+// records is refused with a message naming the record and its text, and the store
+// is left as it was, its other records whole once the record is mended.
+TEST(HistoryStore, RefusesARecordWhoseMethodIsNoMethod)
+{
+    testing::TemporaryFolder folder;
+    const char* bad_texts[] = {"ga", "Algorytm Genetyczny", "Algorytm genetyczny ",
+                               "Rozwiązanie najlepsze w zadanym czasie", "x'); DROP TABLE records; --"};
+    for (const char* bad : bad_texts) {
+        SCOPED_TRACE(bad);
+        const auto file = folder / "h.sqlite";
+        std::filesystem::remove(file);
+        std::int64_t damaged = 0;
+        {
+            HistoryStore store(file);
+            store.add(record(0, 2), "t");
+            damaged = store.add(record(1, 3), "t");
+            store.add(record(2, 1), "t");
+        }
+        {
+            SQLite::Database database(file.string(), SQLite::OPEN_READWRITE);
+            SQLite::Statement update(database, "UPDATE records SET method = ? WHERE id = ?");
+            update.bind(1, bad);
+            update.bind(2, damaged);
+            ASSERT_EQ(update.exec(), 1);
+        }
+        const std::string before = contents(file);
+        HistoryStore store(file);
+        const std::function<void()> reads[] = {[&] { store.all_records(); },
+                                               [&] { store.earlier_records(); },
+                                               [&] { store.earlier_records(false); }};
+        for (const auto& read : reads) {
+            try {
+                read();
+                ADD_FAILURE() << "read";
+            } catch (const HistoryStoreError& error) {
+                EXPECT_EQ(error.kind(), Kind::database);
+                EXPECT_EQ(error.file(), file);
+                EXPECT_EQ(error.reason(), "record " + std::to_string(damaged) + " is damaged: its method '" + bad +
+                                              "' is none of 'Algorytm genetyczny', 'Przeszukiwanie z Tabu', "
+                                              "'Rozwiązanie najlepsze'");
+            }
+        }
+        EXPECT_EQ(contents(file), before);
+        // The points of a record are still read alone.
+        EXPECT_EQ(store.points(damaged).size(), 3u);
+
+        SQLite::Database(file.string(), SQLite::OPEN_READWRITE)
+            .exec("UPDATE records SET method = 'Przeszukiwanie z Tabu' WHERE id = " + std::to_string(damaged));
+        const std::vector<StoredRecord> mended = store.all_records();
+        ASSERT_EQ(mended.size(), 3u);
+        for (int k = 0; k < 3; ++k)
+            expect_same(mended[static_cast<std::size_t>(k)].record, record(k, k == 0 ? 2 : k == 1 ? 3 : 1));
+    }
 }
 
 TEST(HistoryStore, CostsThatAreNoNumberAreKept)

@@ -173,16 +173,16 @@ TEST(History, AppendRecord)
 {
     History history;
     eksperyment& first = append_record(history, 3, CostModel::rcplan);
-    first.method = "Algorytm genetyczny";
+    first.method = RunMethod::ga;
     ASSERT_EQ(history.size(), 1u);
     ASSERT_EQ(history[0].stats.size(), 3u);
     EXPECT_EQ(history[0].stats[2].generation, 0);
     EXPECT_EQ(history[0].stats[2].maximum, 0);
     append_record(history, 0, CostModel::literature);
     EXPECT_EQ(history.size(), 2u);
-    EXPECT_EQ(history[0].method, "Algorytm genetyczny");
+    EXPECT_EQ(history[0].method, RunMethod::ga);
     EXPECT_TRUE(history[1].stats.empty());
-    EXPECT_TRUE(history[1].method.empty());
+    EXPECT_FALSE(history[1].method.has_value());
     EXPECT_EQ(history[0].cost_model, "rcplan");
     EXPECT_EQ(history[1].cost_model, "literature");
 }

@@ -257,7 +257,7 @@ TEST(GeneticAlgorithm, RecordOfStandardMode)
 
     ASSERT_EQ(f.history.size(), 1u);
     const eksperyment& r = f.history[0];
-    EXPECT_EQ(r.method, "Algorytm genetyczny");
+    EXPECT_EQ(r.method, RunMethod::ga);
     EXPECT_EQ(r.population_size, "10");
     EXPECT_EQ(r.iteration_count, "3");
     EXPECT_EQ(r.network_size, "4");
@@ -406,7 +406,7 @@ struct RunOutput {
 std::vector<std::string> record_fields(const eksperyment& r)
 {
     std::vector<std::string> fields = {
-        r.method,         r.population_size,  r.iteration_count,   r.network_size,    r.mutation_probability,
+        std::string(record_method_text(r)), r.population_size,  r.iteration_count,   r.network_size,    r.mutation_probability,
         r.crossover_probability, r.selection_mode, r.elite_size,   r.selection_method, r.best_layout,
         r.best_cost,      r.best_generation,  r.elapsed_time,      r.evaluations,     r.completed_count};
     for (const HistoryPoint& point : r.stats)

@@ -225,7 +225,7 @@ TEST(TabuRun, RecordFieldsAndTheOrderOfDisplayCalls)
 
     ASSERT_EQ(session.history.size(), 1u);
     const eksperyment& record = session.history[0];
-    EXPECT_EQ(record.method, "Przeszukiwanie z Tabu");
+    EXPECT_EQ(record.method, RunMethod::tabu);
     EXPECT_EQ(record.iteration_count, "3");
     EXPECT_EQ(record.network_size, "5");
     EXPECT_EQ(record.neighbourhood_size, "calosc");

@@ -27,7 +27,7 @@ eksperyment ga_record(int generations, const char* best_cost)
     eksperyment r;
     for (int g = 0; g < generations; ++g)
         r.stats.push_back({g, 50.0 - g * 0.01, 60.0 - g * 0.01, 70.0 - g * 0.01});
-    r.method = "Algorytm genetyczny";
+    r.method = RunMethod::ga;
     r.population_size = "40";
     r.iteration_count = std::to_string(generations);
     r.network_size = "4";
@@ -50,7 +50,7 @@ eksperyment tabu_record(int steps, bool improved)
     eksperyment r;
     for (int s = 0; s < steps; ++s)
         r.stats.push_back({s, 40.0 + s, 45.0 + s, 49.5 + s});
-    r.method = "Przeszukiwanie z Tabu";
+    r.method = RunMethod::tabu;
     r.iteration_count = std::to_string(steps);
     r.network_size = "10";
     r.neighbourhood_size = "zbior";

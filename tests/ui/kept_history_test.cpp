@@ -68,7 +68,7 @@ void click(QPushButton* button)
 void expect_shown(TForm5& form, const eksperyment& record)
 {
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
-    QCOMPARE(form.Edit1->text(), text(record.method));
+    QCOMPARE(form.Edit1->text(), QString::fromUtf8(record_method_text(record)));
     QCOMPARE(form.Edit2->text(), text(record.population_size));
     QVERIFY(form.Edit3->text().startsWith(text(record.iteration_count)) ||
             form.Edit3->text().startsWith(text(record.completed_count) + QStringLiteral(" z ")));
@@ -101,7 +101,7 @@ void expect_shown(TForm5& form, const eksperyment& record)
 void expect_same(const eksperyment& read, const eksperyment& written)
 {
     const auto texts = [](const eksperyment& r) {
-        return std::vector<std::string>{r.method, r.population_size, r.iteration_count, r.network_size,
+        return std::vector<std::string>{std::string(record_method_text(r)), r.population_size, r.iteration_count, r.network_size,
                                         r.mutation_probability, r.crossover_probability, r.unused_8, r.unused_9,
                                         r.unused_10, r.unused_11, r.selection_mode, r.unused_13, r.elite_size,
                                         r.selection_method, r.best_layout, r.best_cost, r.best_generation,
@@ -321,7 +321,7 @@ void KeptHistoryTest::kasuj_asks_before_removing_from_the_store()
     const std::vector<StoredRecord> left = stored_records(store);
     QCOMPARE(left.size(), 2u);
     for (const StoredRecord& record : left)
-        QCOMPARE(record.record.method, std::string("Algorytm genetyczny"));
+        QVERIFY(record.record.method == RunMethod::ga);
     // Emptied, the history asks nothing more.
     click(form.Button3);
     QCOMPARE(program.dialogs->shown.size(), 2);

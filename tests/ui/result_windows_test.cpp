@@ -84,9 +84,9 @@ QStringList fields_of(TForm5& f)
 
 QStringList fields_of(const eksperyment& r)
 {
-    QStringList texts;
+    QStringList texts{QString::fromUtf8(record_method_text(r))};
     for (const std::string* field :
-         {&r.method, &r.population_size, &r.iteration_count, &r.network_size, &r.mutation_probability,
+         {&r.population_size, &r.iteration_count, &r.network_size, &r.mutation_probability,
           &r.crossover_probability, &r.selection_mode, &r.selection_method, &r.best_cost, &r.best_generation,
           &r.elite_size, &r.neighbourhood_size, &r.initial_set_size, &r.neighbourhood_operator, &r.tabu_interval,
           &r.elapsed_time, &r.evaluations})

@@ -235,7 +235,7 @@ void SolverMethodTest::short_run_records_the_solvers_best()
     // with the evaluations the record keeps.
     QCOMPARE(program.find<QLabel>("StatusText")->text(),
              QStringLiteral("Zakończono: Czas 0.3 s z 0.3 s · ewaluacje: ") + QString::fromStdString(record.evaluations));
-    QCOMPARE(record.method, std::string(solve_method_name));
+    QVERIFY(record.method == RunMethod::solve);
     QCOMPARE(record.network_size, std::string("4"));
     QCOMPARE(record.iteration_count, std::string("0.3"));
     QVERIFY(!record.evaluations.empty());
@@ -259,7 +259,7 @@ void SolverMethodTest::short_run_records_the_solvers_best()
     // The history window shows it with the other methods' fields greyed.
     TForm5* history = program.windows->Form5;
     history->Button1->click();
-    QCOMPARE(history->Edit1->text(), QString::fromStdString(record.method));
+    QCOMPARE(history->Edit1->text(), QStringLiteral("Rozwiązanie najlepsze"));
     QCOMPARE(history->Edit9->text(), QString::fromStdString(record.best_cost));
     for (QLineEdit* field : {history->Edit2, history->Edit5, history->Edit6, history->Edit7, history->Edit8,
                              history->Edit10, history->Edit11, history->Edit12, history->Edit13, history->Edit14,
@@ -422,7 +422,7 @@ void SolverMethodTest::history_chart_shows_every_best_whatever_the_budget()
 {
     for (const char* budget : {"2", "0.5", "600"}) {
         eksperyment record;
-        record.method = std::string(solve_method_name);
+        record.method = RunMethod::solve;
         record.iteration_count = budget;
         record.network_size = "4";
         record.best_cost = "10";
