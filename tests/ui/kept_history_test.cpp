@@ -141,6 +141,7 @@ private slots:
     void unusable_store_is_named_once_data();
     void unusable_store_is_named_once();
     void a_failed_write_is_named_once();
+    void a_damaged_record_is_named_and_the_store_left_whole();
     void kasuj_asks_before_removing_from_the_store();
 };
 
@@ -289,6 +290,42 @@ void KeptHistoryTest::a_failed_write_is_named_once()
     QVERIFY(program.run());
     QCOMPARE(program.dialogs->shown.size(), 1);
     QCOMPARE(program.session.history.size(), 2u);
+}
+
+// A record whose stored method is no method's name: the earlier starts are not shown,
+// the message names the record, and the store stays as it was.
+void KeptHistoryTest::a_damaged_record_is_named_and_the_store_left_whole()
+{
+    QTemporaryDir store_folder;
+    const QString store = store_folder.filePath(QStringLiteral("historia.sqlite"));
+    {
+        KeptProgram program(store);
+        program.fill_genetic_algorithm(QStringLiteral("3"));
+        QVERIFY(program.run());
+        QVERIFY(program.run());
+    }
+    SQLite::Database(store.toStdString(), SQLite::OPEN_READWRITE)
+        .exec("UPDATE records SET method = 'Algorytm' WHERE id = 2");
+    const std::string before = contents(store);
+
+    KeptProgram program(store);
+    QCOMPARE(program.dialogs->shown, QStringList());
+    program.form()->findChild<QAction*>(QStringLiteral("Wczesniejsze_uruchomienia"))->trigger();
+    QCOMPARE(program.dialogs->shown.size(), 1);
+    const QString message = program.dialogs->shown[0];
+    QVERIFY2(message.startsWith(QStringLiteral("error||Nie można odczytać")), qPrintable(message));
+    QVERIFY2(message.contains(store), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("record 2 is damaged: its method 'Algorytm' is none of")),
+             qPrintable(message));
+    TForm5& form = *program.history();
+    QVERIFY(!form.showing_earlier());
+    QVERIFY(!form.store_open());
+    // The window goes on with the history in memory; nothing of the store is lost.
+    program.fill_genetic_algorithm(QStringLiteral("3"));
+    QVERIFY(program.run());
+    QCOMPARE(program.session.history.size(), 1u);
+    QCOMPARE(program.dialogs->shown.size(), 1);
+    QCOMPARE(contents(store), before);
 }
 
 void KeptHistoryTest::kasuj_asks_before_removing_from_the_store()
