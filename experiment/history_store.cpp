@@ -47,8 +47,8 @@ std::optional<RunMethod> stored_method(std::int64_t id, const std::string& text)
     std::string known;
     for (const RunMethodNames& names : run_methods)
         known += (known.empty() ? "'" : ", '") + std::string(names.record_name) + "'";
-    throw DamagedRecord("record " + std::to_string(id) + " is damaged: its method '" + text +
-                             "' is none of " + known);
+    throw DamagedRecord("record " + std::to_string(id) + " is damaged: its method '" + text + "' is none of " +
+                        known);
 }
 
 std::string schema()

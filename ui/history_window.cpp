@@ -133,6 +133,7 @@ int TForm5::build_fields(const QFont& small)
         return widest + 6;
     };
     constexpr int top = fields_top, row_step = 24, field_height = 21;
+    // Room for the method's name of a tabu search's record.
     const int field_a_width =
         metrics.horizontalAdvance(QString::fromUtf8(method_record_name(RunMethod::tabu))) + 10;
     // Room for a cost with all its 15 significant digits and the line edit's margins.
