@@ -35,12 +35,21 @@ struct SizeShare {
     double share;
 };
 
+// A layout worked by hand.
+struct Worked {
+    std::int32_t size;
+    Grid flags;
+    Grid vicinity;
+};
+
 // What differs between the models in the shared cases.
 struct ModelCases {
     CostModel model;
     // A 4 x 4 layout worked by hand, and its vicinities.
     Grid worked_flags;
     Grid worked_vicinity;
+    // More layouts worked by hand.
+    std::vector<Worked> more_worked;
     // Cells of that layout given flags other than 0 and 1, and cells given a
     // large update weight (reporting ones among them).
     std::vector<std::pair<std::int32_t, std::int32_t>> odd_flags;
@@ -73,6 +82,13 @@ const ModelCases& cases_of(CostModel model)
             4, 3, 5, 7,  //
             3, 7, 7, 7,  //
         },
+        // Border cells and the one-way diagonal. Ordinary components: A = {(0,0),
+        // (0,1)}, B = {(1,2), (2,2)}, C = {(2,0)}; B steps up-left into A, nothing
+        // steps back.
+        //   . . R        6 6 5
+        //   R R .        4 6 6
+        //   . R .        6 6 6
+        {{3, {0, 0, 1, 1, 1, 0, 0, 1, 0}, {6, 6, 5, 4, 6, 6, 6, 6, 6}}},
         {{3, 2}, {4, -1}, {14, 7}},
         {3, 4},
         12345,
@@ -109,6 +125,14 @@ const ModelCases& cases_of(CostModel model)
             10, 11, 11, 11,  //
             11, 11, 11, 11,  //
         },
+        // The same 3 x 3 layout: (1, 2) touches (0, 1) through its upper-left
+        // neighbour, so the ordinary cells but (2, 0) are one area A of four; (2, 0)
+        // is an area of its own. (0, 2) touches only A, the other reporting cells
+        // both.
+        //   A A R        6 6 5
+        //   R R A        6 6 6
+        //   B R A        6 6 6
+        {{3, {0, 0, 1, 1, 1, 0, 0, 1, 0}, {6, 6, 5, 6, 6, 6, 6, 6, 6}}},
         {{1, 2}, {4, -1}, {15, 7}},
         {1, 15},
         2718,
@@ -170,6 +194,14 @@ protected:
 TEST_P(CostModels, WorkedFourByFourExample)
 {
     expect_vicinity(network_of(4, cases().worked_flags), cases().worked_vicinity);
+}
+
+TEST_P(CostModels, MoreLayoutsWorkedByHand)
+{
+    for (const Worked& worked : cases().more_worked) {
+        SCOPED_TRACE(layout_text(network_of(worked.size, worked.flags)));
+        expect_vicinity(network_of(worked.size, worked.flags), worked.vicinity);
+    }
 }
 
 TEST_P(CostModels, FlagsOtherThanOneAreOrdinaryAndAddNoUpdateWeight)
