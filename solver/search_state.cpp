@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/cost/cost_model_traits.h"
+
 namespace rcplan::solver {
 
 namespace {
@@ -80,10 +82,7 @@ bool SearchState::pays_after_whole() noexcept
     if (!change_)
         return false;
     return with_cost_model(model_, [&](auto model) {
-        if constexpr (model() == CostModel::literature)
-            return LiteratureMoveCost::pays_by_change(whole_cost_.pricer<model()>().area_sizes(), cell_count());
-        else
-            return false;
+        return MovePricerOf<model()>::pays_by_change(whole_cost_.pricer<model()>(), cell_count());
     });
 }
 
