@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 #include "core/cost/cost_model_traits.h"
 
@@ -52,7 +53,7 @@ SearchState::SearchState(const Network& network, CostModel model)
     work_limit_ = work_per_cell_limit * cell_count() + 64;
     if (n_ <= CellMaskCost::largest_size)
         masks_ = std::make_unique<CellMaskCost>(network, model);
-    else if (!walks_)
+    else if (!walks_ && with_cost_model(model, [](auto m) { return std::is_same_v<MovePricer<m()>, LiteratureMoveCost>; }))
         change_ = std::make_unique<LiteratureMoveCost>(change_count_);
     set_layout(network.layout());
 }
