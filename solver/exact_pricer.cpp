@@ -47,22 +47,24 @@ MaskPricer::MaskPricer(const Network& network, MaskMoves neighbourhood)
 
 CellMask MaskPricer::cells_of(LayoutMask layout) const noexcept
 {
-    // Row by row: each row of the position mask moves up by one spare bit a row.
+    // Row by row: each row of the position mask moves to its row of the masks.
     const std::int32_t n = size();
+    const std::int32_t w = masks_.row_bits();
     const LayoutMask row = (LayoutMask{1} << n) - 1;
     CellMask cells = 0;
     for (std::int32_t r = 0; r < n && layout != 0; ++r, layout >>= n)
-        cells |= static_cast<CellMask>(layout & row) << (r * (n + 1));
+        cells |= static_cast<CellMask>(layout & row) << (r * w);
     return cells;
 }
 
 LayoutMask MaskPricer::layout_of(CellMask cells) const noexcept
 {
     const std::int32_t n = size();
+    const std::int32_t w = masks_.row_bits();
     const LayoutMask row = (LayoutMask{1} << n) - 1;
     LayoutMask layout = 0;
     for (std::int32_t r = 0; r < n; ++r)
-        layout |= (static_cast<LayoutMask>(cells >> (r * (n + 1))) & row) << (r * n);
+        layout |= (static_cast<LayoutMask>(cells >> (r * w)) & row) << (r * n);
     return layout;
 }
 

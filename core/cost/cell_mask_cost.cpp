@@ -8,10 +8,52 @@ namespace rcplan {
 
 namespace {
 
-// The masks of a pricing: 64 bits when the network's rows fit them (up to 7 x 7
+// The shape of a network's masks, a constant of the pricing: rows of w = size + 1
+// bits, the spare column stopping the shifts from wrapping, given as w; or, for
+// 8 x 8, whose rows so would not fit 64 bits, rows of 8 bits without the spare
+// column, given as -8, where the moves across a row's ends are masked instead.
+constexpr int width_of(int shape) noexcept { return shape < 0 ? -shape : shape; }
+constexpr bool packed(int shape) noexcept { return shape < 0; }
+
+// The masks of a pricing: 64 bits when the network fits them (up to 8 x 8
 // cells), else 128. Each helper below takes either.
-template <int w>
-using MaskOf = std::conditional_t<(w - 1) * w <= 64, std::uint64_t, CellMask>;
+template <int shape>
+using MaskOf = std::conditional_t<packed(shape) || (shape - 1) * shape <= 64, std::uint64_t, CellMask>;
+
+// The moves of one cell by one step, on the masks of a shape.
+template <int shape, typename Mask>
+struct Grid {
+    static constexpr int w = width_of(shape);
+    Mask left_ok;   // the cells with a column on their left (used when packed)
+    Mask right_ok;  // and on their right
+
+    [[gnu::always_inline]] Mask up(Mask s) const noexcept { return s >> w; }
+    [[gnu::always_inline]] Mask down(Mask s) const noexcept { return s << w; }
+    [[gnu::always_inline]] Mask left(Mask s) const noexcept { return keep_left(s) >> 1; }
+    [[gnu::always_inline]] Mask right(Mask s) const noexcept { return keep_right(s) << 1; }
+    [[gnu::always_inline]] Mask up_left(Mask s) const noexcept { return keep_left(s) >> (w + 1); }
+    [[gnu::always_inline]] Mask down_left(Mask s) const noexcept { return keep_left(s) << (w - 1); }
+    [[gnu::always_inline]] Mask up_right(Mask s) const noexcept { return keep_right(s) >> (w - 1); }
+    [[gnu::always_inline]] Mask down_right(Mask s) const noexcept { return keep_right(s) << (w + 1); }
+    // The four straight moves.
+    [[gnu::always_inline]] Mask straight(Mask s) const noexcept { return up(s) | down(s) | left(s) | right(s); }
+
+private:
+    [[gnu::always_inline]] Mask keep_left(Mask s) const noexcept
+    {
+        if constexpr (packed(shape))
+            return s & left_ok;
+        else
+            return s;
+    }
+    [[gnu::always_inline]] Mask keep_right(Mask s) const noexcept
+    {
+        if constexpr (packed(shape))
+            return s & right_ok;
+        else
+            return s;
+    }
+};
 
 template <typename Mask>
 [[gnu::always_inline]] inline std::int32_t popcount(Mask m) noexcept
@@ -56,36 +98,36 @@ template <typename Mask>
         return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(m >> 64));
 }
 
-// The cells the model's moves lead to from the cells of s (rows of w bits).
-template <MaskMoves kind, int w, typename Mask>
-[[gnu::always_inline]] inline Mask moves_in(Mask s, Mask cells, Mask even_columns) noexcept
+// The cells the model's moves lead to from the cells of s.
+template <MaskMoves kind, int shape, typename Mask>
+[[gnu::always_inline]] inline Mask moves_in(Mask s, Mask cells, Mask even_columns, const Grid<shape, Mask>& g) noexcept
 {
     if constexpr (kind == MaskMoves::six_moves) {
-        return (s >> w | s << w | s >> 1 | s << 1 | s >> (w + 1) | s << (w - 1)) & cells;
+        return (g.straight(s) | g.up_left(s) | g.down_left(s)) & cells;
     } else {
         const Mask e = s & even_columns;
         const Mask o = s & ~even_columns;
-        return (s >> w | s << w | s >> 1 | s << 1 | e >> (w + 1) | e >> (w - 1) | o << (w - 1) | o << (w + 1)) &
-               cells;
+        return (g.straight(s) | g.up_left(e) | g.up_right(e) | g.down_left(o) | g.down_right(o)) & cells;
     }
 }
 
-// Calls f(std::integral_constant<int, w>) for the row width w of a network: the
-// pricing is compiled once per width, since shifts of 128-bit masks by a known
-// amount take a fraction of the instructions of shifts by a variable one.
+// Calls f(std::integral_constant<int, shape>) for the shape of a network of
+// `size` cells a side: the pricing is compiled once per shape, since shifts of
+// masks by a known amount take a fraction of the instructions of shifts by a
+// variable one.
 template <typename F>
-[[gnu::always_inline]] inline decltype(auto) with_width(std::int32_t w, F&& f)
+[[gnu::always_inline]] inline decltype(auto) with_shape(std::int32_t size, F&& f)
 {
-    switch (w) {
-    case 2: return f(std::integral_constant<int, 2>{});
-    case 3: return f(std::integral_constant<int, 3>{});
-    case 4: return f(std::integral_constant<int, 4>{});
-    case 5: return f(std::integral_constant<int, 5>{});
-    case 6: return f(std::integral_constant<int, 6>{});
-    case 7: return f(std::integral_constant<int, 7>{});
-    case 8: return f(std::integral_constant<int, 8>{});
-    case 9: return f(std::integral_constant<int, 9>{});
-    case 10: return f(std::integral_constant<int, 10>{});
+    switch (size) {
+    case 1: return f(std::integral_constant<int, 2>{});
+    case 2: return f(std::integral_constant<int, 3>{});
+    case 3: return f(std::integral_constant<int, 4>{});
+    case 4: return f(std::integral_constant<int, 5>{});
+    case 5: return f(std::integral_constant<int, 6>{});
+    case 6: return f(std::integral_constant<int, 7>{});
+    case 7: return f(std::integral_constant<int, 8>{});
+    case 8: return f(std::integral_constant<int, -8>{});
+    case 9: return f(std::integral_constant<int, 10>{});
     default: return f(std::integral_constant<int, 11>{});
     }
 }
@@ -95,7 +137,8 @@ template <typename F>
 CellMaskCost::CellMaskCost(const Network& network, CostModel model) : CellMaskCost(network, describe(model).moves) {}
 
 CellMaskCost::CellMaskCost(const Network& network, MaskMoves moves)
-    : n_(network.size()), w_(network.size() + 1), moves_(moves), total_call_weight_(network.total_call_weight)
+    : n_(network.size()), w_(network.size() == 8 ? 8 : network.size() + 1), moves_(moves),
+      total_call_weight_(network.total_call_weight)
 {
     if (n_ < 1 || n_ > largest_size)
         throw std::invalid_argument("mask pricing takes networks of 1 to 10 cells a side");
@@ -117,6 +160,10 @@ CellMaskCost::CellMaskCost(const Network& network, MaskMoves moves)
         cells_ |= CellMask{1} << i;
         if (p % n_ % 2 == 0)
             even_columns_ |= CellMask{1} << i;
+        if (p % n_ != 0)
+            left_ok_ |= CellMask{1} << i;
+        if (p % n_ != n_ - 1)
+            right_ok_ |= CellMask{1} << i;
         const auto byte = static_cast<std::size_t>(i / 8);
         for (std::size_t value = 0; value < 256; ++value) {
             if ((value >> (i % 8) & 1u) != 0) {
@@ -171,8 +218,9 @@ template <bool with_vicinity, int w>
         return price_empty(vicinity);
     const Mask ordinary = cells & ~reporting;
     const auto even = static_cast<Mask>(even_columns_);
+    const Grid<w, Mask> grid{static_cast<Mask>(left_ok_), static_cast<Mask>(right_ok_)};
     // The symmetric hexagonal neighbourhood; the spare column takes what would wrap.
-    const auto around = [even](Mask s) { return moves_in<MaskMoves::hexagonal, w>(s, ~Mask{0}, even); };
+    const auto around = [even, grid](Mask s) { return moves_in<MaskMoves::hexagonal>(s, ~Mask{0}, even, grid); };
 
     std::int32_t reporting_vicinity[128];  // per bit of a reporting cell
     for_each_bit(reporting, [&](int i) { reporting_vicinity[static_cast<std::size_t>(i)] = 1; });
@@ -228,9 +276,10 @@ template <bool with_vicinity, int w>
     const Mask reporting = static_cast<Mask>(reporting_cells & cells_);
     const Mask ordinary = static_cast<Mask>(cells_) & ~reporting;
     // The four straight moves, symmetric; a piece's six moves add its two
-    // diagonal ones (s >> (w + 1), s << (w - 1)), and the cells that move into it
-    // by them are s << (w + 1) and s >> (w - 1).
-    const auto forward4 = [](Mask s) { return s >> w | s << w | s >> 1 | s << 1; };
+    // diagonal ones (up-left, down-left), and the cells that move into it by them
+    // are those down-right and up-right of it.
+    const Grid<w, Mask> grid{static_cast<Mask>(left_ok_), static_cast<Mask>(right_ok_)};
+    const auto forward4 = [grid](Mask s) { return grid.straight(s); };
 
     std::int64_t sum = 0;
     if (reporting == 0) {
@@ -286,7 +335,7 @@ template <bool with_vicinity, int w>
     for (std::int32_t k = 0; k < pieces; ++k) {
         const Mask piece = piece_cells[k];
         std::uint64_t links = std::uint64_t{1} << k;
-        const Mask targets = (piece >> (w + 1) | piece << (w - 1)) & ordinary & ~piece;
+        const Mask targets = (grid.up_left(piece) | grid.down_left(piece)) & ordinary & ~piece;
         if (targets != 0) {
             for_each_bit(targets,
                          [&](int i) { links |= std::uint64_t{1} << piece_of[static_cast<std::size_t>(i)]; });
@@ -309,7 +358,7 @@ template <bool with_vicinity, int w>
         for (std::uint64_t set = closure[k] & ~(std::uint64_t{1} << k); set != 0; set &= set - 1)
             reach |= piece_cells[std::countr_zero(set)];
         const Mask piece = piece_cells[k];
-        for_each_bit((piece_around[k] | piece << (w + 1) | piece >> (w - 1)) & reporting,
+        for_each_bit((piece_around[k] | grid.down_right(piece) | grid.up_right(piece)) & reporting,
                      [&](int i) { reach_union[static_cast<std::size_t>(i)] |= reach; });
     }
 
@@ -328,7 +377,7 @@ template <bool with_vicinity, int w>
     for (std::int32_t k = 0; k < pieces; ++k) {
         std::int32_t largest = 0;
         const Mask piece = piece_cells[k];
-        for_each_bit((piece_around[k] | piece >> (w + 1) | piece << (w - 1)) & reporting,
+        for_each_bit((piece_around[k] | grid.up_left(piece) | grid.down_left(piece)) & reporting,
                      [&](int i) { largest = std::max(largest, reporting_vicinity[static_cast<std::size_t>(i)]); });
         around[k] = largest;
     }
@@ -347,7 +396,11 @@ template <bool with_vicinity, int w>
 template <bool with_vicinity>
 [[gnu::always_inline]] inline std::int64_t CellMaskCost::price_own(CellMask reporting, std::int32_t* vicinity) const
 {
-    return with_width(w_, [&](auto w) { return price<with_vicinity, w()>(reporting, vicinity); });
+    // Inlined whole into the caller, which is compiled for the processor's
+    // population count; so are the lambdas below.
+    return with_shape(n_, [&](auto shape) __attribute__((always_inline)) {
+        return price<with_vicinity, shape()>(reporting, vicinity);
+    });
 }
 
 // Population counts are much of a pricing: the processor's own instruction is
@@ -359,18 +412,18 @@ std::int64_t CellMaskCost::price_any(CellMask reporting, std::int32_t* vicinity)
 {
     if (moves_ == MaskMoves::six_moves)
         return vicinity == nullptr ? price_own<false>(reporting, nullptr) : price_own<true>(reporting, vicinity);
-    return with_width(w_, [&](auto w) {
-        return vicinity == nullptr ? price_literature<false, w()>(reporting, nullptr)
-                                   : price_literature<true, w()>(reporting, vicinity);
+    return with_shape(n_, [&](auto shape) __attribute__((always_inline)) {
+        return vicinity == nullptr ? price_literature<false, shape()>(reporting, nullptr)
+                                   : price_literature<true, shape()>(reporting, vicinity);
     });
 }
 
 CellMask CellMaskCost::moves(CellMask from) const noexcept
 {
-    return with_width(w_, [&](auto w) {
-        return moves_ == MaskMoves::six_moves
-                   ? moves_in<MaskMoves::six_moves, w()>(from, cells_, even_columns_)
-                   : moves_in<MaskMoves::hexagonal, w()>(from, cells_, even_columns_);
+    return with_shape(n_, [&](auto shape) __attribute__((always_inline)) {
+        const Grid<shape(), CellMask> grid{left_ok_, right_ok_};
+        return moves_ == MaskMoves::six_moves ? moves_in<MaskMoves::six_moves>(from, cells_, even_columns_, grid)
+                                              : moves_in<MaskMoves::hexagonal>(from, cells_, even_columns_, grid);
     });
 }
 
@@ -384,13 +437,14 @@ template <MaskMoves kind, int w>
     const Mask layout = static_cast<Mask>(layout_cells);
     const Mask reporting = layout & region;
     const Mask ordinary = region & ~layout;
-    const auto moves = [cells, even](Mask s) { return moves_in<kind, w>(s, cells, even); };
+    const Grid<w, Mask> grid{static_cast<Mask>(left_ok_), static_cast<Mask>(right_ok_)};
+    const auto moves = [cells, even, grid](Mask s) { return moves_in<kind>(s, cells, even, grid); };
     // The symmetric moves: the four straight ones, or all hexagonal ones.
-    const auto symmetric = [cells, even](Mask s) {
+    const auto symmetric = [cells, even, grid](Mask s) {
         if constexpr (kind == MaskMoves::six_moves)
-            return (s >> w | s << w | s >> 1 | s << 1) & cells;
+            return grid.straight(s) & cells;
         else
-            return moves_in<kind, w>(s, cells, even);
+            return moves_in<kind>(s, cells, even, grid);
     };
 
     // The pieces of the ordinary cells (at most 50 in 100 cells).
@@ -458,9 +512,9 @@ __attribute__((target_clones("popcnt", "default")))
 #endif
 std::int64_t CellMaskCost::region_bound(CellMask region, CellMask layout) const
 {
-    return with_width(w_, [&](auto w) {
-        return moves_ == MaskMoves::six_moves ? bound<MaskMoves::six_moves, w()>(region, layout)
-                                              : bound<MaskMoves::hexagonal, w()>(region, layout);
+    return with_shape(n_, [&](auto shape) __attribute__((always_inline)) {
+        return moves_ == MaskMoves::six_moves ? bound<MaskMoves::six_moves, shape()>(region, layout)
+                                              : bound<MaskMoves::hexagonal, shape()>(region, layout);
     });
 }
 

@@ -18,8 +18,10 @@ __extension__ typedef unsigned __int128 CellMask;
 // on it, the solver's state its flips on small networks, and the exact searches
 // (through solver::MaskPricer) every layout and the bounds of the branch and
 // bound. Bit r x (size + 1) + c is cell (r, c), and the spare column at c = size
-// stops the shifts from wrapping into the next row; the bits keep the order of
-// the positions.
+// stops the shifts from wrapping into the next row; an 8 x 8 network, whose
+// rows so would not fit 64 bits, has bit r x 8 + c and masks the moves across a
+// row's ends instead. Either way the bits keep the order of the positions. The
+// masks are 64 bits wide up to 8 x 8 and 128 above.
 //
 // The ordinary cells fall into pieces connected by the symmetric moves of the
 // model (the four straight ones, or the whole hexagonal neighbourhood); all
@@ -61,6 +63,8 @@ public:
     // No weight below 0.
     bool weights_non_negative() const noexcept { return non_negative_; }
 
+    // Bits a row of cells takes on the masks.
+    std::int32_t row_bits() const noexcept { return w_; }
     CellMask bit(std::int32_t p) const noexcept { return CellMask{1} << index_[static_cast<std::size_t>(p)]; }
     CellMask mask_of(std::span<const std::int32_t> layout) const noexcept;
 
@@ -118,10 +122,12 @@ private:
     }
 
     std::int32_t n_ = 0;
-    std::int32_t w_ = 0;  // bits per row, size + 1
+    std::int32_t w_ = 0;  // bits per row: size + 1, or 8 for 8 x 8 (no spare column)
     MaskMoves moves_ = MaskMoves::six_moves;  // the model's, from its descriptor
     CellMask cells_ = 0;  // every cell of the network
     CellMask even_columns_ = 0;
+    CellMask left_ok_ = 0;   // the cells with a column on their left
+    CellMask right_ok_ = 0;  // and on their right
     std::vector<std::int32_t> index_;     // bit of each position
     std::vector<std::int32_t> position_;  // position of each bit, -1 for the spare column
     std::vector<std::int64_t> call_;      // per bit
