@@ -1,5 +1,6 @@
 // The solver under the literature's cost model: its flips and pairs price as the
-// model's own class does, and it finds the published 4 x 4 optima.
+// model's own class does, and it finds the published 4 x 4 optima. Its mask
+// pricing is checked with the own model's in search_state_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -37,26 +38,6 @@ Priced literature_pricing(Network network, const std::vector<std::int32_t>& layo
     const std::span<const std::int32_t> vicinity = cost.vicinity_grid();
     priced.vicinity.assign(vicinity.begin(), vicinity.end());
     return priced;
-}
-
-// Mask pricing of every size it takes, on layouts from empty to full, with odd
-// sizes where the last column is even and with negative weights.
-TEST(LiteratureMasks, SameTotalsAndVicinitiesAsTheModel)
-{
-    std::mt19937 random(77);
-    for (std::int32_t size = 1; size <= CellMaskCost::largest_size; ++size) {
-        for (const double share : {0.0, 0.1, 0.35, 0.6, 0.9, 1.0}) {
-            const Network network = random_network(size, share, size % 3 == 0, random);
-            CellMaskCost masks(network, CostModel::literature);
-            const std::vector<std::int32_t> layout = network.layout();
-            const Priced expected = literature_pricing(network, layout);
-            std::vector<std::int32_t> vicinity(static_cast<std::size_t>(network.cell_count()));
-            SCOPED_TRACE("size " + std::to_string(size) + " share " + std::to_string(share));
-            EXPECT_EQ(masks.numerator(masks.mask_of(layout)), expected.total);
-            EXPECT_EQ(masks.numerator(masks.mask_of(layout), vicinity), expected.total);
-            EXPECT_EQ(vicinity, expected.vicinity);
-        }
-    }
 }
 
 // Random walks of flips (and pairs where priced) on mask-priced and larger
