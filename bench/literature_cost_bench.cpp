@@ -105,14 +105,6 @@ void literature_flip(benchmark::State& state, std::int32_t size, Kind kind, bool
         const rcplan::CostTotal total = pair ? moves.flipped_total(p, q) : moves.flipped_total(p);
         benchmark::DoNotOptimize(total);
     }
-    // What LiteratureMoveCost::pays_by_change weighs: the cells a flip rebuilds on average.
-    rcplan::LiteratureCost whole(count);
-    whole.layout_total(network);
-    double squares = 0;
-    for (const std::int32_t area : whole.area_sizes())
-        squares += static_cast<double>(area) * area;
-    state.counters["region"] = squares / network.cell_count();
-    state.counters["by_change"] = rcplan::LiteratureMoveCost::pays_by_change(whole.area_sizes(), network.cell_count());
 }
 
 void literature_flip_whole(benchmark::State& state, std::int32_t size, Kind kind, bool pair)

@@ -1,5 +1,6 @@
 // Pricing one flip by its change against pricing the flipped layout whole, on
-// layouts that a search keeps (a short search's result on a generated network).
+// layouts that a search keeps (a short search's result on a generated network);
+// the solver's state under both cost models.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,13 +15,14 @@
 
 namespace {
 
-rcplan::Network searched_network(std::int32_t size)
+rcplan::Network searched_network(std::int32_t size, rcplan::CostModel model = rcplan::CostModel::rcplan)
 {
     rcplan::RandomSource random;
     random.seed = 1;
     rcplan::Network network = rcplan::generate_network(size, random);
     rcplan::solver::SolveSettings settings;
     settings.evaluations = 20 * network.cell_count() + 20000;
+    settings.cost_model = model;
     network.set_layout(rcplan::solver::solve(network, settings).layout);
     return network;
 }
@@ -37,6 +39,21 @@ void BM_PriceFlip(benchmark::State& state)
     state.counters["whole"] = static_cast<double>(search.whole_pricings());
 }
 BENCHMARK(BM_PriceFlip)->Arg(4)->Arg(10)->Arg(50)->Arg(100);
+
+// The same under the literature's model: on masks up to 10 x 10, by change above.
+void BM_PriceFlipLiterature(benchmark::State& state)
+{
+    const rcplan::Network network =
+        searched_network(static_cast<std::int32_t>(state.range(0)), rcplan::CostModel::literature);
+    rcplan::solver::SearchState search(network, rcplan::CostModel::literature);
+    rcplan::RandomSource random;
+    std::int64_t sum = 0;
+    for (auto _ : state)
+        sum += search.price_flip(random.below(network.cell_count()));
+    benchmark::DoNotOptimize(sum);
+    state.counters["whole"] = static_cast<double>(search.whole_pricings());
+}
+BENCHMARK(BM_PriceFlipLiterature)->Arg(4)->Arg(10)->Arg(50)->Arg(100);
 
 void BM_WholePricing(benchmark::State& state)
 {

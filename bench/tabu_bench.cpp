@@ -1,7 +1,7 @@
 // Whole tabu search runs of 50 steps over the whole neighbourhood, without a
 // trace: single moves on a 30 x 30 network and pair moves on a 10 x 10 one; and
 // runs of one step, single moves on 100 x 100 and pair moves on 30 x 30; each on
-// one thread and on more, up to every core. The runs are identical whatever the
+// one thread and on more, up to every core; under both cost models. The runs are identical whatever the
 // thread count; only the time differs. Compare the real times for the speed-up:
 //
 //   tabu_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
@@ -40,7 +40,7 @@ Network drawn_network(std::int32_t size)
 }
 
 void tabu_run(benchmark::State& state, std::int32_t network_size, tabu::NeighbourhoodKind neighbourhood_operator,
-              std::int32_t steps = 50)
+              std::int32_t steps = 50, CostModel model = CostModel::rcplan)
 {
     const auto threads = static_cast<unsigned>(state.range(0));
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
@@ -51,7 +51,7 @@ void tabu_run(benchmark::State& state, std::int32_t network_size, tabu::Neighbou
     Network network = start;
     RandomSource random;
     std::atomic<std::int64_t> evaluation_count{0};
-    CostFunction cost(evaluation_count);
+    CostFunction cost(evaluation_count, model);
     bool generate_weights = false;
     DataFile data_file;
     History history;
@@ -103,10 +103,31 @@ void BM_TabuSingleMovesStep100(benchmark::State& state)
     tabu_run(state, 100, tabu::NeighbourhoodKind::single_moves, 1);
 }
 void BM_TabuPairMovesStep30(benchmark::State& state) { tabu_run(state, 30, tabu::NeighbourhoodKind::pair_moves, 1); }
+// The same runs under the literature's model.
+void BM_TabuSingleMovesWhole30Literature(benchmark::State& state)
+{
+    tabu_run(state, 30, tabu::NeighbourhoodKind::single_moves, 50, CostModel::literature);
+}
+void BM_TabuPairMovesWhole10Literature(benchmark::State& state)
+{
+    tabu_run(state, 10, tabu::NeighbourhoodKind::pair_moves, 50, CostModel::literature);
+}
+void BM_TabuSingleMovesStep100Literature(benchmark::State& state)
+{
+    tabu_run(state, 100, tabu::NeighbourhoodKind::single_moves, 1, CostModel::literature);
+}
+void BM_TabuPairMovesStep30Literature(benchmark::State& state)
+{
+    tabu_run(state, 30, tabu::NeighbourhoodKind::pair_moves, 1, CostModel::literature);
+}
 
 BENCHMARK(BM_TabuSingleMovesWhole30)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabuPairMovesWhole10)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabuSingleMovesStep100)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabuPairMovesStep30)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabuSingleMovesWhole30Literature)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabuPairMovesWhole10Literature)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabuSingleMovesStep100Literature)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabuPairMovesStep30Literature)->Apply(thread_counts)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

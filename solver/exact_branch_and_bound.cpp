@@ -33,6 +33,7 @@ struct Node {
     LayoutMask layout = 0;
     std::int64_t fixed = 0;
     std::int64_t bound = 0;
+    CellMask cells = 0;  // `layout` on the pricer's masks
 };
 
 // The best of one thread's leaves in one stage.
@@ -71,13 +72,17 @@ public:
         : pricer_(pricer), options_(options), cells_(pricer.cell_count()),
           threads_(resolve_thread_count(options.threads)),
           optimum_(static_cast<std::size_t>(cells_) + 1, 0), optimum_layout_(optimum_.size(), 0),
-          order_(static_cast<std::size_t>(cells_)), fixed_before_(optimum_.size(), 0)
+          order_(static_cast<std::size_t>(cells_)), fixed_before_(optimum_.size(), 0),
+          cells_before_(optimum_.size(), 0)
     {
         // Position order, row by row.
         for (std::int32_t k = 0; k < cells_; ++k)
             order_[static_cast<std::size_t>(k)] = k;
-        for (std::int32_t k = 0; k < cells_; ++k)
+        for (std::int32_t k = 0; k < cells_; ++k) {
             fixed_before_[static_cast<std::size_t>(k) + 1] = fixed_before_[static_cast<std::size_t>(k)] | bit(k);
+            cells_before_[static_cast<std::size_t>(k) + 1] =
+                cells_before_[static_cast<std::size_t>(k)] | pricer_.bit(order_[static_cast<std::size_t>(k)]);
+        }
     }
 
     ExactResult run(BranchAndBoundReport& report)
@@ -159,10 +164,14 @@ private:
     {
         return std::min(update_factor * update_at(k) + call_at(k), 2 * call_at(k));
     }
-    // The cells fixed from..to-1.
+    // The cells fixed from..to-1, as a position mask and on the pricer's masks.
     LayoutMask cell_range(std::int32_t from, std::int32_t to) const noexcept
     {
         return fixed_before_[static_cast<std::size_t>(to)] & ~fixed_before_[static_cast<std::size_t>(from)];
+    }
+    CellMask mask_range(std::int32_t from, std::int32_t to) const noexcept
+    {
+        return cells_before_[static_cast<std::size_t>(to)] & ~cells_before_[static_cast<std::size_t>(from)];
     }
 
     bool stop_requested() const noexcept
@@ -306,27 +315,28 @@ private:
                 stopped = true;
                 return;
             }
-            const MaskPricer& pricer = search->pricer_;
+            const CellMaskCost& pricer = search->pricer_.cells();
             const std::int32_t q = node.q;
             const std::int64_t rest = search->optimum_[static_cast<std::size_t>(q) + 1];
             const std::int64_t call = search->call_at(q);
-            const LayoutMask region = search->cell_range(search->first_, q + 1);
+            const CellMask region = search->mask_range(search->first_, q + 1);
             const LayoutMask as_reporting = node.layout | search->bit(q);
+            const CellMask cells_as_reporting = node.cells | search->pricer_.bit(search->order_[static_cast<std::size_t>(q)]);
             // A cell added to the region adds at least its own least term, and the
             // other terms only grow: the cheap test spares most pricings.
             Node children[2];
             int count = 0;
             if (!cut(node.fixed + 2 * call + rest)) {
-                const std::int64_t fixed = pricer.region_bound(region, node.layout);
+                const std::int64_t fixed = pricer.region_bound(region, node.cells);
                 ++nodes;
                 if (!cut(fixed + rest))
-                    children[count++] = Node{q + 1, node.layout, fixed, fixed + rest};
+                    children[count++] = Node{q + 1, node.layout, fixed, fixed + rest, node.cells};
             }
             if (!cut(node.fixed + update_factor * search->update_at(q) + call + rest)) {
-                const std::int64_t fixed = pricer.region_bound(region, as_reporting);
+                const std::int64_t fixed = pricer.region_bound(region, cells_as_reporting);
                 ++nodes;
                 if (!cut(fixed + rest))
-                    children[count++] = Node{q + 1, as_reporting, fixed, fixed + rest};
+                    children[count++] = Node{q + 1, as_reporting, fixed, fixed + rest, cells_as_reporting};
             }
             if (count == 2 && children[1].bound < children[0].bound)
                 std::swap(children[0], children[1]);
@@ -346,6 +356,7 @@ private:
     std::vector<LayoutMask> optimum_layout_;
     std::vector<std::int32_t> order_;         // the cell fixed k-th
     std::vector<LayoutMask> fixed_before_;    // the cells fixed before the k-th
+    std::vector<CellMask> cells_before_;      // the same on the pricer's masks
     std::int32_t first_ = 0;
     bool counting_ = false;
     std::atomic<std::int64_t> bound_{no_total};

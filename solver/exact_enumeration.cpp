@@ -66,6 +66,7 @@ ExactResult enumerate_layouts(const MaskPricer& pricer, const ExactOptions& opti
     const std::uint64_t block_size = std::uint64_t{1} << block_bits;
     const std::uint64_t blocks = layouts / block_size;
     const std::int64_t weight_total = pricer.total_call_weight();
+    const CellMaskCost& masks = pricer.cells();
 
     std::atomic<std::uint64_t> next_block{0};
     std::mutex merge_mutex;
@@ -84,12 +85,15 @@ ExactResult enumerate_layouts(const MaskPricer& pricer, const ExactOptions& opti
             Best local;
             const std::uint64_t first = block * block_size;
             LayoutMask layout = first ^ (first >> 1);
+            CellMask reporting = pricer.cells_of(layout);  // the same layout on the pricer's masks
             for (std::uint64_t i = first;;) {
-                const std::int64_t total = pricer.total(layout);
+                const std::int64_t total = masks.numerator(reporting);
                 local.offer(cost_order_key(total, weight_total), total, layout);
                 if (++i == first + block_size)
                     break;
-                layout ^= LayoutMask{1} << std::countr_zero(i);
+                const int p = std::countr_zero(i);
+                layout ^= LayoutMask{1} << p;
+                reporting ^= pricer.bit(p);
             }
             const std::lock_guard lock(merge_mutex);
             best.merge(local);
@@ -127,12 +131,12 @@ double enumeration_seconds_estimate(const MaskPricer& pricer, unsigned threads)
     // A stretch of the middle of the sequence, where layouts are neither nearly
     // empty nor nearly full.
     const std::uint64_t first = (std::uint64_t{1} << cells) / 3;
-    LayoutMask layout = first ^ (first >> 1);
+    CellMask reporting = pricer.cells_of(first ^ (first >> 1));
     std::int64_t sink = 0;
     const auto started = std::chrono::steady_clock::now();
     for (std::uint64_t i = first; i < first + sample; ++i) {
-        sink += pricer.total(layout);
-        layout ^= LayoutMask{1} << std::countr_zero(i + 1);
+        sink += pricer.cells().numerator(reporting);
+        reporting ^= pricer.bit(std::countr_zero(i + 1));
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     volatile std::int64_t kept = sink;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
+
+#include "core/cost/cost_model_traits.h"
 
 namespace rcplan::solver {
 
@@ -50,7 +53,7 @@ SearchState::SearchState(const Network& network, CostModel model)
     work_limit_ = work_per_cell_limit * cell_count() + 64;
     if (n_ <= CellMaskCost::largest_size)
         masks_ = std::make_unique<CellMaskCost>(network, model);
-    else if (!walks_)
+    else if (!walks_ && with_cost_model(model, [](auto m) { return std::is_same_v<MovePricer<m()>, LiteratureMoveCost>; }))
         change_ = std::make_unique<LiteratureMoveCost>(change_count_);
     set_layout(network.layout());
 }
@@ -80,10 +83,7 @@ bool SearchState::pays_after_whole() noexcept
     if (!change_)
         return false;
     return with_cost_model(model_, [&](auto model) {
-        if constexpr (model() == CostModel::literature)
-            return LiteratureMoveCost::pays_by_change(whole_cost_.pricer<model()>().area_sizes(), cell_count());
-        else
-            return false;
+        return MovePricerOf<model()>::pays_by_change(whole_cost_.pricer<model()>(), cell_count());
     });
 }
 

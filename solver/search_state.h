@@ -29,9 +29,9 @@ namespace rcplan::solver {
 // compare exactly; cost() divides it by the total call weight as LayoutCost does.
 //
 // A model whose descriptor does not walk the one-way moves (the literature's)
-// prices a flip whole on masks up to 10 x 10; above, by its move pricer
-// (LiteratureMoveCost) on a layout whose areas make a change pay, else whole. The
-// numerator there is the model's exact total.
+// prices a flip whole on masks up to 10 x 10; above, by its move pricer where it
+// gives exact totals (LiteratureMoveCost) on a layout whose areas make a change
+// pay, else whole. The numerator there is the model's exact total.
 //
 // The state counts its evaluations: every flip or pair priced (set_layout, which
 // prices the layout whole, counts none).
@@ -206,7 +206,8 @@ private:
     void update_mask();
 
     // Above 10 x 10, a model that does not walk prices flips by change where
-    // that pays: its base is the layout held while change_current_.
+    // that pays, when its move pricer gives exact totals (LiteratureMoveCost);
+    // its base is the layout held while change_current_.
     std::unique_ptr<LiteratureMoveCost> change_;
     std::atomic<std::int64_t> change_count_{0};
     bool change_current_ = false;

@@ -56,7 +56,7 @@ bool NeighbourEvaluator::evaluate(std::span<const std::int32_t> layout, std::spa
             shares_pair_runs = Moves::shares_pair_runs;
             // Whether this layout's moves pay by change, from a look at the layout
             // (a model whose move pricer decides by itself needs none).
-            if constexpr (model() != CostModel::rcplan) {
+            if constexpr (Moves::asks_the_layout) {
                 step_pricing_.layout_cost(network_, layout);
                 by_change_ = Moves::pays_by_change(step_pricing_.pricer<model()>(), network_.cell_count());
             }

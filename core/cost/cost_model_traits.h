@@ -25,7 +25,9 @@ struct MovePricerOf<CostModel::rcplan> {
     // Pairs that share their first cell are priced quicker one after the other
     // (the layout with that cell flipped is kept), so a thread takes long runs of them.
     static constexpr bool shares_pair_runs = true;
-    // It falls back to a whole pricing by itself where a change would cost more.
+    // It falls back to a whole pricing by itself where a change would cost more,
+    // so the layout need not be looked at first.
+    static constexpr bool asks_the_layout = false;
     static bool pays_by_change(WholePricer<CostModel::rcplan>&, std::int32_t) noexcept { return true; }
 };
 
@@ -33,6 +35,8 @@ template <>
 struct MovePricerOf<CostModel::literature> {
     using type = LiteratureMoveCost;
     static constexpr bool shares_pair_runs = false;
+    // Whether its moves pay by change depends on the layout's areas.
+    static constexpr bool asks_the_layout = true;
     // Whether the moves of the layout the whole pricer priced last pay by change.
     static bool pays_by_change(WholePricer<CostModel::literature>& priced, std::int32_t cell_count) noexcept
     {

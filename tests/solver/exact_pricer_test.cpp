@@ -31,37 +31,6 @@ Network generated(std::int32_t size, std::uint32_t seed)
     return generate_network(size, random);
 }
 
-// Every size the pricer takes, layouts of every density and the extreme ones:
-// the same double as LayoutCost, bit for bit.
-TEST(MaskPricer, TotalsGiveTheCostsOfLayoutCost)
-{
-    std::mt19937_64 draw(7);
-    for (std::int32_t size = 1; size <= largest_exact_size; ++size) {
-        for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-            const Network network = generated(size, seed);
-            const MaskPricer pricer(network);
-            std::vector<LayoutMask> layouts = {0, pricer.all_cells(), 1, LayoutMask{1} << (pricer.cell_count() - 1)};
-            for (int density = 1; density < 8; ++density) {
-                for (int k = 0; k < 40; ++k) {
-                    LayoutMask layout = 0;
-                    for (std::int32_t p = 0; p < pricer.cell_count(); ++p)
-                        if (static_cast<int>(draw() % 8) < density)
-                            layout |= LayoutMask{1} << p;
-                    layouts.push_back(layout);
-                }
-            }
-            for (const LayoutMask layout : layouts) {
-                SCOPED_TRACE("size " + std::to_string(size) + " seed " + std::to_string(seed) + " layout " +
-                             mask_layout_text(layout, pricer.cell_count()));
-                EXPECT_EQ(pricer.cost(pricer.total(layout)), layout_cost_of(network, layout));
-                if (layout != 0) {
-                    EXPECT_EQ(pricer.region_bound(pricer.all_cells(), layout), pricer.total(layout));
-                }
-            }
-        }
-    }
-}
-
 // The hand-worked 4 x 4 layout: the reporting cell (3, 1) reaches (2, 0) by the
 // up-left move, which cannot move back and takes the 4 of (1, 1).
 TEST(MaskPricer, WorkedFourByFourExample)

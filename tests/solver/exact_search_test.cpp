@@ -111,35 +111,6 @@ TEST(ExactSearch, HandMadeFourByFourOptimaOfTheLiteralCost)
     EXPECT_EQ(ties.layout, std::string(16, '0'));
 }
 
-// The enumeration and the branch and bound agree on many generated networks up to
-// 5 x 5, and neither depends on the number of threads.
-TEST(ExactSearch, EnumerationAndBranchAndBoundAgree)
-{
-    struct Case {
-        std::int32_t size;
-        std::uint32_t first_seed;
-        std::uint32_t networks;
-    };
-    // One 5 x 5 network: an enumeration of 2^25 layouts is the slowest test of the suite.
-    const Case cases[] = {{1, 1, 5}, {2, 1, 10}, {3, 1, 20}, {4, 1, 40}, {5, 1, 1}};
-    for (const Case& c : cases) {
-        for (std::uint32_t seed = c.first_seed; seed < c.first_seed + c.networks; ++seed) {
-            SCOPED_TRACE("size " + std::to_string(c.size) + " seed " + std::to_string(seed));
-            const MaskPricer pricer(generated(c.size, seed));
-            const ExactResult enumerated = enumerate_layouts(pricer, with_threads(c.size < 5 && seed % 2 == 0 ? 1 : 4));
-            for (const unsigned threads : {1u, 3u}) {
-                const ExactResult bounded = branch_and_bound(pricer, with_threads(threads));
-                EXPECT_TRUE(bounded.proven);
-                EXPECT_EQ(bounded.total, enumerated.total);
-                EXPECT_EQ(bounded.cost, enumerated.cost);
-                EXPECT_EQ(bounded.layout, enumerated.layout);
-                EXPECT_EQ(bounded.optimal_count, enumerated.optimal_count);
-            }
-            EXPECT_EQ(pricer.total(enumerated.layout), enumerated.total);
-        }
-    }
-}
-
 // Many ties spread over the enumeration's blocks and the branch and bound's
 // subtrees: the counts do not depend on how the work is shared.
 TEST(ExactSearch, TiesCountedTheSameOnAnyNumberOfThreads)

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/cost/cell_mask_cost.h"
+#include "core/cost/cost_model.h"
 #include "tests/solver/random_networks.h"
 
 namespace rcplan::solver {
@@ -28,17 +30,21 @@ void expect_whole_pricing(const SearchState& state, Network network, const std::
         ASSERT_EQ(state.vicinity(p), cost.vicinity_grid()[static_cast<std::size_t>(p)]) << "cell " << p;
 }
 
-// Mask pricing against the cost function on every size it takes: random layouts
-// from empty to full (pieces that step into each other both ways among them),
-// the checkerboard with the most pieces a network can have, and negative weights.
-TEST(SearchMasks, SameTotalsAndVicinitiesAsTheCostFunction)
+// Mask pricing against the model's cost function on every size it takes: random
+// layouts from empty to full (pieces that step into each other both ways among
+// them), the checkerboard with the most pieces a network can have, the drawn
+// layouts of networks of six reporting shares, odd sizes where the last column is
+// even, and negative weights.
+class SearchMasks : public ::testing::TestWithParam<CostModel> {};
+
+TEST_P(SearchMasks, SameTotalsAndVicinitiesAsTheModel)
 {
-    std::mt19937 random(2718);
     std::atomic<std::int64_t> count{0};
-    LayoutCost cost(count);
+    CostFunction cost(count, GetParam());
+    std::vector<std::pair<Network, std::vector<std::vector<std::int32_t>>>> cases;
+    std::mt19937 random(2718);
     for (std::int32_t size = 1; size <= CellMaskCost::largest_size; ++size) {
         Network network = random_network(size, 0.5, size % 4 == 3, random);
-        CellMaskCost masks(network);
         std::vector<std::vector<std::int32_t>> layouts;
         for (const double share : {0.0, 0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 1.0})
             for (int k = 0; k < 40; ++k) {
@@ -52,19 +58,40 @@ TEST(SearchMasks, SameTotalsAndVicinitiesAsTheCostFunction)
         for (std::int32_t p = 0; p < network.cell_count(); ++p)
             checkerboard[static_cast<std::size_t>(p)] = (p / size + p % size) % 2;
         layouts.push_back(checkerboard);
+        cases.emplace_back(network, layouts);
+    }
+    std::mt19937 drawn(77);
+    for (std::int32_t size = 1; size <= CellMaskCost::largest_size; ++size)
+        for (const double share : {0.0, 0.1, 0.35, 0.6, 0.9, 1.0}) {
+            const Network network = random_network(size, share, size % 3 == 0, drawn);
+            cases.emplace_back(network, std::vector<std::vector<std::int32_t>>{network.layout()});
+        }
+    for (auto& [network, layouts] : cases) {
+        const CellMaskCost masks(network, GetParam());
         std::vector<std::int32_t> vicinity(static_cast<std::size_t>(network.cell_count()));
         for (std::size_t k = 0; k < layouts.size(); ++k) {
-            SCOPED_TRACE("size " + std::to_string(size) + " layout " + std::to_string(k));
+            SCOPED_TRACE("size " + std::to_string(network.size()) + " layout " + std::to_string(k));
             network.set_layout(layouts[k]);
             const double expected = cost.layout_cost(network);
             const std::int64_t total = masks.numerator(masks.mask_of(layouts[k]));
             ASSERT_EQ(static_cast<double>(total) / static_cast<double>(network.total_call_weight), expected);
+            if (GetParam() == CostModel::literature) {
+                ASSERT_EQ(total, cost.literature_model().layout_total(network));
+            }
             ASSERT_EQ(masks.numerator(masks.mask_of(layouts[k]), vicinity), total);
             const std::span<const std::int32_t> grid = cost.vicinity_grid();
             ASSERT_EQ(vicinity, std::vector<std::int32_t>(grid.begin(), grid.end()));
         }
     }
 }
+
+std::string model_name(const ::testing::TestParamInfo<CostModel>& model)
+{
+    return std::string(cost_model_name(model.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachModel, SearchMasks, ::testing::Values(CostModel::rcplan, CostModel::literature),
+                         model_name);
 
 // Every priced flip, committed or not, equals a whole pricing of the flipped
 // layout; commits keep the vicinities right and undo restores them. Random walks

@@ -1,5 +1,6 @@
 // The solver under the literature's cost model: its flips and pairs price as the
-// model's own class does, and it finds the published 4 x 4 optima.
+// model's own class does, and it finds the published 4 x 4 optima. Its mask
+// pricing is checked with the own model's in search_state_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -39,43 +40,38 @@ Priced literature_pricing(Network network, const std::vector<std::int32_t>& layo
     return priced;
 }
 
-// Mask pricing of every size it takes, on layouts from empty to full, with odd
-// sizes where the last column is even and with negative weights.
-TEST(LiteratureMasks, SameTotalsAndVicinitiesAsTheModel)
-{
-    std::mt19937 random(77);
-    for (std::int32_t size = 1; size <= CellMaskCost::largest_size; ++size) {
-        for (const double share : {0.0, 0.1, 0.35, 0.6, 0.9, 1.0}) {
-            const Network network = random_network(size, share, size % 3 == 0, random);
-            CellMaskCost masks(network, CostModel::literature);
-            const std::vector<std::int32_t> layout = network.layout();
-            const Priced expected = literature_pricing(network, layout);
-            std::vector<std::int32_t> vicinity(static_cast<std::size_t>(network.cell_count()));
-            SCOPED_TRACE("size " + std::to_string(size) + " share " + std::to_string(share));
-            EXPECT_EQ(masks.numerator(masks.mask_of(layout)), expected.total);
-            EXPECT_EQ(masks.numerator(masks.mask_of(layout), vicinity), expected.total);
-            EXPECT_EQ(vicinity, expected.vicinity);
-        }
-    }
-}
-
 // Random walks of flips (and pairs where priced) on mask-priced and larger
 // networks: every price is the model's total of the flipped layout, commits keep
-// the vicinities, undo restores them.
+// the vicinities, undo restores them. Above 10 x 10 flips are priced by change on
+// layouts of small areas and whole on sparse ones, and a walk passes from one to
+// the other; flips taken back in the middle of a walk leave the state priced
+// either way as before.
 TEST(LiteratureSearchState, FlipsAndPairsPriceAsTheModel)
 {
+    struct Case {
+        std::int32_t size;
+        double share;
+    };
+    const Case cases[] = {{1, 0.6}, {3, 0.6}, {4, 0.6}, {7, 0.6}, {10, 0.6}, {13, 0.6}, {12, 0.1}, {24, 0.85}};
     std::mt19937 random(4242);
-    for (const std::int32_t size : {1, 3, 4, 7, 10, 13}) {
-        SCOPED_TRACE("size " + std::to_string(size));
-        const Network network = random_network(size, 0.6, size == 7, random);
+    for (const Case& tc : cases) {
+        SCOPED_TRACE("size " + std::to_string(tc.size) + " share " + std::to_string(tc.share));
+        const Network network = random_network(tc.size, tc.share, tc.size == 7, random);
         SearchState state(network, CostModel::literature);
         std::uniform_int_distribution<std::int32_t> cell(0, network.cell_count() - 1);
         const std::size_t start = state.journal_mark();
         const std::vector<std::int32_t> first_layout = state.layout();
         const std::int64_t first_score = state.score();
+        std::int64_t priced_moves = 0;
+        // The sparse walk turns cells reporting more often than back, so that its
+        // areas break up on the way.
+        std::bernoulli_distribution to_reporting(tc.share < 0.5 ? 0.8 : 0.5);
         for (int step = 0; step < 150; ++step) {
             std::vector<std::int32_t> flipped = state.layout();
-            const std::int32_t p = cell(random);
+            std::int32_t p = cell(random);
+            if (tc.share < 0.5 && to_reporting(random))
+                for (int tries = 0; tries < 20 && flipped[static_cast<std::size_t>(p)] == 1; ++tries)
+                    p = cell(random);
             flipped[static_cast<std::size_t>(p)] ^= 1;
             std::int64_t priced = 0;
             if (state.prices_pairs() && network.cell_count() > 1 && step % 2 == 1) {
@@ -85,6 +81,7 @@ TEST(LiteratureSearchState, FlipsAndPairsPriceAsTheModel)
             } else {
                 priced = state.price_flip(p);
             }
+            ++priced_moves;
             const Priced expected = literature_pricing(network, flipped);
             ASSERT_EQ(priced * (network.total_call_weight < 0 ? -1 : 1), expected.total) << "step " << step;
             if (step % 3 != 2) {
@@ -92,6 +89,25 @@ TEST(LiteratureSearchState, FlipsAndPairsPriceAsTheModel)
                 ASSERT_EQ(state.numerator(), expected.total);
                 for (std::int32_t c = 0; c < network.cell_count(); ++c)
                     ASSERT_EQ(state.vicinity(c), expected.vicinity[static_cast<std::size_t>(c)]) << "cell " << c;
+            }
+            if (step % 10 == 9) {
+                const std::size_t mark = state.journal_mark();
+                const std::vector<std::int32_t> before = state.layout();
+                const std::int64_t score = state.score();
+                state.flip(cell(random));
+                state.flip(cell(random));
+                priced_moves += 2;
+                state.undo_to(mark);
+                ASSERT_EQ(state.layout(), before);
+                ASSERT_EQ(state.score(), score);
+            }
+        }
+        EXPECT_EQ(state.evaluations(), priced_moves);
+        if (tc.size > CellMaskCost::largest_size) {
+            // Priced by change, and the sparse layouts whole.
+            EXPECT_LT(state.whole_pricings(), priced_moves);
+            if (tc.share < 0.5) {
+                EXPECT_GT(state.whole_pricings(), 0);
             }
         }
         state.undo_to(start);
