@@ -47,7 +47,7 @@ void clear_network(Session& session, RunControls& controls)
 {
     session.random_network = true;
     controls.network_size_enabled = true;
-    controls.network_size_text = " ";
+    controls.network_size_text.assign(1, ' ');  // Edit3 holds one space after "Kasuj siec"
     controls.network_caption = std::string(network_caption_random);
 }
 
