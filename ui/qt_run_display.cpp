@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <QStringList>
 
-#include "control/solve_run.h"
 #include "experiment/trace_store.h"
 #include "ui/cost_chart_window.h"
 #include "ui/network_view.h"
@@ -81,9 +80,9 @@ void QtRunDisplay::clear_costs()
     push({Event::Kind::clear_costs, {}});
 }
 
-void QtRunDisplay::replace_chart_title(std::string_view line)
+void QtRunDisplay::replace_chart_title(RunMethod method)
 {
-    push({Event::Kind::chart_title, std::string(line)});
+    push({Event::Kind::chart_title, {}, ChartSeries::min, 0, 0, 0, method});
 }
 
 void QtRunDisplay::clear_chart()
@@ -215,10 +214,10 @@ void QtRunDisplay::apply_pending()
             break;
         case Event::Kind::chart_title:
             if (targets_.chart) {
-                targets_.chart->replace_title_line(shown_chart_title(to_qstring(event.text)));
+                targets_.chart->replace_title_line(shown_chart_title(to_qstring(method_chart_title(event.method))));
                 // The solver draws its bests against time, the other methods per step.
-                targets_.chart->Chart1->set_x_axis(event.text == solve_chart_title ? CostChart::XAxis::seconds
-                                                                                    : CostChart::XAxis::steps);
+                targets_.chart->Chart1->set_x_axis(event.method == RunMethod::solve ? CostChart::XAxis::seconds
+                                                                                     : CostChart::XAxis::steps);
             }
             break;
         case Event::Kind::clear_chart:
