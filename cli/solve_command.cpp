@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -38,6 +39,17 @@ constexpr std::int32_t largest_size = 100;
 
 // Set by SIGINT, SIGTERM or SIGHUP (see StopSignals): the search ends with its best so far.
 std::atomic<bool> solve_interrupted{false};
+
+// A time budget's check before its range: "nan" converts, and CLI::Range lets it
+// through (no comparison holds for it), which would end the search at once.
+const CLI::Validator a_number(
+    [](std::string& input) {
+        double value = 0;
+        if (CLI::detail::lexical_cast(input, value) && std::isnan(value))
+            return "Value " + input + " is not a number";
+        return std::string{};
+    },
+    "");
 
 // The network to solve: loaded from the file, or generated as the first
 // preparation of a run with that seed would (its file written to Files). Prints why
@@ -201,6 +213,7 @@ void add_solve_options(CLI::App& command, SolveOptions& options)
     command
         .add_option("--seconds", options.seconds,
                     "time budget in seconds, 0 to 1e9 (default 10 when neither budget is given)")
+        ->check(a_number)
         ->check(CLI::Range(0.0, 1e9));
     command
         .add_option("--evaluations", options.evaluations,
@@ -230,6 +243,7 @@ void add_bench_solve_options(CLI::App& command, BenchSolveOptions& options)
     command
         .add_option("--seconds", options.seconds,
                     "time of one run in seconds, 0 to 1e6, instead of the evaluations (not repeatable)")
+        ->check(a_number)
         ->check(CLI::Range(0.0, 1e6));
     command.add_option("--seeds", options.seeds, "runs per network, seeds 1 to this, 1 to 100000 (default 5)")
         ->check(CLI::Range(1u, 100000u));
