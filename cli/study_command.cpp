@@ -262,7 +262,8 @@ StudyCommands add_study_commands(CLI::App& app, StudyOptions& options)
             ->add_option_function<std::string>(
                 std::string("--") + (std::string(name) == "seed" ? "seed-policy" : name),
                 [&options, name](const std::string& value) { options.setting_lists[name] = value; },
-                std::string("as for rcplan run") + (std::string(name) == "seed" ? " --seed" : "") + ", a comma list")
+                std::string("as for rcplan run") + (std::string(name) == "seed" ? " --seed" : "") + ", a comma list" +
+                    (std::string(name) == "threads" ? " (default 1: the jobs already use every core)" : ""))
             ->type_name("LIST");
     }
 
