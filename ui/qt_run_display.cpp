@@ -22,17 +22,17 @@ QString to_qstring(std::string_view text)
 // those names in their own language.
 constexpr const char* display_context = "rcplan::QtRunDisplay";
 
-QString shown_chart_title(const QString& title)
+// The methods' chart titles (run_methods) are translated in this context, where
+// lupdate finds them here.
+[[maybe_unused]] constexpr const char* translated_chart_titles[] = {
+    QT_TRANSLATE_NOOP("rcplan::QtRunDisplay", "Wykres kosztów dla populacji"),
+    QT_TRANSLATE_NOOP("rcplan::QtRunDisplay", "Wykres kosztów dla generowan"),
+    QT_TRANSLATE_NOOP("rcplan::QtRunDisplay", "Najlepszy koszt w czasie [s]"),
+};
+
+QString shown_chart_title(RunMethod method)
 {
-    static const char* const known[] = {
-        QT_TRANSLATE_NOOP("rcplan::QtRunDisplay", "Wykres kosztów dla populacji"),
-        QT_TRANSLATE_NOOP("rcplan::QtRunDisplay", "Wykres kosztów dla generowan"),
-        QT_TRANSLATE_NOOP("rcplan::QtRunDisplay", "Najlepszy koszt w czasie [s]"),
-    };
-    for (const char* text : known)
-        if (title == QString::fromUtf8(text))
-            return QCoreApplication::translate(display_context, text);
-    return title;
+    return QCoreApplication::translate(display_context, std::string(method_chart_title(method)).c_str());
 }
 
 QString shown_view_caption(const QString& caption)
@@ -214,7 +214,7 @@ void QtRunDisplay::apply_pending()
             break;
         case Event::Kind::chart_title:
             if (targets_.chart) {
-                targets_.chart->replace_title_line(shown_chart_title(to_qstring(method_chart_title(event.method))));
+                targets_.chart->replace_title_line(shown_chart_title(event.method));
                 // The solver draws its bests against time, the other methods per step.
                 targets_.chart->Chart1->set_x_axis(event.method == RunMethod::solve ? CostChart::XAxis::seconds
                                                                                      : CostChart::XAxis::steps);
