@@ -253,7 +253,8 @@ StudyCommands add_study_commands(CLI::App& app, StudyOptions& options)
     commands.run
         ->add_option("--repetitions", options.repetitions,
                      "runs of every setting on every network, 1 to 100000 (default 1)")
-        ->check(CLI::Range(1, 100000));
+        ->check(CLI::Range(1, 100000).description(""))
+        ->type_name("N");
     add_seed_value_option(*commands.run, options.seed, "the study's seed, from which each repetition's seed derives",
                           "--seed");
     commands.run->add_option("--name", options.name, "the study's name (default for a grid given here: command line)");
