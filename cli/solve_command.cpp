@@ -40,13 +40,15 @@ constexpr std::int32_t largest_size = 100;
 // Set by SIGINT, SIGTERM or SIGHUP (see StopSignals): the search ends with its best so far.
 std::atomic<bool> solve_interrupted{false};
 
-// A time budget's check before its range: "nan" converts, and CLI::Range lets it
-// through (no comparison holds for it), which would end the search at once.
+// A time budget's check before its range, which would call a text that is no
+// number out of range, and lets "nan" through (no comparison holds for it), which
+// would end the search at once. The budget is written with a point, whatever
+// --decimal-separator says of the numbers printed.
 const CLI::Validator a_number(
     [](std::string& input) {
         double value = 0;
-        if (CLI::detail::lexical_cast(input, value) && std::isnan(value))
-            return "Value " + input + " is not a number";
+        if (!CLI::detail::lexical_cast(input, value) || std::isnan(value))
+            return "Value " + input + " is not a number of seconds such as 2.5";
         return std::string{};
     },
     "");
@@ -213,7 +215,7 @@ void add_solve_options(CLI::App& command, SolveOptions& options)
     add_seed_value_option(command, options.seed_value, "seed of the generated network and of the search");
     command
         .add_option("--seconds", options.seconds,
-                    "time budget in seconds, 0 to 1e9 (default 10 when neither budget is given)")
+                    "time budget in seconds, 0 to 1e9, written with a point (default 10 when neither budget is given)")
         ->check(a_number)
         ->check(CLI::Range(0.0, 1e9).description(""))
         ->type_name("SECONDS");
