@@ -131,7 +131,8 @@ void add_exact_options(CLI::App& command, ExactCommandOptions& options)
         .add_option("--network-size", options.network_size,
                     "cells a side of a generated network, 1 to 8, drawn as rcplan run draws it; give this or "
                     "--network")
-        ->check(CLI::Range(1, solver::largest_exact_size));
+        ->check(CLI::Range(1, solver::largest_exact_size).description(""))
+        ->type_name("N");
     add_seed_value_option(command, options.seed_value,
                           "seed the generated network is drawn from, as rcplan run --seed fixed draws it");
     command

@@ -25,7 +25,7 @@ std::string_view out_of_memory_message = out_of_memory_command_message;
 
 int run_command_line(int argc, char** argv)
 {
-    CLI::App app("rcplan: reporting-cell planning with a genetic algorithm or tabu search, headless");
+    CLI::App app("rcplan: reporting-cell planning with a genetic algorithm, tabu search or the solver, headless");
     app.require_subcommand(1);
 
     RunOptions run_options;

@@ -71,7 +71,8 @@ void add_run_options(CLI::App& command, RunOptions& options)
     command.add_option("--evaluations", options.evaluations,
                        "budget of --method solve in priced moves over all threads, 0 to 2^60 (default: none); "
                        "alone, the result depends only on the seed and the thread count")
-        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1} << 60));
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1} << 60).description(""))
+        ->type_name("E");
     add_network_option(command, options.network_file,
                        "loaded before the first run (default: each run draws its network from the seed)");
     add_integer_option(command, "--runs", options.runs, {1, 1000000},

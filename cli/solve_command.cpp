@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -38,6 +39,19 @@ constexpr std::int32_t largest_size = 100;
 
 // Set by SIGINT, SIGTERM or SIGHUP (see StopSignals): the search ends with its best so far.
 std::atomic<bool> solve_interrupted{false};
+
+// A time budget's check before its range, which would call a text that is no
+// number out of range, and lets "nan" through (no comparison holds for it), which
+// would end the search at once. The budget is written with a point, whatever
+// --decimal-separator says of the numbers printed.
+const CLI::Validator a_number(
+    [](std::string& input) {
+        double value = 0;
+        if (!CLI::detail::lexical_cast(input, value) || std::isnan(value))
+            return "Value " + input + " is not a number of seconds such as 2.5";
+        return std::string{};
+    },
+    "");
 
 // The network to solve: loaded from the file, or generated as the first
 // preparation of a run with that seed would (its file written to Files). Prints why
@@ -195,18 +209,22 @@ void add_solve_options(CLI::App& command, SolveOptions& options)
         .add_option("--network-size", options.network_size,
                     "cells a side of the generated network, 4 to 100 (default 10), drawn from --seed-value as a "
                     "run draws it")
-        ->check(CLI::Range(smallest_size, largest_size))
+        ->check(CLI::Range(smallest_size, largest_size).description(""))
+        ->type_name("N")
         ->excludes(file);
     add_seed_value_option(command, options.seed_value, "seed of the generated network and of the search");
     command
         .add_option("--seconds", options.seconds,
-                    "time budget in seconds, 0 to 1e9 (default 10 when neither budget is given)")
-        ->check(CLI::Range(0.0, 1e9));
+                    "time budget in seconds, 0 to 1e9, written with a point (default 10 when neither budget is given)")
+        ->check(a_number)
+        ->check(CLI::Range(0.0, 1e9).description(""))
+        ->type_name("SECONDS");
     command
         .add_option("--evaluations", options.evaluations,
                     "budget of priced moves over all threads, 0 to 2^60 (default: none); alone, the result "
                     "depends only on the seed and the thread count")
-        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1} << 60));
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1} << 60).description(""))
+        ->type_name("E");
     add_thread_count_option(command, "--threads", options.threads, "search threads, each a search of its own");
     add_cost_model_option(command, options.cost_model);
     add_workdir_option(command, options.workdir, "the best layout goes to Files/optimum in it");
@@ -223,16 +241,21 @@ void add_bench_solve_options(CLI::App& command, BenchSolveOptions& options)
                     "sizes of generated networks, seed 1, each 4 to 100 (default 20 50; none when given without a "
                     "size)")
         ->expected(0, 1000)
-        ->check(CLI::Range(smallest_size, largest_size));
+        ->check(CLI::Range(smallest_size, largest_size).description(""))
+        ->type_name("N");
     command
         .add_option("--evaluations", options.evaluations, "evaluations of one run, 1 to 2^60 (default 200000)")
-        ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 60));
+        ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 60).description(""))
+        ->type_name("E");
     command
         .add_option("--seconds", options.seconds,
                     "time of one run in seconds, 0 to 1e6, instead of the evaluations (not repeatable)")
-        ->check(CLI::Range(0.0, 1e6));
+        ->check(a_number)
+        ->check(CLI::Range(0.0, 1e6).description(""))
+        ->type_name("SECONDS");
     command.add_option("--seeds", options.seeds, "runs per network, seeds 1 to this, 1 to 100000 (default 5)")
-        ->check(CLI::Range(1u, 100000u));
+        ->check(CLI::Range(1u, 100000u).description(""))
+        ->type_name("N");
     add_thread_count_option(command, "--threads", options.threads, "search threads of one run", 1);
     command
         .add_option("--method", options.method,

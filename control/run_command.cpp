@@ -182,7 +182,7 @@ RunStart begin_genetic_algorithm(Session& session, const RunControls& controls, 
 {
     RunChecks checks(session);
 
-    display.replace_chart_title(method_chart_title(RunMethod::ga));
+    display.replace_chart_title(RunMethod::ga);
     if (!checks.apply_seed_policy(controls.seed_text))
         return abandoned(checks);
     if (!checks.read_list_item(controls.selection_mode_caption, MessageId::selection_mode_parameter,

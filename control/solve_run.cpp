@@ -99,7 +99,7 @@ RunStart begin_solver(Session& session, const RunControls& controls, RunWindow& 
     }
     run.threads = controls.tabu_threads;
 
-    display.replace_chart_title(solve_chart_title);
+    display.replace_chart_title(RunMethod::solve);
     display.size_view_window(size);
     display.clear_chart();
     display.clear_costs();

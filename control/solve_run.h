@@ -13,8 +13,6 @@ namespace rcplan {
 // The run command (run_command.h) checks its inputs, runs it and ends it as it does
 // the genetic algorithm and the tabu search.
 
-// The title of its chart, the best cost against seconds.
-inline constexpr std::string_view solve_chart_title = method_chart_title(RunMethod::solve);
 // The range of the time budget the window's field takes, in seconds.
 inline constexpr double solve_shortest_seconds = 0.1;
 inline constexpr double solve_longest_seconds = 3600;

@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "experiment/run_method.h"
+
 namespace rcplan {
 
 // The three series of the cost chart.
@@ -25,9 +27,10 @@ public:
     virtual void cost_line(std::string_view line) = 0;
     virtual void clear_costs() = 0;
 
-    // Cost chart: delete the first title line and append `line`; empty the three
-    // series; append one point to a series.
-    virtual void replace_chart_title(std::string_view line) = 0;
+    // Cost chart: delete the first title line and append the chart title of
+    // `method` (method_chart_title), whose points the chart is about to show; empty
+    // the three series; append one point to a series.
+    virtual void replace_chart_title(RunMethod method) = 0;
     virtual void clear_chart() = 0;
     virtual void add_chart_point(ChartSeries series, double x, double y) = 0;
 
@@ -57,7 +60,7 @@ public:
     void clear_trace() override {}
     void cost_line(std::string_view) override {}
     void clear_costs() override {}
-    void replace_chart_title(std::string_view) override {}
+    void replace_chart_title(RunMethod) override {}
     void clear_chart() override {}
     void add_chart_point(ChartSeries, double, double) override {}
     void size_view_window(std::int32_t) override {}

@@ -44,13 +44,19 @@ private:
     std::map<std::string, std::set<std::string>> hashes_;
 };
 
-// Groups in the order their first run was written.
+// Groups network by network, the networks in the order their first run was
+// written, and within a network in the order the first run of each setting was. A
+// study of several jobs writes its tasks as they finish, so the runs of one network
+// come between those of others; its rows and its tests still come in one piece.
 std::vector<Group> group_runs(const std::vector<StoredRun>& runs)
 {
     const NetworkNames network_name(runs);
     std::vector<Group> groups;
+    std::vector<std::string> networks;  // in the order of their first run
     for (const StoredRun& run : runs) {
         const std::string network = network_name(run);
+        if (std::find(networks.begin(), networks.end(), network) == networks.end())
+            networks.push_back(network);
         auto found = std::find_if(groups.begin(), groups.end(), [&](const Group& group) {
             return group.network == network && group.setting == run.task.setting_key;
         });
@@ -60,6 +66,11 @@ std::vector<Group> group_runs(const std::vector<StoredRun>& runs)
         }
         found->runs.push_back(&run);
     }
+    const auto network_index = [&networks](const Group& group) {
+        return std::find(networks.begin(), networks.end(), group.network) - networks.begin();
+    };
+    std::stable_sort(groups.begin(), groups.end(),
+                     [&](const Group& a, const Group& b) { return network_index(a) < network_index(b); });
     return groups;
 }
 

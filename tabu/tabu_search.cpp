@@ -18,7 +18,6 @@ using tabu::NeighbourhoodKind;
 using tabu::PositionPair;
 using tabu::TabuState;
 
-constexpr std::string_view chart_title = method_chart_title(RunMethod::tabu);
 constexpr std::string_view initial_set_range_message = "Blędny zakres w Początkowa wielkosc zbioru!!!";
 
 // Bytes one neighbour takes in the tables of a step: its move, its cost as the
@@ -125,7 +124,7 @@ private:
     // memory and set size, empty panes; then the run's history record.
     void start()
     {
-        display_.replace_chart_title(chart_title);
+        display_.replace_chart_title(RunMethod::tabu);
         display_.size_view_window(parameters_.network_size);
         prepare_network(context_.network, context_.random, context_.generate_weights, context_.random_network,
                         context_.result_folder / generated_network_file_name);

@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <QStringList>
 
-#include "control/solve_run.h"
 #include "experiment/trace_store.h"
 #include "ui/cost_chart_window.h"
 #include "ui/network_view.h"
@@ -23,17 +22,17 @@ QString to_qstring(std::string_view text)
 // those names in their own language.
 constexpr const char* display_context = "rcplan::QtRunDisplay";
 
-QString shown_chart_title(const QString& title)
+// The methods' chart titles (run_methods) are translated in this context, where
+// lupdate finds them here.
+[[maybe_unused]] constexpr const char* translated_chart_titles[] = {
+    QT_TRANSLATE_NOOP("rcplan::QtRunDisplay", "Wykres kosztów dla populacji"),
+    QT_TRANSLATE_NOOP("rcplan::QtRunDisplay", "Wykres kosztów dla generowan"),
+    QT_TRANSLATE_NOOP("rcplan::QtRunDisplay", "Najlepszy koszt w czasie [s]"),
+};
+
+QString shown_chart_title(RunMethod method)
 {
-    static const char* const known[] = {
-        QT_TRANSLATE_NOOP("rcplan::QtRunDisplay", "Wykres kosztów dla populacji"),
-        QT_TRANSLATE_NOOP("rcplan::QtRunDisplay", "Wykres kosztów dla generowan"),
-        QT_TRANSLATE_NOOP("rcplan::QtRunDisplay", "Najlepszy koszt w czasie [s]"),
-    };
-    for (const char* text : known)
-        if (title == QString::fromUtf8(text))
-            return QCoreApplication::translate(display_context, text);
-    return title;
+    return QCoreApplication::translate(display_context, std::string(method_chart_title(method)).c_str());
 }
 
 QString shown_view_caption(const QString& caption)
@@ -81,9 +80,9 @@ void QtRunDisplay::clear_costs()
     push({Event::Kind::clear_costs, {}});
 }
 
-void QtRunDisplay::replace_chart_title(std::string_view line)
+void QtRunDisplay::replace_chart_title(RunMethod method)
 {
-    push({Event::Kind::chart_title, std::string(line)});
+    push({Event::Kind::chart_title, {}, ChartSeries::min, 0, 0, 0, method});
 }
 
 void QtRunDisplay::clear_chart()
@@ -215,10 +214,10 @@ void QtRunDisplay::apply_pending()
             break;
         case Event::Kind::chart_title:
             if (targets_.chart) {
-                targets_.chart->replace_title_line(shown_chart_title(to_qstring(event.text)));
+                targets_.chart->replace_title_line(shown_chart_title(event.method));
                 // The solver draws its bests against time, the other methods per step.
-                targets_.chart->Chart1->set_x_axis(event.text == solve_chart_title ? CostChart::XAxis::seconds
-                                                                                    : CostChart::XAxis::steps);
+                targets_.chart->Chart1->set_x_axis(event.method == RunMethod::solve ? CostChart::XAxis::seconds
+                                                                                     : CostChart::XAxis::steps);
             }
             break;
         case Event::Kind::clear_chart:

@@ -49,7 +49,7 @@ public:
     void clear_trace() override;
     void cost_line(std::string_view line) override;
     void clear_costs() override;
-    void replace_chart_title(std::string_view line) override;
+    void replace_chart_title(RunMethod method) override;
     void clear_chart() override;
     void add_chart_point(ChartSeries series, double x, double y) override;
     void size_view_window(std::int32_t network_size) override;
@@ -79,6 +79,7 @@ private:
         double x = 0;
         double y = 0;
         std::int32_t size = 0;
+        RunMethod method = RunMethod::ga;  // chart_title: the method whose chart it is
     };
     void push(Event event);
 

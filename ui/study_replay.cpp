@@ -18,9 +18,11 @@ namespace rcplan {
 
 namespace {
 
+// Chooses the item whose value is `text`: a list's items keep their Polish texts as
+// their values, whatever language they are shown in.
 void choose_text(QComboBox* list, const std::string& text)
 {
-    list->setCurrentIndex(list->findText(to_qstring(text)));
+    list->setCurrentIndex(list->findData(to_qstring(text)));
 }
 
 // The task's network: its file where the study found it, else a file of the same
@@ -115,7 +117,7 @@ void TForm1::apply_run_controls(const RunControls& controls)
         Algorytm_genClick();
     if (controls.solver_checked)
         Edit5->setText(to_qstring(controls.solve_seconds_text));
-    if (Label13->text() != to_qstring(controls.selection_mode_caption))
+    if (selection_mode_ != controls.selection_mode_caption)
         switch_selection_mode();
     Edit1->setText(to_qstring(controls.crossover_text));
     Edit2->setText(to_qstring(controls.mutation_text));

@@ -115,6 +115,11 @@ TEST(RcplanSolve, Refusals)
         {{"solve", "--network-size", "3"}, "--network-size"},
         {{"solve", "--network", "bad.txt", "--network-size", "5"}, "excludes"},
         {{"solve", "--evaluations", "-1"}, "--evaluations"},
+        {{"solve", "--seconds", "nan"}, "--seconds: Value nan is not a number of seconds"},
+        {{"solve", "--seconds", "-nan"}, "--seconds: Value -nan is not a number of seconds"},
+        {{"solve", "--seconds", "0,5"}, "--seconds: Value 0,5 is not a number of seconds such as 2.5"},
+        {{"solve", "--seconds", "inf"}, "--seconds: Value inf not in range"},
+        {{"bench", "solve", "--generated", "5", "--seconds", "nan"}, "--seconds: Value nan is not a number of seconds"},
         {{"bench", "solve", "--generated", "--evaluations", "100"}, "no network"},
     };
     for (const Case& c : cases) {

@@ -66,7 +66,7 @@ TEST(SolveRun, PreparedRunCarriesTheSolversParameters)
         EXPECT_EQ(p.seconds_text, c.seconds_text);
         EXPECT_EQ(p.seed, c.seed);
         EXPECT_EQ(p.threads, 3u);
-        EXPECT_EQ(f.display.chart_titles, std::vector<std::string>{std::string(solve_chart_title)});
+        EXPECT_EQ(f.display.chart_titles, std::vector<std::string>{"Najlepszy koszt w czasie [s]"});
     }
 }
 

@@ -53,6 +53,38 @@ TEST(Report, RowsPerNetworkAndSettingAgainstTheBestInTheStore)
     EXPECT_EQ(report.comparisons[0].first, "method=ga");
 }
 
+// The runs of a study of several jobs are written as they finish, networks mixed:
+// each network's rows and tests still come together, under one heading each.
+TEST(Report, EachNetworkInOnePieceWhateverTheOrderTheRunsWereWritten)
+{
+    const std::vector<StoredRun> runs{
+        run_of("a", "method=ga", 10, 1),   run_of("b", "method=ga", 7, 0),   run_of("a", "method=tabu", 11, 0),
+        run_of("b", "method=tabu", 8, 0),  run_of("a", "method=solve", 9, 0), run_of("b", "method=ga", 6, 0),
+        run_of("a", "method=ga", 12, 0),
+    };
+    const Report report = make_report(runs, {});
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const SettingRow& row : report.rows)
+        rows.emplace_back(row.network, row.setting);
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{{"a", "method=ga"},
+                                                                     {"a", "method=tabu"},
+                                                                     {"a", "method=solve"},
+                                                                     {"b", "method=ga"},
+                                                                     {"b", "method=tabu"}}));
+    EXPECT_EQ(report.rows[0].runs, 2u);
+    EXPECT_EQ(report.rows[3].runs, 2u);
+    ASSERT_EQ(report.comparisons.size(), 4u);  // three pairs on a, one on b
+    EXPECT_EQ(report.comparisons[2].network, "a");
+    EXPECT_EQ(report.comparisons[3].network, "b");
+
+    const std::string markdown = report_markdown(report);
+    for (const std::string heading : {"## a\n", "## b\n", "### a: rank-sum", "### b: rank-sum"}) {
+        const std::size_t first = markdown.find(heading);
+        ASSERT_NE(first, std::string::npos) << heading;
+        EXPECT_EQ(markdown.find(heading, first + 1), std::string::npos) << heading << " twice";
+    }
+}
+
 // Two different networks of one name (two files net.txt in other folders) are two
 // networks of the report, each with its runs and its own best, never one row of both.
 TEST(Report, NetworksOfOneNameAreToldApartByTheirHash)

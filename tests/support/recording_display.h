@@ -53,9 +53,9 @@ public:
         cost_lines.clear();
         calls.emplace_back("clear_costs");
     }
-    void replace_chart_title(std::string_view line) override
+    void replace_chart_title(RunMethod method) override
     {
-        chart_titles.emplace_back(line);
+        chart_titles.emplace_back(method_chart_title(method));
         calls.emplace_back("replace_chart_title");
     }
     void clear_chart() override

@@ -16,6 +16,7 @@
 
 #include "tests/ui/recording_dialogs.h"
 #include "ui/cost_chart_window.h"
+#include "ui/qt_run_display.h"
 
 using namespace rcplan;
 
@@ -27,6 +28,7 @@ private slots:
     void label_cycle_per_series();
     void labels_across_close_and_reopen();
     void title_after_tabu_search_then_genetic_algorithm();
+    void run_display_titles_and_axis_per_method();
     void five_hundred_points_per_series();
     void clearing_empties_every_series();
     void against_time_one_line_of_bests();
@@ -173,6 +175,32 @@ void CostChartWindowTest::title_after_tabu_search_then_genetic_algorithm()
     form.replace_title_line(QStringLiteral("Wykres kosztów dla populacji"));
     QCOMPARE(form.Chart1->title_lines(), QStringList{QStringLiteral("Wykres kosztów dla populacji")});
     QCOMPARE(form.Chart1->chart()->title(), QStringLiteral("Wykres kosztów dla populacji"));
+}
+
+// A run's display names the chart for its method and draws the solver's bests
+// against time, the other methods' costs per step, whichever method ran before.
+void CostChartWindowTest::run_display_titles_and_axis_per_method()
+{
+    TForm3 form;
+    RunDisplayTargets targets;
+    targets.chart = &form;
+    QtRunDisplay display(targets);
+    const struct {
+        RunMethod method;
+        QString title;
+        CostChart::XAxis axis;
+    } runs[] = {
+        {RunMethod::solve, QStringLiteral("Najlepszy koszt w czasie [s]"), CostChart::XAxis::seconds},
+        {RunMethod::tabu, QStringLiteral("Wykres kosztów dla generowan"), CostChart::XAxis::steps},
+        {RunMethod::solve, QStringLiteral("Najlepszy koszt w czasie [s]"), CostChart::XAxis::seconds},
+        {RunMethod::ga, QStringLiteral("Wykres kosztów dla populacji"), CostChart::XAxis::steps},
+    };
+    for (const auto& run : runs) {
+        display.replace_chart_title(run.method);
+        display.apply_pending();
+        QCOMPARE(form.Chart1->title_lines(), QStringList{run.title});
+        QCOMPARE(form.Chart1->x_axis(), run.axis);
+    }
 }
 
 void CostChartWindowTest::five_hundred_points_per_series()

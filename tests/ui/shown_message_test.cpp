@@ -19,7 +19,9 @@
 #include "tests/support/check_messages.h"
 #include "tests/ui/main_widgets.h"
 #include "tests/ui/test_program.h"
+#include "ui/cost_chart_window.h"
 #include "ui/program_options.h"
+#include "ui/qt_run_display.h"
 #include "ui/shown_message.h"
 
 using namespace rcplan;
@@ -80,6 +82,7 @@ private slots:
     void composedMessagesKeepTheirParts();
     void everyMessageHasItsEnglishText();
     void everyParameterTextHasItsEnglishText();
+    void everyChartTitleHasItsEnglishText();
 };
 
 void ShownMessageTest::failedRunStartSpeaksTheWindowsLanguage_data()
@@ -316,6 +319,24 @@ void ShownMessageTest::everyParameterTextHasItsEnglishText()
         const std::string polish(text);
         const QString english = QCoreApplication::translate("rcplan::TForm1", polish.c_str());
         QVERIFY2(!english.isEmpty() && english != utf8(polish), polish.c_str());
+    }
+}
+
+// The chart a run shows is titled for its method, in English in the English window.
+void ShownMessageTest::everyChartTitleHasItsEnglishText()
+{
+    const Translations translations(Language::english);
+    TForm3 form;
+    RunDisplayTargets targets;
+    targets.chart = &form;
+    QtRunDisplay display(targets);
+    for (const RunMethodNames& method : run_methods) {
+        display.replace_chart_title(method.method);
+        display.apply_pending();
+        const QString polish = QString::fromUtf8(method.chart_title.data(), static_cast<qsizetype>(method.chart_title.size()));
+        QCOMPARE(form.Chart1->title_lines().size(), 1);
+        const QString english = form.Chart1->title_lines().front();
+        QVERIFY2(!english.trimmed().isEmpty() && english != polish, qPrintable(polish));
     }
 }
 

@@ -300,11 +300,24 @@ void StudiesWindowTest::replayedTaskEndsWithTheStoredResult_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<char>("separator");
     QTest::addColumn<QString>("method_before");  // what the main window shows before
-    QTest::newRow("ga elite tournament") << QStringLiteral("selection=tournament") << '.' << QStringLiteral("tabu");
+    QTest::addColumn<int>("language");
+    const int polish = int(Language::polish);
+    const int english = int(Language::english);
+    QTest::newRow("ga elite tournament")
+        << QStringLiteral("selection=tournament") << '.' << QStringLiteral("tabu") << polish;
     QTest::newRow("ga standard literature, comma")
-        << QStringLiteral("cost-model=literature") << ',' << QStringLiteral("solver");
-    QTest::newRow("tabu pair on a set") << QStringLiteral("operator=pair") << '.' << QStringLiteral("ga");
-    QTest::newRow("tabu single on a set, comma") << QStringLiteral("operator=single") << ',' << QStringLiteral("solver");
+        << QStringLiteral("cost-model=literature") << ',' << QStringLiteral("solver") << polish;
+    QTest::newRow("tabu pair on a set") << QStringLiteral("operator=pair") << '.' << QStringLiteral("ga") << polish;
+    QTest::newRow("tabu single on a set, comma")
+        << QStringLiteral("operator=single") << ',' << QStringLiteral("solver") << polish;
+    // The English window shows its lists' items and the selection mode translated;
+    // the replay chooses them by what they are.
+    QTest::newRow("ga elite tournament, English")
+        << QStringLiteral("selection=tournament") << '.' << QStringLiteral("tabu") << english;
+    QTest::newRow("ga standard literature, English")
+        << QStringLiteral("cost-model=literature") << '.' << QStringLiteral("ga") << english;
+    QTest::newRow("tabu pair on a set, English")
+        << QStringLiteral("operator=pair") << '.' << QStringLiteral("solver") << english;
 }
 
 void StudiesWindowTest::replayedTaskEndsWithTheStoredResult()
@@ -312,7 +325,8 @@ void StudiesWindowTest::replayedTaskEndsWithTheStoredResult()
     QFETCH(QString, setting);
     QFETCH(char, separator);
     QFETCH(QString, method_before);
-    StudiesProgram program(separator);
+    QFETCH(int, language);
+    StudiesProgram program(static_cast<Language>(language), separator);
     StudiesWindow* window = program.open(store_file_);
     // The inputs hold another method before: the replay sets every one.
     TForm1* form = program.form();
