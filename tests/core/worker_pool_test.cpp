@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -109,10 +111,13 @@ TEST(WorkerPool, ErrorReachesTheCallerAndThePoolStaysUsable)
         WorkerPool pool(threads);
         std::atomic<int> ran{0};
         try {
+            // Every other item takes a moment, so that the others cannot run all of
+            // them while the thread of item 7 waits for a processor on a busy machine.
             pool.run(10000, threads, [&](unsigned, std::size_t item) {
                 ran.fetch_add(1);
                 if (item == 7)
                     throw std::runtime_error("item 7");
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
             });
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& error) {
