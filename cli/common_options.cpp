@@ -98,17 +98,20 @@ CLI::Option* add_thread_count_option(CLI::App& command, const std::string& name,
 
 CLI::Option* add_cost_model_option(CLI::App& command, CostModel& model)
 {
-    const std::string help = "cost model: rcplan (the program's own: reach through ordinary cells by six moves) or "
-                             "literature (the research literature's: a symmetric hexagonal neighbourhood; its totals "
-                             "are the published values); default " +
-                             std::string(cost_model_name(model));
+    std::string help = "cost model: ";
+    for (std::size_t k = 0; k < cost_model_count; ++k) {
+        const CostModelDescriptor& entry = cost_model_descriptors[k];
+        help += std::string(k == 0 ? "" : k + 1 == cost_model_count ? " or " : ", ") + std::string(entry.name) +
+                " (" + std::string(entry.description) + ")";
+    }
+    help += "; default " + std::string(cost_model_name(model));
     return command
         .add_option_function<std::string>(
             "--cost-model",
             [&model](const std::string& text) {
                 const std::optional<CostModel> named = cost_model_from_name(text);
                 if (!named)
-                    throw OptionValueError("--cost-model: '" + text + "' is not one of rcplan, literature");
+                    throw OptionValueError("--cost-model: '" + text + "' is not one of " + cost_model_names());
                 model = *named;
             },
             help)

@@ -98,9 +98,7 @@ std::optional<std::string> fill_run_controls(const RunWords& words, char separat
         return error;
     const std::optional<CostModel> model = cost_model_from_name(words.cost_model);
     if (!model)
-        return "--cost-model: '" + words.cost_model + "' is not one of " +
-               std::string(cost_model_name(CostModel::rcplan)) + ", " +
-               std::string(cost_model_name(CostModel::literature));
+        return "--cost-model: '" + words.cost_model + "' is not one of " + cost_model_names();
     controls.cost_model = *model;
 
     list_item("population", words.population, 100, 10, -10, controls.population_text, error);

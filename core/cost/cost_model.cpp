@@ -23,4 +23,12 @@ std::optional<CostModel> cost_model_from_name(std::string_view name) noexcept
     return std::nullopt;
 }
 
+std::string cost_model_names()
+{
+    std::string names;
+    for (const CostModelDescriptor& entry : cost_model_descriptors)
+        names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    return names;
+}
+
 } // namespace rcplan

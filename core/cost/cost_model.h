@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <iterator>
 #include <tuple>
@@ -41,7 +42,8 @@ enum class MaskMoves {
 // CostModelTraits (cost_model_traits.h), for code templated on the model.
 struct CostModelDescriptor {
     CostModel model;
-    std::string_view name;  // on the command line and in records
+    std::string_view name;         // on the command line and in records
+    std::string_view description;  // what the model is, for the command line's help
     MaskMoves moves;        // its neighbourhood, for the mask pricer (CellMaskCost)
     std::int64_t update_factor;
     // The solver's SearchState walks the grid from a flipped cell along these
@@ -50,8 +52,11 @@ struct CostModelDescriptor {
 };
 
 inline constexpr CostModelDescriptor cost_model_descriptors[] = {
-    {CostModel::rcplan, "rcplan", MaskMoves::six_moves, update_factor, true},
-    {CostModel::literature, "literature", MaskMoves::hexagonal, update_factor, false},
+    {CostModel::rcplan, "rcplan", "the program's own: reach through ordinary cells by six moves",
+     MaskMoves::six_moves, update_factor, true},
+    {CostModel::literature, "literature",
+     "the research literature's: a symmetric hexagonal neighbourhood; its totals are the published values",
+     MaskMoves::hexagonal, update_factor, false},
 };
 
 // The descriptor of a model (the table is in the enum's order).
@@ -64,6 +69,8 @@ constexpr const CostModelDescriptor& describe(CostModel model) noexcept
 std::string_view cost_model_name(CostModel model) noexcept;
 // The model of a name, nothing for any other text.
 std::optional<CostModel> cost_model_from_name(std::string_view name) noexcept;
+// Every model's name in the table's order, separated by ", ": what a name must be one of.
+std::string cost_model_names();
 
 inline constexpr std::size_t cost_model_count = std::size(cost_model_descriptors);
 
