@@ -17,6 +17,7 @@ namespace rcplan {
 // and of the vicinities of the groups it steps to, taken from the smallest
 // number up as the full pricing passes them down. Adds the far groups' part to
 // the change of the paging sum; false when the work passed the budget.
+// Its steps are inlined into it.
 bool MoveCost::price_far_groups(std::int64_t& steps, PagingSum& change)
 {
     far_cells_ = 0;
@@ -33,7 +34,7 @@ bool MoveCost::price_far_groups(std::int64_t& steps, PagingSum& change)
 // a reporting cell of the area, each with the largest new vicinity it meets
 // there, and whether its credit must be taken again from its list; their
 // number.
-std::int32_t MoveCost::touch_far_groups(std::int64_t& steps)
+[[gnu::always_inline]] inline std::int32_t MoveCost::touch_far_groups(std::int64_t& steps)
 {
     const std::int32_t m = n_ + 2;
     const auto sources = cost::padded_moves(m).from;
@@ -85,7 +86,7 @@ std::int32_t MoveCost::touch_far_groups(std::int64_t& steps)
 
 // The far groups widened back along the reversed steps to every group that
 // reaches one of them and is not near; false when the work passed the budget.
-bool MoveCost::widen_far_groups(std::int32_t& far_count, std::int64_t& steps)
+[[gnu::always_inline]] inline bool MoveCost::widen_far_groups(std::int32_t& far_count, std::int64_t& steps)
 {
     const std::uint32_t epoch = area_epoch_;
     const std::uint32_t* near_mark = near_group_mark_.data();
@@ -115,7 +116,7 @@ bool MoveCost::widen_far_groups(std::int32_t& far_count, std::int64_t& steps)
 
 // Each far group's new vicinity, smallest number first, and what it changes
 // in the paging sum; false when the work passed the budget.
-bool MoveCost::price_far_values(std::int32_t far_count, std::int64_t& steps, PagingSum& change)
+[[gnu::always_inline]] inline bool MoveCost::price_far_values(std::int32_t far_count, std::int64_t& steps, PagingSum& change)
 {
     const std::uint32_t epoch = area_epoch_;
     const AreaCell* cells = area_cell_.data();

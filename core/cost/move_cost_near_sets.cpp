@@ -46,6 +46,7 @@ void MoveCost::add_group_reach(cost::Word* bits, std::int32_t g)
 // other both ways form strongly connected sets (Tarjan's, which numbers a set
 // after every set it reaches); a set reaches its own cells and whatever the
 // sets and groups it steps into reach.
+// Its steps are inlined into it.
 bool MoveCost::build_near_reach()
 {
     const std::int32_t components = link_near_components();
@@ -55,7 +56,7 @@ bool MoveCost::build_near_reach()
 
 // The components among the cells that reach a change, and the steps out of
 // each (component_edge_start_, component_edges_); their number.
-std::int32_t MoveCost::link_near_components()
+[[gnu::always_inline]] inline std::int32_t MoveCost::link_near_components()
 {
     const std::int32_t m = n_ + 2;
     const std::uint8_t* kind = ordinary_.data();
@@ -98,7 +99,7 @@ std::int32_t MoveCost::link_near_components()
 
 // The strongly connected sets of the components (Tarjan's), each set after
 // every set it steps into; their number.
-std::int32_t MoveCost::find_near_sets(std::int32_t components)
+[[gnu::always_inline]] inline std::int32_t MoveCost::find_near_sets(std::int32_t components)
 {
     const std::vector<std::int32_t>& start = component_edge_start_;
     const std::int32_t* edges = component_edges_.data();
@@ -163,7 +164,7 @@ std::int32_t MoveCost::find_near_sets(std::int32_t components)
 }
 
 // Each set's near cells and far groups (false past the budget).
-bool MoveCost::take_set_reach(std::int32_t sets)
+[[gnu::always_inline]] inline bool MoveCost::take_set_reach(std::int32_t sets)
 {
     const std::uint8_t* kind = ordinary_.data();
     const std::int32_t* area = area_.data();

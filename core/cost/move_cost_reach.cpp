@@ -163,6 +163,8 @@ std::int32_t MoveCost::cells_of_groups(std::int32_t met_count, std::int32_t top)
 // the reporting cells among them counted again, the far groups, then the
 // ordinary cells of the area. Every search runs on plain arrays sized to the
 // padded grid, held in locals so that the compiler keeps them in registers.
+// The steps are inlined into it (a change of a few cells takes about a
+// microsecond, and the calls would show).
 bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& paging)
 {
     std::int64_t steps = 0;
@@ -196,7 +198,7 @@ bool MoveCost::price_by_reach(std::span<const std::int32_t> changed, PagingSum& 
 // among them (near_count_ of them). The ordinary cells that only meet one of
 // those reporting cells are taken group by group (price_far_groups). False
 // when the work passed the budget.
-bool MoveCost::find_area(std::span<const std::int32_t> changed, std::int64_t& steps)
+[[gnu::always_inline]] inline bool MoveCost::find_area(std::span<const std::int32_t> changed, std::int64_t& steps)
 {
     const std::int32_t m = n_ + 2;
     // The cells whose moves lead into a cell: below, above, right, left,
@@ -247,7 +249,7 @@ bool MoveCost::find_area(std::span<const std::int32_t> changed, std::int64_t& st
 
 // The reporting cells of the area counted again first: their vicinities are
 // what the ordinary cells meet. False when the work passed the budget.
-bool MoveCost::price_area_reporting()
+[[gnu::always_inline]] inline bool MoveCost::price_area_reporting()
 {
     const std::uint8_t* kind = ordinary_.data();
     const std::int32_t* area = area_.data();
@@ -275,7 +277,7 @@ bool MoveCost::price_area_reporting()
 // value and place; their number. The area is closed backward, so what an
 // ordinary cell reaches outside it keeps its value, or takes that of its far
 // group.
-std::int32_t MoveCost::order_area_ordinary(std::int64_t& steps)
+[[gnu::always_inline]] inline std::int32_t MoveCost::order_area_ordinary(std::int64_t& steps)
 {
     const std::int32_t m = n_ + 2;
     const auto moves = cost::padded_moves(m).moves;
@@ -319,7 +321,7 @@ std::int32_t MoveCost::order_area_ordinary(std::int64_t& steps)
 // cell that has one has had it handed over already. The cells left without a
 // value meet no reporting cell: 0. The order among equal values does not
 // matter (the same cells get the same value in any).
-void MoveCost::hand_values_backward(std::int32_t ordered, std::int64_t& steps)
+[[gnu::always_inline]] inline void MoveCost::hand_values_backward(std::int32_t ordered, std::int64_t& steps)
 {
     const std::int32_t m = n_ + 2;
     const auto sources = cost::padded_moves(m).from;
