@@ -81,7 +81,7 @@ private:
     void cover_reporting();
     void index_entered_tops();
 
-    // A change patched in and undone (component_flips.cpp).
+    // A change patched in, priced and undone (paging_with, component_flips.cpp).
     struct Pieces;
     std::int32_t add_component();
     // The components component c steps to, as written (ids may have been merged since).
@@ -106,7 +106,8 @@ private:
     std::int32_t base_step(std::int32_t c, std::int32_t to) const;
     void undo();
 
-    // The changed layout priced, step by step (component_pricing.cpp).
+    // The changed layout priced, step by step (component_pricing.cpp; its
+    // groups, resolve_merged to count_new_groups, in component_regroup.cpp).
     struct GroupRows;
     static constexpr std::size_t dirty_stride = 6;  // in dirty_backward_: cell, its vicinity, its four components
     bool evaluate(PagingSum& paging);

@@ -36,6 +36,8 @@ struct ComponentPricer::GroupRows {
 // the others, and the new ones, are grouped again and numbered from base_count
 // on, each after the groups it steps to. Then the reporting cells that move
 // into a regrouped component, or sit next to a changed cell, are counted again.
+// The steps of this file are inlined into it (a change of one cell takes well
+// under a microsecond, and the calls would show).
 bool ComponentPricer::evaluate(PagingSum& paging)
 {
     if (!base_fits_)
@@ -134,7 +136,7 @@ inline void ComponentPricer::price(std::int32_t rid, const std::int32_t forward[
 
 // The reporting cells counted again (touched_, the first touched_count_), and
 // what their change adds to the paging sum.
-PagingSum ComponentPricer::recount_reporting()
+[[gnu::always_inline]] inline PagingSum ComponentPricer::recount_reporting()
 {
     if (++priced_epoch_ == 0) {
         std::fill(priced_mark_.begin(), priced_mark_.end(), 0u);
@@ -165,7 +167,7 @@ PagingSum ComponentPricer::recount_reporting()
 // The reporting cells next to a changed cell, from their new neighbourhoods;
 // each is kept in dirty_backward_ with its vicinity and the components that
 // move into it. The cells made ordinary count as done.
-void ComponentPricer::recount_next_to_change()
+[[gnu::always_inline]] inline void ComponentPricer::recount_next_to_change()
 {
     dirty_backward_.clear();
     for (const std::int32_t rid : dirty_) {
@@ -188,7 +190,7 @@ void ComponentPricer::recount_next_to_change()
 // counted by its first group: the cells are taken together per first
 // component, those priced one by one (next to the change, or gone) taken out
 // again. Returns what those sums change in the paging.
-PagingSum ComponentPricer::recount_after_joins()
+[[gnu::always_inline]] inline PagingSum ComponentPricer::recount_after_joins()
 {
     const std::int32_t base_count = base_groups_.count();
     const std::int32_t* group_of = group_of_.data() + 1;
@@ -219,7 +221,7 @@ PagingSum ComponentPricer::recount_after_joins()
 // A reporting cell moves into a regrouped component when one of its groups is
 // new. Found from the lists of those components, or, when they hold many
 // cells, by looking at every cell.
-void ComponentPricer::recount_after_splits()
+[[gnu::always_inline]] inline void ComponentPricer::recount_after_splits()
 {
     const std::uint8_t* upstream = in_upstream_.data();
     std::int64_t listed = 0;
@@ -248,7 +250,7 @@ void ComponentPricer::recount_after_splits()
 // The largest vicinity each group moves into (largest_). The cells next to a
 // change are taken from their new neighbourhoods, not from the set layout's
 // lists.
-void ComponentPricer::take_largest()
+[[gnu::always_inline]] inline void ComponentPricer::take_largest()
 {
     const std::int32_t group_count = base_groups_.count() + local_groups_.count() - 1;
     largest_.assign(at(group_count), 0);
@@ -274,7 +276,7 @@ void ComponentPricer::take_largest()
 // Nor does a cell made ordinary need its components' lists read again: a
 // component that moved into it now reaches the component it joined, which a
 // remaining reporting cell moves into with more cells than it had.
-void ComponentPricer::take_largest_after_joins()
+[[gnu::always_inline]] inline void ComponentPricer::take_largest_after_joins()
 {
     const std::int32_t base_count = base_groups_.count();
     const std::int32_t* group_of = group_of_.data() + 1;
@@ -305,7 +307,7 @@ void ComponentPricer::take_largest_after_joins()
 // A component none of whose reporting cells was counted again keeps its
 // largest; the others take theirs again from their lists, every list when
 // many cells were (marking would cost more).
-void ComponentPricer::take_largest_after_splits()
+[[gnu::always_inline]] inline void ComponentPricer::take_largest_after_splits()
 {
     const std::int32_t* group_of = group_of_.data() + 1;
     const std::int32_t* backward = backward_.data();
@@ -340,7 +342,7 @@ void ComponentPricer::take_largest_after_splits()
 
 // Each group's largest passed down: the groups that stay step only to groups
 // that stay, the new ones to groups that stay and to lower new ones.
-void ComponentPricer::pass_largest_down()
+[[gnu::always_inline]] inline void ComponentPricer::pass_largest_down()
 {
     const std::int32_t base_count = base_groups_.count();
     const std::int32_t new_groups = local_groups_.count() - 1;
@@ -371,7 +373,7 @@ void ComponentPricer::pass_largest_down()
 
 // The paging of the ordinary cells: each component's call weight times the
 // largest vicinity its group meets.
-PagingSum ComponentPricer::ordinary_paging() const
+[[gnu::always_inline]] inline PagingSum ComponentPricer::ordinary_paging() const
 {
     const std::int32_t count = static_cast<std::int32_t>(size_.size());
     const std::int32_t* resolved = resolved_.data();
@@ -385,7 +387,7 @@ PagingSum ComponentPricer::ordinary_paging() const
 }
 
 // The vicinities of the cells counted again back to the set layout's.
-void ComponentPricer::restore_vicinities()
+[[gnu::always_inline]] inline void ComponentPricer::restore_vicinities()
 {
     for (const std::int32_t rid : std::span(touched_.data(), touched_count_))
         vicinity_[at(rid)] = base_vicinity_[at(rid)];

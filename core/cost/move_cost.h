@@ -122,10 +122,6 @@ private:
     double price_change(std::span<const Change> changes);
     // The new paging sum, or false when the work passed the budget.
     bool price_by_reach(std::span<const std::int32_t> changed, PagingSum& paging);
-    bool find_area(std::span<const std::int32_t> changed, std::int64_t& steps);
-    bool price_area_reporting();
-    std::int32_t order_area_ordinary(std::int64_t& steps);
-    void hand_values_backward(std::int32_t ordered, std::int64_t& steps);
     double price_in_full(std::span<const Change> changes);
     double price_on_components(std::span<const Change> changes, std::span<const std::int32_t> changed,
                                std::int64_t update_sum);
@@ -163,9 +159,6 @@ private:
     // reach a change reaches, at once (false past the budget); then a reporting
     // cell's vicinity from the components and groups it moves into.
     bool build_near_reach();
-    std::int32_t link_near_components();
-    std::int32_t find_near_sets(std::int32_t components);
-    bool take_set_reach(std::int32_t sets);
     std::int32_t near_reporting_vicinity(std::int32_t r);
     std::int32_t cells_of_closed_groups(const cost::Word* bits, std::size_t words);
     void add_group_reach(cost::Word* bits, std::int32_t g);
@@ -286,9 +279,6 @@ private:
     // vicinity of the near reporting cells it moves into, and whether its
     // credit must be taken again from its list.
     bool price_far_groups(std::int64_t& steps, PagingSum& change);
-    std::int32_t touch_far_groups(std::int64_t& steps);
-    bool widen_far_groups(std::int32_t& far_count, std::int64_t& steps);
-    bool price_far_values(std::int32_t far_count, std::int64_t& steps, PagingSum& change);
     std::vector<std::uint32_t> near_group_mark_;
     std::vector<std::uint32_t> far_group_mark_;
     std::vector<std::int32_t> group_new_;

@@ -19,22 +19,6 @@ namespace rcplan {
 // the change of the paging sum; false when the work passed the budget.
 bool MoveCost::price_far_groups(std::int64_t& steps, PagingSum& change)
 {
-    far_cells_ = 0;
-    std::int32_t far_count = touch_far_groups(steps);
-    if (far_count == 0)
-        return true;
-    if (!widen_far_groups(far_count, steps))
-        return false;
-    return price_far_values(far_count, steps, change);
-}
-
-// The groups of the area's cells (a changed cell's own among them), and the
-// placeholder, marked near: they are never far. Then the groups that move into
-// a reporting cell of the area, each with the largest new vicinity it meets
-// there, and whether its credit must be taken again from its list; their
-// number.
-std::int32_t MoveCost::touch_far_groups(std::int64_t& steps)
-{
     const std::int32_t m = n_ + 2;
     const auto sources = cost::padded_moves(m).from;
     const std::uint32_t epoch = area_epoch_;
@@ -51,6 +35,9 @@ std::int32_t MoveCost::touch_far_groups(std::int64_t& steps)
     std::uint8_t* rescan = group_rescan_.data();
     std::int32_t* far = far_groups_.data();
     const std::int32_t area_size = near_count_;
+    far_cells_ = 0;
+    // The groups of the area's cells (a changed cell's own among them), and the
+    // placeholder, are never far.
     near_mark[0] = epoch;
     for (std::int32_t k = 0; k < area_size; ++k)
         near_mark[group_of[area[k]]] = epoch;
@@ -80,19 +67,8 @@ std::int32_t MoveCost::touch_far_groups(std::int64_t& steps)
         }
         steps += 6;
     }
-    return far_count;
-}
-
-// The far groups widened back along the reversed steps to every group that
-// reaches one of them and is not near; false when the work passed the budget.
-bool MoveCost::widen_far_groups(std::int32_t& far_count, std::int64_t& steps)
-{
-    const std::uint32_t epoch = area_epoch_;
-    const std::uint32_t* near_mark = near_group_mark_.data();
-    std::uint32_t* far_mark = far_group_mark_.data();
-    std::int32_t* touch = group_touch_.data();
-    std::uint8_t* rescan = group_rescan_.data();
-    std::int32_t* far = far_groups_.data();
+    if (far_count == 0)
+        return true;
     const std::int32_t* reverse_start = reverse_start_.data();
     const std::int32_t* reverse = reverse_.data();
     for (std::int32_t i = 0; i < far_count; ++i) {
@@ -110,22 +86,6 @@ bool MoveCost::widen_far_groups(std::int32_t& far_count, std::int64_t& steps)
         if (steps > budget_)
             return false;
     }
-    return true;
-}
-
-// Each far group's new vicinity, smallest number first, and what it changes
-// in the paging sum; false when the work passed the budget.
-bool MoveCost::price_far_values(std::int32_t far_count, std::int64_t& steps, PagingSum& change)
-{
-    const std::uint32_t epoch = area_epoch_;
-    const AreaCell* cells = area_cell_.data();
-    const std::int32_t* value = new_value_.data();
-    const std::int32_t* old_value = padded_vicinity_.data();
-    const std::int32_t* credit = group_credit_.data();
-    const std::uint32_t* far_mark = far_group_mark_.data();
-    const std::int32_t* touch = group_touch_.data();
-    const std::uint8_t* rescan = group_rescan_.data();
-    std::int32_t* far = far_groups_.data();
     std::sort(far, far + far_count);
     const std::int32_t* edge_start = groups_->edge_start();
     const std::int32_t* edges = groups_->edges();
@@ -163,4 +123,5 @@ bool MoveCost::price_far_values(std::int32_t far_count, std::int64_t& steps, Pag
     far_cells_ = far_cells;
     return true;
 }
+
 } // namespace rcplan
