@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "control/run_arguments.h"
 #include "control/run_controls.h"
 #include "core/cost/cost_model.h"
 
@@ -16,22 +17,25 @@ namespace rcplan::cli {
 // The options of `rcplan run`: one text per input of the main window (an empty
 // text is a list with no item chosen), and what the command line adds.
 struct RunOptions {
-    std::string method = "ga";
-    std::string iterations = "100";
-    std::string network_size = "10";
-    std::string seed = "fixed";
+    // The inputs' defaults are those of a run's words, which a study's replay reads too.
+    inline static const RunWords defaults{};
+
+    std::string method = defaults.method;
+    std::string iterations = defaults.iterations;
+    std::string network_size = defaults.network_size;
+    std::string seed = defaults.seed;
     std::optional<std::uint32_t> seed_value;  // the seed the first run starts from
-    std::string population = "50";
-    std::string selection = "roulette";
-    std::string mode = "standard";
-    std::string elite_percent = "5";
-    std::string elite_size = "5";
+    std::string population = defaults.population;
+    std::string selection = defaults.selection;
+    std::string mode = defaults.mode;
+    std::string elite_percent = defaults.elite_percent;
+    std::string elite_size = defaults.elite_size;
     std::optional<std::string> crossover;  // default 0.8 in the chosen decimal form
     std::optional<std::string> mutation;   // default 0.01
-    std::string neighbourhood_operator = "single";
-    std::string neighbourhood = "whole";
-    std::string initial_set = "5";
-    std::string tabu_interval = "5";
+    std::string neighbourhood_operator = defaults.neighbourhood_operator;
+    std::string neighbourhood = defaults.neighbourhood;
+    std::string initial_set = defaults.initial_set;
+    std::string tabu_interval = defaults.tabu_interval;
     unsigned threads = 0;
     CostModel cost_model = CostModel::rcplan;
     std::optional<std::string> seconds;        // the solver's time budget (10 s when no budget is given)

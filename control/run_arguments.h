@@ -9,8 +9,9 @@
 namespace rcplan {
 
 // The inputs of a run as the words of `rcplan run`'s options, each the option's
-// value as typed, with the command's defaults: the command line fills them from
-// its options, a study's replay from the task's arguments.
+// value as typed, with the command's defaults (its options take theirs from
+// here): the command line fills them from its options, a study's replay from the
+// task's arguments.
 struct RunWords {
     std::string method = "ga";
     std::string iterations = "100";
