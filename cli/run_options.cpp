@@ -62,7 +62,8 @@ void add_run_options(CLI::App& command, RunOptions& options)
                        "steps a move stays tabu: 2, 3, ... 10, or empty for none (default 5)");
     add_thread_count_option(command, "--threads", options.threads,
                             "threads that price the population of the genetic algorithm or the neighbours of the "
-                            "tabu search; any count gives the same run");
+                            "tabu search, where any count gives the same run; with --method solve the solver's "
+                            "searches, each a search of its own");
     add_cost_model_option(command, options.cost_model);
     command.add_option("--seconds", options.seconds,
                        "time budget of --method solve in seconds, 0.1 to 3600, written with the decimal "
