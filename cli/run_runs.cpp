@@ -36,7 +36,7 @@ void write_history(std::optional<HistoryFile>& file, const History& history)
 }
 
 // "run 1: best cost 12.345 at generation 17, 5000 evaluations, 0.42 s, results in
-// /work/Files": what a run gave, on one line.
+// WORKDIR/Files": what a run gave, on one line.
 std::string summary_line(int run, RunMethod method, const MethodResult& result, const Session& session)
 {
     const char separator = session.decimal_separator;
