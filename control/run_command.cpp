@@ -93,18 +93,10 @@ public:
         return converted;
     }
 
-    // "z ziarnem" restarts the generator at session.fixed_seed; every other text
-    // moves it on by one, also one that is refused.
     bool apply_seed_policy(std::string_view seed_text)
     {
-        const std::optional<SeedPolicy> policy = parameter_from_text<SeedPolicy>(seed_text);
-        if (policy == SeedPolicy::fixed)
-            session_.random.seed = session_.fixed_seed;
-        else
-            session_.random.seed = session_.random.seed + 1u;
-        if (!policy)
+        if (!rcplan::apply_seed_policy(session_, seed_text))
             return fail(MessageId::seed_parameter);
-        session_.seed_policy = *policy;
         return true;
     }
 
@@ -128,19 +120,10 @@ public:
                                  MessageId::network_size_range);
     }
 
-    // A loaded network keeps its weights, so a zero total is known before the run;
-    // a random one gets its weights in the run, which reports it from there.
+    // A loaded network keeps its weights, so a zero total is known before the run.
     bool check_call_weights()
     {
-        if (session_.random_network)
-            return true;
-        const Network& network = session_.network;
-        const std::int32_t rows = std::min(network.size(), session_.network_size);
-        std::int64_t total = 0;
-        for (std::int32_t r = 0; r < rows; ++r)
-            for (std::int32_t c = 0; c < rows; ++c)
-                total += network.at(r, c).call_weight;
-        if (total == 0)
+        if (loaded_network_has_no_calls(session_))
             return fail(MessageId::zero_call_weight);
         return true;
     }
@@ -358,6 +341,31 @@ double seconds_since(std::chrono::steady_clock::time_point start)
 }
 
 } // namespace
+
+std::optional<SeedPolicy> apply_seed_policy(Session& session, std::string_view seed_text)
+{
+    const std::optional<SeedPolicy> policy = parameter_from_text<SeedPolicy>(seed_text);
+    if (policy == SeedPolicy::fixed)
+        session.random.seed = session.fixed_seed;
+    else
+        session.random.seed = session.random.seed + 1u;
+    if (policy)
+        session.seed_policy = *policy;
+    return policy;
+}
+
+bool loaded_network_has_no_calls(const Session& session)
+{
+    if (session.random_network)
+        return false;
+    const Network& network = session.network;
+    const std::int32_t rows = std::min(network.size(), session.network_size);
+    std::int64_t total = 0;
+    for (std::int32_t r = 0; r < rows; ++r)
+        for (std::int32_t c = 0; c < rows; ++c)
+            total += network.at(r, c).call_weight;
+    return total == 0;
+}
 
 MethodResult run_method(Session& session, const ga::GaParameters& parameters, RunDisplay& display)
 {

@@ -78,25 +78,11 @@ RunStart begin_solver(Session& session, const RunControls& controls, RunWindow& 
 
     // With no choice in "Generator liczb" the generator goes on as "bez ziarna " does:
     // nothing to refuse. The search starts from the state the run starts from.
-    const std::optional<SeedPolicy> policy = parameter_from_text<SeedPolicy>(controls.seed_text);
-    if (policy == SeedPolicy::fixed)
-        session.random.seed = session.fixed_seed;
-    else
-        session.random.seed = session.random.seed + 1u;
-    if (policy)
-        session.seed_policy = *policy;
+    apply_seed_policy(session, controls.seed_text);
     run.seed = session.random.seed;
 
-    if (!session.random_network) {
-        const Network& network = session.network;
-        const std::int32_t rows = std::min(network.size(), size);
-        std::int64_t total = 0;
-        for (std::int32_t r = 0; r < rows; ++r)
-            for (std::int32_t c = 0; c < rows; ++c)
-                total += network.at(r, c).call_weight;
-        if (total == 0)
-            return refused(std::move(messages), warning_message(MessageId::zero_call_weight));
-    }
+    if (loaded_network_has_no_calls(session))
+        return refused(std::move(messages), warning_message(MessageId::zero_call_weight));
     run.threads = controls.tabu_threads;
 
     display.replace_chart_title(RunMethod::solve);
