@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/cost/move_cost.h"
+
 namespace rcplan {
 namespace {
 
@@ -25,9 +27,6 @@ CostTotal own_part(const Cell& cell, std::int32_t vicinity)
 {
     return update_factor * static_cast<CostTotal>(cell.update_weight) + static_cast<CostTotal>(cell.call_weight) * vicinity;
 }
-
-// The flip of a move, as MoveCost flips a flag: 0 becomes 1, every other flag 0.
-constexpr std::int32_t flipped(std::int32_t value) noexcept { return value == 0 ? 1 : 0; }
 
 } // namespace
 
@@ -81,7 +80,7 @@ double LiteratureMoveCost::cost_with_flags(std::int32_t p, std::int32_t p_value,
 double LiteratureMoveCost::flip_cost(std::int32_t p)
 {
     check_cell(p);
-    return cost_with_flags(p, flipped(given_[at(p)]), -1, 0);
+    return cost_with_flags(p, MoveCost::flipped(given_[at(p)]), -1, 0);
 }
 
 double LiteratureMoveCost::pair_cost(std::int32_t p, std::int32_t q)
@@ -89,14 +88,14 @@ double LiteratureMoveCost::pair_cost(std::int32_t p, std::int32_t q)
     check_cell(p);
     check_cell(q);
     if (p == q)
-        return cost_with_flags(p, flipped(flipped(given_[at(p)])), -1, 0);
-    return cost_with_flags(p, flipped(given_[at(p)]), q, flipped(given_[at(q)]));
+        return cost_with_flags(p, MoveCost::flipped(MoveCost::flipped(given_[at(p)])), -1, 0);
+    return cost_with_flags(p, MoveCost::flipped(given_[at(p)]), q, MoveCost::flipped(given_[at(q)]));
 }
 
 void LiteratureMoveCost::apply_flip(std::int32_t p)
 {
     check_cell(p);
-    given_[at(p)] = flipped(given_[at(p)]);
+    given_[at(p)] = MoveCost::flipped(given_[at(p)]);
     const std::int32_t value = given_[at(p)] == 1 ? 1 : 0;
     if (layout_[at(p)] != value) {
         layout_[at(p)] = value;
