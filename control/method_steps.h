@@ -24,6 +24,9 @@ std::optional<SeedPolicy> apply_seed_policy(Session& session, std::string_view s
 // it from there).
 bool loaded_network_has_no_calls(const Session& session);
 
+// The message refusing tabu parameters, in the words of the window's lists.
+RunMessage neighbourhood_refusal_message(const TabuParameters& tabu, const NeighbourhoodRefusal& refusal);
+
 // The solver's checks and preparation of the windows, after the steps that start
 // every run (solve_run.cpp).
 RunStart begin_solver(Session& session, const RunControls& controls, RunWindow& window, RunDisplay& display);

@@ -216,7 +216,9 @@ std::string whole_mebibytes(std::uint64_t bytes)
     return std::to_string((bytes + (std::uint64_t{1} << 20) - 1) >> 20) + " MiB";
 }
 
-RunMessage refusal_message(const TabuParameters& tabu, const NeighbourhoodRefusal& refusal)
+} // namespace
+
+RunMessage neighbourhood_refusal_message(const TabuParameters& tabu, const NeighbourhoodRefusal& refusal)
 {
     if (refusal.initial_set_out_of_range)
         return warning_message(MessageId::initial_set_range);
@@ -228,6 +230,8 @@ RunMessage refusal_message(const TabuParameters& tabu, const NeighbourhoodRefusa
                             std::to_string(refusal.neighbours), whole_mebibytes(refusal.bytes),
                             whole_mebibytes(neighbourhood_table_limit)});
 }
+
+namespace {
 
 RunStart begin_tabu_search(Session& session, const RunControls& controls)
 {
@@ -258,7 +262,7 @@ RunStart begin_tabu_search(Session& session, const RunControls& controls)
     run.parameters = tabu_parameters(session, controls.tabu_threads);
     const TabuParameters& tabu = std::get<TabuParameters>(run.parameters);
     if (const std::optional<NeighbourhoodRefusal> refusal = neighbourhood_refusal(tabu)) {
-        checks.fail(refusal_message(tabu, *refusal));
+        checks.fail(neighbourhood_refusal_message(tabu, *refusal));
         return abandoned(checks);
     }
     if (!checks.check_call_weights())

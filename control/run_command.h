@@ -40,7 +40,7 @@ namespace rcplan {
 // run_command runs all three in sequence on the calling thread (the command line).
 //
 // A caller without window texts (a sweep, `rcplan solve`) fills a PreparedRun's typed
-// parameters itself, asks neighbourhood_too_large about tabu ones, sets session.random.seed
+// parameters itself, asks neighbourhood_refusal about tabu ones, sets session.random.seed
 // to the state the run starts from (1 is what "z ziarnem" gives), makes the
 // result folder (ensure_result_folder), opens session.data_file if it wants the
 // data file (a closed one is not written), and hands the PreparedRun to

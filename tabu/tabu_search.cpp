@@ -18,8 +18,6 @@ using tabu::NeighbourhoodKind;
 using tabu::PositionPair;
 using tabu::TabuState;
 
-constexpr std::string_view initial_set_range_message = "Blędny zakres w Początkowa wielkosc zbioru!!!";
-
 // Bytes one neighbour takes in the tables of a step: its move, its cost as the
 // evaluation delivers it, its cost entry, its improvement, and the sort's buffer.
 constexpr std::uint64_t bytes_per_neighbour =
@@ -34,11 +32,6 @@ std::int64_t largest_step_set(const TabuParameters& parameters)
         return whole;
     const std::int64_t initial = std::max<std::int64_t>(parameters.initial_set_size, 0);
     return std::min(whole, initial + std::max(parameters.iteration_count - 1, 0));
-}
-
-std::string whole_mebibytes(std::uint64_t bytes)
-{
-    return std::to_string((bytes + (std::uint64_t{1} << 20) - 1) >> 20) + " MiB";
 }
 
 // The text of a neighbour's layout built from the current layout's text, which
@@ -345,21 +338,6 @@ std::optional<NeighbourhoodRefusal> neighbourhood_refusal(const TabuParameters& 
     if (bytes <= neighbourhood_table_limit)
         return std::nullopt;
     return NeighbourhoodRefusal{false, largest_step_set(parameters), bytes};
-}
-
-std::optional<std::string> neighbourhood_too_large(const TabuParameters& parameters)
-{
-    const std::optional<NeighbourhoodRefusal> refusal = neighbourhood_refusal(parameters);
-    if (!refusal)
-        return std::nullopt;
-    if (refusal->initial_set_out_of_range)
-        return std::string(initial_set_range_message);
-    return "Zbyt duże sąsiedztwo: \"" + std::string(tabu::neighbourhood_kind_text(parameters.neighbourhood_operator)) +
-           "\" z \"" + std::string(tabu::neighbourhood_size_text(parameters.neighbourhood_size)) + "\" na sieci " + std::to_string(parameters.network_size) + " x " +
-           std::to_string(parameters.network_size) + " to " + std::to_string(refusal->neighbours) +
-           " sąsiadów w kroku, a tablice przeszukiwania potrzebowałyby " + whole_mebibytes(refusal->bytes) +
-           " pamięci (dopuszczalne " + whole_mebibytes(neighbourhood_table_limit) +
-           (parameters.random_set() ? "). Wybierz mniejszą sieć." : "). Wybierz \"zbior\" albo mniejszą sieć.");
 }
 
 void run_tabu_search(RunContext& context, const TabuParameters& parameters)

@@ -11,7 +11,7 @@ namespace rcplan {
 
 // What the tabu search runs with: plain typed values. The run command builds them
 // from the checked inputs of the main window; anything else that runs the method
-// (a benchmark, a sweep) fills them directly and asks neighbourhood_too_large
+// (a benchmark, a sweep) fills them directly and asks neighbourhood_refusal
 // before running. Requires 1 <= iteration_count, 4 <= network_size and
 // 1 <= tabu_interval.
 struct TabuParameters {
@@ -27,14 +27,11 @@ struct TabuParameters {
     bool random_set() const noexcept { return neighbourhood_size == tabu::NeighbourhoodSize::random_set; }
 };
 
-// The message refusing parameters a run cannot go ahead with, or nothing: a
-// random set whose initial size is below 1 or above the size of the whole
-// neighbourhood, which could not be drawn, or a neighbourhood whose tables would
-// not fit in memory.
-std::optional<std::string> neighbourhood_too_large(const TabuParameters& parameters);
-
-// The same refusal as numbers, for a caller that words it itself: the initial size
-// out of range, or the neighbours of the largest step and the bytes of their tables.
+// Why parameters a run cannot go ahead with are refused, or nothing: a random set
+// whose initial size is below 1 or above the size of the whole neighbourhood,
+// which could not be drawn, or a neighbourhood whose tables would not fit in
+// memory (the neighbours of the largest step and the bytes of their tables). The
+// run command words it (control's messages).
 struct NeighbourhoodRefusal {
     bool initial_set_out_of_range = false;
     std::int64_t neighbours = 0;
@@ -52,7 +49,7 @@ std::uint64_t neighbourhood_table_bytes(const TabuParameters& parameters);
 // One whole tabu search run: prepares the start layout, the chart and the panes,
 // appends the run's record to the history, runs iteration_count steps, writes the
 // best-layout file and completes the record with the elapsed time and the
-// evaluation count. Requires parameters that neighbourhood_too_large accepts.
+// evaluation count. Requires parameters that neighbourhood_refusal accepts.
 // Stopped on context.stop_requested (between steps, or within a step, which is
 // then abandoned), it keeps the steps completed: the record's stats and its
 // completed_count, the range file rewritten to them, the step counter on the last.

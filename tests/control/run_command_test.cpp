@@ -244,7 +244,7 @@ TEST(RunCommand, TypedRunWithoutWindowTextsIsTheWindowsRun)
     tabu.iteration_count = 3;
     tabu.network_size = 4;
     tabu.tabu_interval = 3;
-    ASSERT_EQ(neighbourhood_too_large(tabu), std::nullopt);
+    ASSERT_EQ(neighbourhood_refusal(tabu).has_value(), false);
     PreparedRun tabu_run;
     tabu_run.parameters = tabu;
 

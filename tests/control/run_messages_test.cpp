@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "control/method_steps.h"
 #include "control/network_source.h"
 #include "control/run_parameters.h"
 #include "core/network_file.h"
@@ -92,8 +93,10 @@ TEST(RunMessages, ArgumentsFillTheirPlaceholdersOnce)
     }
 }
 
-// The refusals the layers below word themselves for callers without windows say
-// what the table says.
+// The tabu search's refusals in the run command's words, with the list items as the
+// window's lists show them and the memory in whole mebibytes; and the refusal the
+// network file's load words itself for callers without windows says what the
+// table says.
 TEST(RunMessages, RefusalsOfTheLayersBelowMatchTheTable)
 {
     TabuParameters pairs;
@@ -101,19 +104,19 @@ TEST(RunMessages, RefusalsOfTheLayersBelowMatchTheTable)
     pairs.network_size = 100;
     pairs.neighbourhood_operator = tabu::NeighbourhoodKind::pair_moves;
     pairs.neighbourhood_size = tabu::NeighbourhoodSize::whole;
-    const std::optional<std::string> whole = neighbourhood_too_large(pairs);
-    ASSERT_TRUE(whole);
     const std::optional<NeighbourhoodRefusal> refusal = neighbourhood_refusal(pairs);
     ASSERT_TRUE(refusal);
-    EXPECT_EQ(warning_message(MessageId::neighbourhood_too_large_whole,
-                              {"2 komórki", "calosc", "100", "100", std::to_string(refusal->neighbours), "3052 MiB",
-                               "1024 MiB"})
-                  .text(),
-              *whole);
+    // 49995000 pairs of 56 bytes and 10^8 counters of 4 bytes: 3199720000 bytes
+    EXPECT_EQ(neighbourhood_refusal_message(pairs, *refusal).text(),
+              "Zbyt duże sąsiedztwo: \"2 komórki\" z \"calosc\" na sieci 100 x 100 to 49995000 sąsiadów w kroku, a "
+              "tablice przeszukiwania potrzebowałyby 3052 MiB pamięci (dopuszczalne 1024 MiB). Wybierz \"zbior\" albo "
+              "mniejszą sieć.");
 
     pairs.neighbourhood_size = tabu::NeighbourhoodSize::random_set;
     pairs.initial_set_size = 0;
-    EXPECT_EQ(neighbourhood_too_large(pairs), message_text(MessageId::initial_set_range).polish);
+    const std::optional<NeighbourhoodRefusal> set = neighbourhood_refusal(pairs);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(neighbourhood_refusal_message(pairs, *set).text(), "Blędny zakres w Początkowa wielkosc zbioru!!!");
 
     std::string lines;
     for (int k = 0; k < 3 * 1001 * 1001; ++k)

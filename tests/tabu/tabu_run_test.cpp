@@ -534,31 +534,34 @@ TEST(NeighbourhoodTooLarge, RefusesTablesAboveOneGibibyteAndSetsThatCannotBeDraw
         tabu::NeighbourhoodKind neighbourhood_operator;
         tabu::NeighbourhoodSize neighbourhood_size;
         std::int32_t initial_set_size;
-        std::optional<std::string> message;
+        std::optional<NeighbourhoodRefusal> refusal;
     };
+    const NeighbourhoodRefusal set_refused{true, 0, 0};
     const Case cases[] = {
         // 49995000 pairs of 56 bytes and 10^8 counters of 4 bytes: 3199720000 bytes
-        {"pairs, whole, 100", 100, pairs, whole, 0,
-         "Zbyt duże sąsiedztwo: \"2 komórki\" z \"calosc\" na sieci 100 x 100 to 49995000 sąsiadów w kroku, a "
-         "tablice przeszukiwania potrzebowałyby 3052 MiB pamięci (dopuszczalne 1024 MiB). Wybierz \"zbior\" albo "
-         "mniejszą sieć."},
+        {"pairs, whole, 100", 100, pairs, whole, 0, NeighbourhoodRefusal{false, 49995000, 3199720000u}},
         {"pairs, whole, 10", 10, pairs, whole, 0, std::nullopt},
         {"pairs, whole, 70", 70, pairs, whole, 0, std::nullopt},
         {"pairs, set, 100", 100, pairs, set, 12, std::nullopt},
         {"singles, whole, 100", 100, single, whole, 0, std::nullopt},
         {"set of the whole neighbourhood", 4, single, set, 16, std::nullopt},
-        {"set above the cells", 4, single, set, 17, testing::check_messages::initial_set_range},
+        {"set above the cells", 4, single, set, 17, set_refused},
         {"pair set of every pair", 4, pairs, set, 120, std::nullopt},
-        {"pair set above the pairs", 4, pairs, set, 121, testing::check_messages::initial_set_range},
-        {"empty set", 4, single, set, 0, testing::check_messages::initial_set_range},
-        {"negative set", 4, pairs, set, -1, testing::check_messages::initial_set_range},
+        {"pair set above the pairs", 4, pairs, set, 121, set_refused},
+        {"empty set", 4, single, set, 0, set_refused},
+        {"negative set", 4, pairs, set, -1, set_refused},
         {"whole neighbourhood ignores the set text", 4, single, whole, 0, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(neighbourhood_too_large(tabu_parameters(500, c.network_size, c.neighbourhood_operator,
-                                                          c.neighbourhood_size, c.initial_set_size, 5, 0)),
-                  c.message);
+        const std::optional<NeighbourhoodRefusal> refusal = neighbourhood_refusal(tabu_parameters(
+            500, c.network_size, c.neighbourhood_operator, c.neighbourhood_size, c.initial_set_size, 5, 0));
+        ASSERT_EQ(refusal.has_value(), c.refusal.has_value());
+        if (refusal) {
+            EXPECT_EQ(refusal->initial_set_out_of_range, c.refusal->initial_set_out_of_range);
+            EXPECT_EQ(refusal->neighbours, c.refusal->neighbours);
+            EXPECT_EQ(refusal->bytes, c.refusal->bytes);
+        }
     }
     EXPECT_EQ(neighbourhood_table_bytes(tabu_parameters(500, 100, pairs, whole, 0, 5, 0)), 3199720000u);
 }

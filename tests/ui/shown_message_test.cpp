@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "control/method_steps.h"
 #include "control/run_command.h"
 #include "control/run_messages.h"
 #include "control/run_parameters.h"
@@ -220,7 +221,7 @@ void ShownMessageTest::composedMessagesKeepTheirParts_data()
     subset.neighbourhood_operator = tabu::NeighbourhoodKind::pair_moves;
     subset.neighbourhood_size = tabu::NeighbourhoodSize::random_set;
     subset.initial_set_size = 12;
-    const std::optional<std::string> refusal = neighbourhood_too_large(subset);
+    const std::optional<NeighbourhoodRefusal> refusal = neighbourhood_refusal(subset);
     QVERIFY(refusal);
 
     QTest::newRow("typed text with a placeholder of its own")
@@ -238,11 +239,13 @@ void ShownMessageTest::composedMessagesKeepTheirParts_data()
         << warning_message(MessageId::network_file_too_large, {"/dane/sieć %1/duża.txt"})
         << QStringLiteral("Plik '/dane/sieć %1/duża.txt' jest za duży, by go wczytać.")
         << QStringLiteral("The file '/dane/sieć %1/duża.txt' is too large to load.");
-    // The tabu search words the same refusal for callers without windows.
+    // The run command's refusal of the tabu search's tables, its list items shown
+    // as the lists show them.
     QTest::newRow("random set too large")
-        << warning_message(MessageId::neighbourhood_too_large_set,
-                           {"2 komórki", "zbior", "200", "200", "511", "6104 MiB", "1024 MiB"})
-        << utf8(*refusal)
+        << neighbourhood_refusal_message(subset, *refusal)
+        << QStringLiteral("Zbyt duże sąsiedztwo: \"2 komórki\" z \"zbior\" na sieci 200 x 200 to 511 sąsiadów w "
+                          "kroku, a tablice przeszukiwania potrzebowałyby 6104 MiB pamięci (dopuszczalne 1024 MiB). "
+                          "Wybierz mniejszą sieć.")
         << QStringLiteral("Neighbourhood too large: \"2 cells\" with \"subset\" on a 200 x 200 network is 511 "
                           "neighbours a step, and the search tables would need 6104 MiB of memory (1024 MiB "
                           "allowed). Choose a smaller network.");
