@@ -60,6 +60,30 @@ std::vector<std::string> outcomes(const std::filesystem::path& store_file)
     return rows;
 }
 
+// Runs a stored task again with `rcplan run` and the task's options (which hold
+// `option`, when one is named): the same best layout, evaluation count and cost
+// as its row (a tabu run's summary keeps the record's 15 digits). The run's
+// summary goes to `summary` for more checks.
+void expect_replay_matches(const nlohmann::json& task, const char* option, nlohmann::json& summary)
+{
+    const std::string row = task["setting"].get<std::string>() + ", repetition " + task["repetition"].dump();
+    std::vector<std::string> arguments{"run"};
+    for (const nlohmann::json& stored : task["options"])
+        arguments.push_back(stored.get<std::string>());
+    if (option) {
+        ASSERT_THAT(arguments, ::testing::Contains(option)) << row;
+    }
+    arguments.insert(arguments.end(), {"--json", "--decimal-separator", "."});
+    TemporaryFolder replay;
+    const auto run = run_rcplan(arguments, replay.path());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    summary = nlohmann::json::parse(run.out);
+    EXPECT_EQ(summary["best_layout"], task["best_layout"]) << row;
+    EXPECT_EQ(summary["evaluation_count"], task["evaluations"]) << row;
+    EXPECT_EQ(format_number(summary["best_cost"].get<double>()), format_number(task["best_cost"].get<double>()))
+        << row;
+}
+
 class StudyCommand : public ::testing::Test {
 protected:
     void SetUp() override { write_text_file(folder_.path() / "plan.toml", small_plan); }
@@ -84,21 +108,9 @@ TEST_F(StudyCommand, EveryRowReplaysAsTheSameRun)
     const nlohmann::json tasks = nlohmann::json::parse(exported.out);
     ASSERT_EQ(tasks.size(), 18u);
     for (const nlohmann::json& task : tasks) {
-        std::vector<std::string> arguments{"run"};
-        for (const nlohmann::json& option : task["options"])
-            arguments.push_back(option.get<std::string>());
-        arguments.insert(arguments.end(), {"--json", "--decimal-separator", "."});
-        TemporaryFolder replay;
-        const auto run = run_rcplan(arguments, replay.path());
-        ASSERT_EQ(run.exit_code, 0) << run.err;
-        const nlohmann::json summary = nlohmann::json::parse(run.out);
-        const std::string row = task["setting"].get<std::string>() + ", repetition " + task["repetition"].dump();
-        EXPECT_EQ(summary["best_layout"], task["best_layout"]) << row;
-        EXPECT_EQ(summary["best_generation"], task["best_generation"]) << row;
-        EXPECT_EQ(summary["evaluation_count"], task["evaluations"]) << row;
-        // The summary of a tabu run keeps the record's 15 digits.
-        EXPECT_EQ(format_number(summary["best_cost"].get<double>()), format_number(task["best_cost"].get<double>()))
-            << row;
+        nlohmann::json summary;
+        expect_replay_matches(task, nullptr, summary);
+        EXPECT_EQ(summary["best_generation"], task["best_generation"]) << task["setting"];
     }
 }
 
@@ -133,20 +145,8 @@ cost_model = "literature"
     const nlohmann::json tasks = nlohmann::json::parse(exported.out);
     ASSERT_EQ(tasks.size(), 6u);
     for (const nlohmann::json& task : tasks) {
-        std::vector<std::string> arguments{"run"};
-        for (const nlohmann::json& option : task["options"])
-            arguments.push_back(option.get<std::string>());
-        const std::string row = task["setting"].get<std::string>() + ", repetition " + task["repetition"].dump();
-        ASSERT_THAT(arguments, ::testing::Contains("literature")) << row;
-        arguments.insert(arguments.end(), {"--json", "--decimal-separator", "."});
-        TemporaryFolder replay;
-        const auto run = run_rcplan(arguments, replay.path());
-        ASSERT_EQ(run.exit_code, 0) << run.err;
-        const nlohmann::json summary = nlohmann::json::parse(run.out);
-        EXPECT_EQ(summary["best_layout"], task["best_layout"]) << row;
-        EXPECT_EQ(summary["evaluation_count"], task["evaluations"]) << row;
-        EXPECT_EQ(format_number(summary["best_cost"].get<double>()), format_number(task["best_cost"].get<double>()))
-            << row;
+        nlohmann::json summary;
+        expect_replay_matches(task, "literature", summary);
     }
 }
 
@@ -198,22 +198,11 @@ cost_model = "literature"
     const nlohmann::json tasks = nlohmann::json::parse(exported.out);
     ASSERT_EQ(tasks.size(), 6u);
     for (const nlohmann::json& task : tasks) {
-        const std::string row = task["setting"].get<std::string>() + ", repetition " + task["repetition"].dump();
-        EXPECT_EQ(task["method"], "solve") << row;
-        std::vector<std::string> arguments{"run"};
-        for (const nlohmann::json& option : task["options"])
-            arguments.push_back(option.get<std::string>());
-        ASSERT_THAT(arguments, ::testing::Contains("--threads")) << row;
-        arguments.insert(arguments.end(), {"--json", "--decimal-separator", "."});
-        TemporaryFolder replay;
-        const auto run = run_rcplan(arguments, replay.path());
-        ASSERT_EQ(run.exit_code, 0) << run.err;
-        const nlohmann::json summary = nlohmann::json::parse(run.out);
-        EXPECT_EQ(summary["best_layout"], task["best_layout"]) << row;
-        EXPECT_EQ(summary["evaluation_count"], task["evaluations"]) << row;
-        EXPECT_EQ(format_number(summary["best_cost"].get<double>()), format_number(task["best_cost"].get<double>()))
-            << row;
-        EXPECT_LE(task["evaluations_to_best"].get<std::int64_t>(), task["evaluations"].get<std::int64_t>()) << row;
+        EXPECT_EQ(task["method"], "solve") << task["setting"];
+        nlohmann::json summary;
+        expect_replay_matches(task, "--threads", summary);
+        EXPECT_LE(task["evaluations_to_best"].get<std::int64_t>(), task["evaluations"].get<std::int64_t>())
+            << task["setting"];
     }
 }
 
