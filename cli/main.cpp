@@ -25,8 +25,9 @@ std::string_view out_of_memory_message = out_of_memory_command_message;
 
 int run_command_line(int argc, char** argv)
 {
-    CLI::App app("rcplan: reporting-cell planning with a genetic algorithm, tabu search or the solver, headless");
+    CLI::App app("rcplan: reporting-cell planning with a genetic algorithm, tabu search or the solver, headless", "rcplan");
     app.require_subcommand(1);
+    app.set_version_flag("--version", "rcplan " RCPLAN_VERSION);
 
     RunOptions run_options;
     CLI::App* run = app.add_subcommand("run", "one or more runs, with the checks, files and records of \"Uruchom\"");

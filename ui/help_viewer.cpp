@@ -26,6 +26,10 @@ QStringList help_file_candidates(const QString& working_directory)
         if (!folder.cdUp())
             break;
     }
+#ifdef RCPLAN_DATA_FROM_PROGRAMS
+    candidates << QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                      .filePath(QStringLiteral(RCPLAN_DATA_FROM_PROGRAMS "/") + help_relative));
+#endif
 #ifdef RCPLAN_SOURCE_DIR
     candidates << QDir(QStringLiteral(RCPLAN_SOURCE_DIR)).filePath(help_relative);
 #endif

@@ -10,7 +10,8 @@ namespace rcplan {
 
 // Where the help document help/pomoc.html is looked for, first match wins: under
 // the working directory, beside the program and up to three folders above it (the
-// build tree), and in the source tree the program was built from.
+// build tree), in the installed data folder (share/rcplan beside the installed
+// program's bin/), and in the source tree the program was built from.
 QStringList help_file_candidates(const QString& working_directory);
 // The first candidate that exists, or an empty text.
 QString find_help_file(const QString& working_directory);

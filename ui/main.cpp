@@ -30,6 +30,10 @@ int main(int argc, char** argv)
         std::fputs(rcplan::program_options_help().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    if (options->show_version) {
+        std::fputs(rcplan::program_version_text().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rcplan-gui"));

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace rcplan {
@@ -17,6 +18,7 @@ void add_options(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(QStringLiteral("rcplan: rozmieszczanie komórek raportujących w sieci komórkowej"));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOption({separator_name,
                       QStringLiteral("Separator dziesiętny liczb: . lub , (domyślnie według ustawień regionalnych)."),
                       QStringLiteral("znak")});
@@ -55,6 +57,7 @@ std::optional<ProgramOptions> parse_program_options(const QStringList& arguments
     ProgramOptions options;
     options.decimal_separator = decimal_separator_of(locale_decimal_point);
     options.show_help = parser.isSet(QStringLiteral("help"));
+    options.show_version = parser.isSet(QStringLiteral("version"));
     if (parser.isSet(separator_name)) {
         const QString value = parser.value(separator_name);
         if (value != QStringLiteral(".") && value != QStringLiteral(",")) {
@@ -103,7 +106,17 @@ QString program_options_help()
 {
     QCommandLineParser parser;
     add_options(parser);
-    return parser.helpText();
+    // Qt names the program by the running application's first argument, or by a
+    // placeholder before there is one; the help is read before the application is
+    // made, and an installed page should name the program as it is called.
+    QString text = parser.helpText();
+    text.replace(QRegularExpression(QStringLiteral("^Usage: \\S+")), QStringLiteral("Usage: rcplan-gui"));
+    return text;
+}
+
+QString program_version_text()
+{
+    return QStringLiteral("rcplan-gui " RCPLAN_VERSION "\n");
 }
 
 QString default_store_file()

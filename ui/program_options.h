@@ -20,6 +20,7 @@ struct ProgramOptions {
     char decimal_separator = '.';  // of the user's locale unless --decimal-separator gives one
     std::uint64_t trace_limit_bytes = std::uint64_t{4} << 30;  // --trace-limit, in MB on the command line
     bool show_help = false;
+    bool show_version = false;  // --version
     QString store_file;  // --store: the kept history's file; empty for the default one
     std::optional<Language> language;  // --lang; without it the system's locale decides
 };
@@ -37,8 +38,11 @@ char decimal_separator_of(const QString& locale_decimal_point);
 std::optional<ProgramOptions> parse_program_options(const QStringList& arguments, const QString& locale_decimal_point,
                                                     QString& error);
 
-// The text --help prints.
+// The text --help prints, its usage line naming the program.
 QString program_options_help();
+
+// The line --version prints: the program's name and version.
+QString program_version_text();
 
 // The language of a locale: English for an English one, Polish for any other.
 Language language_of(const QLocale& locale);

@@ -197,5 +197,22 @@ TEST(CommonOptions, NoHelpNamesAWidget)
     EXPECT_GE(helps, 14u);  // rcplan, run, solve, cost, exact, bench and its three, study and its four
 }
 
+// --version gives the program's name and version alone, as its manual page shows
+// them; the help names the program, not the path it was started by.
+TEST(CommonOptions, VersionAndTheProgramsName)
+{
+    TemporaryFolder folder;
+    const auto version = run_rcplan({"--version"}, folder.path());
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, "rcplan " RCPLAN_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+    const auto help = run_rcplan({"--help"}, folder.path());
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.out.find("\nUsage: rcplan [OPTIONS] SUBCOMMAND\n"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+    const auto run_help = run_rcplan({"run", "--help"}, folder.path());
+    EXPECT_NE(run_help.out.find("\nUsage: rcplan run [OPTIONS]\n"), std::string::npos) << run_help.out;
+}
+
 } // namespace
 } // namespace rcplan

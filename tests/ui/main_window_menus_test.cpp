@@ -196,11 +196,12 @@ void MainWindowMenusTest::helpOpensTheDocumentInTheViewer()
     QTest::keyClick(&f, Qt::Key_F1);
     QCOMPARE(program.dialogs->shown.size(), 1);
     // Searched, each place once: the working folder, the program's folder and the three
-    // above it, the source tree.
+    // above it, the installed data folder beside the program's, the source tree.
     QStringList places{program.folder.filePath(QStringLiteral("help/pomoc.html"))};
     for (const char* up : {"", "/..", "/../..", "/../../.."})
         places << QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1String(up) +
                                   QStringLiteral("/help/pomoc.html"));
+    places << QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/rcplan/help/pomoc.html"));
     places << QDir::cleanPath(QStringLiteral(RCPLAN_TEST_DATA_DIR "/../../../help/pomoc.html"));
     places.removeDuplicates();
     QCOMPARE(program.dialogs->shown[0], QStringLiteral("error||Nie znaleziono pliku pomocy help/pomoc.html.\nSzukano w:\n") +

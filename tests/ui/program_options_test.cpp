@@ -16,6 +16,7 @@ private slots:
     void storeFile();
     void language_data();
     void language();
+    void helpAndVersion();
 };
 
 void ProgramOptionsTest::options_data()
@@ -118,6 +119,27 @@ void ProgramOptionsTest::language()
     QVERIFY2(options, qPrintable(error));
     const rcplan::Language chosen = options->language.value_or(rcplan::language_of(locale));
     QCOMPARE(chosen == rcplan::Language::english, english);
+}
+
+// --help and --version name the program as it is installed, whatever the running
+// program is called, and neither is set by the other options.
+void ProgramOptionsTest::helpAndVersion()
+{
+    QString error;
+    const auto plain = parse_program_options({QStringLiteral("rcplan-gui"), QStringLiteral("--lang"), QStringLiteral("en")},
+                                             QStringLiteral("."), error);
+    QVERIFY2(plain, qPrintable(error));
+    QVERIFY(!plain->show_help && !plain->show_version);
+    for (const QString& option : {QStringLiteral("--version"), QStringLiteral("-v")}) {
+        const auto version = parse_program_options({QStringLiteral("rcplan-gui"), option}, QStringLiteral("."), error);
+        QVERIFY2(version, qPrintable(error));
+        QVERIFY(version->show_version && !version->show_help);
+    }
+    QCOMPARE(rcplan::program_version_text(), QStringLiteral("rcplan-gui " RCPLAN_VERSION "\n"));
+    const QString help = rcplan::program_options_help();
+    QVERIFY2(help.startsWith(QStringLiteral("Usage: rcplan-gui [options]\n")), qPrintable(help));
+    QVERIFY(help.contains(QStringLiteral("--version")));
+    QVERIFY(help.contains(QStringLiteral("--lang <język>")));
 }
 
 QTEST_GUILESS_MAIN(ProgramOptionsTest)

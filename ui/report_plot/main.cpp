@@ -4,6 +4,7 @@
 #include <QJsonParseError>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "ui/report_plot/report_plot.h"
@@ -23,6 +24,23 @@ void quiet_messages(QtMsgType type, const QMessageLogContext&, const QString& me
 // rcplan-plot DATA.json FOLDER: draws the plots of a study report without a display.
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("Usage: rcplan-plot PLOT-DATA.json FOLDER\n"
+                    "Draws the plots of a study report into FOLDER, without a display: for each network\n"
+                    "a box plot of the final costs, the best-so-far curves and the run-length\n"
+                    "distributions, each as SVG and PNG, and prints the names of the files written.\n"
+                    "PLOT-DATA.json is the plot data `rcplan study report --plots` writes; that\n"
+                    "command runs this program itself.\n"
+                    "\n"
+                    "Options:\n"
+                    "  --help     print this help and exit\n"
+                    "  --version  print the version and exit\n");
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("rcplan-plot %s\n", RCPLAN_VERSION);
+        return 0;
+    }
     if (argc != 3) {
         std::fprintf(stderr, "usage: rcplan-plot PLOT-DATA.json FOLDER\n");
         return 2;
