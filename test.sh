@@ -7,12 +7,15 @@
 #   ./test.sh --fuzz SECONDS  builds the libFuzzer targets with clang into build-fuzz/
 #                             and runs each of them for SECONDS (all at once, at most
 #                             one per core); what they find is left in build-fuzz/findings/
+#   ./test.sh --package       builds build/ as ./test.sh does, makes the Debian package
+#                             (cpack -G DEB), installs it with apt-get and tries the
+#                             installed programs, manual pages and examples
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 
 usage() {
-  sed -n '4,9s/^# \{0,1\}//p' "$0"
+  sed -n '4,12s/^# \{0,1\}//p' "$0"
 }
 
 mode=all
@@ -20,6 +23,7 @@ fuzz_seconds=
 case "${1:-}" in
   "") ;;
   --sanitize) mode=sanitize ;;
+  --package) mode=package ;;
   --fuzz)
     mode=fuzz
     fuzz_seconds=${2:-}
@@ -53,6 +57,11 @@ case $mode in
     export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     run_ctest build-sanitize
+    ;;
+  package)
+    rcplan_install_packages "${RCPLAN_PACKAGES[@]}" "${RCPLAN_PACKAGE_PACKAGES[@]}"
+    rcplan_build build
+    exec tools/check_package.sh build
     ;;
   fuzz)
     rcplan_install_packages "${RCPLAN_PACKAGES[@]}" "${RCPLAN_FUZZ_PACKAGES[@]}"

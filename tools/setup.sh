@@ -8,7 +8,12 @@ RCPLAN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   libsqlitecpp-dev libsqlite3-dev libtomlplusplus-dev libboost-math-dev libopenmpi-dev openmpi-bin
   xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
+  help2man
 )
+
+# What making and trying the Debian package needs on top (./test.sh --package):
+# dpkg-shlibdeps and file for cpack, man for reading the installed pages.
+RCPLAN_PACKAGE_PACKAGES=(dpkg-dev file man-db)
 
 # What the libFuzzer targets need on top: clang and its runtime libraries
 # (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer). Installed only when
