@@ -81,11 +81,12 @@ macro(rcplan_package)
   set(CPACK_PACKAGE_CONTACT "rcplan maintainers <maintainers@users.noreply.c-seed-4ddb83c3.example>")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reporting-cell planning for cellular networks")
   set(CPACK_PACKAGE_DESCRIPTION
-      "rcplan places the reporting cells of a cellular network of N x N hexagonal cells so\n"
-      "that finding a subscriber costs little: a genetic algorithm, a tabu search and an\n"
-      "iterated local search, an exact search for small networks and studies over grids\n"
-      "of settings. rcplan is the command line, rcplan-gui the window program, which\n"
-      "shows a search live, rcplan-plot draws a study report's plots.")
+      "rcplan places the reporting cells of a cellular network of N x N hexagonal\n"
+      "cells so that finding a subscriber costs little: a genetic algorithm, a tabu\n"
+      "search and an iterated local search, an exact search for small networks and\n"
+      "studies over grids of settings. rcplan is the command line, rcplan-gui the\n"
+      "window program, which shows a search live, rcplan-plot draws a study\n"
+      "report's plots.")
   string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_STRIP_FILES ON)
