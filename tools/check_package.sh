@@ -96,9 +96,12 @@ expect_output() {  # expect_output WHAT EXPECTED COMMAND...
 }
 
 examples=/usr/share/doc/rcplan/examples
-programs=(rcplan rcplan-plot)
+# rcplan-gui and rcplan-plot are built with the window program only.
+programs=(rcplan)
+gui=no
 if grep -q '^RCPLAN_BUILD_GUI:BOOL=ON$' "$build/CMakeCache.txt"; then
-  programs+=(rcplan-gui)
+  programs+=(rcplan-gui rcplan-plot)
+  gui=yes
 fi
 for program in "${programs[@]}"; do
   where=$(installed sh -c "command -v $program" || true)
@@ -143,16 +146,19 @@ else
 fi
 
 # A study of the installed plan, its plots drawn by the installed rcplan-plot.
-if ! log=$(installed rcplan study run "$examples/selections.toml" --store study.sqlite 2>&1) ||
-  ! log=$(installed rcplan study report study.sqlite --plots plots 2>&1); then
-  fail "the installed study plan: $log"
+if ! log=$(installed rcplan study run "$examples/selections.toml" --store study.sqlite 2>&1); then
+  fail "rcplan study run on the installed plan: $log"
+elif [ $gui = no ]; then
+  pass "rcplan study run on the installed plan"
+elif ! log=$(installed rcplan study report study.sqlite --plots plots 2>&1); then
+  fail "rcplan study report --plots: $log"
 elif [ ! -s "$work/plots/random_4x4_seed1-final-costs.png" ]; then
   fail "rcplan study report --plots drew no plots with the installed rcplan-plot"
 else
-  pass "rcplan study report --plots with the installed rcplan-plot"
+  pass "rcplan study run and report --plots on the installed plan, drawn by the installed rcplan-plot"
 fi
 
-if [[ " ${programs[*]} " == *" rcplan-gui "* ]]; then
+if [ $gui = yes ]; then
   help=$(installed rcplan-gui --help 2>&1 | head -n 1)
   [ "$help" = "Usage: rcplan-gui [options]" ] && pass "rcplan-gui --help names the program" ||
     fail "rcplan-gui --help begins '$help'"
