@@ -56,7 +56,9 @@ std::optional<ProgramOptions> parse_program_options(const QStringList& arguments
     }
     ProgramOptions options;
     options.decimal_separator = decimal_separator_of(locale_decimal_point);
-    options.show_help = parser.isSet(QStringLiteral("help"));
+    // --help-all, which Qt lists beside --help, prints the same help: the window
+    // program takes none of Qt's own options.
+    options.show_help = parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
     options.show_version = parser.isSet(QStringLiteral("version"));
     if (parser.isSet(separator_name)) {
         const QString value = parser.value(separator_name);

@@ -121,8 +121,9 @@ void ProgramOptionsTest::language()
     QCOMPARE(chosen == rcplan::Language::english, english);
 }
 
-// --help and --version name the program as it is installed, whatever the running
-// program is called, and neither is set by the other options.
+// --help (and --help-all, which Qt lists with it) and --version answer before any
+// window; they name the program as it is installed, whatever the running program is
+// called, and neither is set by the other options.
 void ProgramOptionsTest::helpAndVersion()
 {
     QString error;
@@ -134,6 +135,11 @@ void ProgramOptionsTest::helpAndVersion()
         const auto version = parse_program_options({QStringLiteral("rcplan-gui"), option}, QStringLiteral("."), error);
         QVERIFY2(version, qPrintable(error));
         QVERIFY(version->show_version && !version->show_help);
+    }
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("--help-all")}) {
+        const auto help = parse_program_options({QStringLiteral("rcplan-gui"), option}, QStringLiteral("."), error);
+        QVERIFY2(help, qPrintable(error));
+        QVERIFY2(help->show_help && !help->show_version, qPrintable(option));
     }
     QCOMPARE(rcplan::program_version_text(), QStringLiteral("rcplan-gui " RCPLAN_VERSION "\n"));
     const QString help = rcplan::program_options_help();
