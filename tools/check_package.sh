@@ -75,6 +75,12 @@ if [ "$(dpkg-query -W -f='${Status} ${Version}' rcplan 2>/dev/null)" != "install
   exit 1
 fi
 
+# Some slimmed systems tell dpkg to leave manual pages and documents out.
+if grep -hqs -e '^path-exclude[= ]*/usr/share/\(man\|doc\)' /etc/dpkg/dpkg.cfg.d/*; then
+  echo "note: dpkg here leaves out files under /usr/share/man or /usr/share/doc (path-exclude in /etc/dpkg/dpkg.cfg.d/):" \
+    "the manual pages' and examples' checks fail for that reason" >&2
+fi
+
 # Everything below runs the installed files: in a fresh folder, PATH without the
 # build tree, HOME a fresh folder too.
 work=$home/work
