@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
@@ -33,5 +35,19 @@ FolderSnapshot snapshot(const std::filesystem::path& folder);
 
 // The number of open file descriptors of this process.
 int open_descriptor_count();
+
+// A command of rcplan that reads a network file, as a user would start it on
+// `file` with the working folder `work` (which run, solve and exact write to):
+// run, solve, exact, cost and the two benches that price files.
+struct NetworkCommand {
+    const char* name;
+    std::vector<std::string> (*arguments)(const std::filesystem::path& work, const std::filesystem::path& file);
+    bool names_the_file;  // puts the file before a refusal of its size (run says the refusal alone)
+    bool long_running;    // stops on SIGINT, SIGTERM and SIGHUP with 128 + the signal (cost is ended by them)
+};
+extern const std::vector<NetworkCommand> network_commands;
+
+// Whether process `pid` holds `file` open (one of its descriptors names it).
+bool holds_open(pid_t pid, const std::filesystem::path& file);
 
 } // namespace rcplan::testing
