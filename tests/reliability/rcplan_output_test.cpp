@@ -11,6 +11,7 @@
 
 #include "core/network_file.h"
 #include "tests/reliability/fixtures.h"
+#include "tests/support/check_messages.h"
 #include "tests/support/rcplan_binary.h"
 
 namespace rcplan {
@@ -156,6 +157,54 @@ TEST(RcplanOutput, IntegerOptionsAreDecimalWithTheirRangeInWords)
         "exec \"$0\" \"$@\"", with(small_run, {"--runs", "010", "--history", "history.json"}), folder.path());
     EXPECT_EQ(ten.exit_code, 0) << ten.err;
     EXPECT_EQ(nlohmann::json::parse(read_file(folder / "history.json")).size(), 10u);
+}
+
+// Every option with a floating-point value refuses NaN and the infinities (no
+// comparison with NaN holds, so a range check alone would let it through): run's
+// probabilities and time budget with the window's messages, the seconds of solve
+// and bench solve with their own. Nothing is searched and no result written.
+TEST(RcplanOutput, FloatingPointOptionsRefuseNanAndInfinities)
+{
+    using namespace check_messages;
+    TemporaryFolder folder;
+    const std::string help = "Run with --help for more information.\n";
+    for (const std::string text : {"nan", "-nan", "NaN", "nan(1)", "inf", "-inf", "infinity", "1e999"}) {
+        const bool not_a_number = text.find("nan") != std::string::npos || text == "NaN";
+        const std::string solve_refusal = "--seconds: Value " + text +
+                                          (not_a_number ? " is not a number of seconds such as 2.5\n"
+                                                        : " not in range 0.000000 to 1000000000.000000\n") +
+                                          help;
+        const std::string bench_refusal = "--seconds: Value " + text +
+                                          (not_a_number ? " is not a number of seconds such as 2.5\n"
+                                                        : " not in range 0.000000 to 1000000.000000\n") +
+                                          help;
+        struct Case {
+            const char* option;
+            std::vector<std::string> arguments;
+            std::string err;
+        };
+        const Case cases[] = {
+            {"run --pc", with(small_run, {"--pc", text}),
+             not_floating(crossover_conversion, text) + "\n" + crossover_range + "\n"},
+            {"run --pm", with(small_run, {"--pm", text}),
+             not_floating(mutation_conversion, text) + "\n" + mutation_range + "\n"},
+            {"run --seconds", with(small_run, {"--method", "solve", "--seconds", text}),
+             not_floating("Blad konwersji w Czas rozwiązania: ", text) + "\n"},
+            {"solve --seconds", {"solve", "--workdir", "work", "--network-size", "4", "--seconds", text},
+             solve_refusal},
+            {"bench solve --seconds", {"bench", "solve", "--generated", "4", "--seeds", "1", "--seconds", text},
+             bench_refusal},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.option) + " " + text);
+            const ProcessResult result = run_in_shell("exec \"$0\" \"$@\"", c.arguments, folder.path());
+            EXPECT_EQ(result.exit_code, 2);
+            EXPECT_EQ(result.err, c.err);
+            EXPECT_EQ(result.out, "");
+            EXPECT_FALSE(fs::exists(folder / "work/Files/optimum"));
+        }
+        fs::remove_all(folder / "work");
+    }
 }
 
 // Memory that runs out, wherever the tables are sized, and a path in the way of
