@@ -258,5 +258,51 @@ TEST(RcplanOutput, OutOfMemoryAndABenchPathInTheWayAreMessages)
     EXPECT_EQ(bench.err, "cannot create file 'bench/trace.txt': Is a directory\n");
 }
 
+// Memory that runs out while solve or exact reads a large network file (one of
+// 1000 x 1000 cells, which the load takes and the command then refuses) is said
+// in the program's own words, never as the library's "std::bad_alloc".
+TEST(RcplanOutput, OutOfMemoryWhileANetworkIsReadIsTheProgramsMessage)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not start under an address-space limit";
+#endif
+    TemporaryFolder folder;
+    std::string text;
+    for (int p = 0; p < 1000 * 1000; ++p)
+        text += "1\n5\n7\n";
+    write_file(folder / "large.txt", text);
+    const std::string large = (folder / "large.txt").string();
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"solve", "--workdir", "work", "--network", large},
+          std::vector<std::string>{"exact", "--workdir", "work", "--network", large}}) {
+        SCOPED_TRACE(command[0]);
+        const std::string refused =
+            command[0] == "solve" ? "network '" + large + "' has 1000 cells a side; the solver takes 4 to 100\n"
+                                  : "rcplan exact: ";
+        bool out_of_memory = false;
+        bool loaded = false;
+        for (long kilobytes = 8000; kilobytes < 4'000'000 && !loaded; kilobytes += kilobytes / 8) {
+            const std::string limit = "ulimit -v " + std::to_string(kilobytes) + " && exec \"$0\" \"$@\"";
+            if (const ProcessResult help = run_in_shell(limit, {"--help"}, folder.path());
+                help.signal != 0 || help.exit_code != 0)
+                continue;  // the program does not load under this limit
+            const ProcessResult result = run_in_shell(limit, command, folder.path());
+            SCOPED_TRACE(kilobytes);
+            ASSERT_EQ(result.signal, 0) << result.err;
+            EXPECT_EQ(result.exit_code, 2);
+            if (result.err == "Brak pamięci na to polecenie.\n") {
+                out_of_memory = true;
+                continue;
+            }
+            EXPECT_EQ(result.err.substr(0, refused.size()), refused);
+            loaded = true;
+        }
+        EXPECT_TRUE(loaded);
+        if (!out_of_memory)
+            GTEST_LOG_(INFO) << "no limit both loaded the program and was too small for the network";
+        EXPECT_FALSE(fs::exists(folder / "work/Files/optimum"));
+    }
+}
+
 } // namespace
 } // namespace rcplan
