@@ -69,8 +69,9 @@ CLI::Option* add_thread_count_option(CLI::App& command, const std::string& name,
                                      const std::string& what, unsigned lowest = 0);
 
 // --seconds SECONDS: a time budget from 0 to `largest`, written with a point, into
-// `seconds`; every option of the program with a floating-point value is one of
-// these. A text that is no number, NaN among them (no comparison holds for it, so
+// `seconds`; every option the command line reads as a floating-point number is
+// one of these (run's probabilities and budget are texts, checked as the window
+// checks its fields, which refuse NaN and the infinities too). A text that is no number, NaN among them (no comparison holds for it, so
 // a range alone would let it through), ends the parse with "--seconds: Value
 // <text> is not a number of seconds such as 2.5"; a number out of the range,
 // infinities among them, with CLI11's range message.
