@@ -245,18 +245,20 @@ int run_exact(const ExactCommandOptions& options)
     if (signals.received())
         return signals.exit_status();
     const auto started = std::chrono::steady_clock::now();
-    try {
-        result = enumerate ? solver::enumerate_layouts(*pricer, search)
-                           : solver::branch_and_bound(*pricer, search, &report);
-        stopped_status = signals.received() ? signals.exit_status() : exit_interrupted;
-    } catch (const std::bad_alloc&) {
-        progress.finish();
-        print_error(out_of_memory_command_message);
-        return exit_message;
-    } catch (const std::exception& error) {
-        progress.finish();
-        print_error(std::string("rcplan exact: ") + error.what());
-        return exit_message;
+    {
+        try {
+            result = enumerate ? solver::enumerate_layouts(*pricer, search)
+                               : solver::branch_and_bound(*pricer, search, &report);
+            stopped_status = signals.received() ? signals.exit_status() : exit_interrupted;
+        } catch (const std::bad_alloc&) {
+            progress.finish();
+            print_error(out_of_memory_command_message);
+            return exit_message;
+        } catch (const std::exception& error) {
+            progress.finish();
+            print_error(std::string("rcplan exact: ") + error.what());
+            return exit_message;
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     progress.finish();
