@@ -353,16 +353,19 @@ TEST(RcplanFaults, ASecondRunInTheSameFolderIsRefused)
     expect_next_run_works(work);
 }
 
-// A stop signal while a command still reads its network file (a pipe whose writer
-// sends nothing) ends it at once like a stop, 128 + the signal, with nothing
-// written: the handlers are in place before the first input is read.
+// A stop signal while a command still reads its network file (a pipe that waits
+// for its writer, or whose writer sends nothing) ends it at once like a stop, 128 +
+// the signal, with nothing written: the handlers are in place before the first
+// input is read.
 TEST(RcplanFaults, AStopSignalWhileTheInputIsReadEndsTheCommandWritingNothing)
 {
     for (const NetworkCommand& command : network_commands) {
         if (!command.long_running)
             continue;
-        for (const int signal : {SIGTERM, SIGINT}) {
-            SCOPED_TRACE(std::string(command.name) + " " + std::to_string(signal));
+        for (const auto& [signal, with_writer] : {std::pair{SIGTERM, true}, std::pair{SIGINT, true},
+                                                  std::pair{SIGTERM, false}, std::pair{SIGHUP, false}}) {
+            SCOPED_TRACE(std::string(command.name) + " " + std::to_string(signal) +
+                         (with_writer ? " with a writer" : " before a writer"));
             TemporaryFolder folder;
             const fs::path work = folder / "work";
             fs::create_directories(work / "Files");
@@ -370,21 +373,22 @@ TEST(RcplanFaults, AStopSignalWhileTheInputIsReadEndsTheCommandWritingNothing)
             const fs::path pipe = folder / "net.txt";
             ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
             // A writer that holds the pipe open and never writes.
-            const int writer = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-            ASSERT_GE(writer, 0);
+            const int writer = with_writer ? ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC) : -1;
+            ASSERT_TRUE(!with_writer || writer >= 0);
             const FolderSnapshot before = snapshot(folder / "work");
             bool reading = false;
             ProcessOptions options;
             options.timeout = std::chrono::seconds(30);
-            options.while_running = [&](pid_t pid, const std::string&) {
+            options.while_running = [&, sent = signal](pid_t pid, const std::string&) {
                 if (!holds_open(pid, pipe))
                     return false;
                 reading = true;
-                ::kill(pid, signal);
+                ::kill(pid, sent);
                 return true;
             };
             const ProcessResult result = run_process(rcplan_binary, command.arguments(work, pipe), options);
-            ::close(writer);
+            if (writer >= 0)
+                ::close(writer);
             EXPECT_TRUE(reading);
             EXPECT_FALSE(result.timed_out);
             EXPECT_EQ(result.signal, 0) << "ended by the signal, not by itself";
