@@ -98,14 +98,24 @@ const std::vector<NetworkCommand> network_commands = {
      true, true},
 };
 
-bool holds_open(pid_t pid, const std::filesystem::path& file)
+bool holds_open(pid_t pid, const std::filesystem::path& program, const std::filesystem::path& file)
 {
     std::error_code error;
+    const fs::path process = "/proc/" + std::to_string(pid);
+    if (fs::read_symlink(process / "exe", error) != fs::weakly_canonical(program, error))
+        return false;
     const fs::path wanted = fs::weakly_canonical(file, error);
-    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    for (const auto& entry : fs::directory_iterator(process / "fd", error)) {
         std::error_code link_error;
-        if (fs::read_symlink(entry.path(), link_error) == wanted)
-            return true;
+        if (fs::read_symlink(entry.path(), link_error) != wanted)
+            continue;
+        // "flags:\t<octal>" in the descriptor's information: its access mode is the
+        // lowest two bits, 0 for read-only.
+        std::ifstream info(process / "fdinfo" / entry.path().filename());
+        std::string line;
+        while (std::getline(info, line))
+            if (line.starts_with("flags:"))
+                return (std::stoul(line.substr(6), nullptr, 8) & 3u) == 0;
     }
     return false;
 }

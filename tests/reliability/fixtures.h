@@ -47,7 +47,11 @@ struct NetworkCommand {
 };
 extern const std::vector<NetworkCommand> network_commands;
 
-// Whether process `pid` holds `file` open (one of its descriptors names it).
-bool holds_open(pid_t pid, const std::filesystem::path& file);
+// Whether process `pid` runs `program` (it has started it, not only been forked to)
+// and holds `file` open for reading only (one of its read-only descriptors names
+// it). A forked child holds its parent's descriptors until it starts the program,
+// which closes them: a writer the parent holds open for reading and writing is
+// never taken for the program's own reader.
+bool holds_open(pid_t pid, const std::filesystem::path& program, const std::filesystem::path& file);
 
 } // namespace rcplan::testing

@@ -380,7 +380,7 @@ TEST(RcplanFaults, AStopSignalWhileTheInputIsReadEndsTheCommandWritingNothing)
             ProcessOptions options;
             options.timeout = std::chrono::seconds(30);
             options.while_running = [&, sent = signal](pid_t pid, const std::string&) {
-                if (!holds_open(pid, pipe))
+                if (!holds_open(pid, rcplan_binary, pipe))
                     return false;
                 reading = true;
                 ::kill(pid, sent);
