@@ -61,6 +61,8 @@ double peak_megabytes()
 std::optional<Timing> timed_run(const BenchGaOptions& options, const std::filesystem::path& workdir,
                                 const std::filesystem::path& trace_file)
 {
+    if (bench_stop.load())
+        return std::nullopt;  // stopped before it started: nothing run, nothing written
     Session session;
     session.start_directory = workdir;
     session.ga.time_evaluations = true;
@@ -128,6 +130,9 @@ void add_bench_ga_options(CLI::App& command, BenchGaOptions& options)
 
 int bench_ga(const BenchGaOptions& options)
 {
+    // Before any work: a stop before the first run ends the command with nothing run.
+    bench_stop.store(false);
+    const StopSignals signals(bench_stop);
     std::error_code error;
     std::filesystem::path workdir = options.workdir;
     const bool own_workdir = workdir.empty();
@@ -146,8 +151,6 @@ int bench_ga(const BenchGaOptions& options)
                 "%u pricing threads\n",
                 options.network_size, options.network_size, options.population, options.generations,
                 resolve_thread_count(options.threads));
-    bench_stop.store(false);
-    const StopSignals signals(bench_stop);
     const std::optional<Timing> plain = timed_run(options, workdir, {});
     const std::filesystem::path trace_file = workdir / "trace.txt";
     const bool traced_run = plain && !options.skip_traced_run && !signals.received();

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <clocale>
+#include <cmath>
 #include <limits>
 #include <system_error>
 
@@ -44,10 +45,10 @@ CLI::Option* add_network_option(CLI::App& command, std::string& file, const std:
         ->type_name("FILE");
 }
 
-std::optional<Network> read_network_option(const std::string& file)
+std::optional<Network> read_network_option(const std::string& file, const std::atomic<bool>* stop)
 {
     try {
-        Network network = load_network_text(read_network_file(file)).network;
+        Network network = load_network_text(read_network_file(file, stop)).network;
         network.compute_total_call_weight();
         return network;
     } catch (const NetworkValueError& error) {
@@ -55,7 +56,8 @@ std::optional<Network> read_network_option(const std::string& file)
     } catch (const NetworkLoadError& error) {
         print_error(file + ": " + error.what());
     } catch (const std::system_error& error) {
-        print_error(error.what());
+        if (!stop || !stop->load())
+            print_error(error.what());
     }
     return std::nullopt;
 }
@@ -94,6 +96,26 @@ CLI::Option* add_thread_count_option(CLI::App& command, const std::string& name,
         help += ", 0 for one per core";
     help += "; default " + std::to_string(count) + ")";
     return add_integer_option(command, name, count, {lowest, most_threads}, help)->type_name("N");
+}
+
+CLI::Option* add_seconds_option(CLI::App& command, std::optional<double>& seconds, double largest,
+                                const std::string& help)
+{
+    // The number's check comes before the range's, which would call a text that is
+    // no number out of range. The budget is written with a point, whatever
+    // --decimal-separator says of the numbers printed.
+    const CLI::Validator a_number(
+        [](std::string& input) {
+            double value = 0;
+            if (!CLI::detail::lexical_cast(input, value) || std::isnan(value))
+                return "Value " + input + " is not a number of seconds such as 2.5";
+            return std::string{};
+        },
+        "");
+    return command.add_option("--seconds", seconds, help)
+        ->check(a_number)
+        ->check(CLI::Range(0.0, largest).description(""))
+        ->type_name("SECONDS");
 }
 
 CLI::Option* add_cost_model_option(CLI::App& command, CostModel& model)

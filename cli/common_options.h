@@ -2,6 +2,7 @@
 
 #include <CLI/Error.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -42,8 +43,10 @@ CLI::Option* add_network_option(CLI::App& command, std::string& file, const std:
 // The network of a file named by --network (or a command's FILE) with its total
 // call weight, or nothing after printing why not: "FILE:LINE: <message>" for a value
 // that does not convert, "FILE: <message>" for a file too large for a network, the
-// error alone for one that cannot be read.
-std::optional<Network> read_network_option(const std::string& file);
+// error alone for one that cannot be read. Every command reads its network files
+// through this, bounded as `rcplan run` reads them (read_network_file). `stop`, the
+// command's stop flag, ends a read that waits; a read it ended prints nothing.
+std::optional<Network> read_network_option(const std::string& file, const std::atomic<bool>* stop = nullptr);
 
 // --seed-value S: a decimal number from 0 to 4294967295; any other text ends the
 // parse with "--seed-value: '<text>' is not a decimal number from 0 to 4294967295".
@@ -64,6 +67,16 @@ std::optional<std::uint32_t> read_seed_value(std::string_view text);
 // said after it.
 CLI::Option* add_thread_count_option(CLI::App& command, const std::string& name, unsigned& count,
                                      const std::string& what, unsigned lowest = 0);
+
+// --seconds SECONDS: a time budget from 0 to `largest`, written with a point, into
+// `seconds`; every option the command line reads as a floating-point number is
+// one of these (run's probabilities and budget are texts, checked as the window
+// checks its fields, which refuse NaN and the infinities too). A text that is no number, NaN among them (no comparison holds for it, so
+// a range alone would let it through), ends the parse with "--seconds: Value
+// <text> is not a number of seconds such as 2.5"; a number out of the range,
+// infinities among them, with CLI11's range message.
+CLI::Option* add_seconds_option(CLI::App& command, std::optional<double>& seconds, double largest,
+                                const std::string& help);
 
 // --cost-model rcplan|literature (default: the model's value now); any other text
 // ends the parse with "--cost-model: '<text>' is not one of rcplan, literature".

@@ -12,6 +12,7 @@
 #include "cli/command_errors.h"
 #include "cli/common_options.h"
 #include "cli/integer_option.h"
+#include "cli/stop_signals.h"
 #include "control/run_command.h"
 #include "core/cost/cost_model.h"
 #include "core/cost/layout_cost.h"
@@ -22,10 +23,14 @@ namespace rcplan::cli {
 
 namespace {
 
-// The network of a file with its total call weight, or nothing after printing why not.
-std::optional<Network> read_network(const std::string& file)
+// Set by SIGINT, SIGTERM or SIGHUP (see StopSignals) during `rcplan bench cost`.
+std::atomic<bool> bench_cost_stop{false};
+
+// The network of a file with its total call weight, or nothing after printing why
+// not (or, when `stop` ended the read, without a word).
+std::optional<Network> read_network(const std::string& file, const std::atomic<bool>* stop = nullptr)
 {
-    std::optional<Network> network = read_network_option(file);
+    std::optional<Network> network = read_network_option(file, stop);
     if (network && network->total_call_weight == 0) {
         print_error(zero_call_weight_message);
         return std::nullopt;
@@ -93,7 +98,13 @@ int bench_cost(const BenchCostOptions& options)
 {
     const CostModel model = options.cost_model;
     const int repeat = options.repeat;
-    const std::optional<Network> network = read_network(options.file);
+    // Before any work: a stop while the file is read or the pricing is timed ends
+    // the command there.
+    bench_cost_stop.store(false);
+    const StopSignals signals(bench_cost_stop);
+    const std::optional<Network> network = read_network(options.file, &bench_cost_stop);
+    if (signals.received())
+        return signals.exit_status();
     if (!network)
         return exit_message;
     std::atomic<std::int64_t> evaluation_count{0};
@@ -103,6 +114,8 @@ int bench_cost(const BenchCostOptions& options)
     std::vector<double> microseconds;
     microseconds.reserve(static_cast<std::size_t>(repeat));
     for (int i = 0; i < repeat; ++i) {
+        if (signals.received())
+            return signals.exit_status();
         const auto start = std::chrono::steady_clock::now();
         value = cost.layout_cost(*network, layout);
         microseconds.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());

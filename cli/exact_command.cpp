@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 
@@ -57,14 +58,14 @@ std::string duration_text(double seconds)
     return buffer;
 }
 
-std::optional<Network> exact_network(const ExactCommandOptions& options)
+std::optional<Network> exact_network(const ExactCommandOptions& options, const std::atomic<bool>& stop)
 {
     if (options.network_file.empty() == (options.network_size == 0)) {
         print_error("rcplan exact: give either --network FILE or --network-size N");
         return std::nullopt;
     }
     if (!options.network_file.empty())
-        return read_network_option(options.network_file);
+        return read_network_option(options.network_file, &stop);
     // The seed as rcplan run takes it, so --seed fixed --seed-value S there draws
     // the same network.
     RandomSource random;
@@ -153,7 +154,13 @@ void add_exact_options(CLI::App& command, ExactCommandOptions& options)
 int run_exact(const ExactCommandOptions& options)
 {
     const char separator = decimal_separator_or_locale(options.decimal_separator);
-    const std::optional<Network> network = exact_network(options);
+    // Before any work: a stop while the network file is read, or before the search,
+    // ends the command with nothing written.
+    exact_stop.store(false);
+    const StopSignals signals(exact_stop);
+    const std::optional<Network> network = exact_network(options, exact_stop);
+    if (signals.received())
+        return signals.exit_status();
     if (!network)
         return exit_message;
     if (network->total_call_weight == 0) {
@@ -192,9 +199,19 @@ int run_exact(const ExactCommandOptions& options)
         }
     }
 
-    const std::filesystem::path folder = working_folder(options.workdir) / result_folder_name;
+    // Before anything is written: a second search (or run) in the same folder is
+    // refused at once, so the files of two never mix.
+    const std::filesystem::path workdir = working_folder(options.workdir);
+    const std::filesystem::path folder = workdir / result_folder_name;
+    std::error_code created;
+    std::filesystem::create_directories(workdir, created);
+    std::optional<ResultFolderLock> folder_lock;
     try {
+        folder_lock.emplace(folder);
         ensure_result_folder(folder);
+    } catch (const ResultFolderBusy& busy) {
+        print_error(busy.what());
+        return exit_message;
     } catch (const std::system_error& error) {
         print_error(error.what());
         return exit_message;
@@ -225,14 +242,18 @@ int run_exact(const ExactCommandOptions& options)
     solver::ExactResult result;
     solver::BranchAndBoundReport report;
     int stopped_status = exit_interrupted;
+    if (signals.received())
+        return signals.exit_status();
     const auto started = std::chrono::steady_clock::now();
     {
-        exact_stop.store(false);
-        StopSignals signals(exact_stop);
         try {
             result = enumerate ? solver::enumerate_layouts(*pricer, search)
                                : solver::branch_and_bound(*pricer, search, &report);
             stopped_status = signals.received() ? signals.exit_status() : exit_interrupted;
+        } catch (const std::bad_alloc&) {
+            progress.finish();
+            print_error(out_of_memory_command_message);
+            return exit_message;
         } catch (const std::exception& error) {
             progress.finish();
             print_error(std::string("rcplan exact: ") + error.what());

@@ -119,6 +119,9 @@ int run_runs(const RunOptions& options)
 {
     const char separator = decimal_separator_or_locale(options.decimal_separator);
     Session session;
+    // Before any work: a stop while the inputs are read, or before the first run,
+    // ends the command there, with no run started.
+    StopSignals stop_signals(session.stop_requested);
     session.decimal_separator = separator;
     RunControls controls;
     if (const std::optional<std::string> error = fill_run_controls(options, separator, controls)) {
@@ -147,6 +150,8 @@ int run_runs(const RunOptions& options)
         return exit_message;
     }
 
+    if (stop_signals.received())
+        return stop_signals.exit_status();
     CliPresenter presenter;
     try {
         if (!options.trace_file.empty())
@@ -168,10 +173,12 @@ int run_runs(const RunOptions& options)
                            !presenter.cost_pane.writes_to_standard_output();
     int status = exit_success;
     bool stopped = false;
-    std::optional<StopSignals> stop_signals;
     try {
         if (!options.network_file.empty()) {
-            const NetworkLoadResult loaded = load_network(session, controls, options.network_file);
+            const NetworkLoadResult loaded =
+                load_network(session, controls, options.network_file, &session.stop_requested);
+            if (stop_signals.received())
+                return stop_signals.exit_status();
             if (loaded.message) {
                 // The window shows the message alone; here the file and line go first.
                 print_error(loaded.line ? options.network_file + ":" + std::to_string(loaded.line) + ": " +
@@ -183,8 +190,7 @@ int run_runs(const RunOptions& options)
                 presenter.trace(line);
         }
 
-        stop_signals.emplace(session.stop_requested);
-        for (int run = 0; run < options.runs && !stop_signals->received(); ++run) {
+        for (int run = 0; run < options.runs && !stop_signals.received(); ++run) {
             if (presenter.progress_bar)
                 presenter.progress_bar->start("run " + std::to_string(run + 1) + "/" + std::to_string(options.runs));
             const RunStart start = begin_run(session, controls, presenter, presenter);
@@ -193,7 +199,7 @@ int run_runs(const RunOptions& options)
                 status = exit_message;
                 break;
             }
-            if (stop_signals->received())
+            if (stop_signals.received())
                 session.stop_requested = true;  // a signal during the checks
             RunOutcome outcome;
             {
@@ -232,8 +238,8 @@ int run_runs(const RunOptions& options)
         print_error(error.what());
         return exit_message;
     }
-    if (stop_signals && stop_signals->received())
-        return stop_signals->exit_status();
+    if (stop_signals.received())
+        return stop_signals.exit_status();
     return status;
 }
 

@@ -40,53 +40,22 @@ constexpr std::int32_t largest_size = 100;
 // Set by SIGINT, SIGTERM or SIGHUP (see StopSignals): the search ends with its best so far.
 std::atomic<bool> solve_interrupted{false};
 
-// A time budget's check before its range, which would call a text that is no
-// number out of range, and lets "nan" through (no comparison holds for it), which
-// would end the search at once. The budget is written with a point, whatever
-// --decimal-separator says of the numbers printed.
-const CLI::Validator a_number(
-    [](std::string& input) {
-        double value = 0;
-        if (!CLI::detail::lexical_cast(input, value) || std::isnan(value))
-            return "Value " + input + " is not a number of seconds such as 2.5";
-        return std::string{};
-    },
-    "");
-
-// The network to solve: loaded from the file, or generated as the first
-// preparation of a run with that seed would (its file written to Files). Prints why
-// not and returns nothing when there is none.
-std::optional<Network> solve_network(const SolveOptions& options, const std::filesystem::path& folder)
+// The network of a file to solve, read as every command reads one
+// (read_network_option), and checked for the solver: 4 to 100 cells a side and some
+// call weight. Prints why not and returns nothing when it cannot be solved, or
+// nothing without a word when `stop` ended the read.
+std::optional<Network> solve_network(const std::string& file, const std::atomic<bool>* stop)
 {
-    Network network;
-    try {
-        if (!options.network_file.empty()) {
-            network = load_network_text(read_text_file(options.network_file)).network;
-        } else {
-            if (options.network_size < smallest_size || options.network_size > largest_size) {
-                print_error("--network-size: " + std::to_string(options.network_size) + " is outside " +
-                            std::to_string(smallest_size) + " to " + std::to_string(largest_size));
-                return std::nullopt;
-            }
-            network.resize(options.network_size);
-            RandomSource random;
-            random.seed = options.seed_value;
-            bool generate_weights = true;
-            ensure_result_folder(folder);
-            prepare_network(network, random, generate_weights, true, folder / generated_network_file_name);
-        }
-    } catch (const std::exception& error) {
-        print_error(error.what());
+    std::optional<Network> network = read_network_option(file, stop);
+    if (!network)
         return std::nullopt;
-    }
-    if (network.size() < smallest_size || network.size() > largest_size) {
-        print_error("network '" + options.network_file + "' has " + std::to_string(network.size()) +
+    if (network->size() < smallest_size || network->size() > largest_size) {
+        print_error("network '" + file + "' has " + std::to_string(network->size()) +
                     " cells a side; the solver takes " + std::to_string(smallest_size) + " to " +
                     std::to_string(largest_size));
         return std::nullopt;
     }
-    network.compute_total_call_weight();
-    if (network.total_call_weight == 0) {
+    if (network->total_call_weight == 0) {
         print_error(std::string(zero_call_weight_message));
         return std::nullopt;
     }
@@ -213,12 +182,9 @@ void add_solve_options(CLI::App& command, SolveOptions& options)
         ->type_name("N")
         ->excludes(file);
     add_seed_value_option(command, options.seed_value, "seed of the generated network and of the search");
-    command
-        .add_option("--seconds", options.seconds,
-                    "time budget in seconds, 0 to 1e9, written with a point (default 10 when neither budget is given)")
-        ->check(a_number)
-        ->check(CLI::Range(0.0, 1e9).description(""))
-        ->type_name("SECONDS");
+    add_seconds_option(command, options.seconds, 1e9,
+                       "time budget in seconds, 0 to 1e9, written with a point (default 10 when neither budget is "
+                       "given)");
     command
         .add_option("--evaluations", options.evaluations,
                     "budget of priced moves over all threads, 0 to 2^60 (default: none); alone, the result "
@@ -247,12 +213,8 @@ void add_bench_solve_options(CLI::App& command, BenchSolveOptions& options)
         .add_option("--evaluations", options.evaluations, "evaluations of one run, 1 to 2^60 (default 200000)")
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 60).description(""))
         ->type_name("E");
-    command
-        .add_option("--seconds", options.seconds,
-                    "time of one run in seconds, 0 to 1e6, instead of the evaluations (not repeatable)")
-        ->check(a_number)
-        ->check(CLI::Range(0.0, 1e6).description(""))
-        ->type_name("SECONDS");
+    add_seconds_option(command, options.seconds, 1e6,
+                       "time of one run in seconds, 0 to 1e6, instead of the evaluations (not repeatable)");
     command.add_option("--seeds", options.seeds, "runs per network, seeds 1 to this, 1 to 100000 (default 5)")
         ->check(CLI::Range(1u, 100000u).description(""))
         ->type_name("N");
@@ -270,14 +232,17 @@ int bench_solve(const BenchSolveOptions& options)
         std::string name;
         Network network;
     };
+    // Before any work: a stop while the files are read ends the command there.
+    solve_interrupted.store(false);
+    const StopSignals signals(solve_interrupted);  // a stopped run is not counted: the command ends there
     std::vector<Named> networks;
     for (const std::string& file : options.files) {
-        SolveOptions load;
-        load.network_file = file;
-        const std::optional<Network> network = solve_network(load, {});
+        std::optional<Network> network = solve_network(file, &solve_interrupted);
+        if (signals.received())
+            return signals.exit_status();
         if (!network)
             return exit_message;
-        networks.push_back({file, *network});
+        networks.push_back({file, std::move(*network)});
     }
     for (const std::int32_t size : options.generated) {
         if (size < smallest_size || size > largest_size)
@@ -293,8 +258,6 @@ int bench_solve(const BenchSolveOptions& options)
     }
     std::printf("%-36s %5s %18s %18s %18s %5s %9s\n", "network", "runs", "best", "mean", "worst", "hits",
                 "seconds");
-    solve_interrupted.store(false);
-    const StopSignals signals(solve_interrupted);  // a stopped run is not counted: the command ends there
     for (const Named& named : networks) {
         std::vector<double> costs;
         double seconds = 0;
@@ -337,8 +300,14 @@ int solve_command(const SolveOptions& options)
     Session session;
     session.decimal_separator = separator;
     session.start_directory = workdir;
+    // Before any work: a stop while the network file is read, or before the search,
+    // ends the command with nothing written.
+    session.stop_requested = false;
+    StopSignals signals(session.stop_requested);
     if (!options.network_file.empty()) {
-        std::optional<Network> network = solve_network(options, folder);
+        std::optional<Network> network = solve_network(options.network_file, &session.stop_requested);
+        if (signals.received())
+            return signals.exit_status();
         if (!network)
             return exit_message;
         session.network_size = network->size();
@@ -354,6 +323,18 @@ int solve_command(const SolveOptions& options)
         session.random_network = true;
         session.generate_weights = true;
         session.random.seed = options.seed_value;
+    }
+
+    // Before anything is written: a second search (or run) in the same folder is
+    // refused at once, so the files of two never mix.
+    std::error_code created;
+    std::filesystem::create_directories(workdir, created);
+    std::optional<ResultFolderLock> folder_lock;
+    try {
+        folder_lock.emplace(folder);
+    } catch (const ResultFolderBusy& busy) {
+        print_error(busy.what());
+        return exit_message;
     }
 
     SolveParameters parameters;
@@ -375,16 +356,12 @@ int solve_command(const SolveOptions& options)
         progress.emplace(options, parameters.threads, session.evaluation_count);
     RunDisplay& display = progress ? static_cast<RunDisplay&>(*progress) : silent;
 
-    RunOutcome outcome;
-    int stopped_status = exit_interrupted;
-    {
-        session.stop_requested = false;
-        StopSignals signals(session.stop_requested);
-        outcome = execute_run(session, run, display);
-        if (progress)
-            progress->finish(outcome.result);
-        stopped_status = signals.received() ? signals.exit_status() : exit_interrupted;
-    }
+    if (signals.received())
+        return signals.exit_status();
+    const RunOutcome outcome = execute_run(session, run, display);
+    if (progress)
+        progress->finish(outcome.result);
+    const int stopped_status = signals.received() ? signals.exit_status() : exit_interrupted;
     std::vector<RunMessage> end_messages = finish_run(session, outcome, window);
     // Out of memory, the command says what every command but a run says.
     for (RunMessage& message : end_messages)

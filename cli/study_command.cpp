@@ -392,8 +392,10 @@ int study_report(const StudyOptions& options)
         const study::Report report = study::make_report(runs, settings);
         // A target for a network the report does not have would go unused unseen.
         for (const auto& [network, cost] : settings.network_targets) {
-            const bool known = std::any_of(report.rows.begin(), report.rows.end(),
-                                           [&](const study::SettingRow& row) { return row.network == network; });
+            // The binding is captured through a name of its own, which every compiler takes.
+            const bool known =
+                std::any_of(report.rows.begin(), report.rows.end(),
+                            [&name = network](const study::SettingRow& row) { return row.network == name; });
             if (!known) {
                 std::string names;
                 for (const study::SettingRow& row : report.rows)

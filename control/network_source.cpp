@@ -8,12 +8,13 @@
 
 namespace rcplan {
 
-NetworkLoadResult load_network(Session& session, RunControls& controls, const std::filesystem::path& file)
+NetworkLoadResult load_network(Session& session, RunControls& controls, const std::filesystem::path& file,
+                               const std::atomic<bool>* stop)
 {
     NetworkLoadResult result;
     LoadedNetwork loaded;
     try {
-        loaded = load_network_text(read_network_file(file));
+        loaded = load_network_text(read_network_file(file, stop));
     } catch (const NetworkValueError& error) {
         result.message = text_message(error.what());
         result.line = error.line();

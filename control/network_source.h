@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,8 +26,10 @@ struct NetworkLoadResult {
 // "Wczytaj": loads the network file. On success the session takes the network,
 // its size (network_size) and the loaded source; the controls get Edit3 = the size
 // text, Edit3 disabled, Label10 "Wczytane z pliku". A load that fails changes
-// nothing. total_call_weight is left to the next run.
-NetworkLoadResult load_network(Session& session, RunControls& controls, const std::filesystem::path& file);
+// nothing. total_call_weight is left to the next run. `stop`, when given, ends a
+// read that waits (read_text_file); the load then fails with the read's error.
+NetworkLoadResult load_network(Session& session, RunControls& controls, const std::filesystem::path& file,
+                               const std::atomic<bool>* stop = nullptr);
 
 // "Kasuj siec": back to random networks. Edit3 enabled with the text " ", Label10
 // "Generowane losowo"; the cells keep their values until the next run. The caller

@@ -114,18 +114,21 @@ LoadedNetwork load_network_text(std::string_view text)
     return loaded;
 }
 
-std::string read_network_file(const std::filesystem::path& path)
+std::string read_network_file(const std::filesystem::path& path, const std::atomic<bool>* stop)
 {
     std::size_t lines = 0;
     std::size_t bytes = 0;
-    return read_text_file(path, [&](std::string_view chunk) {
-        for (const char c : chunk)
-            lines += c == '\n';
-        bytes += chunk.size();
-        // A network file that long is refused anyway; stop before memory runs out.
-        if (lines > largest_loadable_line_count() + 1 || bytes > largest_loadable_file_bytes)
-            throw too_large_error();
-    });
+    return read_text_file(
+        path,
+        [&](std::string_view chunk) {
+            for (const char c : chunk)
+                lines += c == '\n';
+            bytes += chunk.size();
+            // A network file that long is refused anyway; stop before memory runs out.
+            if (lines > largest_loadable_line_count() + 1 || bytes > largest_loadable_file_bytes)
+                throw too_large_error();
+        },
+        pipe_writer_wait, stop);
 }
 
 void prepare_network(Network& network, RandomSource& random, bool& generate_weights, bool random_network,

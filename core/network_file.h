@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -68,9 +69,9 @@ struct LoadedNetwork {
 };
 LoadedNetwork load_network_text(std::string_view text);
 
-// Reads a network file whole (read_text_file); throws NetworkLoadError as soon as
-// it holds more lines or bytes than a loadable network.
-std::string read_network_file(const std::filesystem::path& path);
+// Reads a network file whole (read_text_file, ended by `stop` when given); throws
+// NetworkLoadError as soon as it holds more lines or bytes than a loadable network.
+std::string read_network_file(const std::filesystem::path& path, const std::atomic<bool>* stop = nullptr);
 
 // Random preparation before a run. For a random network every cell, in position
 // order, gets reporting := 1 when a real draw is above 0.5 (else 0) and, when

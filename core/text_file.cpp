@@ -1,6 +1,8 @@
 #include "core/text_file.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cerrno>
@@ -68,12 +70,30 @@ private:
 
 int error_or_io(int error) noexcept { return error ? error : EIO; }
 
-// Waits for data or the writer's end; returns false when `timeout` passed first.
-bool wait_readable(int fd, int timeout_ms)
+// Waits for data or the writer's end. Returns false when `timeout_ms` (-1: no
+// limit) passed first; throws the stopped read's error once `stop` is set. A
+// signal that interrupts the wait does not end it: only its stop flag does.
+bool wait_readable(int fd, int timeout_ms, const std::atomic<bool>* stop, const std::filesystem::path& path)
 {
-    pollfd wanted{fd, POLLIN, 0};
-    const int ready = ::poll(&wanted, 1, timeout_ms);
-    return ready != 0;  // an interruption (-1) is retried by the caller's loop
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+    const int interval = static_cast<int>(stop_poll_interval.count());
+    for (;;) {
+        if (stop && stop->load())
+            throw_file_error(EINTR, "cannot read file", path);
+        int slice = -1;
+        if (timeout_ms >= 0)
+            slice = static_cast<int>(std::max<std::int64_t>(
+                0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count()));
+        if (stop)
+            slice = slice < 0 ? interval : std::min(slice, interval);
+        pollfd wanted{fd, POLLIN, 0};
+        const int ready = ::poll(&wanted, 1, slice);
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            return true;  // the read that follows gets the data, the end or the error
+        if (timeout_ms >= 0 && clock::now() >= deadline)
+            return false;
+    }
 }
 
 // A name beside `target` that no other writer of this process or another uses.
@@ -158,7 +178,7 @@ std::system_error not_regular_file_error(unsigned mode, std::string_view action,
 }
 
 std::string read_text_file(const std::filesystem::path& path, const std::function<void(std::string_view)>& on_chunk,
-                           std::chrono::milliseconds writer_wait)
+                           std::chrono::milliseconds writer_wait, const std::atomic<bool>* stop)
 {
     // Without O_NONBLOCK, opening a named pipe waits for a writer, and no signal
     // the program handles would end that wait.
@@ -171,18 +191,25 @@ std::string read_text_file(const std::filesystem::path& path, const std::functio
     if (S_ISDIR(status.st_mode))
         throw_file_error(EISDIR, "cannot read file", path);
     const bool pipe = S_ISFIFO(status.st_mode);
-    if (!pipe) {
-        // A regular file or a device: reads as usual, and Ctrl-C ends a wait for a terminal.
+    // A regular file reads as usual. A device too when nothing but the signals'
+    // default ends the program (Ctrl-C then ends a wait for a terminal); with a
+    // stop flag, a device is waited for like a pipe, so the flag can end the wait.
+    if (!pipe && (S_ISREG(status.st_mode) || !stop)) {
         const int flags = ::fcntl(file.get(), F_GETFL);
         if (flags >= 0)
             ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
     }
+    const auto stopped = [&] {
+        if (stop && stop->load())
+            throw_file_error(EINTR, "cannot read file", path);
+    };
 
     std::string text;
     char buffer[1 << 16];
     bool had_data = false;
     bool waited_for_writer = false;
     for (;;) {
+        stopped();
         const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
         if (got > 0) {
             had_data = true;
@@ -198,7 +225,7 @@ std::string read_text_file(const std::filesystem::path& path, const std::functio
             if (!pipe || had_data || waited_for_writer)
                 break;
             waited_for_writer = true;
-            if (!wait_readable(file.get(), static_cast<int>(writer_wait.count())))
+            if (!wait_readable(file.get(), static_cast<int>(writer_wait.count()), stop, path))
                 throw std::system_error(pipe_without_writer, special_file_category,
                                         "cannot read file '" + path.string() + "'");
             continue;
@@ -208,7 +235,7 @@ std::string read_text_file(const std::filesystem::path& path, const std::functio
         if (errno == EAGAIN) {
             // A writer is there but has written nothing yet.
             waited_for_writer = true;
-            wait_readable(file.get(), -1);
+            wait_readable(file.get(), -1, stop, path);
             continue;
         }
         throw_file_error(errno, "cannot read file", path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -35,9 +36,16 @@ inline constexpr std::chrono::seconds pipe_writer_wait{5};
 // later waits for data end on the signals that end the program. `on_chunk`, when
 // given, sees every piece as it is read and may throw to stop a read that grows
 // too large. Throws file_error("cannot open file" / "cannot read file").
+//
+// `stop`, when given, ends the read as soon as it is set (a command's stop flag,
+// which its signal handlers set): a wait for a pipe's writer or data, or for a
+// terminal's input, looks at it at least every stop_poll_interval. A stopped read
+// throws file_error(EINTR, "cannot read file").
+inline constexpr std::chrono::milliseconds stop_poll_interval{50};
 std::string read_text_file(const std::filesystem::path& path,
                            const std::function<void(std::string_view)>& on_chunk = {},
-                           std::chrono::milliseconds writer_wait = pipe_writer_wait);
+                           std::chrono::milliseconds writer_wait = pipe_writer_wait,
+                           const std::atomic<bool>* stop = nullptr);
 
 // Replaces a file whole: the text goes to a temporary file in the same folder,
 // which is renamed over the old file once it is completely written and closed, so

@@ -1,5 +1,7 @@
 #include "experiment/best_layout_file.h"
 
+#include <cerrno>
+
 #include "core/network_file.h"
 #include "core/number_text.h"
 #include "experiment/result_files.h"
@@ -33,9 +35,20 @@ BestLayoutText parse_best_layout_text(std::string_view text)
     return result;
 }
 
+std::size_t largest_best_layout_file_bytes()
+{
+    return static_cast<std::size_t>(largest_loadable_size) * largest_loadable_size + 4096;
+}
+
 BestLayoutText read_best_layout_file(const std::filesystem::path& folder)
 {
-    return parse_best_layout_text(read_text_file(folder / best_layout_file_name));
+    const std::filesystem::path file = folder / best_layout_file_name;
+    std::size_t bytes = 0;
+    return parse_best_layout_text(read_text_file(file, [&](std::string_view chunk) {
+        bytes += chunk.size();
+        if (bytes > largest_best_layout_file_bytes())
+            throw_file_error(EFBIG, "cannot read file", file);
+    }));
 }
 
 std::vector<std::int32_t> layout_states(std::string_view layout_text, std::int32_t network_size)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -19,8 +20,14 @@ struct BestLayoutText {
 // reads as empty, lines after the second are ignored.
 BestLayoutText parse_best_layout_text(std::string_view text);
 
+// The longest best-layout file a read takes: the layout of the largest loadable
+// network, its line end and ample room for the cost line.
+std::size_t largest_best_layout_file_bytes();
+
 // Reads <folder>/optimum; throws std::system_error naming the file when it cannot
-// be read.
+// be read, or, with "File too large", as soon as it outgrows
+// largest_best_layout_file_bytes (an endless file in its place, /dev/zero, never
+// fills memory).
 BestLayoutText read_best_layout_file(const std::filesystem::path& folder);
 
 // The cell states of the first N x N characters of a layout text, each character

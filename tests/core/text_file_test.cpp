@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -166,6 +168,40 @@ TEST(TextFile, ReadingANamedPipeNeverBlocksForEver)
     });
     EXPECT_EQ(read_text_file(fifo, {}, std::chrono::seconds(10)), "1\r\n2\r\n");
     writer.join();
+}
+
+// A stop flag ends every wait of a read: for a pipe's first writer, for data from
+// a writer that sends none, for a terminal's input; nothing is returned as read.
+TEST(TextFile, AStopFlagEndsAReadThatWaits)
+{
+    testing::TemporaryFolder folder;
+    const fs::path fifo = folder.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string stopped = "cannot read file '" + fifo.string() + "': Interrupted system call";
+    for (const bool writer : {false, true}) {
+        SCOPED_TRACE(writer ? "a writer that sends nothing" : "no writer");
+        // O_RDWR opens a pipe without waiting for a reader and keeps a writer on it.
+        const int held = writer ? ::open(fifo.c_str(), O_RDWR | O_NONBLOCK) : -1;
+        std::atomic<bool> stop{false};
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            stop = true;
+        });
+        EXPECT_EQ(error_text([&] { read_text_file(fifo, {}, std::chrono::seconds(60), &stop); }), stopped);
+        stopper.join();
+        if (held >= 0)
+            ::close(held);
+    }
+    // Set before the read: nothing is read at all, not even a regular file.
+    std::atomic<bool> stop{true};
+    const fs::path file = folder.path() / "file";
+    write_text_file(file, "1\r\n");
+    EXPECT_EQ(error_text([&] { read_text_file(file, {}, pipe_writer_wait, &stop); }),
+              "cannot read file '" + file.string() + "': Interrupted system call");
+    // Unset, it changes nothing.
+    stop = false;
+    EXPECT_EQ(read_text_file(file, {}, pipe_writer_wait, &stop), "1\r\n");
+    EXPECT_EQ(read_text_file("/dev/null", {}, pipe_writer_wait, &stop), "");
 }
 
 TEST(TextFile, ReadErrorsNameTheFile)

@@ -98,5 +98,34 @@ TEST(BestLayoutFile, ReadsWhatTheRunWrote)
     std::filesystem::remove_all(folder);
 }
 
+// A file in its place that never ends, or one longer than any layout the program
+// writes, is refused with the file's name and the reason instead of filling memory;
+// the longest one the program writes is read.
+TEST(BestLayoutFile, AnEndlessOrOversizedFileIsRefused)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "rcplan_best_layout_file_size_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string too_large = "cannot read file '" + (folder / "optimum").string() + "': File too large";
+    auto error_of = [&] {
+        try {
+            read_best_layout_file(folder);
+        } catch (const std::system_error& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    std::filesystem::create_symlink("/dev/zero", folder / "optimum");
+    EXPECT_EQ(error_of(), too_large);
+    std::filesystem::remove(folder / "optimum");
+
+    const std::string largest(static_cast<std::size_t>(largest_loadable_size) * largest_loadable_size, '1');
+    write_best_layout(folder, largest, 12.5, '.');
+    EXPECT_EQ(read_best_layout_file(folder).layout, largest);
+    write_text_file(folder / "optimum", std::string(largest_best_layout_file_bytes() + 1, '1'));
+    EXPECT_EQ(error_of(), too_large);
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 } // namespace rcplan

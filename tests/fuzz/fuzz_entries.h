@@ -27,6 +27,9 @@ void integer(std::string_view input);
 void floating_point(std::string_view input);
 void best_layout_file(std::string_view input);
 void run_options(std::string_view input);
+// The input's lines are the arguments after "solve" and "exact".
+void solve_options(std::string_view input);
+void exact_options(std::string_view input);
 
 // What an exception's what() shows of a message: the text up to its first NUL
 // byte (a text that holds one is named only up to there).

@@ -14,6 +14,10 @@ std::span<const Target> targets()
 #ifdef RCPLAN_FUZZ_RUN_OPTIONS
         {"run_options", run_options},
 #endif
+#ifdef RCPLAN_FUZZ_COMMAND_OPTIONS
+        {"solve_options", solve_options},
+        {"exact_options", exact_options},
+#endif
     };
     return all;
 }

@@ -62,4 +62,62 @@ int open_descriptor_count()
     return count;
 }
 
+namespace {
+
+using Arguments = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+} // namespace
+
+const std::vector<NetworkCommand> network_commands = {
+    {"run",
+     [](const fs::path& work, const fs::path& file) {
+         return Arguments{"run", "--workdir", work.string(), "--iterations", "5", "--network-size", "5",
+                          "--population", "10", "--network", file.string()};
+     },
+     false, true},
+    {"solve",
+     [](const fs::path& work, const fs::path& file) {
+         return Arguments{"solve", "--workdir", work.string(), "--evaluations", "100", "--threads", "1",
+                          "--network", file.string()};
+     },
+     true, true},
+    {"exact",
+     [](const fs::path& work, const fs::path& file) {
+         return Arguments{"exact", "--workdir", work.string(), "--threads", "1", "--network", file.string()};
+     },
+     true, true},
+    {"cost", [](const fs::path&, const fs::path& file) { return Arguments{"cost", file.string()}; }, true, false},
+    {"bench cost",
+     [](const fs::path&, const fs::path& file) { return Arguments{"bench", "cost", file.string(), "--repeat", "1"}; },
+     true, true},
+    {"bench solve",
+     [](const fs::path&, const fs::path& file) {
+         return Arguments{"bench", "solve", file.string(), "--generated", "--evaluations", "100", "--seeds", "1"};
+     },
+     true, true},
+};
+
+bool holds_open(pid_t pid, const std::filesystem::path& program, const std::filesystem::path& file)
+{
+    std::error_code error;
+    const fs::path process = "/proc/" + std::to_string(pid);
+    if (fs::read_symlink(process / "exe", error) != fs::weakly_canonical(program, error))
+        return false;
+    const fs::path wanted = fs::weakly_canonical(file, error);
+    for (const auto& entry : fs::directory_iterator(process / "fd", error)) {
+        std::error_code link_error;
+        if (fs::read_symlink(entry.path(), link_error) != wanted)
+            continue;
+        // "flags:\t<octal>" in the descriptor's information: its access mode is the
+        // lowest two bits, 0 for read-only.
+        std::ifstream info(process / "fdinfo" / entry.path().filename());
+        std::string line;
+        while (std::getline(info, line))
+            if (line.starts_with("flags:"))
+                return (std::stoul(line.substr(6), nullptr, 8) & 3u) == 0;
+    }
+    return false;
+}
+
 } // namespace rcplan::testing

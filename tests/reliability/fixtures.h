@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
@@ -33,5 +35,23 @@ FolderSnapshot snapshot(const std::filesystem::path& folder);
 
 // The number of open file descriptors of this process.
 int open_descriptor_count();
+
+// A command of rcplan that reads a network file, as a user would start it on
+// `file` with the working folder `work` (which run, solve and exact write to):
+// run, solve, exact, cost and the two benches that price files.
+struct NetworkCommand {
+    const char* name;
+    std::vector<std::string> (*arguments)(const std::filesystem::path& work, const std::filesystem::path& file);
+    bool names_the_file;  // puts the file before a refusal of its size (run says the refusal alone)
+    bool long_running;    // stops on SIGINT, SIGTERM and SIGHUP with 128 + the signal (cost is ended by them)
+};
+extern const std::vector<NetworkCommand> network_commands;
+
+// Whether process `pid` runs `program` (it has started it, not only been forked to)
+// and holds `file` open for reading only (one of its read-only descriptors names
+// it). A forked child holds its parent's descriptors until it starts the program,
+// which closes them: a writer the parent holds open for reading and writing is
+// never taken for the program's own reader.
+bool holds_open(pid_t pid, const std::filesystem::path& program, const std::filesystem::path& file);
 
 } // namespace rcplan::testing

@@ -5,6 +5,7 @@
 // run in the same place works.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "experiment/result_files.h"
 #include "tests/reliability/fixtures.h"
 #include "tests/support/rcplan_binary.h"
 
@@ -349,6 +351,92 @@ TEST(RcplanFaults, ASecondRunInTheSameFolderIsRefused)
     EXPECT_EQ(during, after_second);
     EXPECT_EQ(read_file(folder / "trace-b.txt"), "kept");
     expect_next_run_works(work);
+}
+
+// A stop signal while a command still reads its network file (a pipe that waits
+// for its writer, or whose writer sends nothing) ends it at once like a stop, 128 +
+// the signal, with nothing written: the handlers are in place before the first
+// input is read.
+TEST(RcplanFaults, AStopSignalWhileTheInputIsReadEndsTheCommandWritingNothing)
+{
+    for (const NetworkCommand& command : network_commands) {
+        if (!command.long_running)
+            continue;
+        for (const auto& [signal, with_writer] : {std::pair{SIGTERM, true}, std::pair{SIGINT, true},
+                                                  std::pair{SIGTERM, false}, std::pair{SIGHUP, false}}) {
+            SCOPED_TRACE(std::string(command.name) + " " + std::to_string(signal) +
+                         (with_writer ? " with a writer" : " before a writer"));
+            TemporaryFolder folder;
+            const fs::path work = folder / "work";
+            fs::create_directories(work / "Files");
+            write_file(work / "Files/optimum", "OLD OPTIMUM\r\n");
+            const fs::path pipe = folder / "net.txt";
+            ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+            // A writer that holds the pipe open and never writes.
+            const int writer = with_writer ? ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC) : -1;
+            ASSERT_TRUE(!with_writer || writer >= 0);
+            const FolderSnapshot before = snapshot(folder / "work");
+            bool reading = false;
+            ProcessOptions options;
+            options.timeout = std::chrono::seconds(30);
+            options.while_running = [&, sent = signal](pid_t pid, const std::string&) {
+                if (!holds_open(pid, rcplan_binary, pipe))
+                    return false;
+                reading = true;
+                ::kill(pid, sent);
+                return true;
+            };
+            const ProcessResult result = run_process(rcplan_binary, command.arguments(work, pipe), options);
+            if (writer >= 0)
+                ::close(writer);
+            EXPECT_TRUE(reading);
+            EXPECT_FALSE(result.timed_out);
+            EXPECT_EQ(result.signal, 0) << "ended by the signal, not by itself";
+            EXPECT_EQ(result.exit_code, 128 + signal) << result.err;
+            EXPECT_EQ(result.err, "");
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(snapshot(folder / "work"), before);
+        }
+    }
+}
+
+// solve and exact take the result folder's lock as a run does: while another
+// holds it (here this test, as the window or a run would), each is refused at once
+// with the run's message and changes nothing; once it is free they go through.
+TEST(RcplanFaults, SolveAndExactRefuseAFolderAnotherRunIsUsing)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"solve", "--network-size", "6", "--evaluations", "200", "--threads", "1"},
+        {"solve", "--network", "%net.txt", "--evaluations", "200", "--threads", "1"},
+        {"exact", "--network-size", "3", "--threads", "1"},
+        {"exact", "--network", "%net.txt", "--threads", "1"},
+        {"run", "--iterations", "3", "--network-size", "4", "--population", "10"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command[1]);
+        TemporaryFolder folder;
+        const fs::path work = folder / "work";
+        fs::create_directories(work / "Files");
+        write_file(work / "Files/optimum", "OLD OPTIMUM\r\n");
+        write_file(folder / "net.txt", network_text(4));
+        std::vector<std::string> arguments = command;
+        for (std::string& argument : arguments)
+            if (argument.starts_with("%"))
+                argument = (folder / argument.substr(1)).string();
+        arguments.insert(arguments.end(), {"--workdir", work.string()});
+        {
+            const FolderSnapshot before = snapshot(work);
+            const ResultFolderLock other(work / "Files");
+            const ProcessResult refused = run_process(rcplan_binary, arguments);
+            EXPECT_EQ(refused.exit_code, 2);
+            EXPECT_EQ(refused.err, "cannot use folder '" + (work / "Files").string() + "': another run is using it\n");
+            EXPECT_EQ(refused.out, "");
+            EXPECT_EQ(snapshot(work), before);
+        }
+        const ProcessResult free = run_process(rcplan_binary, arguments);
+        EXPECT_EQ(free.exit_code, 0) << free.err;
+        EXPECT_NE(read_file(work / "Files/optimum"), "OLD OPTIMUM\r\n");
+    }
 }
 
 TEST(RcplanFaults, TheWorkingFolderRemovedMidRunIsNamedAtTheNextFile)

@@ -11,6 +11,7 @@
 
 #include "core/network_file.h"
 #include "tests/reliability/fixtures.h"
+#include "tests/support/check_messages.h"
 #include "tests/support/rcplan_binary.h"
 
 namespace rcplan {
@@ -158,6 +159,54 @@ TEST(RcplanOutput, IntegerOptionsAreDecimalWithTheirRangeInWords)
     EXPECT_EQ(nlohmann::json::parse(read_file(folder / "history.json")).size(), 10u);
 }
 
+// Every option with a floating-point value refuses NaN and the infinities (no
+// comparison with NaN holds, so a range check alone would let it through): run's
+// probabilities and time budget with the window's messages, the seconds of solve
+// and bench solve with their own. Nothing is searched and no result written.
+TEST(RcplanOutput, FloatingPointOptionsRefuseNanAndInfinities)
+{
+    using namespace check_messages;
+    TemporaryFolder folder;
+    const std::string help = "Run with --help for more information.\n";
+    for (const std::string text : {"nan", "-nan", "NaN", "nan(1)", "inf", "-inf", "infinity", "1e999"}) {
+        const bool not_a_number = text.find("nan") != std::string::npos || text == "NaN";
+        const std::string solve_refusal = "--seconds: Value " + text +
+                                          (not_a_number ? " is not a number of seconds such as 2.5\n"
+                                                        : " not in range 0.000000 to 1000000000.000000\n") +
+                                          help;
+        const std::string bench_refusal = "--seconds: Value " + text +
+                                          (not_a_number ? " is not a number of seconds such as 2.5\n"
+                                                        : " not in range 0.000000 to 1000000.000000\n") +
+                                          help;
+        struct Case {
+            const char* option;
+            std::vector<std::string> arguments;
+            std::string err;
+        };
+        const Case cases[] = {
+            {"run --pc", with(small_run, {"--pc", text}),
+             not_floating(crossover_conversion, text) + "\n" + crossover_range + "\n"},
+            {"run --pm", with(small_run, {"--pm", text}),
+             not_floating(mutation_conversion, text) + "\n" + mutation_range + "\n"},
+            {"run --seconds", with(small_run, {"--method", "solve", "--seconds", text}),
+             not_floating("Blad konwersji w Czas rozwiązania: ", text) + "\n"},
+            {"solve --seconds", {"solve", "--workdir", "work", "--network-size", "4", "--seconds", text},
+             solve_refusal},
+            {"bench solve --seconds", {"bench", "solve", "--generated", "4", "--seeds", "1", "--seconds", text},
+             bench_refusal},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.option) + " " + text);
+            const ProcessResult result = run_in_shell("exec \"$0\" \"$@\"", c.arguments, folder.path());
+            EXPECT_EQ(result.exit_code, 2);
+            EXPECT_EQ(result.err, c.err);
+            EXPECT_EQ(result.out, "");
+            EXPECT_FALSE(fs::exists(folder / "work/Files/optimum"));
+        }
+        fs::remove_all(folder / "work");
+    }
+}
+
 // Memory that runs out, wherever the tables are sized, and a path in the way of
 // bench ga's trace: a message and status 2, never an abort.
 TEST(RcplanOutput, OutOfMemoryAndABenchPathInTheWayAreMessages)
@@ -207,6 +256,52 @@ TEST(RcplanOutput, OutOfMemoryAndABenchPathInTheWayAreMessages)
         folder.path());
     EXPECT_EQ(bench.exit_code, 2);
     EXPECT_EQ(bench.err, "cannot create file 'bench/trace.txt': Is a directory\n");
+}
+
+// Memory that runs out while solve or exact reads a large network file (one of
+// 1000 x 1000 cells, which the load takes and the command then refuses) is said
+// in the program's own words, never as the library's "std::bad_alloc".
+TEST(RcplanOutput, OutOfMemoryWhileANetworkIsReadIsTheProgramsMessage)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not start under an address-space limit";
+#endif
+    TemporaryFolder folder;
+    std::string text;
+    for (int p = 0; p < 1000 * 1000; ++p)
+        text += "1\n5\n7\n";
+    write_file(folder / "large.txt", text);
+    const std::string large = (folder / "large.txt").string();
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"solve", "--workdir", "work", "--network", large},
+          std::vector<std::string>{"exact", "--workdir", "work", "--network", large}}) {
+        SCOPED_TRACE(command[0]);
+        const std::string refused =
+            command[0] == "solve" ? "network '" + large + "' has 1000 cells a side; the solver takes 4 to 100\n"
+                                  : "rcplan exact: ";
+        bool out_of_memory = false;
+        bool loaded = false;
+        for (long kilobytes = 8000; kilobytes < 4'000'000 && !loaded; kilobytes += kilobytes / 8) {
+            const std::string limit = "ulimit -v " + std::to_string(kilobytes) + " && exec \"$0\" \"$@\"";
+            if (const ProcessResult help = run_in_shell(limit, {"--help"}, folder.path());
+                help.signal != 0 || help.exit_code != 0)
+                continue;  // the program does not load under this limit
+            const ProcessResult result = run_in_shell(limit, command, folder.path());
+            SCOPED_TRACE(kilobytes);
+            ASSERT_EQ(result.signal, 0) << result.err;
+            EXPECT_EQ(result.exit_code, 2);
+            if (result.err == "Brak pamięci na to polecenie.\n") {
+                out_of_memory = true;
+                continue;
+            }
+            EXPECT_EQ(result.err.substr(0, refused.size()), refused);
+            loaded = true;
+        }
+        EXPECT_TRUE(loaded);
+        if (!out_of_memory)
+            GTEST_LOG_(INFO) << "no limit both loaded the program and was too small for the network";
+        EXPECT_FALSE(fs::exists(folder / "work/Files/optimum"));
+    }
 }
 
 } // namespace

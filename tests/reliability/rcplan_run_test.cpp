@@ -342,31 +342,46 @@ TEST(RcplanRun, OddButValidNetworkFilesLoadAndRunWithTheirSize)
     }
 }
 
+// Every command refuses such a file as `rcplan run` does, by the one reader: at
+// once, bounded, with the file and the reason, leaving the result files alone.
 TEST(RcplanRun, ANetworkFileThatCannotBeReadOrNeverEndsIsRefused)
 {
+    const std::string too_large = "Plik opisuje siec wieksza niz 1000 x 1000 komórek - siec nie zostala wczytana.";
+    // A regular file one byte longer than any network file's text may be.
+    TemporaryFolder inputs;
+    write_file(inputs / "long.txt", std::string(24 * 3 * 1000 * 1000 + 1, '1'));
     struct Case {
         const char* name;
         fs::path file;  // relative: under the working folder
         std::string message;
+        bool size_refused;  // a refusal of its size, which the other commands put after the file
     };
     const Case cases[] = {
-        {"missing", "missing.txt", "cannot open file '%': No such file or directory"},
-        {"a folder", "Files", "cannot read file '%': Is a directory"},
+        {"missing", "missing.txt", "cannot open file '%': No such file or directory", false},
+        {"a folder", "Files", "cannot read file '%': Is a directory", false},
         // Endless text without a line end: refused once it outgrows any network file.
-        {"endless", "/dev/zero", "Plik opisuje siec wieksza niz 1000 x 1000 komórek - siec nie zostala wczytana."},
+        {"endless", "/dev/zero", too_large, true},
+        // Endless bytes of every kind, line ends among them.
+        {"endless random", "/dev/urandom", too_large, true},
+        {"one byte too long", inputs / "long.txt", too_large, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TemporaryFolder work;
-        lay_out_earlier_results(work.path());
-        const fs::path file = c.file.is_absolute() ? c.file : work.path() / c.file;
-        std::string message = c.message;
-        if (const std::size_t at = message.find('%'); at != std::string::npos)
-            message.replace(at, 1, file.string());
-        const ProcessResult result = run_process(rcplan_binary, small_run(work.path(), {"--network", file.string()}));
-        EXPECT_EQ(result.exit_code, 2);
-        EXPECT_EQ(result.err, message + "\n");
-        expect_results_as_far_as(work.path(), Reached::nothing, "5");
+    for (const NetworkCommand& command : network_commands) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(command.name) + ": " + c.name);
+            TemporaryFolder work;
+            lay_out_earlier_results(work.path());
+            const fs::path file = c.file.is_absolute() ? c.file : work.path() / c.file;
+            std::string message = c.message;
+            if (const std::size_t at = message.find('%'); at != std::string::npos)
+                message.replace(at, 1, file.string());
+            if (c.size_refused && command.names_the_file)
+                message = file.string() + ": " + message;
+            const ProcessResult result = run_process(rcplan_binary, command.arguments(work.path(), file));
+            EXPECT_EQ(result.exit_code, 2);
+            EXPECT_EQ(result.err, message + "\n");
+            EXPECT_EQ(result.out, "");
+            expect_results_as_far_as(work.path(), Reached::nothing, "5");
+        }
     }
 }
 
