@@ -8,6 +8,7 @@ RCPLAN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   libsqlitecpp-dev libsqlite3-dev libtomlplusplus-dev libboost-math-dev libopenmpi-dev openmpi-bin
   xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
+  pybind11-dev python3-dev python3-numpy python3-pytest
 )
 
 # What the libFuzzer targets need on top: clang and its runtime libraries
