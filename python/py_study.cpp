@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "python/py_common.h"
+#include "study/report.h"
 #include "study/store.h"
 
 namespace rcplan::python {
@@ -19,7 +20,8 @@ namespace {
 struct StudyStore {
     std::string path;
     py::list studies;
-    py::list runs;     // without curves
+    std::string tasks_json;  // the rows of `rcplan study export`
+    std::size_t task_count = 0;
     py::list curves;   // per run, a dict of arrays
 };
 
@@ -77,28 +79,10 @@ std::shared_ptr<StudyStore> open_study(const py::object& path_value)
         row["started"] = info.started;
         out->studies.append(row);
     }
+    // The rows of `rcplan study export`, as its JSON gives them.
+    out->tasks_json = study::export_json(runs).dump();
+    out->task_count = runs.size();
     for (const study::StoredRun& run : runs) {
-        py::dict row;
-        row["id"] = run.id;
-        row["study"] = run.study;
-        row["setting"] = run.task.setting_key;
-        row["method"] = run.task.method;
-        row["arguments"] = py::cast(run.task.arguments);
-        row["network_name"] = run.task.network_name;
-        row["network_hash"] = run.task.network_hash;
-        row["network_file"] = run.task.network_file;
-        row["repetition"] = run.task.repetition;
-        row["seed"] = run.task.seed;
-        row["best_cost"] = run.result.best_cost;
-        row["best_layout"] = run.result.best_layout;
-        row["best_generation"] = run.result.best_generation;
-        row["evaluations"] = run.result.evaluations;
-        row["evaluations_to_best"] = run.result.evaluations_to_best;
-        row["seconds_to_best"] = run.result.seconds_to_best;
-        row["seconds"] = run.result.seconds;
-        row["stopped"] = run.result.stopped;
-        out->runs.append(row);
-
         const auto points = static_cast<py::ssize_t>(run.result.curve.size());
         py::array_t<std::int32_t> step(points);
         py::array_t<double> minimum(points), average(points), maximum(points), seconds(points);
@@ -150,10 +134,11 @@ version.)doc")
             "Each study run the store records, a dict: name, plan_text, command_line, program_version, machine, "
             "started.")
         .def_property_readonly(
-            "tasks", [](const StudyStore& self) { return copied(self.runs); },
-            "Every finished task with its result, in the order written, a dict each: id, study, setting, method, "
-            "arguments, network_name, network_hash, network_file, repetition, seed, best_cost, best_layout, "
-            "best_generation, evaluations, evaluations_to_best, seconds_to_best, seconds, stopped.")
+            "tasks", [](const StudyStore& self) { return py::module_::import("json").attr("loads")(self.tasks_json); },
+            "Every finished task with its result, in the order written, a dict each with the keys of "
+            "`rcplan study export`: id, study, method, setting, options (those of `rcplan run` that replay it), "
+            "network, network_file, network_hash, repetition, seed_value, best_cost, best_layout, best_generation, "
+            "evaluations, evaluations_to_best, seconds_to_best, seconds, stopped.")
         .def(
             "curve",
             [](const StudyStore& self, std::size_t index) {
@@ -177,12 +162,12 @@ version.)doc")
                     throw py::import_error("Study.dataframe needs pandas, which is not installed; Study.tasks has "
                                            "the same rows as dicts");
                 }
-                return pandas.attr("DataFrame")(copied(self.runs));
+                return pandas.attr("DataFrame")(py::module_::import("json").attr("loads")(self.tasks_json));
             },
             "The tasks as a pandas DataFrame, one row a task (needs pandas; `tasks` does not).")
-        .def("__len__", [](const StudyStore& self) { return self.runs.size(); })
+        .def("__len__", [](const StudyStore& self) { return self.task_count; })
         .def("__repr__", [](const StudyStore& self) {
-            return "<rcplan.Study '" + self.path + "', " + std::to_string(self.runs.size()) + " tasks>";
+            return "<rcplan.Study '" + self.path + "', " + std::to_string(self.task_count) + " tasks>";
         });
 }
 
