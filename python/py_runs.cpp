@@ -296,7 +296,6 @@ RunRecord run_method(RunMethod method, const py::object& net_value, const py::kw
         else if (name == "neighbourhood") word = &words.neighbourhood;
         else if (name == "initial_set") word = &words.initial_set;
         else if (name == "tabu_interval") word = &words.tabu_interval;
-        else if (name == "threads") word = &words.threads;
         if (word) {
             *word = run_word(name.c_str(), value);
         } else if (name == "cost_model" || name == "model") {
@@ -304,6 +303,9 @@ RunRecord run_method(RunMethod method, const py::object& net_value, const py::kw
                 throw py::type_error(std::string(function) + "() takes model or cost_model, not both");
             model_given = true;
             words.cost_model = run_word(name.c_str(), value);
+        } else if (name == "threads") {
+            // A typed option of `rcplan run`, read as the command line reads it.
+            words.threads = std::to_string(whole_number(value, "--threads", 0, most_threads));
         } else if (name == "pc") {
             words.crossover = run_word("pc", value);
         } else if (name == "pm") {
@@ -375,8 +377,10 @@ RunRecord run_method(RunMethod method, const py::object& net_value, const py::kw
     out.seconds = result.seconds;
     out.stopped = result.stopped;
     out.record[record_method_field] = std::string(record_method_text(kept));
+    // As the history's JSON form: the completed count only when a stopped run has one.
     for (const RecordField& field : record_fields)
-        out.record[field.name] = kept.*field.member;
+        if (field.member != &eksperyment::completed_count || !kept.completed_count.empty())
+            out.record[field.name] = kept.*field.member;
     const auto points = static_cast<py::ssize_t>(kept.stats.size());
     py::array_t<std::int32_t> step(points);
     py::array_t<double> minimum(points), average(points), maximum(points);
@@ -391,7 +395,12 @@ RunRecord run_method(RunMethod method, const py::object& net_value, const py::kw
     out.minimum = minimum;
     out.average = average;
     out.maximum = maximum;
-    out.network = py::cast(std::make_shared<PyNetwork>(session->network));
+    Network priced = session->network;
+    std::vector<std::int32_t> best_flags(result.best_layout.size());
+    for (std::size_t p = 0; p < best_flags.size(); ++p)
+        best_flags[p] = result.best_layout[p] - '0';
+    priced.set_layout(best_flags);
+    out.network = py::cast(std::make_shared<PyNetwork>(std::move(priced)));
     if (watched.end.error)
         throw std::move(*watched.end.error);
     return out;
@@ -437,7 +446,7 @@ void bind_runs(py::module_& m)
         .def_readonly("minimum", &RunRecord::minimum, "Each generation's or step's lowest cost, a float64 array.")
         .def_readonly("average", &RunRecord::average, "... its average cost.")
         .def_readonly("maximum", &RunRecord::maximum, "... its highest cost.")
-        .def_readonly("network", &RunRecord::network, "The network the run priced on (drawn or given).")
+        .def_readonly("network", &RunRecord::network, "The network the run priced on (drawn or given), its reporting flags the best layout.")
         .def("__repr__", [](const RunRecord& r) {
             return "<rcplan.RunRecord " + r.method + " cost " + format_number(r.cost) + " at step " +
                    std::to_string(r.best_step) + ", " + std::to_string(r.evaluations) + " evaluations" +
