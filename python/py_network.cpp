@@ -3,6 +3,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -75,16 +77,18 @@ void with_element_type(const py::array& array, F&& f)
 // Copies n flags; returns the first position whose value is neither 0 nor 1, or
 // n when there is none.
 template <typename T>
-std::size_t copy_flags(const T* in, std::size_t n, std::int32_t* out) noexcept
+std::size_t copy_flags(const T* __restrict in, std::size_t n, std::int32_t* __restrict out) noexcept
 {
     using Unsigned = std::make_unsigned_t<T>;
-    unsigned bad = 0;
+    // A value other than 0 and 1 has a bit set above the lowest (a negative one
+    // its sign bit): one OR over all of them tells, and the loop vectorises.
+    Unsigned high = 0;
     for (std::size_t p = 0; p < n; ++p) {
         const auto value = static_cast<Unsigned>(in[p]);
-        bad |= static_cast<unsigned>(value > 1);
-        out[p] = static_cast<std::int32_t>(value);
+        high |= static_cast<Unsigned>(value & static_cast<Unsigned>(~Unsigned{1}));
+        out[p] = static_cast<std::int32_t>(value & 1u);
     }
-    if (bad == 0)
+    if (high == 0)
         return n;
     for (std::size_t p = 0; p < n; ++p)
         if (static_cast<Unsigned>(in[p]) > 1)
@@ -289,30 +293,53 @@ const Network& grid_network(const PyNetwork& network, const char* what)
     return network.grid();
 }
 
-LayoutArgument::LayoutArgument(const py::handle& value, std::int32_t size, const char* name)
+LayoutArgument::LayoutArgument(const py::handle& value, std::int32_t size, const char* name,
+                               std::vector<std::int32_t>* buffer)
 {
     const auto n = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
-    flags_.resize(n);
+    std::vector<std::int32_t>& out = buffer ? *buffer : own_;
     if (py::isinstance<py::str>(value)) {
         const std::string text = value.cast<std::string>();
         if (text.size() != n)
             throw py::value_error(std::string(name) + ": a text of " + std::to_string(n) + " 0s and 1s is needed, not " +
                                   std::to_string(text.size()) + " characters");
+        out.resize(n);
         for (std::size_t p = 0; p < n; ++p) {
             if (text[p] != '0' && text[p] != '1')
                 throw py::value_error(std::string(name) + ": '" + std::string(1, text[p]) + "' at position " +
                                       std::to_string(p) + " is neither 0 nor 1");
-            flags_[p] = text[p] - '0';
+            out[p] = text[p] - '0';
         }
+        flags_ = out;
         return;
     }
-    const py::array array = integer_array(value, name, true);
+    py::array array = integer_array(value, name, true);
     const bool flat = array.ndim() == 1 && static_cast<std::size_t>(array.shape(0)) == n;
     const bool square = array.ndim() == 2 && array.shape(0) == size && array.shape(1) == size;
     if (!flat && !square)
         throw py::value_error(std::string(name) + ": shape " + shape_text(array) + " is not (" + std::to_string(size) +
                               ", " + std::to_string(size) + ") or (" + std::to_string(n) + ",)");
-    const std::size_t bad = copy_flags(array, array.data(), n, flags_.data());
+    std::size_t bad = n;
+    if (array.dtype().kind() == 'i' && array.itemsize() == 4) {
+        const auto* in = static_cast<const std::int32_t*>(array.data());
+        std::uint32_t any = 0;
+        for (std::size_t p = 0; p < n; ++p)
+            any |= static_cast<std::uint32_t>(in[p]) & ~std::uint32_t{1};
+        for (std::size_t p = 0; any != 0 && p < n; ++p)
+            if (static_cast<std::uint32_t>(in[p]) > 1) {
+                bad = p;
+                break;
+            }
+        if (bad == n) {
+            flags_ = std::span<const std::int32_t>(in, n);
+            kept_ = std::move(array);
+            return;
+        }
+    } else {
+        out.resize(n);
+        bad = copy_flags(array, array.data(), n, out.data());
+        flags_ = out;
+    }
     if (bad != n)
         throw py::value_error(std::string(name) + ": the value at position " + std::to_string(bad) +
                               " is neither 0 nor 1");
@@ -392,9 +419,10 @@ and a random layout drawn from the seed. SIZE from 1 to 1000.)doc")
             [](const PyNetwork& self, const py::handle& layout, const std::string& model_name) {
                 const CostModel model = model_from_name(model_name);
                 const Network& grid = grid_network(self, "cost");
+                thread_local std::vector<std::int32_t> buffer;
                 std::optional<LayoutArgument> flags;
                 if (!layout.is_none())
-                    flags.emplace(layout, grid.size());
+                    flags.emplace(layout, grid.size(), "layout", &buffer);
                 const py::gil_scoped_release release;
                 PyNetwork::Lease pricer(self, model);
                 if (flags)
@@ -435,6 +463,43 @@ it reaches, an ordinary cell's the largest among the reporting cells it reaches.
              R"doc(The costs of many layouts, a float64 array: `layouts` is a 2-D array, one
 flat layout a row (count x N*N), or count x N x N. Priced on `threads` threads
 (0: one per core) with the GIL released; each cost is that of `cost`.)doc")
+        .def(
+            "_pricing_microseconds",
+            [](const PyNetwork& self, const py::handle& layout, const std::string& model_name, int repeat) {
+                // For the benchmark: the median times of the C++ pricing alone (the
+                // layout converted once, as `rcplan bench cost` times it) and of the
+                // layout's conversion as `cost` makes it.
+                const CostModel model = model_from_name(model_name);
+                const std::int32_t size = grid_network(self, "cost").size();
+                const auto median = [](std::vector<double>& values) {
+                    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                                     values.end());
+                    return values[values.size() / 2];
+                };
+                std::vector<double> converting;
+                std::vector<std::int32_t> buffer;
+                for (int k = 0; k < std::max(repeat, 1); ++k) {
+                    const auto start = std::chrono::steady_clock::now();
+                    const LayoutArgument converted(layout, size, "layout", &buffer);
+                    converting.push_back(
+                        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+                }
+                const LayoutArgument flags(layout, size);
+                std::vector<double> pricing;
+                {
+                    const py::gil_scoped_release release;
+                    PyNetwork::Lease pricer(self, model);
+                    self.price(*pricer, flags.flags());
+                    for (int k = 0; k < std::max(repeat, 1); ++k) {
+                        const auto start = std::chrono::steady_clock::now();
+                        self.price(*pricer, flags.flags());
+                        pricing.push_back(
+                            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+                    }
+                }
+                return py::make_tuple(median(pricing), median(converting));
+            },
+            py::arg("layout"), py::arg("model") = "rcplan", py::arg("repeat") = 1001)
         .def("__eq__",
              [](const PyNetwork& self, const py::object& other) {
                  if (!py::isinstance<PyNetwork>(other))

@@ -63,13 +63,19 @@ const Network& grid_network(const PyNetwork& network, const char* what);
 // A layout given from Python as flags in position order: a 0/1 text or a NumPy
 // array (or what NumPy makes one of) of bool or integers, N x N or flat. TypeError
 // for another type, ValueError for another shape or a value other than 0 and 1.
+// A C-ordered int32 array is read in place; any other is copied into `buffer`
+// when given (reused from call to call by one thread), else into a vector of its
+// own. Made and destroyed with the GIL held.
 class LayoutArgument {
 public:
-    LayoutArgument(const py::handle& value, std::int32_t size, const char* name = "layout");
+    LayoutArgument(const py::handle& value, std::int32_t size, const char* name = "layout",
+                   std::vector<std::int32_t>* buffer = nullptr);
     std::span<const std::int32_t> flags() const noexcept { return flags_; }
 
 private:
-    std::vector<std::int32_t> flags_;
+    py::array kept_;  // the array read in place
+    std::vector<std::int32_t> own_;
+    std::span<const std::int32_t> flags_;
 };
 
 } // namespace rcplan::python
