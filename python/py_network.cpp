@@ -226,7 +226,10 @@ py::array cost_many(const PyNetwork& network, const py::handle& layouts, const s
     const auto row_bytes = static_cast<std::size_t>(n * array.itemsize());
     {
         const py::gil_scoped_release release;
-        WorkerPool pool(threads);
+        // A thread is started only for a share of the work worth its start: about
+        // 16384 cells to price, a few hundred microseconds.
+        const std::size_t worth = std::max<std::size_t>(1, count * static_cast<std::size_t>(n) / 16384);
+        WorkerPool pool(static_cast<unsigned>(std::min<std::size_t>(resolve_thread_count(threads), worth)));
         std::vector<RowWorker> workers(pool.thread_count());
         pool.run(count, pool.thread_count(), [&](unsigned worker, std::size_t item) {
             RowWorker& state = workers[worker];
