@@ -96,15 +96,21 @@ std::size_t copy_flags(const T* __restrict in, std::size_t n, std::int32_t* __re
     return n;
 }
 
-// The flags of n cells at `data`, element type of `array`; the bad position or n.
-std::size_t copy_flags(const py::array& array, const void* data, std::size_t n, std::int32_t* out)
+// Copies the flags of n cells at `data`; returns the bad position or n.
+using FlagCopy = std::size_t (*)(const void* data, std::size_t n, std::int32_t* out);
+
+// The copy for the array's element type, chosen with the GIL held: the copy
+// itself touches no Python object, so it may run without the GIL.
+FlagCopy flag_copy(const py::array& array)
 {
-    std::size_t bad = n;
+    FlagCopy copy = nullptr;
     with_element_type(array, [&](auto type) {
         using T = std::remove_const_t<std::remove_pointer_t<decltype(type)>>;
-        bad = copy_flags(static_cast<const T*>(data), n, out);
+        copy = [](const void* data, std::size_t n, std::int32_t* out) {
+            return copy_flags(static_cast<const T*>(data), n, out);
+        };
     });
-    return bad;
+    return copy;
 }
 
 // A weight grid of a network made from arrays: N x N integers within 32 bits.
@@ -224,6 +230,7 @@ py::array cost_many(const PyNetwork& network, const py::handle& layouts, const s
     double* out = costs.mutable_data();
     const auto* data = static_cast<const char*>(array.data());
     const auto row_bytes = static_cast<std::size_t>(n * array.itemsize());
+    const FlagCopy copy = flag_copy(array);
     {
         const py::gil_scoped_release release;
         // A thread is started only for a share of the work worth its start: about
@@ -237,8 +244,7 @@ py::array cost_many(const PyNetwork& network, const py::handle& layouts, const s
                 state.lease.emplace(network, model);
                 state.flags.resize(static_cast<std::size_t>(n));
             }
-            const std::size_t bad =
-                copy_flags(array, data + item * row_bytes, static_cast<std::size_t>(n), state.flags.data());
+            const std::size_t bad = copy(data + item * row_bytes, static_cast<std::size_t>(n), state.flags.data());
             if (bad != static_cast<std::size_t>(n))
                 throw std::invalid_argument("layouts: layout " + std::to_string(item) + " has a value other than 0 and 1 at position " +
                                             std::to_string(bad));
@@ -340,7 +346,7 @@ LayoutArgument::LayoutArgument(const py::handle& value, std::int32_t size, const
         }
     } else {
         out.resize(n);
-        bad = copy_flags(array, array.data(), n, out.data());
+        bad = flag_copy(array)(array.data(), n, out.data());
         flags_ = out;
     }
     if (bad != n)

@@ -366,7 +366,7 @@ RunRecord run_method(RunMethod method, const py::object& net_value, const py::kw
         raise_failed(watched.outcome, end_messages);
 
     const MethodResult& result = *watched.outcome.result;
-    const eksperyment& kept = session->history.back();
+    const eksperyment kept = session->history.empty() ? eksperyment{} : session->history.back();
     RunRecord out;
     out.method = std::string(method_word(method));
     out.cost = result.best_cost;
