@@ -133,3 +133,16 @@ def test_ctrl_c_stops_a_run_and_keeps_its_best():
     assert 0 < len(run.minimum) < 500
     assert run.record["completed_count"] == str(len(run.minimum))
     assert run.network.cost(run.layout) == run.cost == run.minimum.min()
+
+
+def test_a_progress_returning_false_stops_a_run():
+    net = rcplan.Network.generate(100, 4)
+    calls = []
+
+    def progress(seconds, best):
+        calls.append(best)
+        return False
+
+    run = rcplan.run_ga(net, iterations=500, population=100, threads=2, progress=progress)
+    assert run.stopped and len(calls) == 1
+    assert 0 < len(run.minimum) < 500 and run.cost <= calls[0]
