@@ -509,6 +509,13 @@ flat layout a row (count x N*N), or count x N x N. Priced on `threads` threads
                 return py::make_tuple(median(pricing), median(converting));
             },
             py::arg("layout"), py::arg("model") = "rcplan", py::arg("repeat") = 1001)
+        .def(py::pickle(
+            // Pickled as its network file's text, so a copy is the network to the bit
+            // (flags other than 0 and 1 of a loaded file included).
+            [](const PyNetwork& self) { return py::bytes(network_file_text(self.grid())); },
+            [](const py::bytes& text) {
+                return std::make_shared<PyNetwork>(load_network_text(text.cast<std::string>()).network);
+            }))
         .def("__eq__",
              [](const PyNetwork& self, const py::object& other) {
                  if (!py::isinstance<PyNetwork>(other))

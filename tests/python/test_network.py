@@ -1,6 +1,9 @@
 """Networks: drawn as rcplan run draws them, made from arrays, loaded and saved
 in the network file format."""
 
+import copy
+import pickle
+
 import numpy as np
 import pytest
 
@@ -99,3 +102,13 @@ def test_load_errors_carry_the_command_lines_message(tmp_path):
 def test_generate_refuses_what_no_run_draws(size, seed, error):
     with pytest.raises(error):
         rcplan.Network.generate(size, seed)
+
+
+def test_a_pickled_network_is_the_same_network(tmp_path):
+    odd = tmp_path / "odd.txt"
+    odd.write_bytes(b"".join(b"%d\r\n%d\r\n%d\r\n" % (flag, p, 2 * p) for p, flag in enumerate([0, 1, 7, -2])))
+    for net in (rcplan.Network.generate(9, 4), rcplan.Network.load(odd)):
+        for other in (pickle.loads(pickle.dumps(net)), copy.deepcopy(net)):
+            assert other == net
+            np.testing.assert_array_equal(other.reporting, net.reporting)
+            assert other.cost() == net.cost()
