@@ -178,10 +178,10 @@ WatchEnd run_watched(const std::function<void()>& work, std::atomic<bool>& stop,
 
 py::array layout_array(const std::string& text, std::int32_t size)
 {
-    py::array_t<bool> array({size, size});
-    bool* out = array.mutable_data();
+    py::array_t<std::int8_t> array({size, size});
+    std::int8_t* out = array.mutable_data();
     for (std::size_t p = 0; p < text.size() && p < static_cast<std::size_t>(size) * static_cast<std::size_t>(size); ++p)
-        out[p] = text[p] == '1';
+        out[p] = text[p] == '1' ? 1 : 0;
     return array;
 }
 

@@ -88,7 +88,7 @@ struct WatchEnd {
 // `work` itself is rethrown here.
 WatchEnd run_watched(const std::function<void()>& work, std::atomic<bool>& stop, const std::function<bool()>& tick);
 
-// The layout text "0110..." as a N x N NumPy bool array.
+// The layout text "0110..." as an N x N NumPy int8 array of 0 and 1.
 py::array layout_array(const std::string& text, std::int32_t size);
 
 // A Python int of a 128-bit total.

@@ -210,10 +210,15 @@ void bind_exact(py::module_& m)
     py::class_<ExactAnswer>(m, "ExactResult", "What `exact` found.")
         .def_readonly("cost", &ExactAnswer::cost, "The optimum cost (the best found when not proven).")
         .def_readonly("total", &ExactAnswer::total, "The optimum's exact total: cost = total / total call weight.")
-        .def_readonly("layout", &ExactAnswer::layout, "An optimal layout (the first in layout text order), N x N bool.")
+        .def_readonly("layout", &ExactAnswer::layout, "An optimal layout (the first in layout text order), an N x N int8 array of 0 and 1.")
         .def_readonly("layout_text", &ExactAnswer::layout_text)
         .def_readonly("optimal_count", &ExactAnswer::optimal_count,
                       "The layouts whose cost equals the optimum bit for bit; None when not proven.")
+        .def_property_readonly(
+            "optimum", [](const ExactAnswer& a) { return a.cost; }, "The same as `cost`.")
+        .def_property_readonly(
+            "optimal_layouts", [](const ExactAnswer& a) { return a.optimal_count; },
+            "The same as `optimal_count`, by its name in `rcplan exact --json`.")
         .def_readonly("proven", &ExactAnswer::proven, "False when stopped: the layout is then the best found so far.")
         .def_readonly("method", &ExactAnswer::method, "\"enumerate\" or \"branch-and-bound\".")
         .def_readonly("examined", &ExactAnswer::examined, "Layouts priced (enumeration) or nodes bounded.")

@@ -34,7 +34,7 @@ def test_exact_gives_what_rcplan_exact_gives(saved, tmp_path, model, name, metho
     got = rcplan.exact(net, model=model, method=method, threads=2)
     assert got.proven and cli["proven"]
     assert (got.cost, got.total, got.layout_text) == (cli["cost"], cli["total"], cli["layout"])
-    assert got.optimal_count == cli["optimal_layouts"]
+    assert got.optimal_count == got.optimal_layouts == cli["optimal_layouts"] and got.optimum == got.cost
     assert got.method == cli["method"] and got.model == model
     assert got.lower_bound_cost is None
     assert net.cost(got.layout, model=model) == got.cost

@@ -34,7 +34,7 @@ def test_solve_finds_what_rcplan_solve_finds(saved, tmp_path, network, model, se
     assert result.evaluations == cli["evaluations"]
     assert result.threads == threads and result.seed == seed and result.model == model
     assert not result.stopped
-    assert result.layout.shape == (net.size, net.size) and result.layout.dtype == bool
+    assert result.layout.shape == (net.size, net.size) and result.layout.dtype == np.int8
     assert net.cost(result.layout, model=model) == result.cost
     if model == "literature":
         assert result.total == cli["total"]
