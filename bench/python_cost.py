@@ -48,11 +48,12 @@ def main():
     print("load:", " ".join(f"{v:.2f}" for v in os.getloadavg()), f"on {os.cpu_count()} cores")
     print()
     # The C++ pricing timed twice: by `rcplan bench cost` in its own process, and in
-    # this process on the same layout (Network._pricing_microseconds), in turns with
-    # the Python calls; the overhead is the call against the latter, the least of
-    # five rounds of each on a loaded machine.
+    # this process on the same layout (Network._pricing_microseconds, which times the
+    # layout's conversion from NumPy too), in turns with the Python calls; the
+    # overhead is the call against the latter, the least of five rounds of each on
+    # a loaded machine.
     print(f"{'network':>10} {'model':>10} {'layout':>8} {'bench cost':>11} {'C++ here':>9} {'Python':>9} "
-          f"{'overhead':>9}   (µs a call)")
+          f"{'overhead':>9} {'of it, conversion':>18}   (µs a call)")
     with tempfile.TemporaryDirectory() as folder:
         for size, repeat, batch in [(10, 20001, 2000), (100, 2001, 100), (300, 101, 5)]:
             net = rcplan.Network.generate(size, 1)
@@ -60,14 +61,17 @@ def main():
             net.save(path)
             for model in ("rcplan", "literature"):
                 cpp = cpp_median_microseconds(arguments.rcplan, path, model, repeat)
-                for name, layout in [("bool", net.reporting.astype(bool)), ("int32", net.reporting),
+                for name, layout in [("bool", net.reporting.astype(bool)), ("int8", net.reporting.astype(np.int8)),
+                                     ("int32", net.reporting),
                                      ("int64", net.reporting.astype(np.int64))]:
-                    here, python = [], []
+                    here, conversion, python = [], [], []
                     for _ in range(5):
-                        here.append(net._pricing_microseconds(layout, model, repeat))
+                        pricing, converting = net._pricing_microseconds(layout, model, repeat)
+                        here.append(pricing)
+                        conversion.append(converting)
                         python.append(python_median_microseconds(net, layout, model, 21, batch))
                     print(f"{size:>4} x {size:<4} {model:>10} {name:>8} {cpp:>11.3f} {min(here):>9.3f} "
-                          f"{min(python):>9.3f} {min(python) - min(here):>9.3f}")
+                          f"{min(python):>9.3f} {min(python) - min(here):>9.3f} {min(conversion):>18.3f}")
     print()
 
     net = rcplan.Network.generate(arguments.size, 1)
