@@ -52,11 +52,6 @@ public:
         if (!best_ || cost < *best_)
             best_ = cost;
     }
-    void progress(std::int32_t done, std::int32_t) override
-    {
-        const std::lock_guard lock(mutex_);
-        done_ = done;
-    }
     std::optional<double> best() const
     {
         const std::lock_guard lock(mutex_);
@@ -66,11 +61,11 @@ public:
 private:
     mutable std::mutex mutex_;
     std::optional<double> best_;
-    std::int32_t done_ = 0;
 };
 
-// The outcome of a run as Python sees it: the messages raised when there is no
-// result, else the result (and a warning for the messages of its end).
+// Raises the messages of a failed run (or of its end) as the exception they call
+// for: MemoryError when it ran out of memory, OSError for a file's error, else
+// RuntimeError.
 void raise_failed(const RunOutcome& outcome, const std::vector<RunMessage>& end_messages)
 {
     std::vector<RunMessage> messages = end_messages;
