@@ -31,7 +31,7 @@ std::int64_t whole_number(const py::handle& value, const char* name, std::int64_
     const std::string message = std::string(name) + " must be a whole number from " + std::to_string(lowest) +
                                 " to " + std::to_string(highest);
     if (py::isinstance<py::bool_>(value) || !PyIndex_Check(value.ptr()))
-        throw py::type_error(message + ", not " + std::string(py::str(py::type::of(value).attr("__name__"))));
+        throw ArgumentTypeError(message + ", not " + std::string(py::str(py::type::of(value).attr("__name__"))));
     const py::int_ number = py::reinterpret_steal<py::int_>(PyNumber_Index(value.ptr()));
     if (!number)
         throw py::error_already_set();
@@ -212,10 +212,27 @@ Errors carry the command line's message: ValueError for a bad value, TypeError
 for a value of the wrong type, OSError for a file.)doc";
     m.attr("__version__") = RCPLAN_VERSION;
 
+    // A TypeError that is also a ValueError (as NumPy's AxisError is a ValueError
+    // and an IndexError): a value of the wrong type is a bad value too.
+    static PyObject* argument_type_error = [] {
+        PyObject* bases = PyTuple_Pack(2, PyExc_TypeError, PyExc_ValueError);
+        PyObject* type = PyErr_NewExceptionWithDoc(
+            "rcplan.ArgumentTypeError",
+            "A value of the wrong type: a TypeError, and a ValueError too, so that either catches it.", bases,
+            nullptr);
+        Py_XDECREF(bases);
+        return type;
+    }();
+    if (argument_type_error == nullptr)
+        throw py::error_already_set();
+    m.attr("ArgumentTypeError") = py::reinterpret_borrow<py::object>(argument_type_error);
+
     py::register_exception_translator([](std::exception_ptr error) {
         try {
             if (error)
                 std::rethrow_exception(error);
+        } catch (const ArgumentTypeError& wrong) {
+            PyErr_SetString(argument_type_error, wrong.what());
         } catch (const FileError& file) {
             PyErr_SetString(PyExc_OSError, file.what());
         } catch (const std::system_error& system) {

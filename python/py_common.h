@@ -30,11 +30,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised as rcplan.ArgumentTypeError, a TypeError that is a ValueError too: a
+// value of the wrong type (a float array as a layout, a bool as a count), which
+// either kind of handler catches.
+class ArgumentTypeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The model a name stands for; ValueError naming `parameter` for any other text.
 CostModel model_from_name(const std::string& name, const char* parameter = "model");
 
 // A whole number of a range, or ValueError "<name> must be a whole number from
-// <lowest> to <highest>"; a bool or a float is refused with TypeError.
+// <lowest> to <highest>"; a bool or a float is refused with ArgumentTypeError.
 std::int64_t whole_number(const py::handle& value, const char* name, std::int64_t lowest, std::int64_t highest);
 
 // The messages of a run's check or end joined as `rcplan` prints them, one a line.

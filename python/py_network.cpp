@@ -43,12 +43,12 @@ py::array integer_array(const py::handle& value, const std::string& name, bool a
     py::array array = py::array::ensure(value, py::array::c_style);
     if (!array) {
         PyErr_Clear();
-        throw py::type_error(name + ": a NumPy array of " + (allow_bool ? "bool or " : "") + "integers is needed, not " +
+        throw ArgumentTypeError(name + ": a NumPy array of " + (allow_bool ? "bool or " : "") + "integers is needed, not " +
                              py::str(py::type::of(value).attr("__name__")).cast<std::string>());
     }
     const char kind = array.dtype().kind();
     if (!(kind == 'i' || kind == 'u' || (allow_bool && kind == 'b')))
-        throw py::type_error(name + ": a NumPy array of " + (allow_bool ? "bool or " : "") + "integers is needed, not " +
+        throw ArgumentTypeError(name + ": a NumPy array of " + (allow_bool ? "bool or " : "") + "integers is needed, not " +
                              dtype_text(array));
     return array;
 }
@@ -70,7 +70,7 @@ void with_element_type(const py::array& array, F&& f)
     case 8:
         return is_signed ? f(static_cast<const std::int64_t*>(nullptr)) : f(static_cast<const std::uint64_t*>(nullptr));
     default:
-        throw py::type_error("an array of " + dtype_text(array) + " is not taken");
+        throw ArgumentTypeError("an array of " + dtype_text(array) + " is not taken");
     }
 }
 

@@ -130,7 +130,7 @@ std::optional<double> seconds_budget(const py::handle& value)
     if (value.is_none())
         return std::nullopt;
     if (py::isinstance<py::bool_>(value) || !(py::isinstance<py::float_>(value) || PyIndex_Check(value.ptr())))
-        throw py::type_error("seconds: a number of seconds is needed, not " +
+        throw ArgumentTypeError("seconds: a number of seconds is needed, not " +
                              py::str(py::type::of(value).attr("__name__")).cast<std::string>());
     const double seconds = py::reinterpret_borrow<py::object>(value).cast<double>();
     if (std::isnan(seconds))
@@ -244,12 +244,12 @@ std::string run_word(const char* name, const py::handle& value)
     if (py::isinstance<py::str>(value))
         return value.cast<std::string>();
     if (py::isinstance<py::bool_>(value))
-        throw py::type_error(std::string(name) + ": a number or a text is needed, not bool");
+        throw ArgumentTypeError(std::string(name) + ": a number or a text is needed, not bool");
     if (PyIndex_Check(value.ptr()))
         return py::str(py::int_(py::reinterpret_borrow<py::object>(value))).cast<std::string>();
     if (py::isinstance<py::float_>(value))
         return py::repr(value).cast<std::string>();
-    throw py::type_error(std::string(name) + ": a number or a text is needed, not " +
+    throw ArgumentTypeError(std::string(name) + ": a number or a text is needed, not " +
                          py::str(py::type::of(value).attr("__name__")).cast<std::string>());
 }
 

@@ -165,3 +165,12 @@ def test_pricing_releases_the_gil():
         if best_ratio < 0.85:
             break
     assert best_ratio < 0.85, f"two threads took {best_ratio:.2f} of the time one after the other"
+
+
+def test_a_value_of_the_wrong_type_is_a_type_error_and_a_value_error():
+    net = rcplan.Network.generate(N, 1)
+    for refused in (lambda: net.cost(np.zeros((N, N))), lambda: net.cost_many(GOOD[None], threads=1.0),
+                    lambda: rcplan.Network.generate(4.0, 1)):
+        for error in (TypeError, ValueError, rcplan.ArgumentTypeError):
+            with pytest.raises(error):
+                refused()
