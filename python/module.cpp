@@ -208,8 +208,9 @@ small network (exact), the genetic algorithm and the tabu search of `rcplan run`
 A layout is a NumPy array of bool or integers (0 and 1), N x N or flat in
 position order (cell (r, c) at r * N + c), or a text of 0s and 1s.
 
-Errors carry the command line's message: ValueError for a bad value, TypeError
-for a value of the wrong type, OSError for a file.)doc";
+Errors carry the command line's message: ValueError for a bad value,
+ArgumentTypeError (a TypeError and a ValueError) for a value of the wrong type,
+OSError for a file.)doc";
     m.attr("__version__") = RCPLAN_VERSION;
 
     // A TypeError that is also a ValueError (as NumPy's AxisError is a ValueError
