@@ -93,7 +93,7 @@ struct ExactAnswer {
     std::string model;
 };
 
-ExactAnswer exact(const PyNetwork& net, const std::string& model_name, const py::handle& threads_value,
+ExactAnswer exact(const PyNetwork& net, const std::string& model_name, const py::object& threads_value,
                   const std::string& method, bool force, const py::object& workdir)
 {
     const CostModel model = model_from_name(model_name);

@@ -181,8 +181,8 @@ Network loaded_network(const std::string& file)
     }
 }
 
-std::shared_ptr<PyNetwork> network_from_arrays(const py::handle& call, const py::handle& update,
-                                               const py::handle& reporting)
+std::shared_ptr<PyNetwork> network_from_arrays(const py::object& call, const py::object& update,
+                                               const py::object& reporting)
 {
     std::int32_t size = 0;
     const std::vector<std::int32_t> calls = grid_values(call, "call", size);
@@ -209,8 +209,8 @@ struct RowWorker {
     std::vector<std::int32_t> flags;
 };
 
-py::array cost_many(const PyNetwork& network, const py::handle& layouts, const std::string& model_name,
-                    const py::handle& threads_value)
+py::array cost_many(const PyNetwork& network, const py::object& layouts, const std::string& model_name,
+                    const py::object& threads_value)
 {
     const CostModel model = model_from_name(model_name);
     const auto threads = static_cast<unsigned>(whole_number(threads_value, "threads", 0, most_threads));
@@ -376,7 +376,7 @@ update weight), as `rcplan cost FILE` reads it. ValueError for a value that is n
 integer ("FILE:LINE: ..."), OSError for a file that cannot be read.)doc")
         .def_static(
             "generate",
-            [](const py::handle& size_value, const py::handle& seed_value) {
+            [](const py::object& size_value, const py::object& seed_value) {
                 const auto size = static_cast<std::int32_t>(whole_number(size_value, "size", 1, largest_loadable_size));
                 RandomSource random;
                 random.seed = static_cast<std::uint32_t>(whole_number(seed_value, "seed", 0, 4294967295));
@@ -416,7 +416,7 @@ and a random layout drawn from the seed. SIZE from 1 to 1000.)doc")
             py::arg("path"), "Writes the network file `Network.load` and `rcplan` read (lines ended by CR LF).")
         .def(
             "with_layout",
-            [](const PyNetwork& self, const py::handle& layout) {
+            [](const PyNetwork& self, const py::object& layout) {
                 Network network = grid_network(self, "with_layout");
                 const LayoutArgument flags(layout, network.size());
                 network.set_layout(flags.flags());
@@ -425,7 +425,7 @@ and a random layout drawn from the seed. SIZE from 1 to 1000.)doc")
             py::arg("layout"), "A copy of the network whose reporting flags are the layout.")
         .def(
             "cost",
-            [](const PyNetwork& self, const py::handle& layout, const std::string& model_name) {
+            [](const PyNetwork& self, const py::object& layout, const std::string& model_name) {
                 const CostModel model = model_from_name(model_name);
                 const Network& grid = grid_network(self, "cost");
                 thread_local std::vector<std::int32_t> buffer;
@@ -445,7 +445,7 @@ the model, "rcplan" or "literature": exactly the value `rcplan cost` prints for
 the network file with that layout, unrounded.)doc")
         .def(
             "vicinities",
-            [](const PyNetwork& self, const py::handle& layout, const std::string& model_name) {
+            [](const PyNetwork& self, const py::object& layout, const std::string& model_name) {
                 const CostModel model = model_from_name(model_name);
                 const Network& grid = grid_network(self, "vicinities");
                 std::optional<LayoutArgument> flags;
@@ -474,7 +474,7 @@ flat layout a row (count x N*N), or count x N x N. Priced on `threads` threads
 (0: one per core) with the GIL released; each cost is that of `cost`.)doc")
         .def(
             "_pricing_microseconds",
-            [](const PyNetwork& self, const py::handle& layout, const std::string& model_name, int repeat) {
+            [](const PyNetwork& self, const py::object& layout, const std::string& model_name, int repeat) {
                 // For the benchmark: the median times of the C++ pricing alone (the
                 // layout converted once, as `rcplan bench cost` times it) and of the
                 // layout's conversion as `cost` makes it.

@@ -140,9 +140,9 @@ std::optional<double> seconds_budget(const py::handle& value)
     return seconds;
 }
 
-SolveResult solve(const PyNetwork& net, const py::handle& seconds_value, const py::handle& evaluations_value,
-                  const py::handle& seed_value, const py::handle& threads_value, const std::string& model_name,
-                  const py::handle& start, const py::object& progress, const py::object& workdir)
+SolveResult solve(const PyNetwork& net, const py::object& seconds_value, const py::object& evaluations_value,
+                  const py::object& seed_value, const py::object& threads_value, const std::string& model_name,
+                  const py::object& start, const py::object& progress, const py::object& workdir)
 {
     const CostModel model = model_from_name(model_name);
     const Network& grid = grid_network(net, "solve");
