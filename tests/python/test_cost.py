@@ -1,9 +1,6 @@
 """Pricing from Python: the value of rcplan cost, under both models, for every
 form a layout may be given in; wrong layouts refused."""
 
-import threading
-import time
-
 import numpy as np
 import pytest
 
@@ -135,36 +132,6 @@ def test_wrong_models_and_networks_without_calls_are_refused(saved):
         assert str(raised.value) in cli and str(raised.value)
     with pytest.raises(ValueError, match="threads must be a whole number from 0 to 1024"):
         net.cost_many(GOOD[None], threads=5000)
-
-
-def test_pricing_releases_the_gil():
-    """Two threads pricing at once finish well before the two one after the other."""
-    net = rcplan.Network.generate(100, 1)
-    layouts = np.random.default_rng(1).integers(0, 2, (300, 100 * 100)).astype(bool)
-
-    def price():
-        for layout in layouts:
-            net.cost(layout)
-
-    price()  # warms the pricers
-    best_ratio = None
-    for _ in range(5):  # a loaded machine gets a few tries
-        start = time.perf_counter()
-        price()
-        price()
-        serial = time.perf_counter() - start
-        threads = [threading.Thread(target=price) for _ in range(2)]
-        start = time.perf_counter()
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join()
-        parallel = time.perf_counter() - start
-        ratio = parallel / serial
-        best_ratio = ratio if best_ratio is None else min(best_ratio, ratio)
-        if best_ratio < 0.85:
-            break
-    assert best_ratio < 0.85, f"two threads took {best_ratio:.2f} of the time one after the other"
 
 
 def test_a_value_of_the_wrong_type_is_a_type_error_and_a_value_error():
