@@ -6,19 +6,25 @@ import threading
 import time
 
 import numpy as np
+import pytest
 
 import rcplan
 
+NET = rcplan.Network.generate(100, 1)
+LAYOUTS = np.random.default_rng(1).integers(0, 2, (300, 100 * 100)).astype(bool)
 
-def test_pricing_releases_the_gil():
-    """Two threads pricing at once finish well before the two one after the other."""
-    net = rcplan.Network.generate(100, 1)
-    layouts = np.random.default_rng(1).integers(0, 2, (300, 100 * 100)).astype(bool)
 
-    def price():
-        for layout in layouts:
-            net.cost(layout)
+def one_by_one():
+    for layout in LAYOUTS:
+        NET.cost(layout)
 
+
+def all_at_once():
+    NET.cost_many(LAYOUTS, threads=1)
+
+
+@pytest.mark.parametrize("price", [one_by_one, all_at_once])
+def test_pricing_releases_the_gil(price):
     price()  # warms the pricers
     best_ratio = None
     for _ in range(5):  # a loaded machine gets a few tries
