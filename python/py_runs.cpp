@@ -103,6 +103,9 @@ WatchedRun watched_run(Session& session, const PreparedRun& run, const py::objec
             return !(py::isinstance<py::bool_>(answer) && !answer.cast<bool>());
         };
     }
+    if (!progress.is_none() && !PyCallable_Check(progress.ptr()))
+        throw ArgumentTypeError("progress: a callable is needed, not " +
+                                py::str(py::type::of(progress).attr("__name__")).cast<std::string>());
     session.stop_requested = false;
     watched.end = run_watched([&] { watched.outcome = execute_run(session, run, display); }, session.stop_requested,
                               tick);

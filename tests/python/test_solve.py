@@ -71,6 +71,7 @@ NET = rcplan.Network.generate(8, 1)
     (dict(threads=True), TypeError, "threads must be a whole number"),
     (dict(model="hex"), ValueError, "model: 'hex' is not one of rcplan, literature"),
     (dict(start=np.ones((7, 7), dtype=bool)), ValueError, "start: shape (7, 7) is not (8, 8) or (64,)"),
+    (dict(progress=5), TypeError, "progress: a callable is needed, not int"),
 ])
 def test_wrong_parameters_are_refused(arguments, error, words):
     with pytest.raises(error) as raised:
