@@ -50,6 +50,9 @@ py::array integer_array(const py::handle& value, const std::string& name, bool a
     if (!(kind == 'i' || kind == 'u' || (allow_bool && kind == 'b')))
         throw ArgumentTypeError(name + ": a NumPy array of " + (allow_bool ? "bool or " : "") + "integers is needed, not " +
                              dtype_text(array));
+    // Values of the other byte order are read in this machine's.
+    if (!array.dtype().attr("isnative").cast<bool>())
+        array = py::array::ensure(array.attr("astype")(array.dtype().attr("newbyteorder")("=")), py::array::c_style);
     return array;
 }
 

@@ -112,3 +112,14 @@ def test_a_pickled_network_is_the_same_network(tmp_path):
             assert other == net
             np.testing.assert_array_equal(other.reporting, net.reporting)
             assert other.cost() == net.cost()
+
+
+def test_arrays_of_the_other_byte_order_are_read_by_their_values():
+    call = np.arange(16, dtype=">i4").reshape(4, 4)
+    update = np.arange(16, dtype=">u2").reshape(4, 4)[::-1]
+    reporting = np.eye(4, dtype=">i8")
+    net = rcplan.Network(call, update, reporting)
+    np.testing.assert_array_equal(net.call, call)
+    np.testing.assert_array_equal(net.update, update)
+    assert net.cost(np.eye(4, dtype=">i2")) == net.cost() == net.cost(np.eye(4, dtype=np.int8))
+    np.testing.assert_array_equal(net.cost_many(np.eye(4, dtype=">i4").reshape(1, 16)), [net.cost()])
