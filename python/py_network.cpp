@@ -4,6 +4,7 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <limits>
 #include <optional>
@@ -51,7 +52,9 @@ py::array integer_array(const py::handle& value, const std::string& name, bool a
         throw ArgumentTypeError(name + ": a NumPy array of " + (allow_bool ? "bool or " : "") + "integers is needed, not " +
                              dtype_text(array));
     // Values of the other byte order are read in this machine's.
-    if (!array.dtype().attr("isnative").cast<bool>())
+    const char order = array.dtype().byteorder();
+    const char native = std::endian::native == std::endian::little ? '<' : '>';
+    if (order != '=' && order != '|' && order != native)
         array = py::array::ensure(array.attr("astype")(array.dtype().attr("newbyteorder")("=")), py::array::c_style);
     return array;
 }
