@@ -284,8 +284,10 @@ PyNetwork::Lease::Lease(const PyNetwork& owner, CostModel model) : owner_(owner)
 PyNetwork::Lease::~Lease()
 {
     const std::lock_guard lock(owner_.pricers_mutex_);
-    // A handful is kept: as many as threads have priced at once, up to one per core.
-    static const unsigned kept = resolve_thread_count(0);
+    // A few are kept, enough for the threads of a notebook that price one layout
+    // at a time; cost_many's other workers make theirs for the call, whose work
+    // arrays (megabytes on a large network) are not held after it.
+    constexpr std::size_t kept = 4;
     if (owner_.pricers_.size() < kept)
         owner_.pricers_.push_back(std::move(pricer_));
 }
