@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -67,7 +68,7 @@ std::filesystem::path make_temporary_folder()
         base = "/tmp";
     std::string pattern = (base / "rcplan-python-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
-        throw FileError(file_error(errno, "cannot create folder", pattern).what());
+        throw file_error(errno, "cannot create folder", pattern);
     return pattern;
 }
 
@@ -85,7 +86,8 @@ WorkFolder::WorkFolder(const py::object& workdir)
     std::filesystem::create_directories(path_, error);
     if (error || !std::filesystem::is_directory(path_))
         throw FileError("cannot create folder '" + path_.string() + "': " +
-                        (error ? error.message() : std::string("not a folder")));
+                            (error ? error.message() : std::string("not a folder")),
+                        error ? error.value() : ENOTDIR);
 }
 
 WorkFolder::~WorkFolder()
@@ -191,6 +193,20 @@ py::object total_object(CostTotal total)
     return py::reinterpret_steal<py::object>(PyLong_FromString(text.c_str(), nullptr, 10));
 }
 
+void set_os_error(int error, const char* message)
+{
+    if (error == 0) {
+        PyErr_SetString(PyExc_OSError, message);
+        return;
+    }
+    // OSError(errno, text) is made the errno's subclass by Python itself.
+    PyObject* arguments = Py_BuildValue("(is)", error, message);
+    if (arguments != nullptr) {
+        PyErr_SetObject(PyExc_OSError, arguments);
+        Py_DECREF(arguments);
+    }
+}
+
 } // namespace rcplan::python
 
 PYBIND11_MODULE(rcplan, m)
@@ -235,9 +251,11 @@ OSError for a file.)doc";
         } catch (const ArgumentTypeError& wrong) {
             PyErr_SetString(argument_type_error, wrong.what());
         } catch (const FileError& file) {
-            PyErr_SetString(PyExc_OSError, file.what());
+            set_os_error(file.error(), file.what());
         } catch (const std::system_error& system) {
-            PyErr_SetString(PyExc_OSError, system.what());
+            const std::error_category& category = system.code().category();
+            const bool has_errno = category == std::generic_category() || category == std::system_category();
+            set_os_error(has_errno ? system.code().value() : 0, system.what());
         }
     });
 

@@ -24,10 +24,16 @@ namespace rcplan::python {
 
 namespace py = pybind11;
 
-// Raised as OSError: a file or folder that cannot be read or written.
+// Raised as OSError: a file or folder that cannot be read or written. With an
+// errno Python picks its subclass (FileNotFoundError for ENOENT, ...), as it does
+// for the std::system_error of a file, which is raised the same way.
 class FileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileError(const std::string& message, int error = 0) : std::runtime_error(message), error_(error) {}
+    int error() const noexcept { return error_; }
+
+private:
+    int error_;
 };
 
 // Raised as rcplan.ArgumentTypeError, a TypeError that is a ValueError too: a
@@ -37,6 +43,9 @@ class ArgumentTypeError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Sets Python's OSError of an errno (0: none) and a message.
+void set_os_error(int error, const char* message);
 
 // The model a name stands for; ValueError naming `parameter` for any other text.
 CostModel model_from_name(const std::string& name, const char* parameter = "model");

@@ -138,8 +138,8 @@ ExactAnswer exact(const PyNetwork& net, const std::string& model_name, const py:
         folder.emplace(workdir);
         try {
             ensure_result_folder(folder->path() / result_folder_name);
-        } catch (const std::system_error& error) {
-            throw FileError(error.what());
+        } catch (const std::system_error&) {
+            throw;  // OSError with its errno
         }
     }
 
@@ -196,8 +196,8 @@ ExactAnswer exact(const PyNetwork& net, const std::string& model_name, const py:
     if (folder) {
         try {
             write_best_layout(folder->path() / result_folder_name, answer.layout_text, result.cost, '.');
-        } catch (const std::system_error& error) {
-            throw FileError(error.what());
+        } catch (const std::system_error&) {
+            throw;  // OSError with its errno
         }
     }
     return answer;

@@ -182,8 +182,8 @@ Network loaded_network(const std::string& file)
         throw py::value_error(file + ":" + std::to_string(error.line()) + ": " + error.what());
     } catch (const NetworkLoadError& error) {
         throw py::value_error(file + ": " + error.what());
-    } catch (const std::system_error& error) {
-        throw FileError(error.what());
+    } catch (const std::system_error&) {
+        throw;  // OSError with its errno
     }
 }
 
@@ -417,8 +417,8 @@ and a random layout drawn from the seed. SIZE from 1 to 1000.)doc")
                 const py::gil_scoped_release release;
                 try {
                     write_text_file(file, text);
-                } catch (const std::system_error& error) {
-                    throw FileError(error.what());
+                } catch (const std::system_error&) {
+                    throw;  // OSError with its errno
                 }
             },
             py::arg("path"), "Writes the network file `Network.load` and `rcplan` read (lines ended by CR LF).")

@@ -344,8 +344,8 @@ RunRecord run_method(RunMethod method, const py::object& net_value, const py::kw
         const std::filesystem::path file = network_folder->path() / "network.txt";
         try {
             write_text_file(file, network_file_text(grid_network(net, function)));
-        } catch (const std::system_error& error) {
-            throw FileError(error.what());
+        } catch (const std::system_error&) {
+            throw;  // OSError with its errno
         }
         const NetworkLoadResult loaded = load_network(*session, controls, file);
         if (loaded.message)

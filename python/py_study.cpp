@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -38,9 +39,10 @@ std::shared_ptr<StudyStore> open_study(const py::object& path_value)
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status))
-        throw FileError("store '" + path + "' does not exist");
+        throw FileError("store '" + path + "' does not exist", ENOENT);
     if (!std::filesystem::is_regular_file(status))
-        throw FileError("store '" + path + "' is not a regular file");
+        throw FileError("store '" + path + "' is not a regular file",
+                        std::filesystem::is_directory(status) ? EISDIR : EINVAL);
 
     std::vector<study::StudyInfo> studies;
     std::vector<study::StoredRun> runs;
@@ -55,7 +57,7 @@ std::shared_ptr<StudyStore> open_study(const py::object& path_value)
                     continue;
                 std::filesystem::copy_file(from, file.string() + suffix, error);
                 if (error)
-                    throw FileError("cannot read store '" + from.string() + "': " + error.message());
+                    throw FileError("cannot read store '" + from.string() + "': " + error.message(), error.value());
             }
             try {
                 const study::Store store(file, false);

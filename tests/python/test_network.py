@@ -80,9 +80,9 @@ def test_arrays_of_the_wrong_shape_or_type_are_refused(call, update, reporting, 
 def test_load_errors_carry_the_command_lines_message(tmp_path):
     missing = tmp_path / "missing.txt"
     cli = run_cli("cost", missing, check=False).stderr.strip()
-    with pytest.raises(OSError) as raised:
+    with pytest.raises(FileNotFoundError) as raised:
         rcplan.Network.load(missing)
-    assert str(raised.value) in cli and str(raised.value)
+    assert raised.value.strerror == cli and raised.value.errno == 2
 
     bad = tmp_path / "bad.txt"
     bad.write_text("1\r\n2\r\nx\r\n")
@@ -91,8 +91,10 @@ def test_load_errors_carry_the_command_lines_message(tmp_path):
         rcplan.Network.load(bad)
     assert str(raised.value) in cli and ":3: 'x'" in str(raised.value)
 
-    with pytest.raises(OSError):
+    with pytest.raises(FileNotFoundError):
         rcplan.Network.generate(4, 1).save(tmp_path / "no such folder" / "n.txt")
+    with pytest.raises(IsADirectoryError):
+        rcplan.Network.load(tmp_path)
 
 
 @pytest.mark.parametrize("size, seed, error", [

@@ -63,9 +63,9 @@ def test_dataframe_when_pandas_is_there(store):
 
 
 def test_files_that_are_no_store_are_refused(tmp_path):
-    with pytest.raises(OSError, match="does not exist"):
+    with pytest.raises(FileNotFoundError, match="does not exist"):
         rcplan.Study(tmp_path / "missing.sqlite")
-    with pytest.raises(OSError, match="is not a regular file"):
+    with pytest.raises(IsADirectoryError, match="is not a regular file"):
         rcplan.Study(tmp_path)
     text = tmp_path / "text.sqlite"
     text.write_text("no database\n")
