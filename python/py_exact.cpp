@@ -207,7 +207,8 @@ ExactAnswer exact(const PyNetwork& net, const std::string& model_name, const py:
 
 void bind_exact(py::module_& m)
 {
-    py::class_<ExactAnswer>(m, "ExactResult", "What `exact` found.")
+    py::class_<ExactAnswer>(m, "ExactResult",
+                            "What `exact` found; unpacks as (optimum, layout, optimal_count, proven).")
         .def_readonly("cost", &ExactAnswer::cost, "The optimum cost (the best found when not proven).")
         .def_readonly("total", &ExactAnswer::total, "The optimum's exact total: cost = total / total call weight.")
         .def_readonly("layout", &ExactAnswer::layout, "An optimal layout (the first in layout text order), an N x N int8 array of 0 and 1.")
@@ -227,6 +228,19 @@ void bind_exact(py::module_& m)
         .def_readonly("seconds", &ExactAnswer::seconds)
         .def_readonly("threads", &ExactAnswer::threads)
         .def_readonly("model", &ExactAnswer::model)
+        // Unpacks as optimum, layout, count, proven: what `rcplan exact` prints.
+        .def("__len__", [](const ExactAnswer&) { return 4; })
+        .def("__getitem__",
+             [](const ExactAnswer& a, py::ssize_t index) {
+                 const py::tuple items = py::make_tuple(a.cost, a.layout, a.optimal_count, a.proven);
+                 if (index < -4 || index >= 4)
+                     throw py::index_error("ExactResult unpacks as (optimum, layout, optimal_count, proven)");
+                 return py::object(items[static_cast<std::size_t>(index < 0 ? index + 4 : index)]);
+             })
+        .def("__iter__",
+             [](const ExactAnswer& a) {
+                 return py::iter(py::make_tuple(a.cost, a.layout, a.optimal_count, a.proven));
+             })
         .def("__repr__", [](const ExactAnswer& a) {
             return std::string("<rcplan.ExactResult ") + (a.proven ? "optimum " : "not proven, best ") +
                    format_number(a.cost) + ", " + a.layout_text + ">";

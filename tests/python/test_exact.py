@@ -87,3 +87,12 @@ def test_ctrl_c_stops_the_search_with_the_best_found_so_far():
     assert got.seconds < 60
     assert net.cost(got.layout) == got.cost
     assert got.lower_bound_cost <= got.cost
+
+
+def test_the_result_unpacks_as_optimum_layout_count_and_proof():
+    net = small_networks()["4x4"]
+    got = rcplan.exact(net)
+    optimum, layout, count, proven = got
+    assert (optimum, count, proven) == (got.cost, got.optimal_count, True)
+    np.testing.assert_array_equal(layout, got.layout)
+    assert got[-1] is True and len(got) == 4
