@@ -9,6 +9,7 @@ RCPLAN_PACKAGES=(
   libsqlitecpp-dev libsqlite3-dev libtomlplusplus-dev libboost-math-dev libopenmpi-dev openmpi-bin
   xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
   help2man
+  pybind11-dev python3-dev python3-numpy python3-pytest
 )
 
 # What making and trying the Debian package needs on top (./test.sh --package):

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/cost/cost_model.h"
+#include "core/network.h"
+#include "python/py_common.h"
+
+namespace rcplan::python {
+
+// The kinds of network the module knows. Every function that takes a network
+// asks for the kind it can work on (see grid_network), so another kind added
+// here is refused with a clear message where it does not fit yet.
+enum class NetworkKind { grid };
+
+// A network as Python holds it: never changed once made (its methods return new
+// networks), so any number of threads may price on it at once. Each keeps a few
+// pricers (their work arrays grown to the network's size) for the next call.
+class PyNetwork {
+public:
+    explicit PyNetwork(Network network);
+
+    NetworkKind kind() const noexcept { return NetworkKind::grid; }
+    // The square grid; total_call_weight is computed.
+    const Network& grid() const noexcept { return network_; }
+
+    // A pricer of this network's size, taken from those kept or made, and given
+    // back when the lease ends. Safe from any thread.
+    class Lease {
+    public:
+        Lease(const PyNetwork& owner, CostModel model);
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        CostFunction& operator*() noexcept { return *pricer_; }
+        CostFunction* operator->() noexcept { return pricer_.get(); }
+
+    private:
+        const PyNetwork& owner_;
+        std::unique_ptr<CostFunction> pricer_;
+    };
+
+    // The cost of a layout of this network (position order, flags 0 and 1) under
+    // the model, as `rcplan cost` prices the layout of a network file.
+    double price(CostFunction& pricer, std::span<const std::int32_t> layout) const;
+
+private:
+    Network network_;
+    mutable std::atomic<std::int64_t> evaluation_count_{0};
+    mutable std::mutex pricers_mutex_;
+    mutable std::vector<std::unique_ptr<CostFunction>> pricers_;
+};
+
+// The grid of a network, or ValueError for a kind that `what` does not take.
+const Network& grid_network(const PyNetwork& network, const char* what);
+
+// A layout given from Python as flags in position order: a 0/1 text or a NumPy
+// array (or what NumPy makes one of) of bool or integers, N x N or flat. TypeError
+// for another type, ValueError for another shape or a value other than 0 and 1.
+// A C-ordered int32 array is read in place; any other is copied into `buffer`
+// when given (reused from call to call by one thread), else into a vector of its
+// own. Made and destroyed with the GIL held.
+class LayoutArgument {
+public:
+    LayoutArgument(const py::handle& value, std::int32_t size, const char* name = "layout",
+                   std::vector<std::int32_t>* buffer = nullptr);
+    std::span<const std::int32_t> flags() const noexcept { return flags_; }
+
+private:
+    py::array kept_;  // the array read in place
+    std::vector<std::int32_t> own_;
+    std::span<const std::int32_t> flags_;
+};
+
+} // namespace rcplan::python
