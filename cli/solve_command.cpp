@@ -17,6 +17,7 @@
 
 #include "cli/command_errors.h"
 #include "cli/common_options.h"
+#include "cli/graph_commands.h"
 #include "cli/stop_signals.h"
 #include "control/run_command.h"
 #include "control/session.h"
@@ -231,6 +232,7 @@ void add_solve_options(CLI::App& command, SolveOptions& options)
     add_decimal_separator_option(command, options.decimal_separator);
     add_json_flag(command, options.json, "the result");
     add_progress_flag(command, options.progress, "the best cost so far, the time and the evaluations");
+    add_graph_solve_options(command, options, file);
 }
 
 void add_bench_solve_options(CLI::App& command, BenchSolveOptions& options)
@@ -329,6 +331,8 @@ int bench_solve(const BenchSolveOptions& options)
 
 int solve_command(const SolveOptions& options)
 {
+    if (options.sites > 0 || (!options.network_file.empty() && is_cell_graph_file(options.network_file)))
+        return solve_graph_network(options);
     const char separator = decimal_separator_or_locale(options.decimal_separator);
     const std::filesystem::path workdir = working_folder(options.workdir);
     const std::filesystem::path folder = workdir / result_folder_name;

@@ -519,7 +519,8 @@ CellGraph grid_cell_graph(const Network& network)
             const std::int32_t p = r * n + c;
             graph.ids[at(p)] = std::to_string(p);
             graph.site_x[at(p)] = 1.5 * c;
-            graph.site_y[at(p)] = -height * (r + (c % 2 == 1 ? 0.5 : 0.0));  // north up, odd columns lower
+            const double down = height * (r + (c % 2 == 1 ? 0.5 : 0.0));  // odd columns lower
+            graph.site_y[at(p)] = down == 0 ? 0.0 : -down;                 // north up
             // Each pair once: the neighbour below, to the right, and the diagonal
             // to the right (up for an even column, down for an odd one).
             if (r + 1 < n)
