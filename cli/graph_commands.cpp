@@ -203,7 +203,8 @@ std::optional<CellGraph> read_graph_option(const std::string& file, std::optiona
             print_error(file + ": " + read.note);
         return std::move(read.graph);
     } catch (const CellGraphError& error) {
-        print_error(file + (error.line() > 0 ? ":" : ": ") + error.what());
+        print_error(file + (error.line() > 0 ? ":" + std::to_string(error.line()) : std::string()) + ": " +
+                    error.reason());
     } catch (const std::system_error& error) {
         print_error(error.what());
     }
@@ -287,8 +288,7 @@ int solve_graph_network(const SolveOptions& options)
     settings.evaluations = options.evaluations;
     if (!settings.seconds && !settings.evaluations)
         settings.seconds = default_graph_seconds;
-    if (options.sites == 0)
-        settings.start_layout = graph->layout();
+    settings.start_layout = graph->layout();  // a generated network's drawn flags too
     std::atomic<std::int64_t> evaluations_done{0};
     settings.evaluations_done = &evaluations_done;
     graph_solve_interrupted.store(false);

@@ -210,7 +210,8 @@ void build_lists(CellGraph& graph, std::vector<std::pair<std::int32_t, std::int3
 } // namespace
 
 CellGraphError::CellGraphError(std::size_t line, const std::string& reason)
-    : std::runtime_error(line == 0 ? reason : "line " + std::to_string(line) + ": " + reason), line_(line)
+    : std::runtime_error(line == 0 ? reason : "line " + std::to_string(line) + ": " + reason), line_(line),
+      reason_(reason)
 {
 }
 

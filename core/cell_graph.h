@@ -49,15 +49,17 @@ struct CellGraph {
 inline constexpr std::int32_t largest_graph_cells = 2'000'000;
 inline constexpr std::size_t largest_graph_file_bytes = std::size_t{256} << 20;
 
-// A fault of a graph file: what() is "line N: reason" (line 1 is the header);
-// line() is N, 0 for a fault of the whole file.
+// A fault of a graph file: what() is "line N: reason" (line 1 is the header), the
+// reason alone for a fault of the whole file; line() is N, 0 for the whole file.
 class CellGraphError : public std::runtime_error {
 public:
     CellGraphError(std::size_t line, const std::string& reason);
     std::size_t line() const noexcept { return line_; }
+    const std::string& reason() const noexcept { return reason_; }
 
 private:
     std::size_t line_;
+    std::string reason_;
 };
 
 struct CellGraphReadOptions {
