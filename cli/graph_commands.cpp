@@ -265,15 +265,19 @@ int bench_graph_cost(const BenchCostOptions& options)
     return exit_success;
 }
 
-int solve_graph_network(const SolveOptions& options)
+int solve_graph_network(const SolveOptions& options, const Network* grid)
 {
     if (refuse_own_model(options.cost_model))
         return exit_message;
     const char separator = decimal_separator_or_locale(options.decimal_separator);
     const std::filesystem::path folder = working_folder(options.workdir) / result_folder_name;
-    std::optional<CellGraph> graph =
-        options.sites > 0 ? generated_graph(options.sites, options.towns, options.seed_value, options.max_neighbour_distance)
-                      : read_graph_option(options.network_file, options.max_neighbour_distance);
+    std::optional<CellGraph> graph;
+    if (grid)
+        graph = grid_cell_graph(*grid);
+    else if (options.sites > 0)
+        graph = generated_graph(options.sites, options.towns, options.seed_value, options.max_neighbour_distance);
+    else
+        graph = read_graph_option(options.network_file, options.max_neighbour_distance);
     if (!graph)
         return exit_message;
     if (graph->total_call_weight() == 0) {
@@ -326,7 +330,10 @@ int solve_graph_network(const SolveOptions& options)
         json["cost_model"] = std::string(cost_model_name(CostModel::literature));
         json["total"] = nlohmann::ordered_json::parse(total);
         json["layout"] = layout;
-        json["cells"] = graph->cell_count();
+        if (grid)
+            json["network_size"] = grid->size();
+        else
+            json["cells"] = graph->cell_count();
         json["reporting_cells"] = std::count(layout.begin(), layout.end(), '1');
         json["evaluations"] = result.evaluations;
         json["seconds"] = result.elapsed_seconds;

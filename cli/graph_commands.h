@@ -35,7 +35,9 @@ void add_graph_solve_options(CLI::App& command, SolveOptions& options, CLI::Opti
 // What `cost`, `bench cost` and `solve` do with a graph file.
 int price_graph_file(const CostOptions& options);
 int bench_graph_cost(const BenchCostOptions& options);
-int solve_graph_network(const SolveOptions& options);
+// solve on a graph file, a generated graph network (--sites), or a loaded grid
+// `grid` searched as its graph (the literature's model prices both alike).
+int solve_graph_network(const SolveOptions& options, const Network* grid = nullptr);
 
 // `rcplan network convert IN OUT` and `rcplan network convert --sites N OUT`.
 struct NetworkConvertOptions {

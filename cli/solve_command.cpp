@@ -80,10 +80,12 @@ std::optional<Network> solve_network(const SolveOptions& options, const std::fil
         print_error(error.what());
         return std::nullopt;
     }
-    if (network.size() < smallest_size || network.size() > largest_size) {
+    // A loaded grid may be as large as a network file may be; generated ones keep
+    // the run's sizes.
+    if (network.size() < smallest_size || network.size() > largest_loadable_size) {
         print_error("network '" + options.network_file + "' has " + std::to_string(network.size()) +
                     " cells a side; the solver takes " + std::to_string(smallest_size) + " to " +
-                    std::to_string(largest_size));
+                    std::to_string(largest_loadable_size));
         return std::nullopt;
     }
     network.compute_total_call_weight();
@@ -345,6 +347,9 @@ int solve_command(const SolveOptions& options)
         std::optional<Network> network = solve_network(options, folder);
         if (!network)
             return exit_message;
+        // Above the run's sizes the literature's model is searched on the grid's graph.
+        if (network->size() > largest_size && options.cost_model == CostModel::literature)
+            return solve_graph_network(options, &*network);
         session.network_size = network->size();
         session.network = std::move(*network);
         session.random_network = false;

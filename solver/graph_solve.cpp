@@ -103,7 +103,8 @@ private:
         const std::int64_t done = moves_.evaluations();
         if (done >= budget_)
             return cut_short_ = true;
-        if (done - reported_ >= 1024) {
+        if (done - reported_ >= 1024 || moves_.work() - work_checked_ >= (1 << 20)) {
+            work_checked_ = moves_.work();
             shared_.evaluations.fetch_add(done - reported_, std::memory_order_relaxed);
             if (shared_.settings.evaluations_done)
                 shared_.settings.evaluations_done->fetch_add(done - reported_, std::memory_order_relaxed);
@@ -272,6 +273,7 @@ private:
     std::vector<std::uint32_t> ball_mark_;
     std::uint32_t ball_stamp_ = 0;
     std::int64_t reported_ = 0;
+    std::int64_t work_checked_ = 0;
     bool cut_short_ = false;
     bool stopped_ = false;
     double best_seconds_ = 0;

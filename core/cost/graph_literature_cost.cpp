@@ -377,6 +377,7 @@ CostTotal GraphLiteratureMoves::price_flip(std::int32_t p)
         delta += static_cast<CostTotal>(area_call_[at(a)]) * (largest - area_largest_[at(a)]);
     }
     priced_total_ = total_ + delta;
+    work_ += static_cast<std::int64_t>(region_.size() + touched_.size());
     return priced_total_;
 }
 
@@ -399,6 +400,7 @@ std::int32_t GraphLiteratureMoves::scan_largest(std::int32_t area, std::int32_t 
             }
         }
     }
+    work_ += static_cast<std::int64_t>(queue_.size());
     return largest;
 }
 

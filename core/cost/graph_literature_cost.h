@@ -72,8 +72,10 @@ public:
     CostTotal price_flip(std::int32_t cell);
     // Makes the flip priced last part of the layout.
     void commit();
-    // Flips priced so far.
+    // Flips priced so far, and the cells they looked at (a flip next to a large
+    // ordinary area looks at all of it), for a search that keeps to a deadline.
     std::int64_t evaluations() const noexcept { return evaluations_; }
+    std::int64_t work() const noexcept { return work_; }
 
 private:
     std::int32_t new_area_id();
@@ -92,6 +94,7 @@ private:
     CostTotal total_ = 0;
     std::int32_t reporting_count_ = 0;
     std::int64_t evaluations_ = 0;
+    std::int64_t work_ = 0;
 
     // Scratch of one pricing, kept for commit().
     // Marks by stamp: stamp_ of one pricing (cells of the region, reporting cells
