@@ -16,6 +16,7 @@
 
 #include "cli/command_errors.h"
 #include "cli/common_options.h"
+#include "cli/graph_commands.h"
 #include "cli/progress_bar.h"
 #include "cli/stop_signals.h"
 #include "control/run_command.h"
@@ -152,6 +153,8 @@ void add_exact_options(CLI::App& command, ExactCommandOptions& options)
 
 int run_exact(const ExactCommandOptions& options)
 {
+    if (!options.network_file.empty() && is_cell_graph_file(options.network_file))
+        return exact_graph_network(options);
     const char separator = decimal_separator_or_locale(options.decimal_separator);
     const std::optional<Network> network = exact_network(options);
     if (!network)

@@ -25,6 +25,7 @@
 #include "core/text_file.h"
 #include "core/worker_pool.h"
 #include "experiment/result_files.h"
+#include "solver/graph_exact.h"
 #include "solver/graph_solve.h"
 
 namespace rcplan::cli {
@@ -39,6 +40,7 @@ constexpr std::string_view own_model_refused =
 constexpr double default_graph_seconds = 10;
 
 std::atomic<bool> graph_solve_interrupted{false};
+std::atomic<bool> graph_exact_interrupted{false};
 
 bool refuse_own_model(CostModel model)
 {
@@ -355,6 +357,86 @@ int solve_graph_network(const SolveOptions& options, const Network* grid)
         return exit_message;
     }
     return result.stopped ? stopped_status : exit_success;
+}
+
+int exact_graph_network(const ExactCommandOptions& options)
+{
+    if (refuse_own_model(options.cost_model))
+        return exit_message;
+    if (options.method == "branch-and-bound") {
+        print_error("rcplan exact: on a graph network the optimum is found by enumeration only (--method enumerate)");
+        return exit_message;
+    }
+    const char separator = decimal_separator_or_locale(options.decimal_separator);
+    const std::optional<CellGraph> graph = read_graph_option(options.network_file, std::nullopt);
+    if (!graph)
+        return exit_message;
+    if (graph->total_call_weight() == 0) {
+        print_error(zero_call_weight_message);
+        return exit_message;
+    }
+    if (graph->cell_count() > solver::largest_enumerated_graph_cells) {
+        print_error("rcplan exact: complete enumeration takes up to " +
+                    std::to_string(solver::largest_enumerated_graph_cells) + " cells; this network has " +
+                    std::to_string(graph->cell_count()) + " (rcplan solve searches larger ones)");
+        return exit_message;
+    }
+    const std::filesystem::path folder = working_folder(options.workdir) / result_folder_name;
+    const unsigned threads = resolve_thread_count(options.threads);
+    solver::GraphExactResult result;
+    int stopped_status = exit_interrupted;
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        ensure_result_folder(folder);
+        graph_exact_interrupted.store(false);
+        StopSignals signals(graph_exact_interrupted);
+        result = solver::enumerate_graph_layouts(*graph, threads, &graph_exact_interrupted);
+        stopped_status = signals.received() ? signals.exit_status() : exit_interrupted;
+    } catch (const std::exception& error) {
+        print_error(error.what());
+        return exit_message;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::string layout = layout_text_of(result.layout);
+    std::optional<std::string> write_error;
+    try {
+        write_best_layout(folder, layout, result.cost, separator);
+    } catch (const std::system_error& error) {
+        write_error = error.what();
+    }
+    if (options.json) {
+        nlohmann::ordered_json json;
+        json["method"] = "enumerate";
+        json["cost_model"] = std::string(cost_model_name(CostModel::literature));
+        json["cells"] = graph->cell_count();
+        json["proven"] = result.proven;
+        json["cost"] = result.cost;
+        json["total"] = nlohmann::ordered_json::parse(cost_total_text(result.total));
+        json["layout"] = layout;
+        if (result.proven)
+            json["optimal_layouts"] = result.optimal_count;
+        json["layouts_examined"] = result.examined;
+        json["seconds"] = seconds;
+        json["threads"] = threads;
+        std::cout << json.dump(2) << std::endl;
+    } else {
+        const char* what = result.proven ? "optimum" : "best";
+        if (!result.proven)
+            std::printf("stopped: optimality is NOT proven\n");
+        std::printf("%s cost%s: %s\n", what, result.proven ? "" : " found", format_number(result.cost, separator).c_str());
+        std::printf("%s total%s: %s\n", what, result.proven ? "" : " found", cost_total_text(result.total).c_str());
+        std::printf("%s layout%s: %s\n", result.proven ? "optimal" : "best", result.proven ? "" : " found", layout.c_str());
+        if (result.proven)
+            std::printf("optimal layouts: %lld\n", static_cast<long long>(result.optimal_count));
+        std::printf("layouts examined: %lld\n", static_cast<long long>(result.examined));
+        std::printf("time: %.3f s on %u threads\n", seconds, threads);
+    }
+    if (write_error) {
+        std::fflush(stdout);
+        print_error(*write_error);
+        return exit_message;
+    }
+    return result.proven ? exit_success : stopped_status;
 }
 
 NetworkCommands add_network_commands(CLI::App& app, NetworkConvertOptions& convert, NetworkInfoOptions& info)

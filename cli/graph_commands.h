@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cost_commands.h"
+#include "cli/exact_command.h"
 #include "cli/solve_command.h"
 #include "core/cell_graph.h"
 
@@ -38,6 +39,9 @@ int bench_graph_cost(const BenchCostOptions& options);
 // solve on a graph file, a generated graph network (--sites), or a loaded grid
 // `grid` searched as its graph (the literature's model prices both alike).
 int solve_graph_network(const SolveOptions& options, const Network* grid = nullptr);
+
+// exact on a graph file: every layout priced (small graphs only).
+int exact_graph_network(const ExactCommandOptions& options);
 
 // `rcplan network convert IN OUT` and `rcplan network convert --sites N OUT`.
 struct NetworkConvertOptions {

@@ -36,7 +36,7 @@ void write_grid(const std::filesystem::path& file, std::int32_t size, std::uint3
     write_text_file(file, network_file_text(generate_network(size, random)));
 }
 
-TEST(RcplanGraphNetwork, GridConvertedToAGraphPricesAndSolvesAsTheGrid)
+TEST(RcplanGraphNetwork, GridConvertedToAGraphPricesAsTheGridAndReadsBackUnchanged)
 {
     TemporaryFolder folder;
     for (const std::int32_t size : {4, 7, 10}) {
@@ -191,6 +191,41 @@ TEST(RcplanGraphNetwork, FaultsAreNamedAndNothingIsWritten)
     EXPECT_EQ(noted.err, "one-sided.csv: 1 neighbour was listed on one side only and is now a neighbour both ways "
                          "(first: line 2, 'a' lists 'b')\n");
     EXPECT_EQ(noted.out, "4 2\n");  // no reporting cell: both cells page both
+}
+
+} // namespace
+} // namespace rcplan
+
+namespace rcplan {
+namespace {
+
+TEST(RcplanGraphNetwork, ExactOnAGraphFindsTheGridsOptimum)
+{
+    TemporaryFolder folder;
+    write_grid(folder.path() / "grid.txt", 4, 3);
+    ASSERT_EQ(run_rcplan({"network", "convert", "grid.txt", "graph.csv"}, folder.path()).exit_code, 0);
+    const auto on_grid = run_rcplan({"exact", "--network", "grid.txt", "--cost-model", "literature", "--json"}, folder.path());
+    const auto on_graph =
+        run_rcplan({"exact", "--network", "graph.csv", "--cost-model", "literature", "--json", "--threads", "3"},
+                   folder.path());
+    ASSERT_EQ(on_graph.exit_code, 0) << on_graph.err;
+    const auto grid = nlohmann::json::parse(on_grid.out);
+    const auto graph = nlohmann::json::parse(on_graph.out);
+    EXPECT_EQ(graph["total"], grid["total"]);
+    EXPECT_EQ(graph["optimal_layouts"], grid["optimal_layouts"]);
+    if (grid["optimal_layouts"] == 1)
+        EXPECT_EQ(graph["layout"], grid["layout"]);
+    EXPECT_EQ(graph["layouts_examined"], 65536);
+
+    const auto refused = run_rcplan({"exact", "--network", "graph.csv"}, folder.path());
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_EQ(refused.err, "the rcplan cost model is defined by its six moves on the square grid and does not price "
+                           "a graph network; use --cost-model literature\n");
+    ASSERT_EQ(run_rcplan({"network", "convert", "--sites", "27", "big.csv"}, folder.path()).exit_code, 0);
+    const auto large = run_rcplan({"exact", "--network", "big.csv", "--cost-model", "literature"}, folder.path());
+    EXPECT_EQ(large.exit_code, 2);
+    EXPECT_EQ(large.err, "rcplan exact: complete enumeration takes up to 26 cells; this network has 27 (rcplan solve "
+                         "searches larger ones)\n");
 }
 
 } // namespace
