@@ -175,7 +175,8 @@ void check_distinct_sites(const CellGraph& graph, std::span<const std::size_t> l
             throw CellGraphError(lines[at(b)], "the site of " + in_quotes(graph.ids[at(b)]) + " coincides with that of " +
                                                    in_quotes(graph.ids[at(a)]) + " on line " +
                                                    std::to_string(lines[at(a)]) +
-                                                   "; two cells at one site have no Voronoi regions of their own");
+                                                   ": cells at one site have no Voronoi neighbours of their own; list the neighbours of "
+                                                   "such cells (the sectors of one mast) in the neighbours column");
     }
 }
 
@@ -381,7 +382,8 @@ CellGraphRead read_cell_graph_text(std::string_view text, const CellGraphReadOpt
         graph.plane_x = graph.site_x;
         graph.plane_y = graph.site_y;
     }
-    if (graph.sites != CellGraph::Sites::none)
+    // Cells at one site (the sectors of one mast) are fine where neighbours are listed.
+    if (any_computed)
         check_distinct_sites(graph, row_line);
 
     // Listed neighbours; a pair listed on one side only is kept both ways and

@@ -100,8 +100,8 @@ TEST(CellGraphFile, EveryFaultNamesItsLineAndReason)
         {"bad coordinate", "id,call,update,x,y\na,1,1,east,0\n", "line 2: x: 'east' is not a number"},
         {"latitude", "id,call,update,lon,lat\na,1,1,10,91\n", "line 2: lat: '91' is outside -90 to 90 degrees"},
         {"coincident sites", "id,call,update,x,y\na,1,1,0,0\nb,1,1,1,0\nc,1,1,0,0\n",
-         "line 4: the site of 'c' coincides with that of 'a' on line 2; two cells at one site have no Voronoi regions "
-         "of their own"},
+         "line 4: the site of 'c' coincides with that of 'a' on line 2: cells at one site have no Voronoi neighbours "
+         "of their own; list the neighbours of such cells (the sectors of one mast) in the neighbours column"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +112,17 @@ TEST(CellGraphFile, EveryFaultNamesItsLineAndReason)
             EXPECT_EQ(error.what(), c.message);
         }
     }
+}
+
+TEST(CellGraphFile, CellsAtOneSiteAreFineWhereTheirNeighboursAreListed)
+{
+    // The three sectors of one mast and a mast beside it.
+    const CellGraph graph = read_cell_graph_text("id,call,update,lon,lat,neighbours\n"
+                                                 "m1-a,1,1,19.9,50.0,m1-b;m1-c;m2\nm1-b,1,1,19.9,50.0,m1-c\n"
+                                                 "m1-c,1,1,19.9,50.0,-\nm2,1,1,19.95,50.0,-\n")
+                                .graph;
+    EXPECT_EQ(neighbour_ids(graph, 2), (std::vector<std::string>{"m1-a", "m1-b"}));
+    EXPECT_EQ(neighbour_ids(graph, 3), (std::vector<std::string>{"m1-a"}));
 }
 
 TEST(CellGraphFile, RefusesAFileLargerThanTheLimitBeforeReadingIt)
