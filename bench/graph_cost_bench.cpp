@@ -2,7 +2,7 @@
 // Voronoi neighbours, one whole pricing of the literature's model
 // (GraphLiteratureCost), and one flip priced by change (GraphLiteratureMoves),
 // on the generated layout (half the cells reporting) and on a planned-like one
-// (three cells in four reporting).
+// (three cells in four reporting); and one descent from every cell reporting.
 //
 //   graph_cost_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
@@ -89,6 +89,31 @@ void flip_committed_and_back(benchmark::State& state)
     }
 }
 
+// The yardsticks of a search: the per-call cost of every cell reporting and of one
+// first-improvement descent over single flips from it (cells in order, until no
+// flip pays), as counters; the time is the descent's.
+void single_descent(benchmark::State& state)
+{
+    const CellGraph& graph = network_of(static_cast<std::int32_t>(state.range(0)));
+    const double calls = static_cast<double>(graph.total_call_weight());
+    rcplan::GraphLiteratureMoves moves(graph);
+    for (auto _ : state) {
+        state.PauseTiming();
+        moves.set_layout(std::vector<std::int32_t>(graph.cells.size(), 1));
+        state.counters["every_cell_reporting"] = static_cast<double>(moves.total()) / calls;
+        state.ResumeTiming();
+        for (bool improved = true; improved;) {
+            improved = false;
+            for (std::int32_t p = 0; p < graph.cell_count(); ++p)
+                if (moves.price_flip(p) < moves.total()) {
+                    moves.commit();
+                    improved = true;
+                }
+        }
+    }
+    state.counters["descent"] = static_cast<double>(moves.total()) / calls;
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (const std::int64_t sites : {1000, 10000, 100000, 1000000})
@@ -103,3 +128,4 @@ BENCHMARK(generated_with_neighbours)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(10
 BENCHMARK(whole_pricing)->Apply(sizes);
 BENCHMARK(flip_priced)->Apply(sizes);
 BENCHMARK(flip_committed_and_back)->Apply(sizes);
+BENCHMARK(single_descent)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);

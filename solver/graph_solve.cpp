@@ -279,10 +279,57 @@ private:
     double best_seconds_ = 0;
 };
 
+// The graph with its cells renumbered in breadth-first order (each component from
+// its first cell), so that cells near each other lie near each other in memory:
+// a search on a large network whose file lists its cells in no spatial order
+// runs several times faster on it. old_of_new maps back. Weights and flags only.
+CellGraph breadth_first_order(const CellGraph& graph, std::vector<std::int32_t>& old_of_new)
+{
+    const std::int32_t n = graph.cell_count();
+    std::vector<std::int32_t> new_of_old(at(n), -1);
+    old_of_new.clear();
+    old_of_new.reserve(at(n));
+    for (std::int32_t start = 0; start < n; ++start) {
+        if (new_of_old[at(start)] >= 0)
+            continue;
+        new_of_old[at(start)] = static_cast<std::int32_t>(old_of_new.size());
+        old_of_new.push_back(start);
+        for (std::size_t k = old_of_new.size() - 1; k < old_of_new.size(); ++k)
+            for (const std::int32_t y : graph.neighbours(old_of_new[k]))
+                if (new_of_old[at(y)] < 0) {
+                    new_of_old[at(y)] = static_cast<std::int32_t>(old_of_new.size());
+                    old_of_new.push_back(y);
+                }
+    }
+    CellGraph ordered;
+    ordered.cells.resize(at(n));
+    ordered.neighbour_start.assign(at(n) + 1, 0);
+    ordered.neighbour_list.reserve(graph.neighbour_list.size());
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t old = old_of_new[at(i)];
+        ordered.cells[at(i)] = graph.cells[at(old)];
+        for (const std::int32_t y : graph.neighbours(old))
+            ordered.neighbour_list.push_back(new_of_old[at(y)]);
+        std::sort(ordered.neighbour_list.begin() + ordered.neighbour_start[at(i)], ordered.neighbour_list.end());
+        ordered.neighbour_start[at(i) + 1] = static_cast<std::int32_t>(ordered.neighbour_list.size());
+    }
+    return ordered;
+}
+
 } // namespace
 
-GraphSolveResult solve_graph(const CellGraph& graph, const SolveSettings& settings)
+GraphSolveResult solve_graph(const CellGraph& file_graph, const SolveSettings& file_settings)
 {
+    std::vector<std::int32_t> old_of_new;
+    const CellGraph graph = breadth_first_order(file_graph, old_of_new);
+    SolveSettings settings = file_settings;
+    if (!file_settings.start_layout.empty()) {
+        if (file_settings.start_layout.size() != file_graph.cells.size())
+            throw std::invalid_argument("a start layout of " + std::to_string(file_settings.start_layout.size()) +
+                                        " cells for a network of " + std::to_string(file_graph.cells.size()));
+        for (std::size_t i = 0; i < old_of_new.size(); ++i)
+            settings.start_layout[i] = file_settings.start_layout[at(old_of_new[i])];
+    }
     if (settings.threads < 1)
         throw std::invalid_argument("the search needs at least one thread");
     if (!settings.seconds && !settings.evaluations)
@@ -328,7 +375,10 @@ GraphSolveResult solve_graph(const CellGraph& graph, const SolveSettings& settin
         if (searches[t]->total() < searches[best]->total())
             best = t;
     }
-    result.layout = searches[best]->layout();
+    const std::vector<std::int32_t> layout = searches[best]->layout();
+    result.layout.resize(layout.size());
+    for (std::size_t i = 0; i < layout.size(); ++i)
+        result.layout[at(old_of_new[i])] = layout[i];
     result.total = searches[best]->total();
     result.cost = static_cast<double>(result.total) / static_cast<double>(calls);
     result.best_seconds = searches[best]->best_seconds();

@@ -30,7 +30,9 @@ struct GraphSolveResult {
 // reporting, the others from random layouts of seven reporting cells in ten. An evaluation budget is
 // shared out evenly, so that with it alone the result depends only on the seed and
 // the thread count. `on_best` hears each thread's new bests (SolveBest::layout
-// is empty). Memory: the graph once and some 90 bytes a cell per thread.
+// is empty). The search works on a copy of the graph renumbered in breadth-first
+// order, for memory locality. Memory: the graph twice and some 90 bytes a cell
+// per thread.
 // Throws ZeroCallWeightError when the call weights add up to 0 and
 // std::invalid_argument for settings without a budget or threads.
 GraphSolveResult solve_graph(const CellGraph& graph, const SolveSettings& settings);
