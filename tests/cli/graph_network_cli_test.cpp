@@ -230,3 +230,48 @@ TEST(RcplanGraphNetwork, ExactOnAGraphFindsTheGridsOptimum)
 
 } // namespace
 } // namespace rcplan
+
+namespace rcplan {
+namespace {
+
+TEST(RcplanGraphNetwork, StudyTasksOnAGraphAreTheSolvesOfTheirSeeds)
+{
+    TemporaryFolder folder;
+    ASSERT_EQ(run_rcplan({"network", "convert", "--sites", "150", "--towns", "2", "city.csv"}, folder.path()).exit_code, 0);
+    write_text_file(folder.path() / "plan.toml", "name = \"graphs\"\nseed = 3\nrepetitions = 2\n"
+                                                 "[[network]]\nfile = \"city.csv\"\n"
+                                                 "[[method]]\nmethod = \"solve\"\nevaluations = 3000\n"
+                                                 "cost-model = \"literature\"\n");
+    const auto study = run_rcplan({"study", "run", "plan.toml", "--store", "s.sqlite"}, folder.path());
+    ASSERT_EQ(study.exit_code, 0) << study.err;
+    const auto exported = run_rcplan({"study", "export", "s.sqlite"}, folder.path());
+    const auto tasks = nlohmann::json::parse(exported.out);
+    ASSERT_EQ(tasks.size(), 2u);
+    for (const auto& task : tasks) {
+        // The task's options without its method, which solve is.
+        std::vector<std::string> replay = {"solve", "--json"};
+        const auto& options = task["options"];
+        for (std::size_t k = 0; k < options.size(); ++k) {
+            if (options[k] == "--method")
+                ++k;
+            else
+                replay.push_back(options[k].get<std::string>());
+        }
+        const auto solved = run_rcplan(replay, folder.path());
+        ASSERT_EQ(solved.exit_code, 0) << solved.err;
+        const auto result = nlohmann::json::parse(solved.out);
+        EXPECT_EQ(result["layout"], task["best_layout"]);
+        EXPECT_EQ(result["cost"], task["best_cost"]);
+    }
+
+    // The genetic algorithm does not run on a graph: the plan is refused before any task.
+    write_text_file(folder.path() / "ga.toml", "name = \"ga\"\nseed = 1\nrepetitions = 1\n[[network]]\nfile = \"city.csv\"\n"
+                                               "[[method]]\nmethod = \"ga\"\niterations = 5\n");
+    const auto refused = run_rcplan({"study", "run", "ga.toml", "--store", "ga.sqlite"}, folder.path());
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_EQ(refused.err, "plan: the setting iterations=5 method=ga cannot run: a graph network is searched by the "
+                           "solver only: give the task the method solve\n");
+}
+
+} // namespace
+} // namespace rcplan
