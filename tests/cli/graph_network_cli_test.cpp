@@ -275,3 +275,31 @@ TEST(RcplanGraphNetwork, StudyTasksOnAGraphAreTheSolvesOfTheirSeeds)
 
 } // namespace
 } // namespace rcplan
+
+namespace rcplan {
+namespace {
+
+// Above the run's 100 a side, a loaded grid is solved too: under the literature's
+// model on its graph, with the grid's costs.
+TEST(RcplanGraphNetwork, SolveTakesGridsAboveAHundredASide)
+{
+    TemporaryFolder folder;
+    write_grid(folder.path() / "grid.txt", 120, 4);
+    const auto solved = run_rcplan({"solve", "--network", "grid.txt", "--cost-model", "literature", "--evaluations",
+                                    "20000", "--threads", "2", "--json"},
+                                   folder.path());
+    ASSERT_EQ(solved.exit_code, 0) << solved.err;
+    const auto result = nlohmann::json::parse(solved.out);
+    EXPECT_EQ(result["network_size"], 120);
+    // The layout priced on the grid gives the total the search reported.
+    const std::string layout = result["layout"];
+    Network network = load_network_text(read_file(folder.path() / "grid.txt")).network;
+    for (std::int32_t p = 0; p < network.cell_count(); ++p)
+        network[p].reporting = layout[static_cast<std::size_t>(p)] - '0';
+    write_text_file(folder.path() / "found.txt", network_file_text(network));
+    const auto priced = run_rcplan({"cost", "found.txt", "--cost-model", "literature"}, folder.path());
+    EXPECT_EQ(priced.out.substr(0, priced.out.find(' ')), std::to_string(result["total"].get<std::int64_t>()));
+}
+
+} // namespace
+} // namespace rcplan
