@@ -91,7 +91,9 @@ public:
 
     std::vector<std::int32_t> layout() const { return best_is_current_ ? moves_.layout() : best_layout_; }
     CostTotal total() const noexcept { return best_; }
-    std::int64_t evaluations() const noexcept { return moves_.evaluations(); }
+    // Flips priced, those that took a kick back not counted (as the grid's search
+    // takes a kick back from its journal, pricing nothing).
+    std::int64_t evaluations() const noexcept { return moves_.evaluations() - undone_; }
     double best_seconds() const noexcept { return best_seconds_; }
     bool stopped() const noexcept { return stopped_; }
 
@@ -100,7 +102,7 @@ private:
     {
         if (cut_short_)
             return true;
-        const std::int64_t done = moves_.evaluations();
+        const std::int64_t done = evaluations();
         if (done >= budget_)
             return cut_short_ = true;
         if (done - reported_ >= 1024 || moves_.work() - work_checked_ >= (1 << 20)) {
@@ -190,7 +192,7 @@ private:
                     }
         }
         count = std::min<std::int32_t>(count, static_cast<std::int32_t>(ball_.size()));
-        for (std::int32_t i = 0; i < count; ++i) {
+        for (std::int32_t i = 0; i < count && !exhausted(); ++i) {
             const std::int32_t pick = i + random_.below(static_cast<std::int32_t>(ball_.size()) - i);
             std::swap(ball_[at(i)], ball_[at(pick)]);
             flip(ball_[at(i)]);
@@ -207,7 +209,7 @@ private:
             best_layout_ = moves_.layout();
             best_is_current_ = false;
         }
-        for (int k = 0; k < 6; ++k) {
+        for (int k = 0; k < 6 && !exhausted(); ++k) {
             const std::int32_t p = random_.below(n_);
             flip(p);
             push_around(p);
@@ -228,6 +230,7 @@ private:
             journal_.pop_back();
             current_ = moves_.price_flip(p);
             moves_.commit();
+            ++undone_;
         }
         for (std::size_t k = head_; k < queue_.size(); ++k)
             queued_[at(queue_[k])] = 0;
@@ -249,7 +252,7 @@ private:
             SolveBest best;
             best.cost = static_cast<double>(current_) / shared_.total_call;
             best.elapsed_seconds = best_seconds_;
-            best.evaluations = shared_.evaluations.load() + moves_.evaluations() - reported_;
+            best.evaluations = shared_.evaluations.load() + evaluations() - reported_;
             shared_.settings.on_best(best);
         }
     }
@@ -274,6 +277,7 @@ private:
     std::uint32_t ball_stamp_ = 0;
     std::int64_t reported_ = 0;
     std::int64_t work_checked_ = 0;
+    std::int64_t undone_ = 0;
     bool cut_short_ = false;
     bool stopped_ = false;
     double best_seconds_ = 0;

@@ -121,3 +121,18 @@ TEST(GraphSolve, StopsWhenAskedAndRefusesWhatItCannotSearch)
 
 } // namespace
 } // namespace rcplan::solver
+
+namespace rcplan::solver {
+namespace {
+
+TEST(GraphSolve, CountsExactlyItsEvaluationBudget)
+{
+    const CellGraph graph = generated(400, 9);
+    SolveSettings settings;
+    settings.evaluations = 12345;
+    settings.threads = 2;
+    EXPECT_EQ(solve_graph(graph, settings).evaluations, 12345);
+}
+
+} // namespace
+} // namespace rcplan::solver
