@@ -193,6 +193,11 @@ void add_graph_solve_options(CLI::App& command, SolveOptions& options, CLI::Opti
         ->type_name("K")
         ->needs(sites);
     add_neighbour_distance_option(command, options.max_neighbour_distance);
+    command
+        .add_option("--write-network", options.layout_network_file,
+                    "graph networks: also write the network as a graph file whose reporting column is the best "
+                    "layout (ids as given)")
+        ->type_name("FILE");
 }
 
 std::optional<CellGraph> read_graph_option(const std::string& file, std::optional<double> max_neighbour_distance)
@@ -351,6 +356,11 @@ int solve_graph_network(const SolveOptions& options, const Network* grid)
     try {
         ensure_result_folder(folder);
         write_best_layout(folder, layout, result.cost, separator);
+        if (!options.layout_network_file.empty()) {
+            for (std::size_t i = 0; i < graph->cells.size(); ++i)
+                graph->cells[i].reporting = result.layout[i];
+            write_text_file(options.layout_network_file, cell_graph_text(*graph));
+        }
     } catch (const std::exception& error) {
         std::fflush(stdout);
         print_error(error.what());

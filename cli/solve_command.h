@@ -31,6 +31,7 @@ struct SolveOptions {
     int sites = 0;
     int towns = 0;
     std::optional<double> max_neighbour_distance;
+    std::string layout_network_file;  // also written: the graph with the best layout as its flags
 };
 
 void add_solve_options(CLI::App& command, SolveOptions& options);

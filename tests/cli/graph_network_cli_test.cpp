@@ -70,7 +70,8 @@ TEST(RcplanGraphNetwork, SolveOnAGraphRepeatsWithItsSeedAndWritesTheOptimum)
 {
     TemporaryFolder folder;
     const std::vector<std::string> solve = {"solve", "--network", towers.string(), "--cost-model", "literature",
-                                            "--evaluations", "4000", "--threads", "2", "--json"};
+                                            "--evaluations", "4000", "--threads", "2", "--json",
+                                            "--write-network", "found.csv"};
     const auto first = run_rcplan(solve, folder.path());
     ASSERT_EQ(first.exit_code, 0) << first.err;
     const auto second = run_rcplan(solve, folder.path());
@@ -82,11 +83,13 @@ TEST(RcplanGraphNetwork, SolveOnAGraphRepeatsWithItsSeedAndWritesTheOptimum)
     const std::string layout = a["layout"];
     const std::string optimum = read_file(folder.path() / "Files" / "optimum");
     EXPECT_EQ(optimum.substr(0, optimum.find('\r')), layout);
-    // The layout found prices as rcplan cost prices it.
-    CellGraph graph = read_cell_graph_file(towers).graph;
-    for (std::size_t i = 0; i < layout.size(); ++i)
-        graph.cells[i].reporting = layout[i] - '0';
-    write_text_file(folder.path() / "found.csv", cell_graph_text(graph));
+    // The network written with the layout found as its flags prices as the search said.
+    CellGraph graph = read_cell_graph_file(folder.path() / "found.csv").graph;
+    std::string flags;
+    for (const Cell& cell : graph.cells)
+        flags += static_cast<char>('0' + cell.reporting);
+    EXPECT_EQ(flags, layout);
+    EXPECT_EQ(graph.ids.front(), "KRK-001");
     const auto priced = run_rcplan({"cost", "found.csv", "--cost-model", "literature"}, folder.path());
     EXPECT_EQ(priced.out.substr(0, priced.out.find(' ')), std::to_string(a["total"].get<std::int64_t>()));
     // It is the optimum of the twelve cells: every layout priced.
