@@ -85,10 +85,10 @@ TEST(RcplanGraphNetwork, SolveOnAGraphRepeatsWithItsSeedAndWritesTheOptimum)
     EXPECT_EQ(optimum.substr(0, optimum.find('\r')), layout);
     // The network written with the layout found as its flags prices as the search said.
     CellGraph graph = read_cell_graph_file(folder.path() / "found.csv").graph;
-    std::string flags;
+    std::string written_layout;
     for (const Cell& cell : graph.cells)
-        flags += static_cast<char>('0' + cell.reporting);
-    EXPECT_EQ(flags, layout);
+        written_layout += static_cast<char>('0' + cell.reporting);
+    EXPECT_EQ(written_layout, layout);
     EXPECT_EQ(graph.ids.front(), "KRK-001");
     const auto priced = run_rcplan({"cost", "found.csv", "--cost-model", "literature"}, folder.path());
     EXPECT_EQ(priced.out.substr(0, priced.out.find(' ')), std::to_string(a["total"].get<std::int64_t>()));
