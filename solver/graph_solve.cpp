@@ -19,6 +19,7 @@ inline std::size_t at(std::int32_t i) { return static_cast<std::size_t>(i); }
 using Clock = std::chrono::steady_clock;
 
 struct Shared {
+    explicit Shared(const SolveSettings& s) : settings(s), start(Clock::now()) {}
     const SolveSettings& settings;
     Clock::time_point start;
     std::optional<Clock::time_point> deadline;
@@ -344,7 +345,7 @@ GraphSolveResult solve_graph(const CellGraph& file_graph, const SolveSettings& f
     if (!settings.start_layout.empty() && settings.start_layout.size() != graph.cells.size())
         throw std::invalid_argument("a start layout of " + std::to_string(settings.start_layout.size()) +
                                     " cells for a network of " + std::to_string(graph.cells.size()));
-    Shared shared{settings, Clock::now(), std::nullopt};
+    Shared shared(settings);
     shared.total_call = static_cast<double>(calls);
     if (settings.seconds)
         shared.deadline = shared.start + std::chrono::duration_cast<Clock::duration>(
