@@ -216,8 +216,9 @@ TEST(RcplanGraphNetwork, ExactOnAGraphFindsTheGridsOptimum)
     const auto graph = nlohmann::json::parse(on_graph.out);
     EXPECT_EQ(graph["total"], grid["total"]);
     EXPECT_EQ(graph["optimal_layouts"], grid["optimal_layouts"]);
-    if (grid["optimal_layouts"] == 1)
+    if (grid["optimal_layouts"] == 1) {
         EXPECT_EQ(graph["layout"], grid["layout"]);
+    }
     EXPECT_EQ(graph["layouts_examined"], 65536);
 
     const auto refused = run_rcplan({"exact", "--network", "graph.csv"}, folder.path());
