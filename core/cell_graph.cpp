@@ -296,10 +296,11 @@ CellGraphRead read_cell_graph_text(std::string_view text, const CellGraphReadOpt
     CellGraph& graph = read.graph;
     graph.sites = place[x] >= 0 ? CellGraph::Sites::plane : has_sites ? CellGraph::Sites::degrees : CellGraph::Sites::none;
     std::vector<std::size_t> row_line;                // the line of each cell
-    std::vector<std::vector<std::string>> listed;     // the neighbour ids each row lists
+    std::vector<std::string> listed;                  // each row's neighbours field, split once all ids are known
     std::vector<std::uint8_t> computed;               // 1: the row takes computed neighbours
     std::unordered_map<std::string, std::int32_t> by_id;
     bool any_computed = false;
+    by_id.reserve(std::min(lines.size(), static_cast<std::size_t>(largest_graph_cells)));
     for (std::size_t k = 1; k < lines.size(); ++k) {
         const std::size_t line = k + 1;
         if (trimmed(lines[k]).empty())
@@ -332,21 +333,19 @@ CellGraphRead read_cell_graph_text(std::string_view text, const CellGraphReadOpt
             else
                 throw CellGraphError(line, "reporting: " + in_quotes(flag) + " is neither 0 nor 1");
         }
-        std::vector<std::string> names_listed;
+        std::string list;
         bool wants_computed = has_sites;
         if (place[neighbours] >= 0) {
-            const std::string& list = fields[at(place[neighbours])];
+            list = fields[at(place[neighbours])];
             if (list == "-") {
                 wants_computed = false;
+                list.clear();
             } else if (!list.empty()) {
                 wants_computed = false;
-                std::size_t start = 0;
-                while (start <= list.size()) {
+                for (std::size_t start = 0; start <= list.size();) {
                     const std::size_t end = std::min(list.find(';', start), list.size());
-                    const std::string_view name = trimmed(std::string_view(list).substr(start, end - start));
-                    if (name.empty())
+                    if (trimmed(std::string_view(list).substr(start, end - start)).empty())
                         throw CellGraphError(line, "an empty neighbour id in " + in_quotes(list));
-                    names_listed.emplace_back(name);
                     start = end + 1;
                 }
             }
@@ -370,7 +369,7 @@ CellGraphRead read_cell_graph_text(std::string_view text, const CellGraphReadOpt
         graph.ids.push_back(cell_id);
         graph.cells.push_back(cell);
         row_line.push_back(line);
-        listed.push_back(std::move(names_listed));
+        listed.push_back(std::move(list));
         computed.push_back(wants_computed ? 1 : 0);
     }
     if (graph.cells.empty())
@@ -390,8 +389,13 @@ CellGraphRead read_cell_graph_text(std::string_view text, const CellGraphReadOpt
     // counted for the note.
     std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
     std::vector<std::pair<std::int32_t, std::int32_t>> directed;
+    std::string name;
     for (std::size_t i = 0; i < listed.size(); ++i) {
-        for (const std::string& name : listed[i]) {
+        const std::string& list = listed[i];
+        for (std::size_t start = 0; !list.empty() && start <= list.size();) {
+            const std::size_t end = std::min(list.find(';', start), list.size());
+            name = trimmed(std::string_view(list).substr(start, end - start));
+            start = end + 1;
             const auto found = by_id.find(name);
             if (found == by_id.end())
                 throw CellGraphError(row_line[i], "neighbour " + in_quotes(name) + " is no cell's id");
