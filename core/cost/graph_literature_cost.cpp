@@ -404,6 +404,22 @@ std::int32_t GraphLiteratureMoves::scan_largest(std::int32_t area, std::int32_t 
     return largest;
 }
 
+CostTotal GraphLiteratureMoves::price_pair(std::int32_t p, std::int32_t q)
+{
+    if (p == q)
+        throw std::invalid_argument("the same cell " + std::to_string(p) + " flipped twice");
+    if (q < 0 || q >= cells_)
+        throw std::invalid_argument("cell " + std::to_string(q) + " outside a network of " + std::to_string(cells_) +
+                                    " cells");
+    price_flip(p);
+    commit();
+    const CostTotal total = price_flip(q);
+    price_flip(p);
+    commit();
+    evaluations_ -= 2;  // one pair, one evaluation
+    return total;
+}
+
 void GraphLiteratureMoves::commit()
 {
     if (priced_cell_ < 0)

@@ -72,6 +72,10 @@ public:
     CostTotal price_flip(std::int32_t cell);
     // Makes the flip priced last part of the layout.
     void commit();
+    // The total with cells p and q (p != q) both flipped, the layout unchanged
+    // afterwards: p's flip made, q's priced on it, p's taken back, each by change.
+    // Counts one evaluation; leaves nothing for commit() (flip p, then q, to take it).
+    CostTotal price_pair(std::int32_t p, std::int32_t q);
     // Flips priced so far, and the cells they looked at (a flip next to a large
     // ordinary area looks at all of it), for a search that keeps to a deadline.
     std::int64_t evaluations() const noexcept { return evaluations_; }

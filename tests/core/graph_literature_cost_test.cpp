@@ -231,6 +231,19 @@ void check_flips(const CellGraph& graph, double share, int flips, std::mt19937& 
             layout[static_cast<std::size_t>(p)] ^= 1;  // priced, not taken
             continue;
         }
+        if (random() % 4 == 0) {
+            // A pair priced instead, the layout left as it was.
+            layout[static_cast<std::size_t>(p)] ^= 1;
+            const auto q = static_cast<std::int32_t>((static_cast<std::size_t>(p) + 1 + random() % (graph.cells.size() - 1)) %
+                                                     graph.cells.size());
+            Layout both = layout;
+            both[static_cast<std::size_t>(p)] ^= 1;
+            both[static_cast<std::size_t>(q)] ^= 1;
+            ASSERT_EQ(moves.price_pair(p, q), whole.layout_total(graph, both)) << "pair " << p << ", " << q;
+            ASSERT_EQ(moves.layout(), layout);
+            ASSERT_EQ(moves.total(), whole.layout_total(graph, layout));
+            continue;
+        }
         moves.commit();
         ASSERT_EQ(moves.total(), priced);
         ASSERT_EQ(moves.layout(), layout);
