@@ -144,6 +144,11 @@ TEST(RcplanGraphNetwork, InfoDescribesTheExample)
     EXPECT_EQ(info.exit_code, 0) << info.err;
     EXPECT_EQ(info.out, "cells: 12\nedges: 22\ndegree: 1 to 5\ncomponents: 2\nisolated cells: 0\nreporting cells: 4\n"
                         "total call weight: 576\ntotal update weight: 1175\n");
+    const auto json = run_rcplan({"network", "info", towers.string(), "--json"}, folder.path());
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json::parse(R"({"cells": 12, "edges": 27, "smallest_degree": 2, "largest_degree": 6,
+                                        "components": 1, "isolated_cells": 0, "reporting_cells": 4,
+                                        "total_call_weight": 576, "total_update_weight": 1175})"));
 }
 
 TEST(RcplanGraphNetwork, FaultsAreNamedAndNothingIsWritten)
@@ -194,6 +199,10 @@ TEST(RcplanGraphNetwork, FaultsAreNamedAndNothingIsWritten)
     EXPECT_EQ(noted.err, "one-sided.csv: 1 neighbour was listed on one side only and is now a neighbour both ways "
                          "(first: line 2, 'a' lists 'b')\n");
     EXPECT_EQ(noted.out, "4 2\n");  // no reporting cell: both cells page both
+    const auto vicinities = run_rcplan({"cost", "one-sided.csv", "--cost-model", "literature", "--vicinity",
+                                        "--decimal-separator", ","},
+                                       folder.path());
+    EXPECT_EQ(vicinities.out, "a 2\nb 2\n4 2\n");
 }
 
 } // namespace
