@@ -11,6 +11,7 @@
 
 #include "cli/command_errors.h"
 #include "cli/common_options.h"
+#include "cli/graph_commands.h"
 #include "cli/integer_option.h"
 #include "cli/stop_signals.h"
 #include "control/run_command.h"
@@ -46,10 +47,13 @@ void add_cost_options(CLI::App& command, CostOptions& options)
     command.add_flag("--vicinity", options.vicinity, "print the vicinity grid first, one row a line");
     add_decimal_separator_option(command, options.decimal_separator);
     add_cost_model_option(command, options.cost_model);
+    add_neighbour_distance_option(command, options.max_neighbour_distance);
 }
 
 int price_network_file(const CostOptions& options)
 {
+    if (is_cell_graph_file(options.file))
+        return price_graph_file(options);
     const CostModel model = options.cost_model;
     const char decimal_separator = decimal_separator_or_locale(options.decimal_separator);
     const std::optional<Network> network = read_network(options.file);
@@ -96,6 +100,8 @@ void add_bench_cost_options(CLI::App& command, BenchCostOptions& options)
 
 int bench_cost(const BenchCostOptions& options)
 {
+    if (is_cell_graph_file(options.file))
+        return bench_graph_cost(options);
     const CostModel model = options.cost_model;
     const int repeat = options.repeat;
     // Before any work: a stop while the file is read or the pricing is timed ends

@@ -17,6 +17,7 @@ struct CostOptions {
     bool vicinity = false;
     std::optional<char> decimal_separator;  // default: the locale's
     CostModel cost_model = CostModel::rcplan;
+    std::optional<double> max_neighbour_distance;  // of a graph file's computed neighbours
 };
 
 void add_cost_options(CLI::App& command, CostOptions& options);

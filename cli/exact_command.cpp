@@ -17,6 +17,7 @@
 
 #include "cli/command_errors.h"
 #include "cli/common_options.h"
+#include "cli/graph_commands.h"
 #include "cli/progress_bar.h"
 #include "cli/stop_signals.h"
 #include "control/run_command.h"
@@ -153,6 +154,8 @@ void add_exact_options(CLI::App& command, ExactCommandOptions& options)
 
 int run_exact(const ExactCommandOptions& options)
 {
+    if (!options.network_file.empty() && is_cell_graph_file(options.network_file))
+        return exact_graph_network(options);
     const char separator = decimal_separator_or_locale(options.decimal_separator);
     // Before any work: a stop while the network file is read, or before the search,
     // ends the command with nothing written.

@@ -10,6 +10,7 @@
 #include "cli/common_options.h"
 #include "cli/cost_commands.h"
 #include "cli/exact_command.h"
+#include "cli/graph_commands.h"
 #include "cli/run_options.h"
 #include "cli/run_runs.h"
 #include "cli/solve_command.h"
@@ -58,6 +59,10 @@ int run_command_line(int argc, char** argv)
     CLI::App* bench_ga_command = bench->add_subcommand("ga", "a whole genetic algorithm run, with and without trace");
     add_bench_ga_options(*bench_ga_command, ga_options);
 
+    NetworkConvertOptions convert_options;
+    NetworkInfoOptions info_options;
+    const NetworkCommands network = add_network_commands(app, convert_options, info_options);
+
     StudyOptions study_options;
     const StudyCommands study = add_study_commands(app, study_options);
     for (int k = 0; k < argc; ++k)
@@ -95,6 +100,10 @@ int run_command_line(int argc, char** argv)
         return run_exact(exact_options);
     if (bench_solve_command->parsed())
         return bench_solve(bench_solve_options);
+    if (network.convert->parsed())
+        return network_convert(convert_options);
+    if (network.info->parsed())
+        return network_info(info_options);
     if (bench_ga_command->parsed())
         return bench_ga(ga_options);
     return exit_message;

@@ -17,6 +17,7 @@
 
 #include "cli/command_errors.h"
 #include "cli/common_options.h"
+#include "cli/graph_commands.h"
 #include "cli/stop_signals.h"
 #include "control/run_command.h"
 #include "control/session.h"
@@ -49,10 +50,12 @@ std::optional<Network> solve_network(const std::string& file, const std::atomic<
     std::optional<Network> network = read_network_option(file, stop);
     if (!network)
         return std::nullopt;
-    if (network->size() < smallest_size || network->size() > largest_size) {
+    // A loaded grid may be as large as a network file may be; generated ones keep
+    // the run's sizes.
+    if (network->size() < smallest_size || network->size() > largest_loadable_size) {
         print_error("network '" + file + "' has " + std::to_string(network->size()) +
                     " cells a side; the solver takes " + std::to_string(smallest_size) + " to " +
-                    std::to_string(largest_size));
+                    std::to_string(largest_loadable_size));
         return std::nullopt;
     }
     if (network->total_call_weight == 0) {
@@ -197,6 +200,7 @@ void add_solve_options(CLI::App& command, SolveOptions& options)
     add_decimal_separator_option(command, options.decimal_separator);
     add_json_flag(command, options.json, "the result");
     add_progress_flag(command, options.progress, "the best cost so far, the time and the evaluations");
+    add_graph_solve_options(command, options, file);
 }
 
 void add_bench_solve_options(CLI::App& command, BenchSolveOptions& options)
@@ -292,6 +296,8 @@ int bench_solve(const BenchSolveOptions& options)
 
 int solve_command(const SolveOptions& options)
 {
+    if (options.sites > 0 || (!options.network_file.empty() && is_cell_graph_file(options.network_file)))
+        return solve_graph_network(options);
     const char separator = decimal_separator_or_locale(options.decimal_separator);
     const std::filesystem::path workdir = working_folder(options.workdir);
     const std::filesystem::path folder = workdir / result_folder_name;
@@ -310,6 +316,9 @@ int solve_command(const SolveOptions& options)
             return signals.exit_status();
         if (!network)
             return exit_message;
+        // Above the run's sizes the literature's model is searched on the grid's graph.
+        if (network->size() > largest_size && options.cost_model == CostModel::literature)
+            return solve_graph_network(options, &*network);
         session.network_size = network->size();
         session.network = std::move(*network);
         session.random_network = false;

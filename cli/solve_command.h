@@ -26,6 +26,12 @@ struct SolveOptions {
     std::optional<char> decimal_separator;  // default: the locale's
     bool json = false;
     bool progress = false;
+    // Graph networks (cli/graph_commands.h): a generated one of this many sites
+    // (0: none), clustered around `towns` towns, and the bound on computed neighbours.
+    int sites = 0;
+    int towns = 0;
+    std::optional<double> max_neighbour_distance;
+    std::string layout_network_file;  // also written: the graph with the best layout as its flags
 };
 
 void add_solve_options(CLI::App& command, SolveOptions& options);

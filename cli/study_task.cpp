@@ -11,6 +11,7 @@
 #include "cli/run_options.h"
 #include "control/network_source.h"
 #include "control/run_command.h"
+#include "core/cell_graph.h"
 #include "core/cost/cost_model.h"
 #include "core/number_text.h"
 
@@ -111,6 +112,8 @@ PreparedRun start_task(const study::Task& task, const std::filesystem::path& wor
 std::optional<study::TaskResult> run_study_task(const study::Task& task, const std::filesystem::path& workdir,
                                                 const std::atomic<bool>& stop)
 {
+    if (is_cell_graph_file(task.network_file))
+        return run_graph_study_task(task, workdir, stop);
     Session session;
     RunControls controls;
     StudyDisplay display(session, stop);
@@ -177,6 +180,8 @@ std::optional<study::TaskResult> run_study_task(const study::Task& task, const s
 
 void check_study_task(const study::Task& task, const std::filesystem::path& workdir)
 {
+    if (is_cell_graph_file(task.network_file))
+        return check_graph_study_task(task, workdir);
     const std::atomic<bool> stop{false};
     Session session;
     RunControls controls;

@@ -19,4 +19,11 @@ std::optional<study::TaskResult> run_study_task(const study::Task& task, const s
 // it; throws std::runtime_error with the checks' message when the run would refuse.
 void check_study_task(const study::Task& task, const std::filesystem::path& workdir);
 
+// The same for a task on a graph network file (graph_study_task.cpp): the solver's
+// search of `rcplan solve --network FILE` with the task's method (solve only),
+// options and seed, under the literature's model; its curve is the run's bests.
+std::optional<study::TaskResult> run_graph_study_task(const study::Task& task, const std::filesystem::path& workdir,
+                                                      const std::atomic<bool>& stop);
+void check_graph_study_task(const study::Task& task, const std::filesystem::path& workdir);
+
 } // namespace rcplan::cli

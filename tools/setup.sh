@@ -7,6 +7,7 @@ RCPLAN_PACKAGES=(
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   libsqlitecpp-dev libsqlite3-dev libtomlplusplus-dev libboost-math-dev libopenmpi-dev openmpi-bin
+  libcgal-dev libgmp-dev libmpfr-dev
   xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
   help2man
   pybind11-dev python3-dev python3-numpy python3-pytest

@@ -26,6 +26,7 @@ void integer(std::string_view input);
 // The first byte picks the decimal separator: odd ',' even '.'; the rest is the text.
 void floating_point(std::string_view input);
 void best_layout_file(std::string_view input);
+void cell_graph_file(std::string_view input);
 void run_options(std::string_view input);
 // The input's lines are the arguments after "solve" and "exact".
 void solve_options(std::string_view input);

@@ -8,6 +8,7 @@ std::span<const Target> targets()
         {"network_file", network_file},
         {"integer", integer},
         {"floating_point", floating_point},
+        {"cell_graph_file", cell_graph_file},
 #ifdef RCPLAN_FUZZ_BEST_LAYOUT_FILE
         {"best_layout_file", best_layout_file},
 #endif
