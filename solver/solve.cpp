@@ -1,7 +1,9 @@
 #include "solver/solve.h"
 
 #include <algorithm>
+#include <atomic>
 #include <barrier>
+#include <exception>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
@@ -171,10 +173,16 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
     };
 
     bool finished = false;
+    // A thread that fails (memory running out, most likely) leaves the meetings and
+    // the others end at the next one; its failure is thrown again to the caller
+    // once every thread has ended, instead of ending the program from its thread.
+    std::atomic<bool> failed{false};
+    std::mutex failure_mutex;
+    std::exception_ptr failure;
     // At each meeting: the best of all threads (the lowest thread number among
     // equals), and every thread that did not improve since the last meeting goes on
     // from it. Runs on one thread while the others wait.
-    const auto meet = [&]() noexcept {
+    const auto meet_all = [&]() {
         std::size_t leader = 0;
         for (std::size_t k = 1; k < workers.size(); ++k)
             if (workers[k]->search->best_score() < workers[leader]->search->best_score())
@@ -220,7 +228,7 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
             settings.evaluations_done->store(total_evaluations(), std::memory_order_relaxed);
         const bool out_of_time = limits.deadline && std::chrono::steady_clock::now() >= *limits.deadline;
         const bool stop = limits.stop && limits.stop->load();
-        finished = all_done || out_of_time || stop;
+        finished = all_done || out_of_time || stop || failed.load();
         if (finished)
             return;
         for (std::size_t k = 0; k < workers.size(); ++k) {
@@ -232,6 +240,28 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
             const bool follow = bands > 0 || (k != leader && !improved);
             if (follow && worker.search->best_score() > best_score)
                 worker.search->adopt(best_layout);
+        }
+    };
+    const auto note_failure = [&] {
+        {
+            const std::lock_guard lock(failure_mutex);
+            if (!failure)
+                failure = std::current_exception();
+        }
+        failed.store(true);
+    };
+    // A meeting after a failure only ends the search: the failed thread's state may
+    // be half changed.
+    const auto meet = [&]() noexcept {
+        if (failed.load()) {
+            finished = true;
+            return;
+        }
+        try {
+            meet_all();
+        } catch (...) {
+            note_failure();
+            finished = true;
         }
     };
     std::barrier meeting(static_cast<std::ptrdiff_t>(count), meet);
@@ -274,16 +304,27 @@ SolveResult solve(const Network& network, const SolveSettings& settings)
             } else {
                 share(worker);
                 const bool out_of_time = limits.deadline && std::chrono::steady_clock::now() >= *limits.deadline;
-                if (out_of_time || (limits.stop && limits.stop->load()))
+                if (out_of_time || (limits.stop && limits.stop->load()) || failed.load())
                     return;
             }
         }
     };
+    const auto guarded_work = [&](unsigned k) {
+        try {
+            work(k);
+        } catch (...) {
+            note_failure();
+            if (meetings)
+                meeting.arrive_and_drop();
+        }
+    };
     std::vector<std::jthread> threads;
     for (unsigned k = 1; k < count; ++k)
-        threads.emplace_back(work, k);
-    work(0);
+        threads.emplace_back(guarded_work, k);
+    guarded_work(0);
     threads.clear();
+    if (failure)
+        std::rethrow_exception(failure);
     if (!meetings)
         meet();
 

@@ -259,8 +259,9 @@ TEST(RcplanOutput, OutOfMemoryAndABenchPathInTheWayAreMessages)
 }
 
 // Memory that runs out while solve or exact reads a large network file (one of
-// 1000 x 1000 cells, which the load takes and the command then refuses) is said
-// in the program's own words, never as the library's "std::bad_alloc".
+// 1000 x 1000 cells, which exact then refuses and solve searches), or while
+// solve's threads search it, is said in the program's own words, never as the
+// library's "std::bad_alloc" or a crash.
 TEST(RcplanOutput, OutOfMemoryWhileANetworkIsReadIsTheProgramsMessage)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -273,12 +274,12 @@ TEST(RcplanOutput, OutOfMemoryWhileANetworkIsReadIsTheProgramsMessage)
     write_file(folder / "large.txt", text);
     const std::string large = (folder / "large.txt").string();
     for (const std::vector<std::string>& command :
-         {std::vector<std::string>{"solve", "--workdir", "work", "--network", large},
+         {std::vector<std::string>{"solve", "--workdir", "work", "--network", large, "--evaluations", "2000"},
           std::vector<std::string>{"exact", "--workdir", "work", "--network", large}}) {
         SCOPED_TRACE(command[0]);
-        const std::string refused =
-            command[0] == "solve" ? "network '" + large + "' has 1000 cells a side; the solver takes 4 to 100\n"
-                                  : "rcplan exact: ";
+        const bool solve = command[0] == "solve";
+        fs::remove_all(folder / "work");  // what the solve before left
+        const std::string refused = "rcplan exact: ";
         bool out_of_memory = false;
         bool loaded = false;
         for (long kilobytes = 8000; kilobytes < 4'000'000 && !loaded; kilobytes += kilobytes / 8) {
@@ -289,18 +290,24 @@ TEST(RcplanOutput, OutOfMemoryWhileANetworkIsReadIsTheProgramsMessage)
             const ProcessResult result = run_in_shell(limit, command, folder.path());
             SCOPED_TRACE(kilobytes);
             ASSERT_EQ(result.signal, 0) << result.err;
-            EXPECT_EQ(result.exit_code, 2);
             if (result.err == "Brak pamięci na to polecenie.\n") {
+                EXPECT_EQ(result.exit_code, 2);
+                EXPECT_FALSE(fs::exists(folder / "work/Files/optimum"));
                 out_of_memory = true;
                 continue;
             }
-            EXPECT_EQ(result.err.substr(0, refused.size()), refused);
+            if (solve) {
+                EXPECT_EQ(result.exit_code, 0) << result.err;
+            } else {
+                EXPECT_EQ(result.exit_code, 2);
+                EXPECT_EQ(result.err.substr(0, refused.size()), refused);
+                EXPECT_FALSE(fs::exists(folder / "work/Files/optimum"));
+            }
             loaded = true;
         }
         EXPECT_TRUE(loaded);
         if (!out_of_memory)
             GTEST_LOG_(INFO) << "no limit both loaded the program and was too small for the network";
-        EXPECT_FALSE(fs::exists(folder / "work/Files/optimum"));
     }
 }
 
