@@ -32,6 +32,8 @@ namespace {
 constexpr double map_margin = 8;
 // Regions at least this wide on screen, on average, are outlined.
 constexpr double outlined_width = 6;
+// Regions at least this wide on screen show their site as a dot.
+constexpr double site_dots_width = 14;
 
 } // namespace
 
@@ -321,6 +323,17 @@ void GraphMapView::draw_picture(QImage& image) const
             brush = wanted;
         }
         painter.drawPolygon(regions_[cell]);
+    }
+    // The sites themselves, once there is room for them.
+    if (shown_width >= site_dots_width) {
+        painter.resetTransform();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(Qt::black));
+        for (std::size_t cell = 0; cell < regions_.size(); ++cell) {
+            const QPointF site = transform.map(QPointF(graph_->plane_x[cell], graph_->plane_y[cell]));
+            if (QRectF(image.rect()).contains(site))
+                painter.drawRect(QRectF(site - QPointF(1, 1), QSizeF(3, 3)));
+        }
     }
 }
 

@@ -243,8 +243,8 @@ void GraphNetworkWindow::load_ended(std::shared_ptr<Loaded> loaded)
     chart->clear_series();
     charted_best_.reset();
     const CellGraphSummary& s = loaded->summary;
-    summary_ = tr("%1: %2 komórek, %3 par sąsiadów (od %4 do %5 sąsiadów komórki), %6 spójnych części, "
-                  "%7 komórek raportujących")
+    summary_ = tr("%1 · komórki: %2 · pary sąsiadów: %3 (sąsiadów komórki: od %4 do %5) · spójne części: %6 · "
+                  "komórki raportujące: %7")
                    .arg(shown_file)
                    .arg(s.cells)
                    .arg(s.edges)
@@ -253,7 +253,7 @@ void GraphNetworkWindow::load_ended(std::shared_ptr<Loaded> loaded)
                    .arg(s.components)
                    .arg(s.reporting);
     if (loaded->cost)
-        summary_ += tr("; koszt układu z pliku: %1").arg(QString::fromStdString(format_number(*loaded->cost)));
+        summary_ += tr(" · koszt układu z pliku: %1").arg(QString::fromStdString(format_number(*loaded->cost)));
     if (!map->has_map())
         summary_ += QLatin1Char('\n') + tr("Bez współrzędnych komórek nie ma mapy; rozwiązanie działa i bez niej.");
     if (!loaded->note.empty())

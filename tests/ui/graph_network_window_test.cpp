@@ -58,13 +58,32 @@ bool wait_for_solve(GraphNetworkWindow& window)
     return !window.solving() || finished.wait(120000);
 }
 
-// The colour of the map's picture where each cell's site is.
+// A point of a cell's region beside the dot of its site and off its outline, in
+// widget pixels: a few pixels from the site in the first direction that stays in the
+// region.
+QPoint beside_site(GraphMapView& map, std::int32_t cell)
+{
+    const QImage picture = map.shown_picture();
+    const QPoint site = map.site_point(cell)->toPoint();
+    for (const QPoint step : {QPoint(4, 0), QPoint(-4, 0), QPoint(0, 4), QPoint(0, -4), QPoint(3, 3), QPoint(-3, -3),
+                              QPoint(3, -3), QPoint(-3, 3)}) {
+        const QPoint at = site + step;
+        if (map.cell_at(at) == cell && picture.valid(at) && picture.pixel(at) != qRgb(0, 0, 0))
+            return at;
+    }
+    return site;
+}
+
+// The colour of the map's picture beside each cell's site; black for a point not in
+// the cell's region.
 QList<QRgb> site_colours(GraphMapView& map)
 {
     const QImage picture = map.shown_picture();
     QList<QRgb> colours;
-    for (std::int32_t cell = 0; cell < map.region_count(); ++cell)
-        colours << picture.pixel(map.site_point(cell)->toPoint());
+    for (std::int32_t cell = 0; cell < map.region_count(); ++cell) {
+        const QPoint at = beside_site(map, cell);
+        colours << (map.cell_at(at) == cell ? picture.pixel(at) : qRgb(0, 0, 0));
+    }
     return colours;
 }
 
@@ -105,10 +124,14 @@ void GraphNetworkWindowTest::opensTheMapFromTheMenu()
     const std::vector<std::int32_t> flags{1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1};
     QCOMPARE(map.layout(), flags);
     QCOMPARE(site_colours(map), layout_colours(flags));
+    // Each site is a black dot in its region.
+    const QImage picture = map.shown_picture();
+    for (std::int32_t cell = 0; cell < 12; ++cell)
+        QCOMPARE(picture.pixel(map.site_point(cell)->toPoint()), qRgb(0, 0, 0));
     // North up: WIE (further south and east) stands right of and below KRK.
     QVERIFY(map.site_point(10)->x() > map.site_point(0)->x());
     QVERIFY(map.site_point(10)->y() > map.site_point(0)->y());
-    QVERIFY(window->network_label->text().contains(QStringLiteral("12 komórek")));
+    QVERIFY(window->network_label->text().contains(QStringLiteral(" · komórki: 12 · ")));
     // A repaint of an unchanged view draws nothing afresh.
     const std::int64_t drawings = map.drawings();
     map.repaint();
@@ -146,7 +169,8 @@ void GraphNetworkWindowTest::pointingNamesTheCellAfterZoomAndPan()
             continue;
         ++in_sight;
         QCOMPARE(map.cell_at(at), std::optional<std::int32_t>(cell));
-        QCOMPARE(zoomed.pixel(at.toPoint()), colours[cell]);
+        QCOMPARE(map.cell_at(beside_site(map, cell)), std::optional<std::int32_t>(cell));
+        QCOMPARE(zoomed.pixel(beside_site(map, cell)), colours[cell]);
     }
     QVERIFY(in_sight >= 2 && in_sight < 12);
 
