@@ -77,11 +77,11 @@ GraphNetworkWindow::GraphNetworkWindow(QWidget* parent) : QWidget(parent, Qt::Wi
 
     seconds_edit = new QLineEdit(QString::fromLatin1(default_seconds), this);
     seconds_edit->setObjectName(QStringLiteral("seconds_edit"));
-    seconds_edit->setToolTip(tr("Ile sekund szuka rozwiązanie; puste: bez limitu czasu"));
+    seconds_edit->setToolTip(tr("Ile sekund trwa szukanie; puste: bez limitu czasu"));
     evaluations_edit = new QLineEdit(this);
     evaluations_edit->setObjectName(QStringLiteral("evaluations_edit"));
     evaluations_edit->setToolTip(
-        tr("Ile zmian układu wycenia rozwiązanie na wszystkich wątkach; puste: bez limitu. Z samą liczbą ocen "
+        tr("Ile zmian układu wycenić łącznie na wszystkich wątkach; puste: bez limitu. Z samą liczbą ocen "
            "wynik zależy tylko od ziarna i liczby wątków"));
     threads_box = new QSpinBox(this);
     threads_box->setObjectName(QStringLiteral("threads_box"));
@@ -109,6 +109,7 @@ GraphNetworkWindow::GraphNetworkWindow(QWidget* parent) : QWidget(parent, Qt::Wi
     chart->setObjectName(QStringLiteral("chart"));
     chart->set_x_axis(CostChart::XAxis::seconds);
     chart->replace_title_line(tr("Najlepszy koszt rozwiązania"));
+    chart->setMinimumHeight(240);
 
     auto* top = new QHBoxLayout;
     top->addWidget(open_button);
@@ -362,7 +363,7 @@ void GraphNetworkWindow::take_bests()
     }
     if (solving()) {
         const QString best = charted_best_ ? QString::fromStdString(format_number(*charted_best_)) : QStringLiteral("-");
-        result_label->setText(tr("Rozwiązywanie: %1 s, %2 ocen, najlepszy koszt %3")
+        result_label->setText(tr("Rozwiązywanie: %1 s · oceny: %2 · najlepszy koszt: %3")
                                   .arg(QString::number(static_cast<double>(solve_clock_.elapsed()) / 1000.0, 'f', 1))
                                   .arg(evaluations_done_.load())
                                   .arg(best));
@@ -387,7 +388,7 @@ void GraphNetworkWindow::solve_ended(std::optional<solver::GraphSolveResult> res
     chart->flush();
     map->set_layout(result->layout);
     const auto reporting = std::count(result->layout.begin(), result->layout.end(), 1);
-    QString text = tr("Najlepszy koszt: %1 · komórek raportujących: %2 z %3 · ocen: %4 · czas: %5 s (najlepszy po %6 s)")
+    QString text = tr("Najlepszy koszt: %1 · komórki raportujące: %2 z %3 · oceny: %4 · czas: %5 s (najlepszy po %6 s)")
                        .arg(QString::fromStdString(format_number(result->cost)))
                        .arg(reporting)
                        .arg(result->layout.size())
