@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QSaveFile>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -96,6 +97,9 @@ GraphNetworkWindow::GraphNetworkWindow(QWidget* parent) : QWidget(parent, Qt::Wi
     solve_button->setToolTip(tr("Szuka najtańszego układu komórek raportujących (model z literatury)"));
     stop_button = new QPushButton(tr("Zatrzymaj"), this);
     stop_button->setObjectName(QStringLiteral("stop_button"));
+    save_button = new QPushButton(tr("Zapisz sieć z układem…"), this);
+    save_button->setObjectName(QStringLiteral("save_button"));
+    save_button->setToolTip(tr("Zapisuje sieć z układem pokazanym na mapie jako jej komórkami raportującymi"));
     result_label = new QLabel(this);
     result_label->setObjectName(QStringLiteral("result_label"));
     result_label->setWordWrap(true);
@@ -112,8 +116,9 @@ GraphNetworkWindow::GraphNetworkWindow(QWidget* parent) : QWidget(parent, Qt::Wi
     chart->setMinimumHeight(240);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(open_button);
+    top->addWidget(open_button, 0, Qt::AlignTop);
     top->addWidget(network_label, 1);
+    top->addWidget(save_button, 0, Qt::AlignTop);
     auto* budget = new QHBoxLayout;
     const auto add_field = [&](const QString& label, QWidget* field, int width) {
         auto* text = new QLabel(label, this);
@@ -146,6 +151,7 @@ GraphNetworkWindow::GraphNetworkWindow(QWidget* parent) : QWidget(parent, Qt::Wi
     connect(open_button, &QPushButton::clicked, this, &GraphNetworkWindow::choose_and_open);
     connect(solve_button, &QPushButton::clicked, this, &GraphNetworkWindow::start_solve);
     connect(stop_button, &QPushButton::clicked, this, &GraphNetworkWindow::stop_solve);
+    connect(save_button, &QPushButton::clicked, this, &GraphNetworkWindow::save_network_with_layout);
     connect(map, &GraphMapView::pointed, pointed_label, &QLabel::setText);
     progress_timer_.setInterval(200);
     connect(&progress_timer_, &QTimer::timeout, this, &GraphNetworkWindow::take_bests);
@@ -409,9 +415,42 @@ void GraphNetworkWindow::update_controls()
     open_button->setEnabled(!busy);
     solve_button->setEnabled(!busy && graph_ != nullptr);
     stop_button->setEnabled(solving());
+    save_button->setEnabled(!busy && graph_ != nullptr);
     for (QWidget* field : {static_cast<QWidget*>(seconds_edit), static_cast<QWidget*>(evaluations_edit),
                            static_cast<QWidget*>(threads_box), static_cast<QWidget*>(seed_edit)})
         field->setEnabled(!solving());
+}
+
+QString GraphNetworkWindow::save_network_with_layout()
+{
+    if (!graph_ || loading() || solving())
+        return {};
+    const QString folder = QFileInfo(file_).absolutePath();
+    QString file = dialogs().save_file_as(tr("Zapisz sieć z układem"), folder,
+                                          tr("Sieć komórek (*.csv);;Wszystkie pliki (*)"), QStringLiteral("csv"));
+    if (file.isEmpty())
+        return {};
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".csv");
+    if (QFileInfo(file).absoluteFilePath() == QFileInfo(file_).absoluteFilePath() ||
+        (QFileInfo::exists(file) && QFileInfo(file).canonicalFilePath() == QFileInfo(file_).canonicalFilePath())) {
+        show_error(tr("Plik %1 to plik otwartej sieci; zapis nie nadpisuje go (jego pozostałe kolumny by przepadły). "
+                      "Wybierz inny plik.")
+                       .arg(QDir::toNativeSeparators(file)));
+        return {};
+    }
+    CellGraph written = *graph_;
+    const std::vector<std::int32_t>& layout = map->layout();
+    for (std::size_t cell = 0; cell < written.cells.size() && cell < layout.size(); ++cell)
+        written.cells[cell].reporting = layout[cell] == 1 ? 1 : 0;
+    const std::string text = cell_graph_text(written);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !out.commit()) {
+        show_error(tr("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(file), out.errorString()));
+        return {};
+    }
+    return file;
 }
 
 void GraphNetworkWindow::closeEvent(QCloseEvent* event)

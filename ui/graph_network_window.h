@@ -62,11 +62,18 @@ public:
     // The result of the last solver run on the network shown.
     const std::optional<solver::GraphSolveResult>& last_result() const { return result_; }
 
+    // Asks for a file and writes the network there in the graph file's format, the
+    // layout shown as its reporting flags and every neighbour listed; the file the
+    // network was read from is not written over (its other columns would be lost).
+    // Returns the file written, or empty.
+    QString save_network_with_layout();
+
     GraphMapView* map = nullptr;
     CostChart* chart = nullptr;
     QPushButton* open_button = nullptr;   // "Otwórz…"
     QPushButton* solve_button = nullptr;  // "Rozwiąż"
     QPushButton* stop_button = nullptr;   // "Zatrzymaj"
+    QPushButton* save_button = nullptr;   // "Zapisz sieć z układem…"
     QLineEdit* seconds_edit = nullptr;      // the time budget in seconds, empty for none
     QLineEdit* evaluations_edit = nullptr;  // the budget of evaluations, empty for none
     QSpinBox* threads_box = nullptr;

@@ -107,6 +107,7 @@ private slots:
     void refusesABadFileWithItsLineAndReason();
     void graphWithoutSitesHasNoMapButSolves();
     void solveGivesWhatTheCommandLineGives();
+    void savesTheNetworkWithTheLayoutShown();
 };
 
 void GraphNetworkWindowTest::opensTheMapFromTheMenu()
@@ -316,6 +317,55 @@ void GraphNetworkWindowTest::solveGivesWhatTheCommandLineGives()
     for (qsizetype k = 1; k < points.size(); ++k)
         QVERIFY(points[k].y() <= points[k - 1].y() && points[k].x() >= points[k - 1].x());
     QVERIFY(window->solve_button->isEnabled() && !window->stop_button->isEnabled());
+}
+
+void GraphNetworkWindowTest::savesTheNetworkWithTheLayoutShown()
+{
+    testing::Program program;
+    // A copy of the network, so that a write over it would do no harm.
+    const QString opened = program.folder.filePath(QStringLiteral("siec.csv"));
+    QVERIFY(QFile::copy(sites_file(), opened));
+    GraphNetworkWindow* window = open_from_menu(program, opened);
+    QVERIFY2(window, program.dialogs->listing());
+    window->seconds_edit->clear();
+    window->evaluations_edit->setText(QStringLiteral("3000"));
+    window->threads_box->setValue(2);
+    QVERIFY(window->start_solve());
+    QVERIFY(!window->save_button->isEnabled());
+    QVERIFY(wait_for_solve(*window));
+    QVERIFY2(window->last_result().has_value(), program.dialogs->listing());
+
+    program.dialogs->file_to_save = program.folder.filePath(QStringLiteral("z_ukladem"));
+    const QString written = window->save_network_with_layout();
+    QCOMPARE(written, program.folder.filePath(QStringLiteral("z_ukladem.csv")));
+    const CellGraph saved = read_cell_graph_file(written.toStdString()).graph;
+    const CellGraph& shown = *window->graph();
+    QCOMPARE(saved.layout(), window->last_result()->layout);
+    QCOMPARE(saved.ids, shown.ids);
+    QCOMPARE(saved.neighbour_start, shown.neighbour_start);
+    QCOMPARE(saved.neighbour_list, shown.neighbour_list);
+    QCOMPARE(saved.site_x, shown.site_x);
+    QCOMPARE(saved.site_y, shown.site_y);
+    for (std::size_t cell = 0; cell < saved.cells.size(); ++cell) {
+        QCOMPARE(saved.cells[cell].call_weight, shown.cells[cell].call_weight);
+        QCOMPARE(saved.cells[cell].update_weight, shown.cells[cell].update_weight);
+    }
+
+    // The network's own file is not written over.
+    QFile before(opened);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray contents = before.readAll();
+    before.close();
+    program.dialogs->shown.clear();
+    program.dialogs->file_to_save = opened;
+    QCOMPARE(window->save_network_with_layout(), QString());
+    QCOMPARE(program.dialogs->shown.size(), 2);
+    QCOMPARE(program.dialogs->shown.last(),
+             QStringLiteral("error||Plik %1 to plik otwartej sieci; zapis nie nadpisuje go (jego pozostałe kolumny "
+                            "by przepadły). Wybierz inny plik.")
+                 .arg(opened));
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    QCOMPARE(before.readAll(), contents);
 }
 
 } // namespace rcplan

@@ -387,6 +387,26 @@ The solver runs without a map as well.</translation>
         <source>(zatrzymano)</source>
         <translation>(stopped)</translation>
     </message>
+    <message>
+        <source>Zapisz sieć z układem…</source>
+        <translation>Save network with layout…</translation>
+    </message>
+    <message>
+        <source>Zapisuje sieć z układem pokazanym na mapie jako jej komórkami raportującymi</source>
+        <translation>Saves the network with the layout shown on the map as its reporting cells</translation>
+    </message>
+    <message>
+        <source>Zapisz sieć z układem</source>
+        <translation>Save network with layout</translation>
+    </message>
+    <message>
+        <source>Plik %1 to plik otwartej sieci; zapis nie nadpisuje go (jego pozostałe kolumny by przepadły). Wybierz inny plik.</source>
+        <translation>The file %1 is the open network&apos;s file; saving does not write over it (its other columns would be lost). Choose another file.</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać pliku %1: %2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>rcplan::HelpViewer</name>
