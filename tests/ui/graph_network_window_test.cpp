@@ -38,6 +38,9 @@ GraphNetworkWindow* open_from_menu(testing::Program& program, const QString& fil
     auto* window = program.form()->findChild<GraphNetworkWindow*>();
     if (!window)
         return nullptr;
+    // The file is read on a thread of its own; meanwhile nothing can start on it.
+    if (!window->loading() || window->open_button->isEnabled() || window->solve_button->isEnabled())
+        return nullptr;
     QSignalSpy opened(window, &GraphNetworkWindow::network_opened);
     if (window->loading() && !opened.wait(60000))
         return nullptr;
@@ -108,6 +111,7 @@ private slots:
     void graphWithoutSitesHasNoMapButSolves();
     void solveGivesWhatTheCommandLineGives();
     void savesTheNetworkWithTheLayoutShown();
+    void stopAndCloseEndTheSolverWithItsBest();
 };
 
 void GraphNetworkWindowTest::opensTheMapFromTheMenu()
@@ -366,6 +370,30 @@ void GraphNetworkWindowTest::savesTheNetworkWithTheLayoutShown()
                  .arg(opened));
     QVERIFY(before.open(QIODevice::ReadOnly));
     QCOMPARE(before.readAll(), contents);
+}
+
+void GraphNetworkWindowTest::stopAndCloseEndTheSolverWithItsBest()
+{
+    testing::Program program;
+    GraphNetworkWindow* window = open_from_menu(program, sites_file());
+    QVERIFY2(window, program.dialogs->listing());
+    window->seconds_edit->setText(QStringLiteral("3600"));
+    window->evaluations_edit->clear();
+    window->threads_box->setValue(2);
+    for (const bool close : {false, true}) {
+        QVERIFY(window->start_solve());
+        QVERIFY(window->stop_button->isEnabled());
+        if (close)
+            window->close();
+        else
+            QTest::mouseClick(window->stop_button, Qt::LeftButton);
+        QVERIFY(wait_for_solve(*window));
+        QVERIFY2(window->last_result().has_value(), program.dialogs->listing());
+        QVERIFY(window->last_result()->stopped);
+        QCOMPARE(window->map->layout(), window->last_result()->layout);
+        QVERIFY(window->result_label->text().endsWith(QStringLiteral("(zatrzymano)")));
+        QVERIFY(window->solve_button->isEnabled() && !window->stop_button->isEnabled());
+    }
 }
 
 } // namespace rcplan
