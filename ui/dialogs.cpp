@@ -99,6 +99,18 @@ QString WidgetDialogs::save_picture(const QString& folder, const QString& filter
     return dialog.selectedFiles().front();
 }
 
+QString WidgetDialogs::save_file_as(const QString& caption, const QString& folder, const QString& filter,
+                                   const QString& suffix)
+{
+    QFileDialog dialog(parent_, caption, folder, filter);
+    dialog.setObjectName(QStringLiteral("SaveFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (exec_and_refocus(dialog, parent_) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
 QString save_picture_file(Dialogs* dialogs, QWidget* parent, const QString& filter, const QString& suffix,
                           const std::function<bool(const QString& file)>& write)
 {

@@ -25,6 +25,15 @@ public:
     virtual QString open_file(const QString& folder, const QString& filter) = 0;
     // The file chosen in a save dialog, or empty when cancelled.
     virtual QString save_file(const QString& folder, const QString& filter) = 0;
+    // The file chosen in a save dialog captioned `caption` whose names get `suffix`
+    // when typed without one, or empty when cancelled.
+    virtual QString save_file_as(const QString& caption, const QString& folder, const QString& filter,
+                                 const QString& suffix)
+    {
+        (void)caption;
+        (void)suffix;
+        return save_file(folder, filter);
+    }
     // The file chosen in the save dialog of a picture (a view or a chart), or empty
     // when cancelled. `filter` names one format, `suffix` its extension without the dot.
     virtual QString save_picture(const QString& folder, const QString& filter, const QString& suffix)
@@ -45,6 +54,8 @@ public:
     QString open_file(const QString& folder, const QString& filter) override;
     QString save_file(const QString& folder, const QString& filter) override;
     QString save_picture(const QString& folder, const QString& filter, const QString& suffix) override;
+    QString save_file_as(const QString& caption, const QString& folder, const QString& filter,
+                         const QString& suffix) override;
 
 private:
     QWidget* parent_;

@@ -14,6 +14,7 @@
 
 #include "control/run_parameters.h"
 
+#include "ui/graph_network_window.h"
 #include "ui/main_window.h"
 
 #include "ui/trace_view.h"
@@ -336,6 +337,8 @@ void TForm1::build_menu()
         Pomoc1->addAction(tr("Wcześniejsze uruchomienia"), this, &TForm1::Wczesniejsze_uruchomieniaClick);
     Wczesniejsze_uruchomienia->setObjectName(QStringLiteral("Wczesniejsze_uruchomienia"));
     Wczesniejsze_uruchomienia->setEnabled(false);
+    // A network of any shape, its map and the solver on it, in a window of its own.
+    add_graph_network_item(*Pomoc1, *this, [this] { return &dialogs(); });
 
     // The menu's shortcuts work wherever the focus is, as the menu of the
     // platform's own programs does (Ctrl+A in an edit field switches the method).

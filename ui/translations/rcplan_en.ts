@@ -189,6 +189,226 @@
     </message>
 </context>
 <context>
+    <name>rcplan::GraphMapView</name>
+    <message>
+        <source>Komórka %1</source>
+        <translation>Cell %1</translation>
+    </message>
+    <message>
+        <source>Komórka raportująca: %1</source>
+        <translation>Reporting cell: %1</translation>
+    </message>
+    <message>
+        <source>tak</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>nie</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Waga połączeń: %1</source>
+        <translation>Call weight: %1</translation>
+    </message>
+    <message>
+        <source>Waga aktualizacji: %1</source>
+        <translation>Update weight: %1</translation>
+    </message>
+    <message>
+        <source>Sąsiedzi: %1</source>
+        <translation>Neighbours: %1</translation>
+    </message>
+    <message>
+        <source>Wielkość otoczenia: %1</source>
+        <translation>Vicinity size: %1</translation>
+    </message>
+    <message>
+        <source>Mapa wymaga współrzędnych komórek (kolumn x i y albo lon i lat), a ta sieć ich nie ma.
+Rozwiązanie można uruchomić i bez mapy.</source>
+        <translation>The map needs the cells&apos; coordinates (columns x and y, or lon and lat), and this network has none.
+The solver runs without a map as well.</translation>
+    </message>
+    <message>
+        <source>Brak sieci: otwórz plik sieci komórek (CSV).</source>
+        <translation>No network: open a cell network file (CSV).</translation>
+    </message>
+    <message>
+        <source>Obraz PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Zapisz obraz jako PNG...</source>
+        <translation>Save picture as PNG...</translation>
+    </message>
+    <message>
+        <source>Cała sieć (Home)</source>
+        <translation>Whole network (Home)</translation>
+    </message>
+</context>
+<context>
+    <name>rcplan::GraphNetworkWindow</name>
+    <message>
+        <source>Wczytaj sieć komórek (CSV)…</source>
+        <translation>Open cell network (CSV)…</translation>
+    </message>
+    <message>
+        <source>Sieć komórek</source>
+        <translation>Cell network</translation>
+    </message>
+    <message>
+        <source>Otwórz…</source>
+        <translation>Open…</translation>
+    </message>
+    <message>
+        <source>Ile sekund trwa szukanie; puste: bez limitu czasu</source>
+        <translation>How many seconds the search takes; empty: no time limit</translation>
+    </message>
+    <message>
+        <source>Ile zmian układu wycenić łącznie na wszystkich wątkach; puste: bez limitu. Z samą liczbą ocen wynik zależy tylko od ziarna i liczby wątków</source>
+        <translation>How many layout changes to price on all threads together; empty: no limit. With the evaluations alone the result depends only on the seed and the thread count</translation>
+    </message>
+    <message>
+        <source>Każdy wątek prowadzi własne wyszukiwanie</source>
+        <translation>Each thread runs a search of its own</translation>
+    </message>
+    <message>
+        <source>Ziarno generatora liczb, od 0 do 4294967295</source>
+        <translation>Seed of the number generator, 0 to 4294967295</translation>
+    </message>
+    <message>
+        <source>Rozwiąż</source>
+        <translation>Solve</translation>
+    </message>
+    <message>
+        <source>Szuka najtańszego układu komórek raportujących (model z literatury)</source>
+        <translation>Looks for the cheapest layout of reporting cells (the literature&apos;s model)</translation>
+    </message>
+    <message>
+        <source>Zatrzymaj</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Najlepszy koszt rozwiązania</source>
+        <translation>Best cost of the solver</translation>
+    </message>
+    <message>
+        <source>Czas [s]:</source>
+        <translation>Time [s]:</translation>
+    </message>
+    <message>
+        <source>Liczba ocen:</source>
+        <translation>Evaluations:</translation>
+    </message>
+    <message>
+        <source>Wątki:</source>
+        <translation>Threads:</translation>
+    </message>
+    <message>
+        <source>Ziarno:</source>
+        <translation>Seed:</translation>
+    </message>
+    <message>
+        <source>Sieć komórek (*.csv);;Wszystkie pliki (*)</source>
+        <translation>Cell network (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Wczytywanie %1…</source>
+        <translation>Reading %1…</translation>
+    </message>
+    <message>
+        <source>Nie można wczytać sieci komórek z pliku %1.</source>
+        <translation>The cell network cannot be read from the file %1.</translation>
+    </message>
+    <message>
+        <source>Wiersz %1: %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 · komórki: %2 · pary sąsiadów: %3 (sąsiadów komórki: od %4 do %5) · spójne części: %6 · komórki raportujące: %7</source>
+        <translation>%1 · cells: %2 · neighbour pairs: %3 (neighbours of a cell: %4 to %5) · connected parts: %6 · reporting cells: %7</translation>
+    </message>
+    <message>
+        <source> · koszt układu z pliku: %1</source>
+        <translation> · cost of the file&apos;s layout: %1</translation>
+    </message>
+    <message>
+        <source>Bez współrzędnych komórek nie ma mapy; rozwiązanie działa i bez niej.</source>
+        <translation>Without the cells&apos; coordinates there is no map; the solver works without it.</translation>
+    </message>
+    <message>
+        <source>Uwaga: %1</source>
+        <translation>Note: %1</translation>
+    </message>
+    <message>
+        <source>Sieć komórek: %1</source>
+        <translation>Cell network: %1</translation>
+    </message>
+    <message>
+        <source>Czas musi być liczbą dodatnią sekund (albo puste pole: bez limitu czasu).</source>
+        <translation>The time must be a positive number of seconds (or an empty field: no time limit).</translation>
+    </message>
+    <message>
+        <source>Liczba ocen musi być dodatnią liczbą całkowitą (albo puste pole: bez limitu).</source>
+        <translation>The evaluations must be a positive whole number (or an empty field: no limit).</translation>
+    </message>
+    <message>
+        <source>Podaj czas albo liczbę ocen: rozwiązanie musi mieć limit.</source>
+        <translation>Give a time or a number of evaluations: the solver needs a limit.</translation>
+    </message>
+    <message>
+        <source>Ziarno musi być liczbą całkowitą od 0 do 4294967295.</source>
+        <translation>The seed must be a whole number from 0 to 4294967295.</translation>
+    </message>
+    <message>
+        <source>Wagi połączeń wszystkich komórek sumują się do zera; takiej sieci nie można wycenić.</source>
+        <translation>The call weights of all cells add up to zero; such a network cannot be priced.</translation>
+    </message>
+    <message>
+        <source>Rozwiązywanie…</source>
+        <translation>Solving…</translation>
+    </message>
+    <message>
+        <source>Rozwiązywanie: %1 s · oceny: %2 · najlepszy koszt: %3</source>
+        <translation>Solving: %1 s · evaluations: %2 · best cost: %3</translation>
+    </message>
+    <message>
+        <source>Rozwiązanie nie powiodło się.</source>
+        <translation>The solver failed.</translation>
+    </message>
+    <message>
+        <source>Rozwiązanie nie powiodło się: %1</source>
+        <translation>The solver failed: %1</translation>
+    </message>
+    <message>
+        <source>Najlepszy koszt: %1 · komórki raportujące: %2 z %3 · oceny: %4 · czas: %5 s (najlepszy po %6 s)</source>
+        <translation>Best cost: %1 · reporting cells: %2 of %3 · evaluations: %4 · time: %5 s (best after %6 s)</translation>
+    </message>
+    <message>
+        <source>(zatrzymano)</source>
+        <translation>(stopped)</translation>
+    </message>
+    <message>
+        <source>Zapisz sieć z układem…</source>
+        <translation>Save network with layout…</translation>
+    </message>
+    <message>
+        <source>Zapisuje sieć z układem pokazanym na mapie jako jej komórkami raportującymi</source>
+        <translation>Saves the network with the layout shown on the map as its reporting cells</translation>
+    </message>
+    <message>
+        <source>Zapisz sieć z układem</source>
+        <translation>Save network with layout</translation>
+    </message>
+    <message>
+        <source>Plik %1 to plik otwartej sieci; zapis nie nadpisuje go (jego pozostałe kolumny by przepadły). Wybierz inny plik.</source>
+        <translation>The file %1 is the open network&apos;s file; saving does not write over it (its other columns would be lost). Choose another file.</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać pliku %1: %2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>rcplan::HelpViewer</name>
     <message>
         <source>Pomoc</source>
