@@ -413,7 +413,11 @@ void TForm1::build_controls()
                list_items({SeedPolicy::continued, SeedPolicy::fixed}),
                white,
                tr("Generator liczb: „bez ziarna” – każdy przebieg kontynuuje ciąg liczb losowych "
-                              "lub „z ziarnem” – każdy przebieg powtarza ten sam ciąg"))}},
+                              "lub „z ziarnem” – każdy przebieg powtarza ten sam ciąg")),
+          edit(&Edit6, "Edit6", {50, 40, 55, 19},
+               tr("Ziarno generatora: liczba całkowita od 0 do 4294967295. Następny przebieg zaczyna od niego; "
+                  "„z ziarnem” zaczyna od niego każdy przebieg")),
+          label(&Label23, "Label23", tr("Ziarno:"))}},
         // "Metoda selekcji" is a frame only; the radio buttons lie on the window
         // inside its area.
         {&RadioGroup1, "RadioGroup1", tr("Metoda selekcji"), {208, 64, 113, 113}, {}},
@@ -500,6 +504,7 @@ void TForm1::build_controls()
 
     build_panes(area);
     build_solver_controls();
+    build_seed_controls();
     connect_controls();
     // The time budget takes the place of the generations or steps in the tab order too.
     QWidget::setTabOrder(Edit4, Edit5);
@@ -541,7 +546,7 @@ void TForm1::connect_controls()
 
     // Tab order as the inputs are read: the parameters, then the other frames.
     QWidget* const order[] = {ComboBox1, Edit4,     Edit3,     Edit2,        Edit1,   ComboBox5, ComboBox6, ComboBox4,
-                              ComboBox7, ComboBox8, RadioButton1, Button4, ComboBox2, ComboBox3, Button2,   Button3};
+                              ComboBox7, ComboBox8, Edit6, RadioButton1, Button4, ComboBox2, ComboBox3, Button2, Button3};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }

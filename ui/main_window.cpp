@@ -210,6 +210,10 @@ void TForm1::start_run()
 {
     if (running() || !display_)
         return;
+    if (!typed_seed_value()) {
+        show_not_started(tr("Ziarno „%1” nie jest liczbą całkowitą od 0 do 4294967295.").arg(Edit6->text()));
+        return;
+    }
     const RunControls controls = read_controls();
     if (!take_result_folder())
         return;
@@ -288,7 +292,7 @@ void TForm1::lock_run_inputs()
     locked_.lock({Edit1,        Edit2,        Edit3,        Edit4,     ComboBox1, ComboBox2,    ComboBox3,
                   ComboBox4,    ComboBox5,    ComboBox6,    ComboBox7, ComboBox8, RadioButton1, RadioButton2,
                   RadioButton3, Button4,      Button2,      Button3,   Uruchom1,  Algorytm_gen, tabu_search,
-                  Model_programu, Model_literatury, Rozwiazanie_najlepsze, Edit5});
+                  Model_programu, Model_literatury, Rozwiazanie_najlepsze, Edit5, Edit6});
     Zatrzymaj1->setEnabled(true);
     Memo1->set_save_enabled(false);
     if (windows_.Form5)

@@ -145,6 +145,12 @@ private:
     void show_solver_inputs();
     void leave_solver_inputs();
     void build_solver_controls();
+    // The seed value: typed, it starts the generator there (as `--seed-value`);
+    // a replayed task sets it.
+    void build_seed_controls();
+    void seed_value_edited();
+    void set_seed_value(std::uint32_t seed);
+    std::optional<std::uint32_t> typed_seed_value() const;
 
     // A run, from its checks to its end steps.
     void start_run();
@@ -235,6 +241,7 @@ private:
     QLineEdit* Edit3 = nullptr;  // network size
     QLineEdit* Edit4 = nullptr;  // generations or steps
     QLineEdit* Edit5 = nullptr;  // the solver's time budget in seconds, in Edit4's place
+    QLineEdit* Edit6 = nullptr;  // the generator's seed value, "Ziarno:"
     QComboBox* ComboBox1 = nullptr;  // population size
     QComboBox* ComboBox2 = nullptr;  // elite size
     QComboBox* ComboBox3 = nullptr;  // elite percent
@@ -273,6 +280,7 @@ private:
     QLabel* Label20 = nullptr;  // "Interwal czasowy:"
     QLabel* Label21 = nullptr;  // elapsed time
     QLabel* Label22 = nullptr;  // "Czas:"
+    QLabel* Label23 = nullptr;  // "Ziarno:"
 
     TraceView* Memo1 = nullptr;       // the trace pane
     QPlainTextEdit* Memo2 = nullptr;  // the cost pane

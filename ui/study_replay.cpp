@@ -93,7 +93,7 @@ bool TForm1::replay_study_task(const study::Task& task, const std::filesystem::p
     apply_run_controls(controls);
     if (!load_network_from(network))
         return false;
-    start_seed_at(session_, task.seed);
+    set_seed_value(task.seed);
     // The thread count of a task is not an input of the window; it never changes the
     // result of the genetic algorithm or the tabu search. The solver's does, as its
     // budget of evaluations: both are kept for its runs.

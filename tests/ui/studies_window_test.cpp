@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QScrollBar>
@@ -126,6 +128,7 @@ private slots:
     void replayedTaskEndsWithTheStoredResult_data();
     void replayedTaskEndsWithTheStoredResult();
     void replayedSolverTaskEndsWithTheStoredResult();
+    void everyStoredRowReplaysOverAWindowSetOtherwise();
     void unreadableStoresGiveTheirMessageAndChangeNothing();
     void replayFindsTheNetworkBesideAMovedStoreAndRefusesAChangedOne();
 
@@ -425,6 +428,91 @@ evaluations = 3000
     form->Rozwiazanie_najlepszeClick();
     QCOMPARE(form->read_controls().solve_evaluations, std::optional<std::int64_t>());
     QCOMPARE(form->read_controls().tabu_threads, 0u);
+}
+
+// Every method and mode, both seed policies: each stored row replayed after the
+// window was set otherwise in everything (the other selection mode, the other seed
+// policy and value, other items in every list, a run made before) ends with the
+// row's best layout, its generation or step, its evaluations and its cost.
+void StudiesWindowTest::everyStoredRowReplaysOverAWindowSetOtherwise()
+{
+    const char* plan_text = R"(
+name = "every"
+seed = 9
+[[network]]
+size = 6
+seed = 3
+[[method]]
+method = "ga"
+iterations = 12
+population = 20
+mode = ["standard", "elite"]
+elite_percent = 3
+elite_size = 4
+seed = ["fixed", "continue"]
+[[method]]
+method = "tabu"
+iterations = 10
+operator = ["single", "pair"]
+neighbourhood = ["whole", "set"]
+initial_set = 6
+tabu_interval = 4
+[[method]]
+method = "solve"
+evaluations = 2000
+)";
+    QTemporaryDir study_folder;
+    const std::filesystem::path folder = study_folder.path().toStdString();
+    study::Plan plan = study::parse_plan(plan_text, folder);
+    study::resolve_networks(plan, folder / "networks");
+    study::Store store(folder / "s.sqlite");
+    const std::int64_t id = store.begin_study({"every", plan_text, "test", "0", "here", "2026-01-01T00:00:00Z"});
+    study::RunnerOptions options;
+    options.scratch = folder / "scratch";
+    const study::RunnerSummary summary = study::run_tasks(store, id, study::plan_tasks(plan), cli::run_study_task, options);
+    QVERIFY2(summary.failures.empty(), summary.failures.empty() ? "" : summary.failures.front().c_str());
+    const std::vector<study::StoredRun> runs = store.runs(true);
+    QCOMPARE(runs.size(), std::size_t(9));
+
+    Program program(',');
+    TForm1* form = program.form();
+    auto* seed_value = program.find<QLineEdit>("Edit6");
+    QVERIFY(seed_value);
+    for (const study::StoredRun& stored : runs) {
+        const QString row = QString::fromStdString(stored.task.setting_key);
+        // The window set otherwise: the other mode, the other seed policy, a seed typed,
+        // every list on another item.
+        form->Algorytm_genClick();
+        form->Button4Click();
+        auto* seed_policy = program.find<QComboBox>("ComboBox8");
+        seed_policy->setCurrentIndex(row.contains(QStringLiteral("continue")) ? 1 : 0);
+        for (const char* name : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6",
+                                 "ComboBox7"})
+            program.find<QComboBox>(name)->setCurrentIndex(0);
+        seed_value->setText(QStringLiteral("77"));
+        QTest::keyClick(seed_value, Qt::Key_7);
+        program.find<QRadioButton>("RadioButton2")->setChecked(true);
+        program.dialogs->shown.clear();
+
+        QVERIFY2(form->replay_study_task(stored.task, folder / "s.sqlite"), qPrintable(row));
+        QCOMPARE(seed_value->text(), QString::number(stored.task.seed));
+        QSignalSpy finished(form, &TForm1::run_finished);
+        form->Uruchom1Click();
+        QVERIFY2(form->running(), qPrintable(row + QLatin1Char(' ') + program.dialogs->shown.join(QLatin1Char('\n'))));
+        QVERIFY(finished.wait(60000) || finished.count() == 1);
+        QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join(QLatin1Char('\n'))));
+        const eksperyment& record = program.session.history.back();
+        QVERIFY2(record.best_layout == stored.result.best_layout, qPrintable(row));
+        if (!row.contains(QStringLiteral("solve")))
+            QVERIFY2(record.best_generation == std::to_string(stored.result.best_generation), qPrintable(row));
+        QVERIFY2(program.session.evaluation_count.load() == stored.result.evaluations, qPrintable(row));
+        std::vector<std::int32_t> layout;
+        for (const char c : record.best_layout)
+            layout.push_back(c - '0');
+        std::atomic<std::int64_t> count{0};
+        CostFunction cost(count, CostModel::rcplan);
+        QCOMPARE(cost.layout_cost(program.session.network, layout), stored.result.best_cost);
+    }
 }
 
 void StudiesWindowTest::unreadableStoresGiveTheirMessageAndChangeNothing()
