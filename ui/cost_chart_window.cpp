@@ -427,6 +427,7 @@ void CostChart::show_menu(QPoint global)
     menu.setObjectName(QStringLiteral("ChartMenu"));
     QAction* png = menu.addAction(tr("Zapisz wykres jako PNG..."));
     QAction* svg = menu.addAction(tr("Zapisz wykres jako SVG..."));
+    QAction* sized = menu.addAction(tr("Zapisz wykres w wybranym rozmiarze..."));
     menu.addSeparator();
     QAction* whole = menu.addAction(tr("Cały wykres"));
     whole->setEnabled(zoomed_);
@@ -435,6 +436,8 @@ void CostChart::show_menu(QPoint global)
         save_png_as();
     else if (chosen == svg)
         save_svg_as();
+    else if (chosen == sized)
+        save_png_at_size_as();
     else if (chosen == whole)
         show_whole_chart();
 }
@@ -443,6 +446,24 @@ QImage CostChart::picture()
 {
     flush();
     return grab().toImage();
+}
+
+QImage CostChart::picture(QSize size)
+{
+    flush();
+    // The view laid out at the size asked for, drawn, and given its own size back.
+    const QSize shown = this->size();
+    const QSize least = minimumSize();
+    setMinimumSize(0, 0);
+    resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), QRect(QPoint(0, 0), size));
+    painter.end();
+    resize(shown);
+    setMinimumSize(least);
+    return image;
 }
 
 bool CostChart::save_png(const QString& file) { return picture().save(file, "PNG"); }
@@ -471,6 +492,15 @@ QString CostChart::save_png_as()
                              [this](const QString& file) { return save_png(file); });
 }
 
+QString CostChart::save_png_at_size_as()
+{
+    const std::optional<QSize> size = ask_picture_size(dialogs_, this, viewport()->size());
+    if (!size)
+        return {};
+    return save_picture_file(dialogs_, this, tr("Obraz PNG (*.png)"), QStringLiteral("png"),
+                             [this, size](const QString& file) { return picture(*size).save(file, "PNG"); });
+}
+
 QString CostChart::save_svg_as()
 {
     return save_picture_file(dialogs_, this, tr("Rysunek SVG (*.svg)"), QStringLiteral("svg"),
@@ -483,7 +513,9 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(tr("Wykres"));
     Chart1 = new CostChart(CostChart::Look::cost_chart, this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setFixedSize(521, 305);
+    // 521 x 305 at start; the chart takes whatever room the window gains.
+    Chart1->setMinimumSize(521, 305);
+    Chart1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Button1 = new QPushButton(tr("Zamknij"), this);
     Button2 = new QPushButton(tr("Wartosci min"), this);
     Button3 = new QPushButton(tr("Wartosci max"), this);
@@ -508,8 +540,9 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->setSpacing(4);
     layout->addWidget(Chart1);
     layout->addLayout(buttons);
-    // Sizes itself to its content.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Sizes itself to its content at start, and may grow.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    resize(minimumSizeHint());
 
     connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
     connect(Button2, &QPushButton::clicked, this, [this] { toggle_marks(ChartSeries::min); });

@@ -98,12 +98,16 @@ public:
     // What is shown, as a picture of the view's size; as an SVG drawing. Each
     // returns false when the file cannot be written.
     QImage picture();
+    // The chart drawn again at `size` pixels, as a window of that size shows it.
+    QImage picture(QSize size);
     bool save_png(const QString& file);
     bool save_svg(const QString& file);
     // Asks for a file through the dialogs and saves there; a failure is reported
     // through them. Returns the file written, or empty.
     QString save_png_as();
     QString save_svg_as();
+    // Asks for the size first, then for the file of the PNG picture.
+    QString save_png_at_size_as();
 
     // The dialogs a save asks through; without any, real ones are shown.
     void set_dialogs(Dialogs* dialogs) { dialogs_ = dialogs; }

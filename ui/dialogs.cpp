@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QMessageBox>
+#include <QSpinBox>
 
 namespace rcplan {
 
@@ -97,6 +100,38 @@ QString WidgetDialogs::save_picture(const QString& folder, const QString& filter
     if (exec_and_refocus(dialog, parent_) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
+}
+
+std::optional<QSize> WidgetDialogs::picture_size(QSize shown)
+{
+    QDialog dialog(parent_);
+    dialog.setObjectName(QStringLiteral("PictureSizeDialog"));
+    dialog.setWindowTitle(QCoreApplication::translate("WidgetDialogs", "Rozmiar obrazu"));
+    auto* form = new QFormLayout(&dialog);
+    const auto side = [&dialog](int value) {
+        auto* box = new QSpinBox(&dialog);
+        box->setRange(16, 16000);
+        box->setSuffix(QStringLiteral(" px"));
+        box->setValue(value);
+        return box;
+    };
+    QSpinBox* width = side(shown.width());
+    QSpinBox* height = side(shown.height());
+    form->addRow(QCoreApplication::translate("WidgetDialogs", "Szerokość:"), width);
+    form->addRow(QCoreApplication::translate("WidgetDialogs", "Wysokość:"), height);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (exec_and_refocus(dialog, parent_) != QDialog::Accepted)
+        return std::nullopt;
+    return QSize(width->value(), height->value());
+}
+
+std::optional<QSize> ask_picture_size(Dialogs* dialogs, QWidget* parent, QSize shown)
+{
+    WidgetDialogs own(parent);
+    return (dialogs ? *dialogs : own).picture_size(shown);
 }
 
 QString save_picture_file(Dialogs* dialogs, QWidget* parent, const QString& filter, const QString& suffix,

@@ -4,6 +4,7 @@
 // history_window_store.cpp.
 
 #include "ui/history_window.h"
+#include "ui/window_growth.h"
 
 #include "experiment/run_method.h"
 
@@ -80,7 +81,7 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     QFont small = font();
     small.setPointSizeF(7.5);
     setFont(small);
-    setFixedSize(579, 536);
+    resize(579, 536);
     (new FramePlacement(*this))->place(QPoint(106, 4));
 
     Chart1 = new CostChart(CostChart::Look::history_chart, this);
@@ -88,6 +89,19 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     Chart1->setGeometry(0, 0, 579, 313);
     const int right = build_fields(small);
     build_side_column(small, right);
+    // 579 x 536 at start; a larger window gives the chart the room, the fields and
+    // the side column keep their places under it, the best layout its column's height.
+    setMinimumSize(579, 536);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    auto* growth = new WindowGrowth(*this, QSize(579, 536));
+    for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (part == Chart1)
+            growth->add(part, WindowGrowth::width | WindowGrowth::height);
+        else if (part->x() >= right)
+            growth->add(part, WindowGrowth::bottom | WindowGrowth::right);
+        else
+            growth->add(part, WindowGrowth::bottom);
+    }
     connect_buttons();
     update_buttons();
     set_history_tooltips(*this);

@@ -18,6 +18,7 @@
 
 #include "ui/trace_view.h"
 #include "ui/widget_factories.h"
+#include "ui/window_growth.h"
 
 namespace rcplan {
 
@@ -350,7 +351,7 @@ void TForm1::build_controls()
 {
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("ClientArea"));
-    area->setFixedSize(609, 417);
+    area->resize(609, 417);
     area->setAutoFillBackground(true);
     QPalette palette = area->palette();
     palette.setColor(QPalette::Window, colours::window);
@@ -503,6 +504,11 @@ void TForm1::build_controls()
     Label21->resize(0, Label22->height());  // empty until the first run ends
 
     build_panes(area);
+    // The window grows from its designed size: the trace pane takes the room, the
+    // cost pane its height.
+    auto* growth = new WindowGrowth(*area, QSize(609, 417));
+    growth->add(Memo1, WindowGrowth::width | WindowGrowth::height);
+    growth->add(Memo2, WindowGrowth::height);
     build_solver_controls();
     build_seed_controls();
     connect_controls();
@@ -555,7 +561,7 @@ void TForm1::build_status_bar()
 {
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setSizeGripEnabled(true);
     // A long message (a replayed study task names its whole setting) is cut to the
     // bar's width, whole in its tooltip.
     StatusText = new ElidedLabel(tr("Gotowy"), StatusBar1);

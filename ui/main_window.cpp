@@ -73,7 +73,8 @@ TForm1::TForm1(Session& session, TraceStore& trace, QWidget* parent)
     build_controls();
     build_status_bar();
     move(106, 55);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // At start the client area has its designed size; the window may grow from there.
+    resize(minimumSizeHint());
 
     driver_ = std::make_unique<RunDriver>(session_, StatusText, ProgressBar1);
     qApp->installEventFilter(this);

@@ -6,6 +6,7 @@
 #include "ui/network_view.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
@@ -288,17 +289,18 @@ bool LayoutSurface::has_weights_for(std::int32_t network_size) const
 }
 
 
-void LayoutSurface::paint_view(QPainter& painter) const
+void LayoutSurface::paint_view(QPainter& painter, QSize area, bool vector) const
 {
-    painter.fillRect(QRect(QPoint(0, 0), size()), QColor(layout_window_colour));
+    painter.fillRect(QRect(QPoint(0, 0), area), QColor(layout_window_colour));
     if (image_.isNull())
         return;
-    if (zoom_ == 1 && origin_.isNull()) {
+    const QTransform transform = view_transform_for(area);
+    if (transform.isIdentity() && !vector) {
         painter.drawImage(0, 0, image_);
         return;
     }
     painter.save();
-    painter.setTransform(view_transform());
+    painter.setTransform(transform, true);
     const bool have_layout = network_size_ > 0 && states_.size() == static_cast<std::size_t>(network_size_) * network_size_;
     if (!have_layout) {
         painter.drawImage(0, 0, image_);
@@ -309,7 +311,7 @@ void LayoutSurface::paint_view(QPainter& painter) const
     painter.fillRect(QRect(QPoint(0, 0), image_.size()), layout_background_colour());
     painter.setClipRect(QRect(QPoint(0, 0), image_.size()));
     set_default_pen(painter);
-    const QRectF seen = view_transform().inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(size())));
+    const QRectF seen = transform.inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(area)));
     const HexSteps steps = hex_steps(network_size_);
     const std::int32_t n = network_size_;
     const auto first_row = std::max(0, static_cast<std::int32_t>(std::floor((seen.top() - steps.height) / steps.row_step)));
@@ -364,7 +366,10 @@ void LayoutWindow::fit()
     fitted_frame_ = frame_margins(*this);
     const QSize client = client_size_for_outer(*this, outer_);
     if (auto_size_) {
-        setFixedSize(client);
+        // Its picture's size at least; larger when the user made it so.
+        setMinimumSize(client);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(user_sized_ ? size().expandedTo(client) : client);
     } else {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -396,6 +401,8 @@ void LayoutWindow::moveEvent(QMoveEvent* event)
 void LayoutWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (event->spontaneous() && auto_size_)
+        user_sized_ = event->size() != minimumSize();
     Image1->setGeometry(0, 0, width(), height());
 }
 

@@ -99,8 +99,10 @@ public:
     CostModel cost_model() const { return model_; }
     bool has_weights_for(std::int32_t network_size) const;
 
-    // What the view shows: picture pixel p appears at view_transform().map(p).
+    // What the view shows: picture pixel p appears at view_transform().map(p). A
+    // window grown past its picture shows it enlarged to fit (fit_scale), zoomed on top.
     double zoom() const { return zoom_; }
+    double fit_scale() const { return fit_scale_for(size()); }
     QPointF origin() const { return origin_; }
     QTransform view_transform() const;
     // Zooms by `factor` keeping the picture point under `at` (widget pixels) in place.
@@ -116,11 +118,17 @@ public:
     // The text pointing at `cell` shows.
     QString cell_text(HexCell cell);
 
-    // What is shown, as a picture of the widget's size.
+    // What is shown, as a picture of the widget's size, or of `size` (the view
+    // scaled to it).
     QImage shown_picture() const;
-    // Asks for a file and saves shown_picture() there as PNG; a failure is reported
-    // through the dialogs. Returns the file written, or empty.
+    QImage shown_picture(QSize size) const;
+    bool save_svg(const QString& file) const;
+    // Asks for a file and saves shown_picture() there as PNG, as SVG, or at a size
+    // asked first; a failure is reported through the dialogs. Returns the file
+    // written, or empty.
     QString save_picture_as_png();
+    QString save_picture_as_svg();
+    QString save_picture_at_size();
 
     // The dialogs a save asks through; without any, real ones are shown.
     void set_dialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
@@ -137,7 +145,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void paint_view(QPainter& painter) const;
+    void paint_view(QPainter& painter) const { paint_view(painter, size()); }
+    // `vector`: the hexagons drawn as shapes even where the picture would do (SVG).
+    void paint_view(QPainter& painter, QSize area, bool vector = false) const;
+    double fit_scale_for(QSize area) const;
+    QTransform view_transform_for(QSize area) const;
     void clamp_origin();
     const std::vector<std::int32_t>& vicinities();
 
@@ -174,6 +186,8 @@ protected:
     void set_outer_size(PixelSize outer);
     // Automatic sizing to the content: the window keeps the size of its picture.
     void set_auto_size(bool on);
+    // The user made the window larger than its picture: a new picture keeps that size.
+    bool user_sized_ = false;
 
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
