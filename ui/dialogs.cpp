@@ -1,4 +1,5 @@
 #include "ui/dialogs.h"
+#include "ui/program_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -139,9 +140,10 @@ QString save_picture_file(Dialogs* dialogs, QWidget* parent, const QString& filt
 {
     WidgetDialogs own(parent);
     Dialogs& asked = dialogs ? *dialogs : own;
-    QString file = asked.save_picture(QDir::currentPath(), filter, suffix);
+    QString file = asked.save_picture(last_folder("pictures", QDir::currentPath()), filter, suffix);
     if (file.isEmpty())
         return file;
+    remember_folder("pictures", file);
     if (QFileInfo(file).suffix().isEmpty())
         file += QLatin1Char('.') + suffix;
     if (write(file))

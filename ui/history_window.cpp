@@ -5,6 +5,7 @@
 
 #include "ui/history_window.h"
 #include "ui/window_growth.h"
+#include "ui/program_settings.h"
 
 #include "experiment/run_method.h"
 
@@ -271,9 +272,11 @@ void TForm5::connect_buttons()
     connect(Button5, &QPushButton::clicked, this, &TForm5::earlier_clicked);
 
     choose_export_file = [this] {
-        return QFileDialog::getSaveFileName(this, tr("Eksportuj historię"),
-                                            QStringLiteral("historia.csv"),
-                                            tr("Pliki CSV (*.csv);;Wszystkie pliki (*)"));
+        const QString file = QFileDialog::getSaveFileName(
+            this, tr("Eksportuj historię"), QDir(last_folder("export", QDir::currentPath())).filePath(QStringLiteral("historia.csv")),
+            tr("Pliki CSV (*.csv);;Wszystkie pliki (*)"));
+        remember_folder("export", file);
+        return file;
     };
     report_message = [this](const QString& message) {
         QMessageBox::information(this, tr("Eksportuj"), message);

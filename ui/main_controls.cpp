@@ -302,6 +302,13 @@ void TForm1::build_menu()
     Badania1->setObjectName(QStringLiteral("Badania1"));
     connect(Badania1, &QAction::triggered, this, &TForm1::BadaniaClick);
     Program1->insertAction(Exit1, Badania1);
+    // What the program remembers, forgotten: the inputs and windows of a fresh start.
+    Ustawienia_domyslne = new QAction(tr("Przywróć ustawienia domyślne"), this);
+    Ustawienia_domyslne->setObjectName(QStringLiteral("Ustawienia_domyslne"));
+    Ustawienia_domyslne->setToolTip(tr("Czyści pola i listy, wybiera algorytm genetyczny i stawia okna na ich "
+                                       "miejscach początkowych; program zapomina zapamiętane ustawienia"));
+    connect(Ustawienia_domyslne, &QAction::triggered, this, &TForm1::reset_settings);
+    Program1->insertAction(Exit1, Ustawienia_domyslne);
     Program1->insertSeparator(Exit1);
 
     // The third method, after the two: the best layout the solver finds in a time.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include "experiment/result_files.h"
 #include "ui/author_window.h"
 #include "ui/help_viewer.h"
+#include "ui/program_settings.h"
 #include "ui/qt_run_display.h"
 #include "ui/shown_message.h"
 #include "ui/studies_window.h"
@@ -196,9 +198,14 @@ void TForm1::BadaniaClick()
 {
     StudiesWindow* window = studies_window();
     show_and_raise(window);
-    // The first time there is nothing to show without a store.
-    if (!window->has_store())
-        window->choose_store();
+    // The first time there is nothing to show without a store: the one opened last,
+    // or one asked for.
+    if (!window->has_store()) {
+        const QString last = program_settings() ? program_settings()->value(QStringLiteral("studies/store")).toString()
+                                                : QString();
+        if (last.isEmpty() || !QFileInfo(last).isFile() || !window->open_store(last))
+            window->choose_store();
+    }
 }
 void TForm1::AutorClick() { show_and_raise(windows_.Form6); }
 void TForm1::OprogramieClick() { open_help(); }
@@ -216,6 +223,7 @@ void TForm1::start_run()
         return;
     }
     const RunControls controls = read_controls();
+    save_settings();
     if (!take_result_folder())
         return;
     RunStart start;
@@ -338,8 +346,10 @@ void TForm1::run_ended(const RunOutcome& outcome)
 
 void TForm1::load_network_file()
 {
-    const QString folder = QDir(QString::fromStdString(session_.result_folder().string())).absolutePath();
+    const QString folder = last_folder(
+        "network", QDir(QString::fromStdString(session_.result_folder().string())).absolutePath());
     const QString file = dialogs_->open_file(folder, QStringLiteral("*.txt"));
+    remember_folder("network", file);
     if (!file.isEmpty())
         load_network_from(std::filesystem::path(file.toStdString()));
     // The file dialog may have changed the working directory.
@@ -403,10 +413,11 @@ void TForm1::save_trace_to_chosen_file()
 {
     if (running() || trace_.line_count() == 0)
         return;
-    const QString folder = QString::fromStdString(session_.start_directory.string());
+    const QString folder = last_folder("trace", QString::fromStdString(session_.start_directory.string()));
     const QString file = dialogs_->save_file(folder, tr("Pliki tekstowe (*.txt);;Wszystkie pliki (*)"));
     if (file.isEmpty())
         return;
+    remember_folder("trace", file);
     // The window stays responsive meanwhile, but nothing may change the trace.
     centralWidget()->setEnabled(false);
     menuBar()->setEnabled(false);
@@ -438,6 +449,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    save_settings();
     event->accept();
     emit closed();
 }

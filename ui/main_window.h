@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "control/run_command.h"
 #include "control/run_controls.h"
@@ -83,6 +84,13 @@ public:
     // "Wczytaj" does and starts the seed at the task's, so that "Uruchom" gives that
     // run again. Shows what stands in the way and returns false when it cannot.
     bool replay_study_task(const study::Task& task, const std::filesystem::path& store_file);
+    // The inputs, the method and the windows' places from the program's settings,
+    // and back into them (at every run's start and when the program ends); the
+    // inputs and places of a fresh start again, the settings emptied.
+    void restore_settings();
+    void save_settings() const;
+    void reset_settings();
+
     // Where "O programie" finds the help document: by default the first of
     // help_file_candidates() that exists; empty when there is none.
     std::function<QString()> locate_help;
@@ -175,6 +183,7 @@ private:
     void save_trace_to_chosen_file();
     void ask_to_exit();
     void show_error(const QString& text);
+    std::vector<QWidget*> remembered_windows() const;
 
     Session& session_;
     TraceStore& trace_;
@@ -211,6 +220,7 @@ private:
     QAction* Uruchom1 = nullptr;    // "Uruchom", Ctrl+R
     QAction* Zatrzymaj1 = nullptr;  // "Zatrzymaj", Esc: ends a busy run after its current step
     QAction* Badania1 = nullptr;    // "Badania…": the studies window
+    QAction* Ustawienia_domyslne = nullptr;  // the inputs and window places of a fresh start
     QAction* Exit1 = nullptr;       // "Wyjscie", Ctrl+W
     // Menu "Rozwiązanie"
     QMenu* Pomoc1 = nullptr;

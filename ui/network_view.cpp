@@ -365,16 +365,11 @@ void LayoutWindow::fit()
 {
     fitted_frame_ = frame_margins(*this);
     const QSize client = client_size_for_outer(*this, outer_);
-    if (auto_size_) {
-        // Its picture's size at least; larger when the user made it so.
-        setMinimumSize(client);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(user_sized_ ? size().expandedTo(client) : client);
-    } else {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(client);
-    }
+    // Its picture's size, at least; the size the user gave it where that is larger.
+    asked_size_ = user_size_ ? client.expandedTo(*user_size_) : client;
+    setMinimumSize(auto_size_ ? client : QSize(0, 0));
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(asked_size_);
     Image1->setGeometry(0, 0, width(), height());
     Image1->fit_image(client);
 }
@@ -401,8 +396,9 @@ void LayoutWindow::moveEvent(QMoveEvent* event)
 void LayoutWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (event->spontaneous() && auto_size_)
-        user_sized_ = event->size() != minimumSize();
+    // A size the window system gives on its own, other than the one asked for, is the user's.
+    if (event->spontaneous() && event->size() != asked_size_)
+        user_size_ = event->size();
     Image1->setGeometry(0, 0, width(), height());
 }
 
@@ -428,12 +424,17 @@ void TForm4::reset_to_design()
         drawing_scheduled_ = false;  // a call still queued finds nothing to draw
     }
     frame_timer_.stop();
-    hide();
     setWindowTitle(tr("Network"));
     Image1->clear_picture();
+    // A window the user moved is shown where it was put.
+    const QPoint designed(network_view_designed_position.x, network_view_designed_position.y);
+    if (isVisible() && placement_->placed() && frameGeometry().topLeft() != designed &&
+        frameGeometry().topLeft() != kept_place_.value_or(designed))
+        kept_place_ = frameGeometry().topLeft();
+    hide();
     set_auto_size(false);
     set_outer_size(network_view_designed_size);
-    placement_->place(QPoint(network_view_designed_position.x, network_view_designed_position.y));
+    placement_->place(kept_place_.value_or(designed));
 }
 
 void TForm4::size_view_window(std::int32_t network_size)

@@ -52,6 +52,9 @@ class FramePlacement : public QObject {
 public:
     explicit FramePlacement(QWidget& window);
     void place(QPoint position);
+    // The window was put somewhere else (where it was last): the position is not applied again.
+    void cancel() { placed_ = true; }
+    bool placed() const { return placed_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -186,8 +189,9 @@ protected:
     void set_outer_size(PixelSize outer);
     // Automatic sizing to the content: the window keeps the size of its picture.
     void set_auto_size(bool on);
-    // The user made the window larger than its picture: a new picture keeps that size.
-    bool user_sized_ = false;
+    // The size the user gave the window, which a new picture keeps where it is larger.
+    std::optional<QSize> user_size_;
+    QSize asked_size_;
 
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -237,6 +241,12 @@ public:
 
     std::int64_t drawings() const { return drawings_; }
 
+    // Where the user last put the window (its frame's top left); the next runs show
+    // it there instead of at its designed place.
+    std::optional<QPoint> kept_place() const { return kept_place_; }
+    void keep_place(QPoint place) { kept_place_ = place; }
+    void forget_place() { kept_place_.reset(); }
+
 private:
     void schedule_drawing();
     void draw_latest();
@@ -252,6 +262,7 @@ private:
     QElapsedTimer since_last_drawing_;
     std::int64_t drawings_ = 0;
     FramePlacement* placement_ = nullptr;
+    std::optional<QPoint> kept_place_;
 };
 
 } // namespace rcplan

@@ -1,5 +1,9 @@
 #include "ui/studies_window.h"
 
+#include <QFileInfo>
+
+#include "ui/program_settings.h"
+
 #include <QChart>
 #include <QChartView>
 #include <QDir>
@@ -183,10 +187,11 @@ StudiesWindow::~StudiesWindow() = default;
 
 void StudiesWindow::choose_store()
 {
-    const QString folder = store_file_.empty() ? QDir::currentPath()
+    const QString folder = store_file_.empty() ? last_folder("store", QDir::currentPath())
                                                : to_qstring(store_file_.parent_path().string());
     const QString file =
         dialogs_().open_file(folder, tr("Magazyny badań (*.sqlite *.db);;Wszystkie pliki (*)"));
+    remember_folder("store", file);
     if (!file.isEmpty())
         open_store(file);
 }
@@ -211,6 +216,8 @@ bool StudiesWindow::open_store(const QString& file)
     }
 
     store_file_ = path;
+    if (QSettings* settings = program_settings())
+        settings->setValue(QStringLiteral("studies/store"), QFileInfo(file).absoluteFilePath());
     studies_ = std::move(studies);
     runs_ = std::move(runs);
     report_ = std::move(report);

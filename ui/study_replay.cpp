@@ -11,6 +11,7 @@
 #include "study/runner.h"
 #include "study/task.h"
 #include "ui/main_window.h"
+#include "ui/program_settings.h"
 #include "ui/studies_window.h"
 #include "ui/widget_factories.h"
 
@@ -43,6 +44,7 @@ StudiesWindow* TForm1::studies_window()
 {
     if (!studies_window_) {
         studies_window_ = new StudiesWindow([this]() -> Dialogs& { return *dialogs_; }, this);
+        restore_window_geometry(*studies_window_);
         studies_window_->replay = [this](const study::Task& task, const std::filesystem::path& store_file) {
             if (replay_study_task(task, store_file)) {
                 show();

@@ -98,12 +98,13 @@ void MainWindowMenusTest::menuHasShortcutsAndCheckMarks()
     QCOMPARE(action->shortcut(), shortcut);
     QCOMPARE(action->isChecked(), checked);
     // Separators stand where the menus have them.
-    // "Program": Uruchom, Zatrzymaj | Badania… | Wyjscie.
-    QCOMPARE(program.widgets().Program1->actions().size(), 6);
+    // "Program": Uruchom, Zatrzymaj | Badania…, the defaults | Wyjscie.
+    QCOMPARE(program.widgets().Program1->actions().size(), 7);
     QVERIFY(program.widgets().Program1->actions()[2]->isSeparator());
     QCOMPARE(program.widgets().Program1->actions()[3]->objectName(), QStringLiteral("Badania1"));
-    QVERIFY(program.widgets().Program1->actions()[4]->isSeparator());
-    QCOMPARE(program.widgets().Program1->actions()[5]->objectName(), QStringLiteral("Exit1"));
+    QCOMPARE(program.widgets().Program1->actions()[4]->objectName(), QStringLiteral("Ustawienia_domyslne"));
+    QVERIFY(program.widgets().Program1->actions()[5]->isSeparator());
+    QCOMPARE(program.widgets().Program1->actions()[6]->objectName(), QStringLiteral("Exit1"));
     QVERIFY(program.widgets().Pomoc1->actions()[1]->isSeparator());
     QVERIFY(program.widgets().Pomoc2->actions()[1]->isSeparator());
     QCOMPARE(program.widgets().Pomoc1->objectName(), QStringLiteral("Pomoc1"));
