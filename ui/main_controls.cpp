@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QLayout>
 #include <QMenuBar>
+#include <QToolBar>
 
 #include <algorithm>
 #include <initializer_list>
@@ -562,6 +563,52 @@ void TForm1::connect_controls()
                               ComboBox7, ComboBox8, Edit6, RadioButton1, Button4, ComboBox2, ComboBox3, Button2, Button3};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void TForm1::build_tool_bar()
+{
+    ToolBar1 = addToolBar(tr("Narzędzia"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The menu's own commands: enabled, disabled and shortcuts as there.
+    ToolBar1->addAction(Uruchom1);
+    ToolBar1->addAction(Zatrzymaj1);
+    ToolBar1->addSeparator();
+    auto* caption = new QLabel(tr("Metoda:"), ToolBar1);
+    caption->setObjectName(QStringLiteral("MethodSwitchLabel"));
+    caption->setContentsMargins(4, 0, 4, 0);
+    ToolBar1->addWidget(caption);
+    MethodSwitch = new QComboBox(ToolBar1);
+    MethodSwitch->setObjectName(QStringLiteral("MethodSwitch"));
+    MethodSwitch->setToolTip(tr("Metoda następnego przebiegu, jak w menu „Rozwiązanie”"));
+    for (const RunMethod method : {RunMethod::ga, RunMethod::tabu, RunMethod::solve})
+        MethodSwitch->addItem(tr(method_names(method).menu_text.data()), static_cast<int>(method));
+    MethodSwitch->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    MethodSwitch->setFocusPolicy(Qt::NoFocus);
+    ToolBar1->addWidget(MethodSwitch);
+    connect(MethodSwitch, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        switch (static_cast<RunMethod>(MethodSwitch->itemData(index).toInt())) {
+        case RunMethod::ga: Algorytm_genClick(); break;
+        case RunMethod::tabu: tabu_searchClick(); break;
+        case RunMethod::solve: Rozwiazanie_najlepszeClick(); break;
+        }
+    });
+    // The menu's check marks, however they were set, are what the switch shows.
+    for (QAction* method : {Algorytm_gen, tabu_search, Rozwiazanie_najlepsze})
+        connect(method, &QAction::changed, this, &TForm1::show_method_in_tool_bar);
+    show_method_in_tool_bar();
+}
+
+void TForm1::show_method_in_tool_bar()
+{
+    if (!MethodSwitch)
+        return;
+    const RunMethod method = Rozwiazanie_najlepsze->isChecked() ? RunMethod::solve
+                             : tabu_search->isChecked()        ? RunMethod::tabu
+                                                               : RunMethod::ga;
+    MethodSwitch->setCurrentIndex(MethodSwitch->findData(static_cast<int>(method)));
 }
 
 void TForm1::build_status_bar()

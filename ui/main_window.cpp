@@ -73,6 +73,7 @@ TForm1::TForm1(Session& session, TraceStore& trace, QWidget* parent)
 
     build_menu();
     build_controls();
+    build_tool_bar();
     build_status_bar();
     move(106, 55);
     // At start the client area has its designed size; the window may grow from there.
@@ -301,7 +302,8 @@ void TForm1::lock_run_inputs()
     locked_.lock({Edit1,        Edit2,        Edit3,        Edit4,     ComboBox1, ComboBox2,    ComboBox3,
                   ComboBox4,    ComboBox5,    ComboBox6,    ComboBox7, ComboBox8, RadioButton1, RadioButton2,
                   RadioButton3, Button4,      Button2,      Button3,   Uruchom1,  Algorytm_gen, tabu_search,
-                  Model_programu, Model_literatury, Rozwiazanie_najlepsze, Edit5, Edit6});
+                  Model_programu, Model_literatury, Rozwiazanie_najlepsze, Edit5, Edit6,
+                  MethodSwitch});
     Zatrzymaj1->setEnabled(true);
     Memo1->set_save_enabled(false);
     if (windows_.Form5)

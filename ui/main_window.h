@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include <filesystem>
 #include <functional>
@@ -134,6 +135,9 @@ private:
     void build_controls();
     void build_panes(QWidget* area);
     void build_status_bar();
+    // The tool bar: "Uruchom", "Zatrzymaj" and the method switch, which follows the menu.
+    void build_tool_bar();
+    void show_method_in_tool_bar();
     void connect_controls();
     void apply_network_controls(const RunControls& controls);
     void hand_dialogs_to_windows();
@@ -294,6 +298,9 @@ private:
 
     TraceView* Memo1 = nullptr;       // the trace pane
     QPlainTextEdit* Memo2 = nullptr;  // the cost pane
+
+    QToolBar* ToolBar1 = nullptr;
+    QComboBox* MethodSwitch = nullptr;  // the three methods, as their menu items name them
 
     QStatusBar* StatusBar1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;

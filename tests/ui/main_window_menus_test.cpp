@@ -3,7 +3,9 @@
 
 #include <QtTest>
 
+#include <QComboBox>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QTextBlock>
@@ -55,6 +57,7 @@ private slots:
     void authorWindowOpensAndCloses();
     void helpOpensTheDocumentInTheViewer();
     void resultButtonsOpenTheirWindows();
+    void toolBarRunsStopsAndSwitchesTheMethod();
 };
 
 void MainWindowMenusTest::menuHasShortcutsAndCheckMarks_data()
@@ -237,4 +240,50 @@ void MainWindowMenusTest::resultButtonsOpenTheirWindows()
 }
 
 QTEST_MAIN(MainWindowMenusTest)
+// The tool bar's "Uruchom" and "Zatrzymaj" are the menu's commands; its method
+// switch and the menu's check marks follow each other, and a run locks the switch.
+void MainWindowMenusTest::toolBarRunsStopsAndSwitchesTheMethod()
+{
+    Program program;
+    program.show();
+    TForm1* form = program.form();
+    auto* bar = form->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    QVERIFY(bar && bar->isVisible());
+    QVERIFY(bar->actions().contains(program.widgets().Uruchom1));
+    QVERIFY(bar->actions().contains(form->findChild<QAction*>(QStringLiteral("Zatrzymaj1"))));
+    QCOMPARE(form->centralWidget()->size(), QSize(609, 417));
+    auto* method = form->findChild<QComboBox*>(QStringLiteral("MethodSwitch"));
+    QCOMPARE(method->count(), 3);
+    QCOMPARE(method->currentText(), QStringLiteral("Algorytm genetyczny"));
+
+    method->setCurrentIndex(1);
+    emit method->activated(1);
+    QVERIFY(program.widgets().tabu_search->isChecked());
+    QVERIFY(!program.widgets().Algorytm_gen->isChecked());
+    QCOMPARE(program.find<QLabel>("Label7")->text(), QStringLiteral("Ilosc wykonan TS:"));
+    method->setCurrentIndex(2);
+    emit method->activated(2);
+    QVERIFY(form->read_controls().solver_checked);
+    form->Algorytm_genClick();
+    QCOMPARE(method->currentIndex(), 0);
+    form->tabu_searchClick();
+    QCOMPARE(method->currentIndex(), 1);
+
+    // During a run the switch is locked with the menu; "Zatrzymaj" is there to press.
+    program.fill_genetic_algorithm(QStringLiteral("400"));
+    program.set(QStringLiteral("Edit3"), QStringLiteral("30"));
+    QCOMPARE(method->currentIndex(), 0);
+    QSignalSpy finished(form, &TForm1::run_finished);
+    form->Uruchom1Click();
+    QVERIFY(form->running());
+    QVERIFY(!method->isEnabled());
+    QVERIFY(!program.widgets().Uruchom1->isEnabled());
+    auto* stop = form->findChild<QAction*>(QStringLiteral("Zatrzymaj1"));
+    QVERIFY(stop->isEnabled());
+    stop->trigger();
+    QVERIFY(finished.wait(60000) || finished.count() == 1);
+    QVERIFY(method->isEnabled());
+    QVERIFY(!stop->isEnabled());
+}
+
 #include "main_window_menus_test.moc"
