@@ -18,6 +18,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "experiment/history_export.h"
 #include "experiment/history_store.h"
 #include "ui/dialogs.h"
+#include "ui/history_table.h"
 #include "ui/network_view.h"
 #include "ui/window_tooltips.h"
 
@@ -365,6 +367,7 @@ void TForm5::clear_clicked()
         }
     }
     kept_ids_.clear();
+    origins_.clear();
     navigation_enabled_ = false;
     history_.clear();
     history_cursor_ = 0;
@@ -388,6 +391,21 @@ void TForm5::clear_display()
 {
     Chart1->clear_series();
     Memo1->clear();
+}
+
+QString TForm5::origin_text(const RunOrigin& origin)
+{
+    if (origin.seed.empty() && origin.network_source.empty())
+        return tr("Ziarno i sieć przebiegu nieznane (zapis starszej wersji programu)");
+    const QString policy = origin.seed_policy == "fixed" ? tr("z ziarnem") : tr("bez ziarna ").trimmed();
+    QString text = tr("Ziarno generatora na początku przebiegu: %1 (%2)").arg(QString::fromStdString(origin.seed), policy);
+    if (origin.network_source == "file")
+        text += QLatin1Char('\n') + tr("Sieć z pliku %1, skrót zawartości %2")
+                                      .arg(QString::fromStdString(origin.network_file),
+                                           QString::fromStdString(origin.network_hash));
+    else
+        text += QLatin1Char('\n') + tr("Sieć generowana losowo z tego ziarna");
+    return text;
 }
 
 void TForm5::show_history_record()
@@ -428,6 +446,10 @@ void TForm5::show_history_record()
         field->setCursorPosition(0);
     };
     set(Edit1, QString::fromUtf8(record_method_text(record)));
+    const std::size_t index = static_cast<std::size_t>(history_cursor_);
+    const QString origin = index < shown_origins().size() ? origin_text(shown_origins()[index]) : QString();
+    for (QWidget* part : std::initializer_list<QWidget*>{Label18, Edit4})
+        part->setToolTip(origin);
     grey_fields(record.method == RunMethod::ga);
     if (solver) {
         // The solver has none of the other methods' fields and no generation of its best.
@@ -491,8 +513,8 @@ QString TForm5::export_history(const QString& csv_file)
         for (std::size_t k = 0; k < earlier_.size(); ++k)
             load_earlier_points(k);
     try {
-        write_file(csv_file, history_csv(shown_records()));
-        write_file(json_file, history_json(shown_records()));
+        write_file(csv_file, history_table_csv(shown_records(), shown_origins()));
+        write_file(json_file, history_table_json(shown_records(), shown_origins()));
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }

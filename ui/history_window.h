@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "experiment/eksperyment.h"
+#include "experiment/run_origin.h"
 #include "ui/cost_chart_window.h"
 
 namespace rcplan {
@@ -55,7 +56,10 @@ public:
     bool store_open() const { return store_ != nullptr; }
     // End of every run: the records the run appended go to the store, unless `keep`
     // is false (a failed run's record stays in memory only).
-    void keep_new_records(bool keep);
+    void keep_new_records(bool keep, const RunOrigin& origin = {});
+    // The origins (seed, seed policy, network) of the records paged through, one per
+    // record where known.
+    const std::vector<RunOrigin>& shown_origins() const { return showing_earlier_ ? earlier_origins_ : origins_; }
     // True while the records of earlier starts are shown.
     bool showing_earlier() const { return showing_earlier_; }
     // Turns to the records of earlier starts (as "Wcześniejsze uruchomienia" does).
@@ -129,6 +133,8 @@ private:
     // The records the window pages through: this start's or the earlier ones.
     const History& shown_records() const { return showing_earlier_ ? earlier_ : history_; }
     void show_history_record();
+    // What the fields do not show of a record: its seed and its network.
+    static QString origin_text(const RunOrigin& origin);
     void clear_display();
     void grey_fields(bool genetic_algorithm);
     static void set_field_enabled(QLineEdit* field, bool enabled);
@@ -147,6 +153,8 @@ private:
     std::unique_ptr<HistoryStore> store_;
     QString started_;                      // this start's time, UTC, ISO 8601
     std::vector<std::int64_t> kept_ids_;   // per record of history_: its id in the store, 0 if not there
+    std::vector<RunOrigin> origins_;       // per record of history_: where its run's numbers came from
+    std::vector<RunOrigin> earlier_origins_;  // and of the records of earlier starts
     bool showing_earlier_ = false;
     History earlier_;                      // the records of earlier starts, as read
     std::vector<QString> earlier_started_; // and the time of each one's start

@@ -9,12 +9,16 @@
 #include <QMenuBar>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "control/network_source.h"
+#include "control/run_parameters.h"
+#include "study/runner.h"
 #include "experiment/result_files.h"
 #include "ui/author_window.h"
 #include "ui/help_viewer.h"
@@ -237,6 +241,15 @@ void TForm1::start_run()
     }
     if (!show_checks(start.messages, start.run.has_value()))
         return;
+    // The generator's state the run starts from, its policy and the network.
+    run_origin_ = RunOrigin{};
+    run_origin_.seed = std::to_string(session_.random.seed);
+    run_origin_.seed_policy = std::string(parameter_word(session_.seed_policy));
+    run_origin_.network_source = session_.random_network ? "random" : "file";
+    if (!session_.random_network && loaded_network_) {
+        run_origin_.network_file = loaded_network_->file;
+        run_origin_.network_hash = loaded_network_->hash;
+    }
     lock_run_inputs();
     if (windows_.Form4)
         windows_.Form4->Image1->set_cost_model(start.run->cost_model);
@@ -336,7 +349,7 @@ void TForm1::run_ended(const RunOutcome& outcome)
     }
     // The run's record, once it is complete, goes to the kept history.
     if (windows_.Form5)
-        windows_.Form5->keep_new_records(outcome.kind != RunOutcome::Kind::failed);
+        windows_.Form5->keep_new_records(outcome.kind != RunOutcome::Kind::failed, run_origin_);
     folder_lock_.reset();
     emit run_finished();
     if (close_after_run_)
@@ -376,6 +389,10 @@ bool TForm1::load_network_from(const std::filesystem::path& file)
     Memo1->refresh();
     apply_network_controls(controls);
     show_whole_layouts();
+    // The file's name and a hash of what was read, for the records of the runs on it.
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    loaded_network_ = LoadedNetwork{file.filename().string(), study::content_hash(bytes)};
     return true;
 }
 
@@ -386,6 +403,7 @@ void TForm1::forget_network()
     Memo2->clear();
     RunControls controls = read_controls();
     clear_network(session_, controls);
+    loaded_network_.reset();
     apply_network_controls(controls);
     show_whole_layouts();
 }

@@ -24,6 +24,7 @@
 #include "control/run_controls.h"
 #include "control/session.h"
 #include "experiment/result_files.h"
+#include "experiment/run_origin.h"
 #include "ui/dialogs.h"
 #include "ui/run_driver.h"
 
@@ -213,6 +214,14 @@ private:
         unsigned threads = 0;
     };
     std::optional<ReplayedSolver> replayed_solver_;
+    // The network file loaded last and the hash of its contents, while it is in use.
+    struct LoadedNetwork {
+        std::string file;
+        std::string hash;
+    };
+    std::optional<LoadedNetwork> loaded_network_;
+    // Where the running run's numbers come from, for its record.
+    RunOrigin run_origin_;
     QString step_count_{};
     QString solver_count_{};
     HelpViewer* help_viewer_ = nullptr;

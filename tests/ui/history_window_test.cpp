@@ -431,30 +431,40 @@ void HistoryWindowTest::export_to_csv_and_json()
     const QString csv_text = QString::fromUtf8(csv_file.readAll());
     const QStringList rows = csv_text.split(QStringLiteral("\r\n"));
     QCOMPARE(rows.size(), 4);  // header, two records, nothing after the last line end
+    // One column a value, in plain form: numbers with a point, list items as the
+    // command line's words, the elite's percentage apart from its size, the run's
+    // origin (unknown here), none of the fields nothing writes.
     QCOMPARE(rows[0],
-             QStringLiteral("method,population_size,iteration_count,network_size,mutation_probability,"
-                            "crossover_probability,unused_8,unused_9,unused_10,unused_11,selection_mode,"
-                            "unused_13,elite_size,selection_method,best_layout,best_cost,best_generation,"
-                            "neighbourhood_size,initial_set_size,neighbourhood_operator,tabu_interval,"
-                            "elapsed_time,evaluations,cost_model"));
-    // Decimal commas are quoted.
-    QCOMPARE(rows[1], QStringLiteral("Algorytm genetyczny,40,2,4,\"0,05\",\"0,8\",,,,,Z elitą,,10% populacji,"
-                                     "rankingowa,0100001000010010,\"41,5\",3,,,,,00:00:01,4000,rcplan"));
-    QCOMPARE(rows[2], QStringLiteral("Przeszukiwanie z Tabu,,1,10,,,,,,,,,,,,,,zbior,5,2 komórki,3,00:01:02,123456,literature"));
+             QStringLiteral("method,population_size,iteration_count,completed_count,network_size,"
+                            "mutation_probability,crossover_probability,selection_mode,elite_percent,elite_size,"
+                            "selection_method,best_cost,best_generation,neighbourhood_size,initial_set_size,"
+                            "neighbourhood_operator,tabu_interval,elapsed_time,evaluations,cost_model,seed,"
+                            "seed_policy,network_source,network_file,network_hash,best_layout"));
+    QCOMPARE(rows[1], QStringLiteral("ga,40,2,,4,0.05,0.8,standard,10,,ranking,41.5,3,,,,,00:00:01,4000,rcplan,,,,,,"
+                                     "0100001000010010"));
+    QCOMPARE(rows[2], QStringLiteral("tabu,,1,,10,,,,,,,,,set,5,pair,3,00:01:02,123456,literature,,,,,,"));
     QCOMPARE(rows[3], QString());
 
-    // The JSON beside it, in the form the command line writes (its exact text is
-    // the export's own test).
+    // The JSON beside it: the same values, numbers as numbers, what does not apply
+    // as null, and each record's statistics.
     QFile json_file(json_path);
     QVERIFY(json_file.open(QIODevice::ReadOnly));
     const QByteArray json = json_file.readAll();
-    QVERIFY(json.startsWith("[\n  {\n    \"stats\": [\n      [\n        0,\n        50.0,\n        60.0,\n        70.0\n"));
-    QVERIFY(json.endsWith("\"elapsed_time\": \"00:01:02\",\n    \"evaluations\": \"123456\",\n    \"cost_model\": \"literature\"\n  }\n]\n"));
     const QJsonArray records = QJsonDocument::fromJson(json).array();
     QCOMPARE(records.size(), 2);
-    QCOMPARE(records[0].toObject().value(QStringLiteral("stats")).toArray()[1].toArray()[1].toDouble(), 49.99);
-    QCOMPARE(records[0].toObject().value(QStringLiteral("best_cost")).toString(), QStringLiteral("41,5"));
-    QCOMPARE(records[1].toObject().value(QStringLiteral("method")).toString(), QStringLiteral("Przeszukiwanie z Tabu"));
+    const QJsonObject ga = records[0].toObject();
+    QCOMPARE(ga.value(QStringLiteral("stats")).toArray()[1].toArray()[1].toDouble(), 49.99);
+    QCOMPARE(ga.value(QStringLiteral("best_cost")).toDouble(), 41.5);
+    QCOMPARE(ga.value(QStringLiteral("elite_percent")).toInteger(), 10);
+    QVERIFY(ga.value(QStringLiteral("elite_size")).isNull());
+    QCOMPARE(ga.value(QStringLiteral("mutation_probability")).toDouble(), 0.05);
+    QCOMPARE(ga.value(QStringLiteral("selection_method")).toString(), QStringLiteral("ranking"));
+    QCOMPARE(ga.value(QStringLiteral("best_layout")).toString(), QStringLiteral("0100001000010010"));
+    const QJsonObject tabu = records[1].toObject();
+    QCOMPARE(tabu.value(QStringLiteral("method")).toString(), QStringLiteral("tabu"));
+    QCOMPARE(tabu.value(QStringLiteral("evaluations")).toInteger(), 123456);
+    QVERIFY(tabu.value(QStringLiteral("population_size")).isNull());
+    QCOMPARE(tabu.value(QStringLiteral("stats")).toArray().size(), 1);
 
     // Cancelled: nothing written, nothing reported.
     form.choose_export_file = [] { return QString(); };

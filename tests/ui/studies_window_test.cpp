@@ -42,6 +42,7 @@
 #include "study/runner.h"
 #include "study/store.h"
 #include "ui/dialogs.h"
+#include "ui/history_window.h"
 #include "tests/ui/test_program.h"
 #include "ui/main_window.h"
 #include "ui/program_windows.h"
@@ -512,7 +513,15 @@ evaluations = 2000
         std::atomic<std::int64_t> count{0};
         CostFunction cost(count, CostModel::rcplan);
         QCOMPARE(cost.layout_cost(program.session.network, layout), stored.result.best_cost);
+        // The record's origin names the task's seed, its policy and its network.
+        const RunOrigin& origin = program.windows->Form5->shown_origins().back();
+        QCOMPARE(origin.seed, std::to_string(stored.task.seed));
+        QCOMPARE(origin.seed_policy, std::string(row.contains(QStringLiteral("seed=continue")) ? "continue" : "fixed"));
+        QCOMPARE(origin.network_source, std::string("file"));
+        QCOMPARE(origin.network_file, std::filesystem::path(stored.task.network_file).filename().string());
+        QCOMPARE(origin.network_hash, stored.task.network_hash);
     }
+    QCOMPARE(program.windows->Form5->shown_origins().size(), runs.size());
 }
 
 void StudiesWindowTest::unreadableStoresGiveTheirMessageAndChangeNothing()
