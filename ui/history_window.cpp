@@ -25,6 +25,8 @@
 #include <memory>
 
 #include "core/number_text.h"
+#include "experiment/best_layout_file.h"
+#include "ui/hex_geometry.h"
 #include "experiment/history_export.h"
 #include "experiment/history_store.h"
 #include "ui/dialogs.h"
@@ -74,6 +76,28 @@ QFont fitting_font(QFont font, const QString& text, int width)
         font.setPointSizeF(font.pointSizeF() - 0.25);
     return font;
 }
+
+// A record's best layout drawn as the best-layout window draws one, sized to its
+// network and growing with the window.
+class RecordLayoutWindow : public LayoutWindow {
+public:
+    explicit RecordLayoutWindow(QWidget* parent) : LayoutWindow(parent)
+    {
+        setObjectName(QStringLiteral("RecordLayout"));
+        QPalette silver = palette();
+        silver.setColor(QPalette::Window, QColor(layout_window_colour));
+        setPalette(silver);
+    }
+    void draw(const QString& title, const std::vector<std::int32_t>& states, std::int32_t network_size)
+    {
+        setWindowTitle(title);
+        set_auto_size(false);
+        set_outer_size(view_window_outer_size(network_size));
+        Image1->reset_image(Image1->size());
+        Image1->draw(states, network_size);
+        set_auto_size(true);
+    }
+};
 
 } // namespace
 
@@ -250,7 +274,14 @@ void TForm5::build_side_column(const QFont& small, int right)
     Button5 = new QPushButton(tr("Wcześniejsze"), this);
     Button5->setObjectName(QStringLiteral("Button5"));
     Button5->setFont(right_font);
-    Button5->setGeometry(right, top + 119, right_width, 23);
+    // Beside it, the best layout drawn as hexagons.
+    constexpr int draw_width = 22;
+    Button5->setGeometry(right, top + 119, right_width - draw_width - 2, 23);
+    Button6 = new QPushButton(QString(QChar(0x2B21)), this);  // a hexagon
+    Button6->setObjectName(QStringLiteral("Button6"));
+    Button6->setAccessibleName(tr("Rysuj układ"));
+    Button6->setGeometry(right + right_width - draw_width, top + 119, draw_width, 23);
+    Button6->setToolTip(tr("Rysuje najlepszy układ eksperymentu jako sieć sześciokątów"));
     right_label("Label11", QT_TR_NOOP("Optymalny uklad sieci:"), top + 145);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -272,6 +303,7 @@ void TForm5::connect_buttons()
     connect(Button3, &QPushButton::clicked, this, &TForm5::clear_clicked);
     connect(Button4, &QPushButton::clicked, this, &TForm5::export_clicked);
     connect(Button5, &QPushButton::clicked, this, &TForm5::earlier_clicked);
+    connect(Button6, &QPushButton::clicked, this, [this] { draw_record_layout(); });
 
     choose_export_file = [this] {
         const QString file = QFileDialog::getSaveFileName(
@@ -297,6 +329,7 @@ void TForm5::update_buttons()
         Button3->setEnabled(false);
         Button4->setEnabled(true);
         Button5->setEnabled(true);
+        show_hint_if_none_shown();
         return;
     }
     Button1->setEnabled(!run_active_ && navigation_enabled_);
@@ -304,6 +337,7 @@ void TForm5::update_buttons()
     Button3->setEnabled(!run_active_);
     Button4->setEnabled(!run_active_);
     Button5->setEnabled(store_ != nullptr);
+    show_hint_if_none_shown();
     Button5->setToolTip(store_ ? tr("Eksperymenty wcześniejszych uruchomień programu zapisane w pliku %1")
                                      .arg(QDir::toNativeSeparators(QFile::decodeName(store_->file().string().c_str())))
                                : tr("Brak zapisanej historii eksperymentów"));
@@ -329,6 +363,7 @@ void TForm5::previous_clicked()
     history_shown_ = true;
     clear_display();
     show_history_record();
+    show_hint_if_none_shown();
 }
 
 void TForm5::next_clicked()
@@ -344,6 +379,7 @@ void TForm5::next_clicked()
         show_history_record();
         history_shown_ = true;
     }
+    show_hint_if_none_shown();
 }
 
 void TForm5::clear_clicked()
@@ -391,6 +427,42 @@ void TForm5::clear_display()
 {
     Chart1->clear_series();
     Memo1->clear();
+}
+
+void TForm5::show_hint_if_none_shown()
+{
+    // The records are there to be paged to; the pane says so until one is shown.
+    const std::size_t count = shown_records().size();
+    Memo1->setPlaceholderText(history_shown_ || count == 0 || !Button2->isEnabled()
+                                  ? QString()
+                                  : tr("Eksperymenty: %1. Przycisk >> pokazuje pierwszy, kolejne następne.")
+                                        .arg(count));
+}
+
+bool TForm5::draw_record_layout()
+{
+    const History& records = shown_records();
+    if (!history_shown_ || history_cursor_ < 0 || history_cursor_ >= static_cast<std::int32_t>(records.size()))
+        return false;
+    const eksperyment& record = records[static_cast<std::size_t>(history_cursor_)];
+    std::vector<std::int32_t> states;
+    std::int32_t size = 0;
+    try {
+        size = parse_integer(record.network_size);
+        if (size < 1 || static_cast<std::size_t>(size) * size != record.best_layout.size())
+            return false;
+        states = layout_states(record.best_layout, size);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!layout_window_)
+        layout_window_ = new RecordLayoutWindow(this);
+    static_cast<RecordLayoutWindow*>(layout_window_)
+        ->draw(tr("Eksperyment nr %1: koszt %2").arg(history_cursor_ + 1).arg(QString::fromStdString(record.best_cost)),
+               states, size);
+    layout_window_->show();
+    layout_window_->raise();
+    return true;
 }
 
 QString TForm5::origin_text(const RunOrigin& origin)

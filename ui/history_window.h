@@ -17,6 +17,7 @@
 #include "experiment/eksperyment.h"
 #include "experiment/run_origin.h"
 #include "ui/cost_chart_window.h"
+#include "ui/network_view.h"
 
 namespace rcplan {
 
@@ -64,6 +65,10 @@ public:
     bool showing_earlier() const { return showing_earlier_; }
     // Turns to the records of earlier starts (as "Wcześniejsze uruchomienia" does).
     void show_earlier();
+    // The best layout of the record shown drawn as hexagons, in a window of its own;
+    // false when the record has none that fits its network size.
+    bool draw_record_layout();
+    LayoutWindow* record_layout_window() const { return layout_window_; }
 
     // The dialogs the window asks and reports through; by default its own, which
     // show real dialogs. The main window hands over its own.
@@ -104,6 +109,7 @@ public:
     QPushButton* Button3 = nullptr;   // "Kasuj"
     QPushButton* Button4 = nullptr;   // "Eksportuj"
     QPushButton* Button5 = nullptr;   // "Wcześniejsze uruchomienia" / "Bieżące uruchomienie"
+    QPushButton* Button6 = nullptr;   // "Rysuj": the best layout as hexagons
 
 signals:
     // The store was opened, or dropped after a failure.
@@ -126,6 +132,7 @@ private:
     enum class StoreStep { open, read, write };
     void store_failed(StoreStep step, const HistoryStoreError& error);
     void update_buttons();
+    void show_hint_if_none_shown();
     void update_title();
     void clear_fields();
     // Reads the statistics of the earlier record `index` when first needed.
@@ -162,6 +169,7 @@ private:
     std::vector<bool> earlier_loaded_;     // whether its statistics are read yet
     std::int32_t current_cursor_ = 0;      // this start's view while the earlier ones are shown
     bool current_shown_ = false;
+    LayoutWindow* layout_window_ = nullptr;  // made when first drawn
 };
 
 } // namespace rcplan

@@ -16,6 +16,7 @@
 
 #include "tests/ui/chart_checks.h"
 #include "ui/history_window.h"
+#include "ui/network_view.h"
 #include "ui/program_options.h"
 
 using namespace rcplan;
@@ -85,6 +86,7 @@ private slots:
     void right_column_texts_fit_data();
     void right_column_texts_fit();
     void one_record();
+    void records_layout_drawn_as_hexagons_and_a_hint_before_the_first();
     void three_records();
     void previous_first_shows_the_first_record();
     void fields_of_a_genetic_algorithm_record();
@@ -394,6 +396,38 @@ void HistoryWindowTest::runs_appended_after_browsing()
     click(form.Button2);
     QCOMPARE(form.Label18->text(), QStringLiteral("2"));
     QCOMPARE(form.Edit9->text(), QStringLiteral("2"));
+}
+
+// Until a record is shown the layout pane says how to page to one (its text stays
+// empty); the record shown has its best layout drawn as hexagons on request, and
+// one without a layout of its network's size draws nothing.
+void HistoryWindowTest::records_layout_drawn_as_hexagons_and_a_hint_before_the_first()
+{
+    History history{ga_record(2, "41,5"), tabu_record(1, false)};
+    TForm5 form(history);
+    QVERIFY(form.Memo1->placeholderText().isEmpty());  // nothing to page to yet
+    form.enable_navigation();
+    QVERIFY(form.Memo1->placeholderText().contains(QStringLiteral("2")));
+    QVERIFY(form.Memo1->toPlainText().isEmpty());
+    QVERIFY(!form.draw_record_layout());
+    click(form.Button2);
+    QVERIFY(form.Memo1->placeholderText().isEmpty());
+    click(form.findChild<QPushButton*>(QStringLiteral("Button6")));
+    LayoutWindow* drawn = form.record_layout_window();
+    QVERIFY(drawn && drawn->isVisible());
+    QCOMPARE(drawn->Image1->network_size(), 4);
+    QVERIFY(drawn->windowTitle().contains(QStringLiteral("41,5")));
+    // The picture is the best-layout window's drawing of the same layout.
+    const std::string& layout = history[0].best_layout;
+    std::vector<std::int32_t> states;
+    for (const char c : layout)
+        states.push_back(c - '0');
+    QImage expected(drawn->surface().size(), QImage::Format_RGB32);
+    expected.fill(drawn->surface().pixel(0, 0));
+    draw_layout(expected, states, 4);
+    QCOMPARE(drawn->surface(), expected);
+    click(form.Button2);  // the tabu search's record never improved: no layout
+    QVERIFY(!form.draw_record_layout());
 }
 
 void HistoryWindowTest::run_in_progress_locks_the_buttons()
