@@ -510,6 +510,13 @@ void TForm5::show_history_record()
         Chart1->add_point(ChartSeries::average, x, point.average);
     }
     Chart1->flush();
+    // The solver's last best held to the end of the seconds it searched.
+    if (solver) {
+        bool read = false;
+        const double searched = QString::fromStdString(record.completed_count).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&read);
+        if (read)
+            Chart1->extend_to(searched);
+    }
 
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     // Every field shows the start of its text.

@@ -337,8 +337,12 @@ void TForm1::run_ended(const RunOutcome& outcome)
     display_->apply_pending();
     if (windows_.Form4)
         windows_.Form4->draw_pending_now();
-    if (windows_.Form3)
+    if (windows_.Form3) {
         windows_.Form3->Chart1->flush();
+        // The solver's last best held to the end of its search.
+        if (outcome.result && windows_.Form3->Chart1->x_axis() == CostChart::XAxis::seconds)
+            windows_.Form3->Chart1->extend_to(outcome.result->seconds);
+    }
     Memo1->refresh();
     unlock_run_inputs();
     driver_->show_end(outcome.kind, session_.elapsed_time);
