@@ -429,6 +429,25 @@ void TForm5::clear_display()
     Memo1->clear();
 }
 
+// The record's texts are Polish; the window shows its words in its own language (the
+// elite's count with its unit translated), its numbers as they are.
+QString TForm5::shown_value(std::string_view text)
+{
+    [[maybe_unused]] static constexpr const char* words[] = {
+        QT_TR_NOOP("Algorytm genetyczny"), QT_TR_NOOP("Przeszukiwanie z Tabu"), QT_TR_NOOP("Rozwiązanie najlepsze"),
+        QT_TR_NOOP("Z elitą"),             QT_TR_NOOP("Selekcja z elity"),      QT_TR_NOOP("ruletkowa"),
+        QT_TR_NOOP("rankingowa"),          QT_TR_NOOP("turniejowa"),            QT_TR_NOOP("calosc"),
+        QT_TR_NOOP("zbior"),               QT_TR_NOOP("1 komórka"),             QT_TR_NOOP("2 komórki"),
+    };
+    const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    for (const char* unit : {QT_TR_NOOP("% populacji"), QT_TR_NOOP(" chromosomów")}) {
+        const QString suffix = QString::fromUtf8(unit);
+        if (value.endsWith(suffix) && value.size() > suffix.size())
+            return value.chopped(suffix.size()) + tr(unit);
+    }
+    return tr(value.toUtf8().constData());
+}
+
 void TForm5::show_hint_if_none_shown()
 {
     // The records are there to be paged to; the pane says so until one is shown.
@@ -524,7 +543,7 @@ void TForm5::show_history_record()
         field->setText(value);
         field->setCursorPosition(0);
     };
-    set(Edit1, QString::fromUtf8(record_method_text(record)));
+    set(Edit1, shown_value(record_method_text(record)));
     const std::size_t index = static_cast<std::size_t>(history_cursor_);
     const QString origin = index < shown_origins().size() ? origin_text(shown_origins()[index]) : QString();
     for (QWidget* part : std::initializer_list<QWidget*>{Label18, Edit4})
@@ -545,14 +564,14 @@ void TForm5::show_history_record()
     set(Edit4, text(record.network_size));
     set(Edit5, text(record.mutation_probability));
     set(Edit6, text(record.crossover_probability));
-    set(Edit7, text(record.selection_mode));
-    set(Edit8, text(record.selection_method));
+    set(Edit7, shown_value(record.selection_mode));
+    set(Edit8, shown_value(record.selection_method));
     set(Edit9, text(record.best_cost));
     set(Edit10, text(record.best_generation));
-    set(Edit11, text(record.elite_size));
-    set(Edit12, text(record.neighbourhood_size));
+    set(Edit11, shown_value(record.elite_size));
+    set(Edit12, shown_value(record.neighbourhood_size));
     set(Edit13, text(record.initial_set_size));
-    set(Edit14, text(record.neighbourhood_operator));
+    set(Edit14, shown_value(record.neighbourhood_operator));
     set(Edit15, text(record.tabu_interval));
     set(Edit16, text(record.elapsed_time));
     set(Edit17, text(record.evaluations));

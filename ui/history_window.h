@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "experiment/eksperyment.h"
@@ -142,6 +143,7 @@ private:
     void show_history_record();
     // What the fields do not show of a record: its seed and its network.
     static QString origin_text(const RunOrigin& origin);
+    static QString shown_value(std::string_view text);
     void clear_display();
     void grey_fields(bool genetic_algorithm);
     static void set_field_enabled(QLineEdit* field, bool enabled);

@@ -21,6 +21,10 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    if (arguments.size() == 2 && arguments[1] == QStringLiteral("--version")) {
+        std::fputs("rcplan-gui " RCPLAN_VERSION "\n", stdout);
+        return 0;
+    }
     QString error;
     const std::optional<rcplan::ProgramOptions> options =
         rcplan::parse_program_options(arguments, QLocale::system().decimalPoint(), error);

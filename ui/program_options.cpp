@@ -1,5 +1,7 @@
 #include "ui/program_options.h"
 
+#include <QRegularExpression>
+
 #include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QStandardPaths>
@@ -103,7 +105,12 @@ QString program_options_help()
 {
     QCommandLineParser parser;
     add_options(parser);
-    return parser.helpText();
+    // Printed before the program's application object exists, which would name it.
+    QString text = parser.helpText();
+    // Its first line: the word for usage, then the program's name.
+    static const QRegularExpression usage(QStringLiteral("^(\\S+ )\\S+"));
+    text.replace(usage, QStringLiteral("\\1rcplan-gui"));
+    return text;
 }
 
 QString default_store_file()

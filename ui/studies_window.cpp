@@ -334,7 +334,12 @@ void StudiesWindow::show_network(int index)
             continue;
         const int at = comparisons_->rowCount();
         comparisons_->insertRow(at);
-        fill_row(comparisons_, at, study::comparison_cells(comparison), 2);
+        std::vector<std::string> cells = study::comparison_cells(comparison);
+        // The report's verdict in the window's language; the settings' names as they are.
+        for (std::string& cell : cells)
+            if (cell == "no difference")
+                cell = tr("brak różnicy").toStdString();
+        fill_row(comparisons_, at, cells, 2);
     }
     report_table_->resizeColumnsToContents();
     comparisons_->resizeColumnsToContents();

@@ -32,6 +32,7 @@
 #include "ui/history_window.h"
 #include "ui/main_window.h"
 #include "ui/network_view.h"
+#include "ui/program_options.h"
 #include "ui/program_windows.h"
 #include "ui/trace_view.h"
 #include "ui/widget_factories.h"
@@ -58,6 +59,7 @@ private slots:
     void helpOpensTheDocumentInTheViewer();
     void resultButtonsOpenTheirWindows();
     void toolBarRunsStopsAndSwitchesTheMethod();
+    void escClosesTheAuthorAndHelpWindows();
 };
 
 void MainWindowMenusTest::menuHasShortcutsAndCheckMarks_data()
@@ -284,6 +286,28 @@ void MainWindowMenusTest::toolBarRunsStopsAndSwitchesTheMethod()
     QVERIFY(finished.wait(60000) || finished.count() == 1);
     QVERIFY(method->isEnabled());
     QVERIFY(!stop->isEnabled());
+}
+
+// Esc closes the author window and the help as their "Zamknij" does; the author
+// window names the program's version; --help names the program.
+void MainWindowMenusTest::escClosesTheAuthorAndHelpWindows()
+{
+    Program program;
+    program.show();
+    TForm1* form = program.form();
+    form->AutorClick();
+    TForm6* author = program.windows->Form6;
+    QVERIFY(author->isVisible());
+    QVERIFY(author->findChild<QLabel*>(QStringLiteral("Version"))->text().contains(QStringLiteral(RCPLAN_TEST_VERSION)));
+    QTest::keyClick(author, Qt::Key_Escape);
+    QVERIFY(!author->isVisible());
+    form->OprogramieClick();
+    HelpViewer* help = form->help_viewer();
+    QVERIFY(help && help->isVisible());
+    QTest::keyClick(help->Browser, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    const QString usage = program_options_help().section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(usage.section(QLatin1Char(' '), 1, 1) == QStringLiteral("rcplan-gui"), qPrintable(usage));
 }
 
 #include "main_window_menus_test.moc"
