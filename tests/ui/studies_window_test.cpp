@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolTip>
@@ -24,6 +25,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <set>
 #include <tuple>
@@ -130,6 +132,7 @@ private slots:
     void replayedTaskEndsWithTheStoredResult();
     void replayedSolverTaskEndsWithTheStoredResult();
     void everyStoredRowReplaysOverAWindowSetOtherwise();
+    void sortedTasksReplayTheRowShownAndTheWindowFitsTheScreen();
     void unreadableStoresGiveTheirMessageAndChangeNothing();
     void replayFindsTheNetworkBesideAMovedStoreAndRefusesAChangedOne();
 
@@ -522,6 +525,40 @@ evaluations = 2000
         QCOMPARE(origin.network_hash, stored.task.network_hash);
     }
     QCOMPARE(program.windows->Form5->shown_origins().size(), runs.size());
+}
+
+// A click on a heading sorts the tasks (numbers by value); the row shown is the task
+// replayed. The window is no higher than the screen leaves.
+void StudiesWindowTest::sortedTasksReplayTheRowShownAndTheWindowFitsTheScreen()
+{
+    StudiesProgram program;
+    StudiesWindow* window = program.open(store_file_);
+    QVERIFY(window->height() <= QGuiApplication::primaryScreen()->availableGeometry().height());
+    auto* tasks = window->findChild<QTableWidget*>(QStringLiteral("tasks"));
+    tasks->sortItems(4, Qt::DescendingOrder);  // the best cost, highest first
+    double previous = HUGE_VAL;
+    for (int row = 0; row < tasks->rowCount(); ++row) {
+        const double cost = tasks->item(row, 4)->text().toDouble();
+        QVERIFY(cost <= previous);
+        previous = cost;
+    }
+    const auto highest = std::max_element(runs_.begin(), runs_.end(), [](const auto& a, const auto& b) {
+        return a.result.best_cost < b.result.best_cost;
+    });
+    const study::Task* replayed = nullptr;
+    window->replay = [&](const study::Task& task, const std::filesystem::path&) { replayed = &task; };
+    tasks->selectRow(0);
+    window->findChild<QPushButton*>(QStringLiteral("replay"))->click();
+    QVERIFY(replayed);
+    const auto run = std::find_if(runs_.begin(), runs_.end(), [&](const study::StoredRun& stored) {
+        return stored.task.seed == replayed->seed && stored.task.setting_key == replayed->setting_key &&
+               stored.task.network_name == replayed->network_name;
+    });
+    QVERIFY(run != runs_.end());
+    QCOMPARE(run->result.best_cost, highest->result.best_cost);
+    QCOMPARE(QString::fromStdString(replayed->network_name), tasks->item(0, 0)->text());
+    QCOMPARE(QString::fromStdString(replayed->setting_key), tasks->item(0, 1)->text());
+    QCOMPARE(QString::number(replayed->seed), tasks->item(0, 3)->text());
 }
 
 void StudiesWindowTest::unreadableStoresGiveTheirMessageAndChangeNothing()
