@@ -8,7 +8,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -48,6 +51,7 @@
 #include "tests/ui/test_program.h"
 #include "ui/main_window.h"
 #include "ui/program_windows.h"
+#include "ui/report_plot/report_plot.h"
 #include "ui/studies_window.h"
 #include "ui/widget_factories.h"
 
@@ -133,6 +137,7 @@ private slots:
     void replayedSolverTaskEndsWithTheStoredResult();
     void everyStoredRowReplaysOverAWindowSetOtherwise();
     void sortedTasksReplayTheRowShownAndTheWindowFitsTheScreen();
+    void reportPlotsOnWhiteAcrossDecadesAndAsPdf();
     void unreadableStoresGiveTheirMessageAndChangeNothing();
     void replayFindsTheNetworkBesideAMovedStoreAndRefusesAChangedOne();
 
@@ -559,6 +564,45 @@ void StudiesWindowTest::sortedTasksReplayTheRowShownAndTheWindowFitsTheScreen()
     QCOMPARE(QString::fromStdString(replayed->network_name), tasks->item(0, 0)->text());
     QCOMPARE(QString::fromStdString(replayed->setting_key), tasks->item(0, 1)->text());
     QCOMPARE(QString::number(replayed->seed), tasks->item(0, 3)->text());
+}
+
+// The report's plots: a white ground, evaluations on a logarithmic axis when the
+// grid spans decades (a linear one from zero otherwise), and PDF files beside the
+// SVG and PNG ones.
+void StudiesWindowTest::reportPlotsOnWhiteAcrossDecadesAndAsPdf()
+{
+    const auto plot_with = [](QJsonArray grid) {
+        QJsonObject setting{{QStringLiteral("label"), QStringLiteral("method=ga")},
+                            {QStringLiteral("box"), QJsonArray{1, 2, 3, 4, 5}},
+                            {QStringLiteral("mean_best"), QJsonArray{5, 4, 3, 2, 1}},
+                            {QStringLiteral("lower_quartile"), QJsonArray{5, 4, 3, 2, 1}},
+                            {QStringLiteral("upper_quartile"), QJsonArray{6, 5, 4, 3, 2}},
+                            {QStringLiteral("reached_target"), QJsonArray{0, 0, 0.5, 1, 1}}};
+        return QJsonObject{{QStringLiteral("network"), QStringLiteral("n")},
+                           {QStringLiteral("evaluations"), grid},
+                           {QStringLiteral("settings"), QJsonArray{setting}}};
+    };
+    const QJsonObject decades = plot_with(QJsonArray{5, 50, 500, 5000, 50000});
+    const QJsonObject linear = plot_with(QJsonArray{10, 20, 30, 40, 50});
+    for (QChart* (*make)(const QJsonObject&) : {&best_so_far_chart, &run_length_chart}) {
+        std::unique_ptr<QChart> across(make(decades));
+        QCOMPARE(across->axes(Qt::Horizontal).front()->type(), QAbstractAxis::AxisTypeLogValue);
+        QCOMPARE(across->backgroundBrush().color(), QColor(Qt::white));
+        QCOMPARE(across->plotAreaBackgroundBrush().color(), QColor(Qt::white));
+        std::unique_ptr<QChart> plain(make(linear));
+        QCOMPARE(plain->axes(Qt::Horizontal).front()->type(), QAbstractAxis::AxisTypeValue);
+    }
+    QTemporaryDir folder;
+    const QStringList written = draw_report_plots(QJsonArray{decades}, folder.path());
+    QCOMPARE(written.size(), 9);
+    for (const QString& file : written) {
+        QVERIFY2(QFileInfo(file).size() > 0, qPrintable(file));
+        if (file.endsWith(QStringLiteral(".pdf"))) {
+            QFile pdf(file);
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            QVERIFY(pdf.read(5) == "%PDF-");
+        }
+    }
 }
 
 void StudiesWindowTest::unreadableStoresGiveTheirMessageAndChangeNothing()
