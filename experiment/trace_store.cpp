@@ -124,6 +124,17 @@ void TraceStore::append_one(std::string_view text)
     }
 }
 
+void TraceStore::append_closing(std::string_view line)
+{
+    std::unique_lock lock(mutex_);
+    if (!stopped_) {
+        lock.unlock();
+        append(line);
+        return;
+    }
+    push_line(line.substr(0, std::min<std::size_t>(line.size(), 1000)));
+}
+
 void TraceStore::push_line(std::string_view line)
 {
     offsets_.push_back(text_size());

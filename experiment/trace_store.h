@@ -38,6 +38,10 @@ public:
     // Appends one line; a text holding line ends becomes several lines (CR LF or LF).
     void append(std::string_view line);
     void append_lines(const std::vector<std::string>& lines);
+    // Appends one line even after recording stopped at a limit: the line that ends a
+    // run (its stop) closes the trace however the trace was cut. A few such lines
+    // at most, kept in memory.
+    void append_closing(std::string_view line);
     // Forgets every line; the store can record again.
     void clear();
 

@@ -5,6 +5,7 @@
 
 #include <QActionGroup>
 #include <QLayout>
+#include <QLocale>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -565,6 +566,23 @@ void TForm1::connect_controls()
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
+void TForm1::show_trace_size()
+{
+    const double bytes = static_cast<double>(trace_.byte_count());
+    const auto shown = [this](double value) {
+        const QLocale locale = session_.decimal_separator == ',' ? QLocale(QLocale::Polish) : QLocale::c();
+        if (value >= 1024.0 * 1024 * 1024)
+            return tr("%1 GB").arg(locale.toString(value / (1024.0 * 1024 * 1024), 'f', 1));
+        if (value >= 1024.0 * 1024)
+            return tr("%1 MB").arg(locale.toString(value / (1024.0 * 1024), 'f', 1));
+        return tr("%1 kB").arg(locale.toString(value / 1024.0, 'f', 0));
+    };
+    TraceSize->setText(tr("Ślad: %1").arg(shown(bytes)) + (trace_.stopped() ? tr(" (pełny)") : QString()));
+    TraceSize->setToolTip(tr("Miejsce zajmowane przez ślad w pliku tymczasowym; po %1 zapis śladu ustaje "
+                             "(opcja --trace-limit)")
+                              .arg(shown(static_cast<double>(trace_.limits().max_bytes))));
+}
+
 void TForm1::build_tool_bar()
 {
     ToolBar1 = addToolBar(tr("Narzędzia"));
@@ -629,7 +647,15 @@ void TForm1::build_status_bar()
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(true);
     StatusBar1->addWidget(StatusText, 1);
+    // The trace's size, which a long run with a large neighbourhood makes grow fast.
+    TraceSize = new QLabel(StatusBar1);
+    TraceSize->setObjectName(QStringLiteral("TraceSize"));
+    StatusBar1->addPermanentWidget(TraceSize);
     StatusBar1->addPermanentWidget(ProgressBar1);
+    trace_size_timer_ = new QTimer(this);
+    trace_size_timer_->setInterval(500);
+    connect(trace_size_timer_, &QTimer::timeout, this, &TForm1::show_trace_size);
+    show_trace_size();
 }
 
 } // namespace rcplan

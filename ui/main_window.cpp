@@ -20,6 +20,7 @@
 #include "control/run_parameters.h"
 #include "study/runner.h"
 #include "experiment/result_files.h"
+#include "experiment/run_context.h"
 #include "ui/author_window.h"
 #include "ui/help_viewer.h"
 #include "ui/program_settings.h"
@@ -318,6 +319,7 @@ void TForm1::lock_run_inputs()
                   Model_programu, Model_literatury, Rozwiazanie_najlepsze, Edit5, Edit6,
                   MethodSwitch});
     Zatrzymaj1->setEnabled(true);
+    trace_size_timer_->start();
     Memo1->set_save_enabled(false);
     if (windows_.Form5)
         windows_.Form5->set_run_active(true);
@@ -326,6 +328,7 @@ void TForm1::lock_run_inputs()
 void TForm1::unlock_run_inputs()
 {
     locked_.unlock();
+    trace_size_timer_->stop();
     Zatrzymaj1->setEnabled(false);
     Memo1->set_save_enabled(true);
     if (windows_.Form5)
@@ -343,8 +346,12 @@ void TForm1::run_ended(const RunOutcome& outcome)
         if (outcome.result && windows_.Form3->Chart1->x_axis() == CostChart::XAxis::seconds)
             windows_.Form3->Chart1->extend_to(outcome.result->seconds);
     }
+    // A trace cut short by its limit still ends with the stop of the run.
+    if (outcome.kind == RunOutcome::Kind::stopped && trace_.stopped())
+        trace_.append_closing(stopped_trace_line);
     Memo1->refresh();
     unlock_run_inputs();
+    show_trace_size();
     driver_->show_end(outcome.kind, session_.elapsed_time);
     try {
         show_run_messages(finish_run(session_, outcome, *window_side_));
@@ -403,6 +410,7 @@ bool TForm1::load_network_from(const std::filesystem::path& file)
 void TForm1::forget_network()
 {
     trace_.clear();
+    show_trace_size();
     Memo1->refresh();
     Memo2->clear();
     RunControls controls = read_controls();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
@@ -314,6 +315,9 @@ private:
     QStatusBar* StatusBar1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* StatusText = nullptr;
+    QLabel* TraceSize = nullptr;  // what the trace takes on disk, and its limit
+    QTimer* trace_size_timer_ = nullptr;
+    void show_trace_size();
 };
 
 } // namespace rcplan

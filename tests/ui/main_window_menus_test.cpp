@@ -286,6 +286,11 @@ void MainWindowMenusTest::toolBarRunsStopsAndSwitchesTheMethod()
     QVERIFY(finished.wait(60000) || finished.count() == 1);
     QVERIFY(method->isEnabled());
     QVERIFY(!stop->isEnabled());
+    // The status bar says what the trace takes, and its limit.
+    auto* trace_size = program.find<QLabel>("TraceSize");
+    QVERIFY2(trace_size->text().startsWith(QStringLiteral("Ślad: ")) && !trace_size->text().startsWith(QStringLiteral("Ślad: 0 kB")),
+             qPrintable(trace_size->text()));
+    QVERIFY(trace_size->toolTip().contains(QStringLiteral("4,0 GB")) || trace_size->toolTip().contains(QStringLiteral("4.0 GB")));
 }
 
 // Esc closes the author window and the help as their "Zamknij" does; the author

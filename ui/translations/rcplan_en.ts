@@ -1124,6 +1124,30 @@ Looked in:
         <source>Ziarno „%1” nie jest liczbą całkowitą od 0 do 4294967295.</source>
         <translation>The seed &quot;%1&quot; is not a whole number from 0 to 4294967295.</translation>
     </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <source>Ślad: %1</source>
+        <translation>Trace: %1</translation>
+    </message>
+    <message>
+        <source> (pełny)</source>
+        <translation> (full)</translation>
+    </message>
+    <message>
+        <source>Miejsce zajmowane przez ślad w pliku tymczasowym; po %1 zapis śladu ustaje (opcja --trace-limit)</source>
+        <translation>Room the trace takes in its temporary file; past %1 the trace stops recording (option --trace-limit)</translation>
+    </message>
 </context>
 <context>
     <name>rcplan::TForm2</name>
