@@ -650,6 +650,11 @@ void TForm1::build_status_bar()
     // The trace's size, which a long run with a large neighbourhood makes grow fast.
     TraceSize = new QLabel(StatusBar1);
     TraceSize->setObjectName(QStringLiteral("TraceSize"));
+    // Room for the longest it says, so that the bar never cuts it.
+    TraceSize->setMinimumWidth(
+        TraceSize->fontMetrics().horizontalAdvance(tr("Ślad: %1").arg(tr("%1 MB").arg(QStringLiteral("9999,9"))) +
+                                                   tr(" (pełny)")) +
+        8);
     StatusBar1->addPermanentWidget(TraceSize);
     StatusBar1->addPermanentWidget(ProgressBar1);
     trace_size_timer_ = new QTimer(this);

@@ -291,6 +291,7 @@ void MainWindowMenusTest::toolBarRunsStopsAndSwitchesTheMethod()
     QVERIFY2(trace_size->text().startsWith(QStringLiteral("Ślad: ")) && !trace_size->text().startsWith(QStringLiteral("Ślad: 0 kB")),
              qPrintable(trace_size->text()));
     QVERIFY(trace_size->toolTip().contains(QStringLiteral("4,0 GB")) || trace_size->toolTip().contains(QStringLiteral("4.0 GB")));
+    QVERIFY(trace_size->fontMetrics().horizontalAdvance(trace_size->text()) <= trace_size->contentsRect().width());
 }
 
 // Esc closes the author window and the help as their "Zamknij" does; the author
