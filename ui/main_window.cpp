@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLocale>
 #include <QMenuBar>
 
 #include <cmath>
@@ -358,6 +359,12 @@ void TForm1::run_ended(const RunOutcome& outcome)
     } catch (const std::exception& error) {
         show_error(shown_message(error.what()));
     }
+    // The time to the millisecond, which the hours, minutes and seconds of a short
+    // run do not tell.
+    if (outcome.result)
+        Label21->setToolTip(tr("Czas przebiegu: %1 s")
+                                .arg(QLocale(session_.decimal_separator == ',' ? QLocale::Polish : QLocale::C)
+                                         .toString(outcome.result->seconds, 'f', 3)));
     // The run's record, once it is complete, goes to the kept history.
     if (windows_.Form5)
         windows_.Form5->keep_new_records(outcome.kind != RunOutcome::Kind::failed, run_origin_);

@@ -94,6 +94,9 @@ void MainWindowRunsTest::geneticAlgorithmRunReachesItsEnd()
     const QString run_time = QString::fromStdString(program.session.elapsed_time);
     QCOMPARE(ui.StatusText->text(), QStringLiteral("Zakończono: Generacja 3 z 3 · czas ") + run_time);
     QCOMPARE(ui.Label21->text(), run_time);
+    // Its tooltip gives the time to the millisecond.
+    QVERIFY2(QRegularExpression(QStringLiteral("^Czas przebiegu: \\d+\\.\\d{3} s$")).match(ui.Label21->toolTip()).hasMatch(),
+             qPrintable(ui.Label21->toolTip()));
     // The inputs are back as they were.
     QVERIFY(ui.Edit1->isEnabled() && ui.ComboBox1->isEnabled() && ui.Button2->isEnabled() && ui.Uruchom1->isEnabled());
     QVERIFY(!ui.ComboBox2->isEnabled() && !ui.ComboBox4->isEnabled());

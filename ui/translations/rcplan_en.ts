@@ -1148,6 +1148,10 @@ Looked in:
         <source>Miejsce zajmowane przez ślad w pliku tymczasowym; po %1 zapis śladu ustaje (opcja --trace-limit)</source>
         <translation>Room the trace takes in its temporary file; past %1 the trace stops recording (option --trace-limit)</translation>
     </message>
+    <message>
+        <source>Czas przebiegu: %1 s</source>
+        <translation>Run time: %1 s</translation>
+    </message>
 </context>
 <context>
     <name>rcplan::TForm2</name>
