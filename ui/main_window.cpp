@@ -10,6 +10,7 @@
 #include <QMenuBar>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <exception>
@@ -347,9 +348,17 @@ void TForm1::run_ended(const RunOutcome& outcome)
         if (outcome.result && windows_.Form3->Chart1->x_axis() == CostChart::XAxis::seconds)
             windows_.Form3->Chart1->extend_to(outcome.result->seconds);
     }
-    // A trace cut short by its limit still ends with the stop of the run.
-    if (outcome.kind == RunOutcome::Kind::stopped && trace_.stopped())
-        trace_.append_closing(stopped_trace_line);
+    // A trace cut short by its limit ends with what it left out, and with the stop
+    // of the run. The trace's own lines are Polish, whatever the window's language.
+    if (trace_.stopped()) {
+        const double megabytes = static_cast<double>(trace_.skipped_bytes()) / (1024.0 * 1024.0);
+        char size[32];
+        std::snprintf(size, sizeof size, "%.1f", megabytes);
+        trace_.append_closing("-----------Pominieto " + std::to_string(trace_.skipped_lines()) +
+                              " wierszy sladu (" + size + " MB) ponad limit");
+        if (outcome.kind == RunOutcome::Kind::stopped)
+            trace_.append_closing(stopped_trace_line);
+    }
     Memo1->refresh();
     unlock_run_inputs();
     show_trace_size();

@@ -154,6 +154,12 @@ TEST_F(TraceStoreTest, AClosingLineEndsATraceCutAtItsLimit)
         store.append(numbered(i));
     ASSERT_TRUE(store.stopped());
     ASSERT_EQ(store.line_count(), 5u);
+    // What was offered past the limit is counted: numbered(3) to numbered(19).
+    EXPECT_EQ(store.skipped_lines(), 17u);
+    std::uint64_t bytes = 0;
+    for (int i = 3; i < 20; ++i)
+        bytes += numbered(i).size() + 1;
+    EXPECT_EQ(store.skipped_bytes(), bytes);
     store.append_closing("-----------Przerwano na zadanie uzytkownika");
     ASSERT_EQ(store.line_count(), 6u);
     EXPECT_EQ(store.line(0), "first");
@@ -161,6 +167,10 @@ TEST_F(TraceStoreTest, AClosingLineEndsATraceCutAtItsLimit)
     EXPECT_EQ(store.line(5), "-----------Przerwano na zadanie uzytkownika");
     store.append("more");
     EXPECT_EQ(store.line_count(), 6u);
+    EXPECT_EQ(store.skipped_lines(), 18u);
+    store.clear();
+    EXPECT_EQ(store.skipped_lines(), 0u);
+    EXPECT_EQ(store.skipped_bytes(), 0u);
 }
 
 TEST_F(TraceStoreTest, WithoutFolderKeepsLinesInMemory)
