@@ -213,14 +213,21 @@ QChart* final_costs_chart(const QJsonObject& plot)
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     chart->legend()->setVisible(false);
-    // The legend of a box plot names boxes, not settings: the settings are listed in
-    // the title's second line instead.
-    QString names;
-    for (int k = 0; k < settings.size(); ++k)
-        names += QStringLiteral("%1: %2   ").arg(k + 1).arg(settings[k].toObject()[QStringLiteral("label")].toString());
+    // The legend of a box plot names boxes, not settings: the settings are listed
+    // under the title instead, each whole, as many to a line as fit.
+    QStringList lines{QString()};
+    for (int k = 0; k < settings.size(); ++k) {
+        const QString name =
+            QStringLiteral("%1: %2").arg(k + 1).arg(settings[k].toObject()[QStringLiteral("label")].toString());
+        if (!lines.back().isEmpty() && lines.back().size() + 3 + name.size() > 110)
+            lines << QString();
+        lines.back() += (lines.back().isEmpty() ? QString() : QStringLiteral("   ")) + name;
+    }
+    for (QString& line : lines)
+        line = line.toHtmlEscaped();
     chart->setTitle(chart->title() + QStringLiteral("<br><span style=\"font-size:9pt; font-weight:normal; "
                                                     "color:black\">") +
-                    names.toHtmlEscaped() + QStringLiteral("</span>"));
+                    lines.join(QStringLiteral("<br>")) + QStringLiteral("</span>"));
     return chart;
 }
 
