@@ -33,7 +33,7 @@ void TForm2::size_for(std::int32_t network_size)
 {
     set_auto_size(false);
     set_outer_size(view_window_outer_size(network_size));
-    Image1->reset_image(Image1->size());
+    Image1->reset_image(picture_size());
     if (isVisible())
         Image1->repaint();
 }

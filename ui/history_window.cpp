@@ -93,7 +93,7 @@ public:
         setWindowTitle(title);
         set_auto_size(false);
         set_outer_size(view_window_outer_size(network_size));
-        Image1->reset_image(Image1->size());
+        Image1->reset_image(picture_size());
         Image1->draw(states, network_size);
         set_auto_size(true);
     }

@@ -374,6 +374,8 @@ void LayoutWindow::fit()
     Image1->fit_image(client);
 }
 
+QSize LayoutWindow::picture_size() const { return client_size_for_outer(*this, outer_); }
+
 void LayoutWindow::fit_if_frame_changed()
 {
     if (frame_margins(*this) != fitted_frame_)
@@ -441,7 +443,7 @@ void TForm4::size_view_window(std::int32_t network_size)
 {
     show();
     set_outer_size(view_window_outer_size(network_size));
-    Image1->reset_image(Image1->size());
+    Image1->reset_image(picture_size());
 }
 
 void TForm4::show_layout(std::vector<std::int32_t> layout, std::int32_t network_size)

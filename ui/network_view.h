@@ -189,6 +189,9 @@ protected:
     void set_outer_size(PixelSize outer);
     // Automatic sizing to the content: the window keeps the size of its picture.
     void set_auto_size(bool on);
+    // The picture's size for the outer size set: the client area the window has
+    // unless the user made it larger.
+    QSize picture_size() const;
     // The size the user gave the window, which a new picture keeps where it is larger.
     std::optional<QSize> user_size_;
     QSize asked_size_;
