@@ -14,7 +14,7 @@ if(TARGET rcplan-plot)
 endif()
 install(TARGETS ${rcplan_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-install(FILES ${PROJECT_SOURCE_DIR}/help/pomoc.html DESTINATION ${CMAKE_INSTALL_DATADIR}/rcplan/help)
+install(FILES ${PROJECT_SOURCE_DIR}/help/pomoc.html ${PROJECT_SOURCE_DIR}/help/help_en.html DESTINATION ${CMAKE_INSTALL_DATADIR}/rcplan/help)
 # The scripts among the examples keep their mode: they run as they are.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples USE_SOURCE_PERMISSIONS)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/STUDIES.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

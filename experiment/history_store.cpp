@@ -19,7 +19,7 @@ namespace {
 // a meta table that says something else (a study store), is no history store.
 constexpr const char* content_value = "rcplan experiment history";
 
-// The columns of a record's fields: the method's, then the text fields'.
+// The columns of a record's fields: the method's, the text fields', then its origin's.
 std::string joined_columns(const char* prefix)
 {
     std::string text = std::string(prefix) + record_method_field;
@@ -28,6 +28,20 @@ std::string joined_columns(const char* prefix)
         text += prefix;
         text += field.name;
     }
+    for (const RunOriginField& field : run_origin_fields) {
+        text += ", ";
+        text += prefix;
+        text += field.name;
+    }
+    return text;
+}
+
+// The origin's columns as version 2 added them to the records of version 1.
+std::string origin_columns_added()
+{
+    std::string text;
+    for (const RunOriginField& field : run_origin_fields)
+        text += std::string("ALTER TABLE records ADD COLUMN ") + field.name + " TEXT NOT NULL DEFAULT '';\n";
     return text;
 }
 
@@ -60,6 +74,8 @@ std::string schema()
     text += std::string(", ") + record_method_field + " TEXT NOT NULL";
     for (const RecordField& field : record_fields)
         text += std::string(", ") + field.name + " TEXT NOT NULL";
+    for (const RunOriginField& field : run_origin_fields)
+        text += std::string(", ") + field.name + " TEXT NOT NULL DEFAULT ''";
     text += ");\n"
             // A cost that is no number is kept as NULL and read back as NaN.
             "CREATE TABLE points (record_id INTEGER NOT NULL REFERENCES records(id),"
@@ -131,7 +147,19 @@ HistoryStore::HistoryStore(const std::filesystem::path& file) : file_(file)
         };
         if (meta("content") != content_value)
             throw foreign();
-        const std::optional<std::string> version = meta("schema_version");
+        std::optional<std::string> version = meta("schema_version");
+        if (version == "1") {
+            // The records' origins, empty for the records already there; checked again
+            // under the write lock, as another start may be bringing it up too.
+            SQLite::Transaction transaction(*database, SQLite::TransactionBehavior::IMMEDIATE);
+            if (meta("schema_version") == "1") {
+                database->exec(origin_columns_added());
+                database->exec("UPDATE meta SET value = '" + std::to_string(history_store_schema_version) +
+                               "' WHERE key = 'schema_version'");
+            }
+            transaction.commit();
+            version = meta("schema_version");
+        }
         if (version != std::to_string(history_store_schema_version))
             throw HistoryStoreError(Kind::other_version, file,
                                     "schema version " + version.value_or("(none)") + "; this program reads version " +
@@ -165,7 +193,7 @@ void HistoryStore::fail(const std::exception& error) const
     throw HistoryStoreError(HistoryStoreError::Kind::database, file_, error.what());
 }
 
-std::int64_t HistoryStore::add(const eksperyment& record, const std::string& started)
+std::int64_t HistoryStore::add(const eksperyment& record, const std::string& started, const RunOrigin& origin)
 {
     try {
         const std::unique_ptr<SQLite::Database> database = connect();
@@ -178,7 +206,7 @@ std::int64_t HistoryStore::add(const eksperyment& record, const std::string& sta
             start_id = database->getLastInsertRowid();
         }
         std::string placeholders = "?, ?";
-        for (std::size_t k = 0; k < record_fields.size(); ++k)
+        for (std::size_t k = 0; k < record_fields.size() + run_origin_fields.size(); ++k)
             placeholders += ", ?";
         SQLite::Statement insert(*database, "INSERT INTO records (start_id, " + joined_columns("") + ") VALUES (" +
                                                  placeholders + ")");
@@ -186,6 +214,8 @@ std::int64_t HistoryStore::add(const eksperyment& record, const std::string& sta
         insert.bind(2, std::string(record_method_text(record)));
         for (std::size_t k = 0; k < record_fields.size(); ++k)
             insert.bind(static_cast<int>(k) + 3, record.*record_fields[k].member);
+        for (std::size_t k = 0; k < run_origin_fields.size(); ++k)
+            insert.bind(static_cast<int>(record_fields.size() + k) + 3, origin.*run_origin_fields[k].member);
         insert.exec();
         const std::int64_t id = database->getLastInsertRowid();
         SQLite::Statement point(*database, "INSERT INTO points VALUES (?, ?, ?, ?, ?, ?)");
@@ -255,6 +285,9 @@ std::vector<StoredRecord> HistoryStore::records(bool other_starts_only, bool wit
             stored.record.method = stored_method(stored.id, query.getColumn(3).getString());
             for (std::size_t k = 0; k < record_fields.size(); ++k)
                 stored.record.*record_fields[k].member = query.getColumn(static_cast<int>(k) + 4).getString();
+            for (std::size_t k = 0; k < run_origin_fields.size(); ++k)
+                stored.origin.*run_origin_fields[k].member =
+                    query.getColumn(static_cast<int>(record_fields.size() + k) + 4).getString();
             found.push_back(std::move(stored));
         }
         if (with_points)

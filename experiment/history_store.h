@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "experiment/eksperyment.h"
+#include "experiment/run_origin.h"
 
 namespace SQLite {
 class Database;
@@ -36,8 +37,10 @@ private:
     std::string reason_;
 };
 
-// The version of the tables below; a store of another version is refused.
-inline constexpr int history_store_schema_version = 1;
+// The version of the tables below. A store of version 1 (without the records'
+// origins) is brought up to it when opened, its records' origins left empty; a store
+// of any other version is refused.
+inline constexpr int history_store_schema_version = 2;
 
 // A record read back from the store, with the start of the program it belongs to.
 struct StoredRecord {
@@ -45,6 +48,7 @@ struct StoredRecord {
     std::int64_t start_id = 0;
     std::string started;  // the start's time, UTC, ISO 8601
     eksperyment record;
+    RunOrigin origin;
 };
 
 // The experiment history kept from one start of the window program to the next: one
@@ -65,8 +69,9 @@ public:
     // 0 before that.
     std::int64_t current_start() const noexcept { return start_id_; }
 
-    // Writes a record of the current start, with its statistics; returns its id.
-    std::int64_t add(const eksperyment& record, const std::string& started);
+    // Writes a record of the current start, with its statistics and its origin;
+    // returns its id.
+    std::int64_t add(const eksperyment& record, const std::string& started, const RunOrigin& origin = {});
 
     // Removes records, with their statistics, in one transaction; ids not in the
     // store are passed over.

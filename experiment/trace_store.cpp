@@ -105,8 +105,10 @@ void TraceStore::append_one(std::string_view text)
 {
     // A text with line ends is several lines, as a text pane would show it.
     while (true) {
-        if (stopped_)
+        if (stopped_) {
+            count_skipped(text);
             return;
+        }
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         if (!line.empty() && line.back() == '\r')
@@ -115,6 +117,7 @@ void TraceStore::append_one(std::string_view text)
         if (offsets_.size() + 2 > limits_.max_lines ||
             total + line.size() + 1 + limit_line_reserve > limits_.max_bytes) {
             stop_with(limit_line(limits_));
+            count_skipped(text);
             return;
         }
         push_line(line);
@@ -122,6 +125,17 @@ void TraceStore::append_one(std::string_view text)
             return;
         text.remove_prefix(end + 1);
     }
+}
+
+void TraceStore::append_closing(std::string_view line)
+{
+    std::unique_lock lock(mutex_);
+    if (!stopped_) {
+        lock.unlock();
+        append(line);
+        return;
+    }
+    push_line(line.substr(0, std::min<std::size_t>(line.size(), 1000)));
 }
 
 void TraceStore::push_line(std::string_view line)
@@ -194,6 +208,8 @@ void TraceStore::clear()
     }
     file_size_ = 0;
     stopped_ = false;
+    skipped_lines_ = 0;
+    skipped_bytes_ = 0;
     longest_line_.store(0, std::memory_order_relaxed);
     line_count_.store(0, std::memory_order_release);
     generation_.fetch_add(1, std::memory_order_acq_rel);
@@ -209,6 +225,24 @@ bool TraceStore::stopped() const
 {
     std::lock_guard lock(mutex_);
     return stopped_;
+}
+
+void TraceStore::count_skipped(std::string_view text)
+{
+    skipped_lines_ += 1 + static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+    skipped_bytes_ += text.size() + 1;
+}
+
+std::uint64_t TraceStore::skipped_lines() const
+{
+    std::lock_guard lock(mutex_);
+    return skipped_lines_;
+}
+
+std::uint64_t TraceStore::skipped_bytes() const
+{
+    std::lock_guard lock(mutex_);
+    return skipped_bytes_;
 }
 
 std::uint64_t TraceStore::line_end(std::uint64_t index) const

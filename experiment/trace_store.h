@@ -38,6 +38,10 @@ public:
     // Appends one line; a text holding line ends becomes several lines (CR LF or LF).
     void append(std::string_view line);
     void append_lines(const std::vector<std::string>& lines);
+    // Appends one line even after recording stopped at a limit: the line that ends a
+    // run (its stop) closes the trace however the trace was cut. A few such lines
+    // at most, kept in memory.
+    void append_closing(std::string_view line);
     // Forgets every line; the store can record again.
     void clear();
 
@@ -49,6 +53,10 @@ public:
     std::uint64_t byte_count() const;
     // True once a limit was reached (or the spill file failed) and recording stopped.
     bool stopped() const;
+    // The lines, and their bytes with their line ends, offered after recording
+    // stopped and so not kept.
+    std::uint64_t skipped_lines() const;
+    std::uint64_t skipped_bytes() const;
     const Limits& limits() const noexcept { return limits_; }
     bool spills_to_file() const noexcept { return fd_ >= 0; }
 
@@ -87,6 +95,9 @@ private:
     bool flushing_ = false;              // spilling_ is being written, without the lock
     std::condition_variable flush_done_;
     bool stopped_ = false;
+    std::uint64_t skipped_lines_ = 0;  // mutex_ held
+    std::uint64_t skipped_bytes_ = 0;  // mutex_ held
+    void count_skipped(std::string_view text);  // mutex_ held
     std::atomic<std::uint64_t> line_count_{0};
     std::atomic<std::uint64_t> generation_{0};
     std::atomic<std::uint64_t> longest_line_{0};

@@ -359,9 +359,31 @@ nlohmann::ordered_json plot_data(const std::vector<StoredRun>& runs, const Repor
             if (group.network == network)
                 for (const StoredRun* run : group.runs)
                     most_evaluations = std::max(most_evaluations, static_cast<double>(run->result.evaluations));
+        // Settings whose runs are thirty times shorter than the longest would lie in
+        // the grid's first point or two: across such a span the grid is geometric,
+        // from a tenth of the shortest setting's evaluations to the most.
+        double shortest = most_evaluations;
+        for (const Group& group : groups) {
+            if (group.network != network)
+                continue;
+            double longest_run = 0;
+            for (const StoredRun* run : group.runs)
+                longest_run = std::max(longest_run, static_cast<double>(run->result.evaluations));
+            if (longest_run > 0)
+                shortest = std::min(shortest, longest_run);
+        }
         std::vector<double> grid;
-        for (int k = 0; k < grid_points; ++k)
-            grid.push_back(most_evaluations * (k + 1) / grid_points);
+        if (grid_points > 1 && shortest > 0 && most_evaluations >= 30 * shortest) {
+            const double low = shortest / 10;
+            for (int k = 0; k < grid_points; ++k)
+                grid.push_back(k + 1 == grid_points
+                                   ? most_evaluations
+                                   : std::round(low * std::pow(most_evaluations / low,
+                                                               static_cast<double>(k) / (grid_points - 1))));
+        } else {
+            for (int k = 0; k < grid_points; ++k)
+                grid.push_back(most_evaluations * (k + 1) / grid_points);
+        }
         std::vector<std::string> settings;
         for (const Group& group : groups)
             if (group.network == network)

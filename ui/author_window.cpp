@@ -1,5 +1,6 @@
 #include "ui/author_window.h"
 
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <QWindow>
@@ -64,6 +65,26 @@ TForm6::TForm6(QWidget* parent) : QWidget(parent, Qt::Window)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(160, 128, 89, 25);
     connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
+
+    // The program's version, small, under the picture.
+    auto* version = new QLabel(tr("wersja %1").arg(QStringLiteral(RCPLAN_VERSION)), this);
+    version->setObjectName(QStringLiteral("Version"));
+    QFont small = version->font();
+    small.setPointSize(7);
+    version->setFont(small);
+    version->move(24, 160);
+    version->adjustSize();
+}
+
+void TForm6::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes the window as "Zamknij" does.
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm6::showEvent(QShowEvent* event)

@@ -33,7 +33,7 @@ void TForm2::size_for(std::int32_t network_size)
 {
     set_auto_size(false);
     set_outer_size(view_window_outer_size(network_size));
-    Image1->reset_image(Image1->size());
+    Image1->reset_image(picture_size());
     if (isVisible())
         Image1->repaint();
 }
@@ -53,7 +53,12 @@ QString TForm2::show_optimum(const std::filesystem::path& result_folder, std::in
         return fail(QString::fromLocal8Bit(error.what()));
     }
     // The file is single-byte text.
-    setWindowTitle(QString::fromLatin1(file.title.data(), static_cast<qsizetype>(file.title.size())));
+    QString title = QString::fromLatin1(file.title.data(), static_cast<qsizetype>(file.title.size()));
+    // The file's words in the window's language, its cost as written.
+    const QString cost_words = QStringLiteral("Koszt optymalnego ukladu: ");
+    if (title.startsWith(cost_words))
+        title = tr("Koszt optymalnego ukladu: ") + title.mid(cost_words.size());
+    setWindowTitle(title);
     std::vector<std::int32_t> states;
     try {
         states = layout_states(file.layout, network_size);

@@ -7,6 +7,7 @@
 #include <QSvgGenerator>
 #include <QHBoxLayout>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QLocale>
@@ -146,6 +147,14 @@ CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
         connect(series, &QXYSeries::pointsReplaced, this, changed);
     }
 
+    // The bests' staircase, in the minimum's colour, shown against time only.
+    steps_ = new QLineSeries(chart);
+    steps_->setObjectName(QStringLiteral("staircase"));
+    steps_->setName(tr("najlepszy"));
+    steps_->setPen(QPen(looks[0].line, 1));
+    chart->addSeries(steps_);
+    steps_->setVisible(false);
+
     axis_x_ = new QValueAxis(chart);
     axis_y_ = new QValueAxis(chart);
     axis_x_->setTitleText(tr("Generowanie"));
@@ -172,6 +181,8 @@ CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
         series->attachAxis(axis_x_);
         series->attachAxis(axis_y_);
     }
+    steps_->attachAxis(axis_x_);
+    steps_->attachAxis(axis_y_);
     set_axis_range(axis_x_, 0, 1, 10, 1);
     set_axis_range(axis_y_, 0, 1, 8, 0);
 
@@ -200,6 +211,8 @@ void CostChart::clear_series()
         pending_[k].clear();
         series_[k]->clear();
     }
+    steps_->clear();
+    end_x_.reset();
     have_range_ = false;
     zoomed_ = false;
     chart()->zoomReset();
@@ -246,6 +259,8 @@ void CostChart::flush()
         series_[k]->replace(points);
         changed = true;
     }
+    if (changed && x_axis_ == XAxis::seconds)
+        update_staircase();
     if (changed) {
         update_axes();
         if (labels_shown_[0] || labels_shown_[1] || labels_shown_[2])
@@ -259,13 +274,53 @@ void CostChart::set_x_axis(XAxis axis)
     const bool seconds = axis == XAxis::seconds;
     // Against time the chart shows one line, the best cost so far: the other two
     // series and their legend entries are hidden, and the line says what it is.
-    series_[index_of(ChartSeries::min)]->setName(seconds ? tr("najlepszy") : tr("min"));
+    QLineSeries* bests = series_[index_of(ChartSeries::min)];
+    bests->setName(seconds ? tr("najlepszy") : tr("min"));
     series_[index_of(ChartSeries::max)]->setVisible(!seconds);
     series_[index_of(ChartSeries::average)]->setVisible(!seconds);
+    // Against time the bests are points on the staircase, which stands for them in the legend.
+    QPen pen = bests->pen();
+    pen.setColor(seconds ? QColor(Qt::transparent) : QColor(255, 0, 0));
+    bests->setPen(pen);
+    bests->setBrush(QColor(255, 0, 0));
+    bests->setMarkerSize(5);
+    bests->setPointsVisible(seconds);
+    steps_->setVisible(seconds);
+    for (QLegendMarker* marker : chart()->legend()->markers(bests))
+        marker->setVisible(!seconds);
+    if (seconds)
+        update_staircase();
+    emit x_axis_changed(seconds);
     axis_x_->setTitleText(seconds ? tr("Czas [s]") : tr("Generowanie"));
     axis_x_->setLabelFormat(seconds ? QStringLiteral("%.6g") : QStringLiteral("%.0f"));
     if (have_range_)
         update_axes();
+}
+
+void CostChart::extend_to(double seconds)
+{
+    flush();
+    end_x_ = seconds;
+    if (have_range_)
+        max_x_ = std::max(max_x_, seconds);
+    if (x_axis_ == XAxis::seconds) {
+        update_staircase();
+        update_axes();
+    }
+}
+
+void CostChart::update_staircase()
+{
+    const QList<QPointF> bests = series_[index_of(ChartSeries::min)]->points();
+    QList<QPointF> stairs;
+    for (qsizetype k = 0; k < bests.size(); ++k) {
+        if (k > 0)
+            stairs.append(QPointF(bests[k].x(), bests[k - 1].y()));
+        stairs.append(bests[k]);
+    }
+    if (!bests.isEmpty() && end_x_ && *end_x_ > bests.last().x())
+        stairs.append(QPointF(*end_x_, bests.last().y()));
+    steps_->replace(stairs);
 }
 
 void CostChart::update_axes()
@@ -427,6 +482,7 @@ void CostChart::show_menu(QPoint global)
     menu.setObjectName(QStringLiteral("ChartMenu"));
     QAction* png = menu.addAction(tr("Zapisz wykres jako PNG..."));
     QAction* svg = menu.addAction(tr("Zapisz wykres jako SVG..."));
+    QAction* sized = menu.addAction(tr("Zapisz wykres w wybranym rozmiarze..."));
     menu.addSeparator();
     QAction* whole = menu.addAction(tr("Cały wykres"));
     whole->setEnabled(zoomed_);
@@ -435,6 +491,8 @@ void CostChart::show_menu(QPoint global)
         save_png_as();
     else if (chosen == svg)
         save_svg_as();
+    else if (chosen == sized)
+        save_png_at_size_as();
     else if (chosen == whole)
         show_whole_chart();
 }
@@ -443,6 +501,24 @@ QImage CostChart::picture()
 {
     flush();
     return grab().toImage();
+}
+
+QImage CostChart::picture(QSize size)
+{
+    flush();
+    // The view laid out at the size asked for, drawn, and given its own size back.
+    const QSize shown = this->size();
+    const QSize least = minimumSize();
+    setMinimumSize(0, 0);
+    resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), QRect(QPoint(0, 0), size));
+    painter.end();
+    resize(shown);
+    setMinimumSize(least);
+    return image;
 }
 
 bool CostChart::save_png(const QString& file) { return picture().save(file, "PNG"); }
@@ -471,6 +547,15 @@ QString CostChart::save_png_as()
                              [this](const QString& file) { return save_png(file); });
 }
 
+QString CostChart::save_png_at_size_as()
+{
+    const std::optional<QSize> size = ask_picture_size(dialogs_, this, viewport()->size());
+    if (!size)
+        return {};
+    return save_picture_file(dialogs_, this, tr("Obraz PNG (*.png)"), QStringLiteral("png"),
+                             [this, size](const QString& file) { return picture(*size).save(file, "PNG"); });
+}
+
 QString CostChart::save_svg_as()
 {
     return save_picture_file(dialogs_, this, tr("Rysunek SVG (*.svg)"), QStringLiteral("svg"),
@@ -483,7 +568,9 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(tr("Wykres"));
     Chart1 = new CostChart(CostChart::Look::cost_chart, this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setFixedSize(521, 305);
+    // 521 x 305 at start; the chart takes whatever room the window gains.
+    Chart1->setMinimumSize(521, 305);
+    Chart1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Button1 = new QPushButton(tr("Zamknij"), this);
     Button2 = new QPushButton(tr("Wartosci min"), this);
     Button3 = new QPushButton(tr("Wartosci max"), this);
@@ -508,9 +595,15 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->setSpacing(4);
     layout->addWidget(Chart1);
     layout->addLayout(buttons);
-    // Sizes itself to its content.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Sizes itself to its content at start, and may grow.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    resize(minimumSizeHint());
 
+    // A chart of one line (the solver's bests) has no maximum or mean to label.
+    connect(Chart1, &CostChart::x_axis_changed, this, [this](bool one_line) {
+        Button3->setVisible(!one_line);
+        Button4->setVisible(!one_line);
+    });
     connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
     connect(Button2, &QPushButton::clicked, this, [this] { toggle_marks(ChartSeries::min); });
     connect(Button3, &QPushButton::clicked, this, [this] { toggle_marks(ChartSeries::max); });

@@ -32,6 +32,10 @@ class Dialogs;
 // window and, with its own colours, by the history window.
 class CostChart : public QChartView {
     Q_OBJECT
+signals:
+    // What the X values count changed: against time the chart has one line.
+    void x_axis_changed(bool one_line);
+
 public:
     enum class Look { cost_chart, history_chart };
 
@@ -50,6 +54,10 @@ public:
     enum class XAxis { steps, seconds };
     void set_x_axis(XAxis axis);
     XAxis x_axis() const { return x_axis_; }
+    // Against time the bests are drawn as a staircase: each best holds until the
+    // next is found, and the last until `seconds`, the end of the search, once known.
+    void extend_to(double seconds);
+    QLineSeries* staircase() const { return steps_; }
 
     // Deletes the first title line and appends `line`.
     void replace_title_line(const QString& line);
@@ -98,12 +106,16 @@ public:
     // What is shown, as a picture of the view's size; as an SVG drawing. Each
     // returns false when the file cannot be written.
     QImage picture();
+    // The chart drawn again at `size` pixels, as a window of that size shows it.
+    QImage picture(QSize size);
     bool save_png(const QString& file);
     bool save_svg(const QString& file);
     // Asks for a file through the dialogs and saves there; a failure is reported
     // through them. Returns the file written, or empty.
     QString save_png_as();
     QString save_svg_as();
+    // Asks for the size first, then for the file of the PNG picture.
+    QString save_png_at_size_as();
 
     // The dialogs a save asks through; without any, real ones are shown.
     void set_dialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
@@ -121,7 +133,11 @@ private:
     void update_axes();
     QString value_text(double value) const;
 
+    void update_staircase();
+
     std::array<QLineSeries*, 3> series_{};
+    QLineSeries* steps_ = nullptr;  // the bests' staircase, shown against time only
+    std::optional<double> end_x_;
     std::array<QList<QPointF>, 3> pending_{};
     QValueAxis* axis_x_ = nullptr;
     QValueAxis* axis_y_ = nullptr;

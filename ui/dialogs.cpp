@@ -1,10 +1,14 @@
 #include "ui/dialogs.h"
+#include "ui/program_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QMessageBox>
+#include <QSpinBox>
 
 namespace rcplan {
 
@@ -111,14 +115,47 @@ QString WidgetDialogs::save_file_as(const QString& caption, const QString& folde
     return dialog.selectedFiles().front();
 }
 
+std::optional<QSize> WidgetDialogs::picture_size(QSize shown)
+{
+    QDialog dialog(parent_);
+    dialog.setObjectName(QStringLiteral("PictureSizeDialog"));
+    dialog.setWindowTitle(QCoreApplication::translate("WidgetDialogs", "Rozmiar obrazu"));
+    auto* form = new QFormLayout(&dialog);
+    const auto side = [&dialog](int value) {
+        auto* box = new QSpinBox(&dialog);
+        box->setRange(16, 16000);
+        box->setSuffix(QStringLiteral(" px"));
+        box->setValue(value);
+        return box;
+    };
+    QSpinBox* width = side(shown.width());
+    QSpinBox* height = side(shown.height());
+    form->addRow(QCoreApplication::translate("WidgetDialogs", "Szerokość:"), width);
+    form->addRow(QCoreApplication::translate("WidgetDialogs", "Wysokość:"), height);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (exec_and_refocus(dialog, parent_) != QDialog::Accepted)
+        return std::nullopt;
+    return QSize(width->value(), height->value());
+}
+
+std::optional<QSize> ask_picture_size(Dialogs* dialogs, QWidget* parent, QSize shown)
+{
+    WidgetDialogs own(parent);
+    return (dialogs ? *dialogs : own).picture_size(shown);
+}
+
 QString save_picture_file(Dialogs* dialogs, QWidget* parent, const QString& filter, const QString& suffix,
                           const std::function<bool(const QString& file)>& write)
 {
     WidgetDialogs own(parent);
     Dialogs& asked = dialogs ? *dialogs : own;
-    QString file = asked.save_picture(QDir::currentPath(), filter, suffix);
+    QString file = asked.save_picture(last_folder("pictures", QDir::currentPath()), filter, suffix);
     if (file.isEmpty())
         return file;
+    remember_folder("pictures", file);
     if (QFileInfo(file).suffix().isEmpty())
         file += QLatin1Char('.') + suffix;
     if (write(file))

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -41,6 +43,9 @@ public:
         (void)suffix;
         return save_file(folder, filter);
     }
+    // The size in pixels a picture is to be saved at, starting from `shown`; empty
+    // when cancelled.
+    virtual std::optional<QSize> picture_size(QSize shown) { return shown; }
 };
 
 // Dialogs that ask the user.
@@ -56,6 +61,7 @@ public:
     QString save_picture(const QString& folder, const QString& filter, const QString& suffix) override;
     QString save_file_as(const QString& caption, const QString& folder, const QString& filter,
                          const QString& suffix) override;
+    std::optional<QSize> picture_size(QSize shown) override;
 
 private:
     QWidget* parent_;
@@ -67,6 +73,9 @@ private:
 // written; empty when cancelled or not written.
 QString save_picture_file(Dialogs* dialogs, QWidget* parent, const QString& filter, const QString& suffix,
                           const std::function<bool(const QString& file)>& write);
+
+// Asks `dialogs` (or a dialog over `parent`) for the size to save a picture at.
+std::optional<QSize> ask_picture_size(Dialogs* dialogs, QWidget* parent, QSize shown);
 
 // The caption of the program's own boxes and dialogs.
 inline const QString program_title = QStringLiteral("rcplan");

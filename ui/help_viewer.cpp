@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QUrl>
 #include <QHBoxLayout>
@@ -14,25 +15,36 @@ namespace {
 
 const QString help_relative = QStringLiteral("help/pomoc.html");
 
+// The help in the window's language first (the English translation names its own
+// page), the Polish one after it.
+QStringList help_pages()
+{
+    QStringList pages{QCoreApplication::translate("rcplan::HelpViewer", "help/pomoc.html"), help_relative};
+    pages.removeDuplicates();
+    return pages;
+}
+
 } // namespace
 
 QStringList help_file_candidates(const QString& working_directory)
 {
     QStringList candidates;
-    candidates << QDir(working_directory).filePath(help_relative);
-    QDir folder(QCoreApplication::applicationDirPath());
-    for (int up = 0; up <= 3; ++up) {
-        candidates << folder.filePath(help_relative);
-        if (!folder.cdUp())
-            break;
-    }
+    for (const QString& page : help_pages()) {
+        candidates << QDir(working_directory).filePath(page);
+        QDir folder(QCoreApplication::applicationDirPath());
+        for (int up = 0; up <= 3; ++up) {
+            candidates << folder.filePath(page);
+            if (!folder.cdUp())
+                break;
+        }
 #ifdef RCPLAN_DATA_FROM_PROGRAMS
-    candidates << QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
-                                      .filePath(QStringLiteral(RCPLAN_DATA_FROM_PROGRAMS "/") + help_relative));
+        candidates << QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                          .filePath(QStringLiteral(RCPLAN_DATA_FROM_PROGRAMS "/") + page));
 #endif
 #ifdef RCPLAN_SOURCE_DIR
-    candidates << QDir(QStringLiteral(RCPLAN_SOURCE_DIR)).filePath(help_relative);
+        candidates << QDir(QStringLiteral(RCPLAN_SOURCE_DIR)).filePath(page);
 #endif
+    }
     candidates.removeDuplicates();
     return candidates;
 }
@@ -73,6 +85,16 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(Browser);
     buttons->setContentsMargins(0, 0, 6, 0);
     layout->addLayout(buttons);
+}
+
+void HelpViewer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool HelpViewer::open(const QString& file)

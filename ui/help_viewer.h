@@ -27,6 +27,10 @@ public:
 
     QTextBrowser* Browser = nullptr;
     QPushButton* Button1 = nullptr;  // "Zamknij"
+
+protected:
+    // Esc closes the window as "Zamknij" does.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace rcplan

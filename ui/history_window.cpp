@@ -4,6 +4,8 @@
 // history_window_store.cpp.
 
 #include "ui/history_window.h"
+#include "ui/window_growth.h"
+#include "ui/program_settings.h"
 
 #include "experiment/run_method.h"
 
@@ -16,15 +18,19 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "core/number_text.h"
+#include "experiment/best_layout_file.h"
+#include "ui/hex_geometry.h"
 #include "experiment/history_export.h"
 #include "experiment/history_store.h"
 #include "ui/dialogs.h"
+#include "ui/history_table.h"
 #include "ui/network_view.h"
 #include "ui/window_tooltips.h"
 
@@ -71,6 +77,28 @@ QFont fitting_font(QFont font, const QString& text, int width)
     return font;
 }
 
+// A record's best layout drawn as the best-layout window draws one, sized to its
+// network and growing with the window.
+class RecordLayoutWindow : public LayoutWindow {
+public:
+    explicit RecordLayoutWindow(QWidget* parent) : LayoutWindow(parent)
+    {
+        setObjectName(QStringLiteral("RecordLayout"));
+        QPalette silver = palette();
+        silver.setColor(QPalette::Window, QColor(layout_window_colour));
+        setPalette(silver);
+    }
+    void draw(const QString& title, const std::vector<std::int32_t>& states, std::int32_t network_size)
+    {
+        setWindowTitle(title);
+        set_auto_size(false);
+        set_outer_size(view_window_outer_size(network_size));
+        Image1->reset_image(picture_size());
+        Image1->draw(states, network_size);
+        set_auto_size(true);
+    }
+};
+
 } // namespace
 
 TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window), history_(history)
@@ -80,7 +108,7 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     QFont small = font();
     small.setPointSizeF(7.5);
     setFont(small);
-    setFixedSize(579, 536);
+    resize(579, 536);
     (new FramePlacement(*this))->place(QPoint(106, 4));
 
     Chart1 = new CostChart(CostChart::Look::history_chart, this);
@@ -88,6 +116,19 @@ TForm5::TForm5(History& history, QWidget* parent) : QWidget(parent, Qt::Window),
     Chart1->setGeometry(0, 0, 579, 313);
     const int right = build_fields(small);
     build_side_column(small, right);
+    // 579 x 536 at start; a larger window gives the chart the room, the fields and
+    // the side column keep their places under it, the best layout its column's height.
+    setMinimumSize(579, 536);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    auto* growth = new WindowGrowth(*this, QSize(579, 536));
+    for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (part == Chart1)
+            growth->add(part, WindowGrowth::width | WindowGrowth::height);
+        else if (part->x() >= right)
+            growth->add(part, WindowGrowth::bottom | WindowGrowth::right);
+        else
+            growth->add(part, WindowGrowth::bottom);
+    }
     connect_buttons();
     update_buttons();
     set_history_tooltips(*this);
@@ -233,7 +274,14 @@ void TForm5::build_side_column(const QFont& small, int right)
     Button5 = new QPushButton(tr("Wcześniejsze"), this);
     Button5->setObjectName(QStringLiteral("Button5"));
     Button5->setFont(right_font);
-    Button5->setGeometry(right, top + 119, right_width, 23);
+    // Beside it, the best layout drawn as hexagons.
+    constexpr int draw_width = 22;
+    Button5->setGeometry(right, top + 119, right_width - draw_width - 2, 23);
+    Button6 = new QPushButton(QString(QChar(0x2B21)), this);  // a hexagon
+    Button6->setObjectName(QStringLiteral("Button6"));
+    Button6->setAccessibleName(tr("Rysuj układ"));
+    Button6->setGeometry(right + right_width - draw_width, top + 119, draw_width, 23);
+    Button6->setToolTip(tr("Rysuje najlepszy układ eksperymentu jako sieć sześciokątów"));
     right_label("Label11", QT_TR_NOOP("Optymalny uklad sieci:"), top + 145);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -255,11 +303,14 @@ void TForm5::connect_buttons()
     connect(Button3, &QPushButton::clicked, this, &TForm5::clear_clicked);
     connect(Button4, &QPushButton::clicked, this, &TForm5::export_clicked);
     connect(Button5, &QPushButton::clicked, this, &TForm5::earlier_clicked);
+    connect(Button6, &QPushButton::clicked, this, [this] { draw_record_layout(); });
 
     choose_export_file = [this] {
-        return QFileDialog::getSaveFileName(this, tr("Eksportuj historię"),
-                                            QStringLiteral("historia.csv"),
-                                            tr("Pliki CSV (*.csv);;Wszystkie pliki (*)"));
+        const QString file = QFileDialog::getSaveFileName(
+            this, tr("Eksportuj historię"), QDir(last_folder("export", QDir::currentPath())).filePath(QStringLiteral("historia.csv")),
+            tr("Pliki CSV (*.csv);;Wszystkie pliki (*)"));
+        remember_folder("export", file);
+        return file;
     };
     report_message = [this](const QString& message) {
         QMessageBox::information(this, tr("Eksportuj"), message);
@@ -278,6 +329,7 @@ void TForm5::update_buttons()
         Button3->setEnabled(false);
         Button4->setEnabled(true);
         Button5->setEnabled(true);
+        show_hint_if_none_shown();
         return;
     }
     Button1->setEnabled(!run_active_ && navigation_enabled_);
@@ -285,6 +337,7 @@ void TForm5::update_buttons()
     Button3->setEnabled(!run_active_);
     Button4->setEnabled(!run_active_);
     Button5->setEnabled(store_ != nullptr);
+    show_hint_if_none_shown();
     Button5->setToolTip(store_ ? tr("Eksperymenty wcześniejszych uruchomień programu zapisane w pliku %1")
                                      .arg(QDir::toNativeSeparators(QFile::decodeName(store_->file().string().c_str())))
                                : tr("Brak zapisanej historii eksperymentów"));
@@ -310,6 +363,7 @@ void TForm5::previous_clicked()
     history_shown_ = true;
     clear_display();
     show_history_record();
+    show_hint_if_none_shown();
 }
 
 void TForm5::next_clicked()
@@ -325,6 +379,7 @@ void TForm5::next_clicked()
         show_history_record();
         history_shown_ = true;
     }
+    show_hint_if_none_shown();
 }
 
 void TForm5::clear_clicked()
@@ -348,6 +403,7 @@ void TForm5::clear_clicked()
         }
     }
     kept_ids_.clear();
+    origins_.clear();
     navigation_enabled_ = false;
     history_.clear();
     history_cursor_ = 0;
@@ -371,6 +427,76 @@ void TForm5::clear_display()
 {
     Chart1->clear_series();
     Memo1->clear();
+}
+
+// The record's texts are Polish; the window shows its words in its own language (the
+// elite's count with its unit translated), its numbers as they are.
+QString TForm5::shown_value(std::string_view text)
+{
+    [[maybe_unused]] static constexpr const char* words[] = {
+        QT_TR_NOOP("Algorytm genetyczny"), QT_TR_NOOP("Przeszukiwanie z Tabu"), QT_TR_NOOP("Rozwiązanie najlepsze"),
+        QT_TR_NOOP("Z elitą"),             QT_TR_NOOP("Selekcja z elity"),      QT_TR_NOOP("ruletkowa"),
+        QT_TR_NOOP("rankingowa"),          QT_TR_NOOP("turniejowa"),            QT_TR_NOOP("calosc"),
+        QT_TR_NOOP("zbior"),               QT_TR_NOOP("1 komórka"),             QT_TR_NOOP("2 komórki"),
+    };
+    const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    for (const char* unit : {QT_TR_NOOP("% populacji"), QT_TR_NOOP(" chromosomów")}) {
+        const QString suffix = QString::fromUtf8(unit);
+        if (value.endsWith(suffix) && value.size() > suffix.size())
+            return value.chopped(suffix.size()) + tr(unit);
+    }
+    return tr(value.toUtf8().constData());
+}
+
+void TForm5::show_hint_if_none_shown()
+{
+    // The records are there to be paged to; the pane says so until one is shown.
+    const std::size_t count = shown_records().size();
+    Memo1->setPlaceholderText(history_shown_ || count == 0 || !Button2->isEnabled()
+                                  ? QString()
+                                  : tr("Eksperymenty: %1. Przycisk >> pokazuje pierwszy, kolejne następne.")
+                                        .arg(count));
+}
+
+bool TForm5::draw_record_layout()
+{
+    const History& records = shown_records();
+    if (!history_shown_ || history_cursor_ < 0 || history_cursor_ >= static_cast<std::int32_t>(records.size()))
+        return false;
+    const eksperyment& record = records[static_cast<std::size_t>(history_cursor_)];
+    std::vector<std::int32_t> states;
+    std::int32_t size = 0;
+    try {
+        size = parse_integer(record.network_size);
+        if (size < 1 || static_cast<std::size_t>(size) * size != record.best_layout.size())
+            return false;
+        states = layout_states(record.best_layout, size);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!layout_window_)
+        layout_window_ = new RecordLayoutWindow(this);
+    static_cast<RecordLayoutWindow*>(layout_window_)
+        ->draw(tr("Eksperyment nr %1: koszt %2").arg(history_cursor_ + 1).arg(QString::fromStdString(record.best_cost)),
+               states, size);
+    layout_window_->show();
+    layout_window_->raise();
+    return true;
+}
+
+QString TForm5::origin_text(const RunOrigin& origin)
+{
+    if (origin.seed.empty() && origin.network_source.empty())
+        return tr("Ziarno i sieć przebiegu nieznane (zapis starszej wersji programu)");
+    const QString policy = origin.seed_policy == "fixed" ? tr("z ziarnem") : tr("bez ziarna ").trimmed();
+    QString text = tr("Ziarno generatora na początku przebiegu: %1 (%2)").arg(QString::fromStdString(origin.seed), policy);
+    if (origin.network_source == "file")
+        text += QLatin1Char('\n') + tr("Sieć z pliku %1, skrót zawartości %2")
+                                      .arg(QString::fromStdString(origin.network_file),
+                                           QString::fromStdString(origin.network_hash));
+    else
+        text += QLatin1Char('\n') + tr("Sieć generowana losowo z tego ziarna");
+    return text;
 }
 
 void TForm5::show_history_record()
@@ -403,6 +529,13 @@ void TForm5::show_history_record()
         Chart1->add_point(ChartSeries::average, x, point.average);
     }
     Chart1->flush();
+    // The solver's last best held to the end of the seconds it searched.
+    if (solver) {
+        bool read = false;
+        const double searched = QString::fromStdString(record.completed_count).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&read);
+        if (read)
+            Chart1->extend_to(searched);
+    }
 
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     // Every field shows the start of its text.
@@ -410,7 +543,11 @@ void TForm5::show_history_record()
         field->setText(value);
         field->setCursorPosition(0);
     };
-    set(Edit1, QString::fromUtf8(record_method_text(record)));
+    set(Edit1, shown_value(record_method_text(record)));
+    const std::size_t index = static_cast<std::size_t>(history_cursor_);
+    const QString origin = index < shown_origins().size() ? origin_text(shown_origins()[index]) : QString();
+    for (QWidget* part : std::initializer_list<QWidget*>{Label18, Edit4})
+        part->setToolTip(origin);
     grey_fields(record.method == RunMethod::ga);
     if (solver) {
         // The solver has none of the other methods' fields and no generation of its best.
@@ -427,14 +564,14 @@ void TForm5::show_history_record()
     set(Edit4, text(record.network_size));
     set(Edit5, text(record.mutation_probability));
     set(Edit6, text(record.crossover_probability));
-    set(Edit7, text(record.selection_mode));
-    set(Edit8, text(record.selection_method));
+    set(Edit7, shown_value(record.selection_mode));
+    set(Edit8, shown_value(record.selection_method));
     set(Edit9, text(record.best_cost));
     set(Edit10, text(record.best_generation));
-    set(Edit11, text(record.elite_size));
-    set(Edit12, text(record.neighbourhood_size));
+    set(Edit11, shown_value(record.elite_size));
+    set(Edit12, shown_value(record.neighbourhood_size));
     set(Edit13, text(record.initial_set_size));
-    set(Edit14, text(record.neighbourhood_operator));
+    set(Edit14, shown_value(record.neighbourhood_operator));
     set(Edit15, text(record.tabu_interval));
     set(Edit16, text(record.elapsed_time));
     set(Edit17, text(record.evaluations));
@@ -474,8 +611,8 @@ QString TForm5::export_history(const QString& csv_file)
         for (std::size_t k = 0; k < earlier_.size(); ++k)
             load_earlier_points(k);
     try {
-        write_file(csv_file, history_csv(shown_records()));
-        write_file(json_file, history_json(shown_records()));
+        write_file(csv_file, history_table_csv(shown_records(), shown_origins()));
+        write_file(json_file, history_table_json(shown_records(), shown_origins()));
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }

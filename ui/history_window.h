@@ -12,10 +12,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "experiment/eksperyment.h"
+#include "experiment/run_origin.h"
 #include "ui/cost_chart_window.h"
+#include "ui/network_view.h"
 
 namespace rcplan {
 
@@ -55,11 +58,18 @@ public:
     bool store_open() const { return store_ != nullptr; }
     // End of every run: the records the run appended go to the store, unless `keep`
     // is false (a failed run's record stays in memory only).
-    void keep_new_records(bool keep);
+    void keep_new_records(bool keep, const RunOrigin& origin = {});
+    // The origins (seed, seed policy, network) of the records paged through, one per
+    // record where known.
+    const std::vector<RunOrigin>& shown_origins() const { return showing_earlier_ ? earlier_origins_ : origins_; }
     // True while the records of earlier starts are shown.
     bool showing_earlier() const { return showing_earlier_; }
     // Turns to the records of earlier starts (as "Wcześniejsze uruchomienia" does).
     void show_earlier();
+    // The best layout of the record shown drawn as hexagons, in a window of its own;
+    // false when the record has none that fits its network size.
+    bool draw_record_layout();
+    LayoutWindow* record_layout_window() const { return layout_window_; }
 
     // The dialogs the window asks and reports through; by default its own, which
     // show real dialogs. The main window hands over its own.
@@ -100,6 +110,7 @@ public:
     QPushButton* Button3 = nullptr;   // "Kasuj"
     QPushButton* Button4 = nullptr;   // "Eksportuj"
     QPushButton* Button5 = nullptr;   // "Wcześniejsze uruchomienia" / "Bieżące uruchomienie"
+    QPushButton* Button6 = nullptr;   // "Rysuj": the best layout as hexagons
 
 signals:
     // The store was opened, or dropped after a failure.
@@ -122,6 +133,7 @@ private:
     enum class StoreStep { open, read, write };
     void store_failed(StoreStep step, const HistoryStoreError& error);
     void update_buttons();
+    void show_hint_if_none_shown();
     void update_title();
     void clear_fields();
     // Reads the statistics of the earlier record `index` when first needed.
@@ -129,6 +141,9 @@ private:
     // The records the window pages through: this start's or the earlier ones.
     const History& shown_records() const { return showing_earlier_ ? earlier_ : history_; }
     void show_history_record();
+    // What the fields do not show of a record: its seed and its network.
+    static QString origin_text(const RunOrigin& origin);
+    static QString shown_value(std::string_view text);
     void clear_display();
     void grey_fields(bool genetic_algorithm);
     static void set_field_enabled(QLineEdit* field, bool enabled);
@@ -147,6 +162,8 @@ private:
     std::unique_ptr<HistoryStore> store_;
     QString started_;                      // this start's time, UTC, ISO 8601
     std::vector<std::int64_t> kept_ids_;   // per record of history_: its id in the store, 0 if not there
+    std::vector<RunOrigin> origins_;       // per record of history_: where its run's numbers came from
+    std::vector<RunOrigin> earlier_origins_;  // and of the records of earlier starts
     bool showing_earlier_ = false;
     History earlier_;                      // the records of earlier starts, as read
     std::vector<QString> earlier_started_; // and the time of each one's start
@@ -154,6 +171,7 @@ private:
     std::vector<bool> earlier_loaded_;     // whether its statistics are read yet
     std::int32_t current_cursor_ = 0;      // this start's view while the earlier ones are shown
     bool current_shown_ = false;
+    LayoutWindow* layout_window_ = nullptr;  // made when first drawn
 };
 
 } // namespace rcplan

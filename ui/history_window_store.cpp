@@ -47,15 +47,17 @@ void TForm5::show_earlier()
         show_earlier_starts();
 }
 
-void TForm5::keep_new_records(bool keep)
+void TForm5::keep_new_records(bool keep, const RunOrigin& origin)
 {
     if (kept_ids_.size() > history_.size())
         kept_ids_.resize(history_.size());
+    origins_.resize(kept_ids_.size());
     while (kept_ids_.size() < history_.size()) {
         std::int64_t id = 0;
+        origins_.push_back(origin);
         if (keep && store_) {
             try {
-                id = store_->add(history_[kept_ids_.size()], started_.toStdString());
+                id = store_->add(history_[kept_ids_.size()], started_.toStdString(), origin);
             } catch (const HistoryStoreError& error) {
                 store_failed(StoreStep::write, error);
             }
@@ -147,8 +149,10 @@ void TForm5::show_earlier_starts()
     earlier_.clear();
     earlier_started_.clear();
     earlier_ids_.clear();
+    earlier_origins_.clear();
     for (StoredRecord& record : stored) {
         earlier_.push_back(std::move(record.record));
+        earlier_origins_.push_back(std::move(record.origin));
         earlier_started_.push_back(QString::fromStdString(record.started));
         earlier_ids_.push_back(record.id);
     }
@@ -191,6 +195,7 @@ void TForm5::show_current_start()
 {
     showing_earlier_ = false;
     earlier_.clear();
+    earlier_origins_.clear();
     earlier_started_.clear();
     earlier_ids_.clear();
     earlier_loaded_.clear();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "control/session.h"
 #include "experiment/trace_store.h"
@@ -11,6 +12,7 @@
 #include "ui/main_window.h"
 #include "ui/program_windows.h"
 #include "ui/program_options.h"
+#include "ui/program_settings.h"
 
 int main(int argc, char** argv)
 {
@@ -52,7 +54,15 @@ int main(int argc, char** argv)
 
     // Closing the main window ends the program, whatever other window is open.
     QApplication::setQuitOnLastWindowClosed(false);
+    // What the program remembers from its last start, in the user's settings file.
+    const QString settings_file = rcplan::default_settings_file();
+    std::unique_ptr<QSettings> settings;
+    if (!settings_file.isEmpty()) {
+        settings = std::make_unique<QSettings>(settings_file, QSettings::IniFormat);
+        rcplan::use_program_settings(settings.get());
+    }
     rcplan::ProgramWindows windows(session, trace);
+    windows.Form1->restore_settings();
     QObject::connect(windows.Form1, &rcplan::TForm1::closed, &application, &QApplication::quit);
     windows.Form1->show();
     windows.Form1->activateWindow();
@@ -61,5 +71,7 @@ int main(int argc, char** argv)
     const QString store_file = options->store_file.isEmpty() ? rcplan::default_store_file() : options->store_file;
     if (!store_file.isEmpty())
         windows.Form5->open_store(store_file);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    rcplan::use_program_settings(nullptr);
+    return status;
 }

@@ -5,7 +5,9 @@
 
 #include <QActionGroup>
 #include <QLayout>
+#include <QLocale>
 #include <QMenuBar>
+#include <QToolBar>
 
 #include <algorithm>
 #include <initializer_list>
@@ -19,6 +21,7 @@
 
 #include "ui/trace_view.h"
 #include "ui/widget_factories.h"
+#include "ui/window_growth.h"
 
 namespace rcplan {
 
@@ -302,6 +305,13 @@ void TForm1::build_menu()
     Badania1->setObjectName(QStringLiteral("Badania1"));
     connect(Badania1, &QAction::triggered, this, &TForm1::BadaniaClick);
     Program1->insertAction(Exit1, Badania1);
+    // What the program remembers, forgotten: the inputs and windows of a fresh start.
+    Ustawienia_domyslne = new QAction(tr("Przywróć ustawienia domyślne"), this);
+    Ustawienia_domyslne->setObjectName(QStringLiteral("Ustawienia_domyslne"));
+    Ustawienia_domyslne->setToolTip(tr("Czyści pola i listy, wybiera algorytm genetyczny i stawia okna na ich "
+                                       "miejscach początkowych; program zapomina zapamiętane ustawienia"));
+    connect(Ustawienia_domyslne, &QAction::triggered, this, &TForm1::reset_settings);
+    Program1->insertAction(Exit1, Ustawienia_domyslne);
     Program1->insertSeparator(Exit1);
 
     // The third method, after the two: the best layout the solver finds in a time.
@@ -353,7 +363,7 @@ void TForm1::build_controls()
 {
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("ClientArea"));
-    area->setFixedSize(609, 417);
+    area->resize(609, 417);
     area->setAutoFillBackground(true);
     QPalette palette = area->palette();
     palette.setColor(QPalette::Window, colours::window);
@@ -416,7 +426,11 @@ void TForm1::build_controls()
                list_items({SeedPolicy::continued, SeedPolicy::fixed}),
                white,
                tr("Generator liczb: „bez ziarna” – każdy przebieg kontynuuje ciąg liczb losowych "
-                              "lub „z ziarnem” – każdy przebieg powtarza ten sam ciąg"))}},
+                              "lub „z ziarnem” – każdy przebieg powtarza ten sam ciąg")),
+          edit(&Edit6, "Edit6", {50, 40, 55, 19},
+               tr("Ziarno generatora: liczba całkowita od 0 do 4294967295. Następny przebieg zaczyna od niego; "
+                  "„z ziarnem” zaczyna od niego każdy przebieg")),
+          label(&Label23, "Label23", tr("Ziarno:"))}},
         // "Metoda selekcji" is a frame only; the radio buttons lie on the window
         // inside its area.
         {&RadioGroup1, "RadioGroup1", tr("Metoda selekcji"), {208, 64, 113, 113}, {}},
@@ -502,7 +516,13 @@ void TForm1::build_controls()
     Label21->resize(0, Label22->height());  // empty until the first run ends
 
     build_panes(area);
+    // The window grows from its designed size: the trace pane takes the room, the
+    // cost pane its height.
+    auto* growth = new WindowGrowth(*area, QSize(609, 417));
+    growth->add(Memo1, WindowGrowth::width | WindowGrowth::height);
+    growth->add(Memo2, WindowGrowth::height);
     build_solver_controls();
+    build_seed_controls();
     connect_controls();
     // The time budget takes the place of the generations or steps in the tab order too.
     QWidget::setTabOrder(Edit4, Edit5);
@@ -544,16 +564,79 @@ void TForm1::connect_controls()
 
     // Tab order as the inputs are read: the parameters, then the other frames.
     QWidget* const order[] = {ComboBox1, Edit4,     Edit3,     Edit2,        Edit1,   ComboBox5, ComboBox6, ComboBox4,
-                              ComboBox7, ComboBox8, RadioButton1, Button4, ComboBox2, ComboBox3, Button2,   Button3};
+                              ComboBox7, ComboBox8, Edit6, RadioButton1, Button4, ComboBox2, ComboBox3, Button2, Button3};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void TForm1::show_trace_size()
+{
+    const double bytes = static_cast<double>(trace_.byte_count());
+    const auto shown = [this](double value) {
+        const QLocale locale = session_.decimal_separator == ',' ? QLocale(QLocale::Polish) : QLocale::c();
+        if (value >= 1024.0 * 1024 * 1024)
+            return tr("%1 GB").arg(locale.toString(value / (1024.0 * 1024 * 1024), 'f', 1));
+        if (value >= 1024.0 * 1024)
+            return tr("%1 MB").arg(locale.toString(value / (1024.0 * 1024), 'f', 1));
+        return tr("%1 kB").arg(locale.toString(value / 1024.0, 'f', 0));
+    };
+    TraceSize->setText(tr("Ślad: %1").arg(shown(bytes)) + (trace_.stopped() ? tr(" (pełny)") : QString()));
+    TraceSize->setToolTip(tr("Miejsce zajmowane przez ślad w pliku tymczasowym; po %1 zapis śladu ustaje "
+                             "(opcja --trace-limit)")
+                              .arg(shown(static_cast<double>(trace_.limits().max_bytes))));
+}
+
+void TForm1::build_tool_bar()
+{
+    ToolBar1 = addToolBar(tr("Narzędzia"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The menu's own commands: enabled, disabled and shortcuts as there.
+    ToolBar1->addAction(Uruchom1);
+    ToolBar1->addAction(Zatrzymaj1);
+    ToolBar1->addSeparator();
+    auto* caption = new QLabel(tr("Metoda:"), ToolBar1);
+    caption->setObjectName(QStringLiteral("MethodSwitchLabel"));
+    caption->setContentsMargins(4, 0, 4, 0);
+    ToolBar1->addWidget(caption);
+    MethodSwitch = new QComboBox(ToolBar1);
+    MethodSwitch->setObjectName(QStringLiteral("MethodSwitch"));
+    MethodSwitch->setToolTip(tr("Metoda następnego przebiegu, jak w menu „Rozwiązanie”"));
+    for (const RunMethod method : {RunMethod::ga, RunMethod::tabu, RunMethod::solve})
+        MethodSwitch->addItem(tr(method_names(method).menu_text.data()), static_cast<int>(method));
+    MethodSwitch->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    MethodSwitch->setFocusPolicy(Qt::NoFocus);
+    ToolBar1->addWidget(MethodSwitch);
+    connect(MethodSwitch, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        switch (static_cast<RunMethod>(MethodSwitch->itemData(index).toInt())) {
+        case RunMethod::ga: Algorytm_genClick(); break;
+        case RunMethod::tabu: tabu_searchClick(); break;
+        case RunMethod::solve: Rozwiazanie_najlepszeClick(); break;
+        }
+    });
+    // The menu's check marks, however they were set, are what the switch shows.
+    for (QAction* method : {Algorytm_gen, tabu_search, Rozwiazanie_najlepsze})
+        connect(method, &QAction::changed, this, &TForm1::show_method_in_tool_bar);
+    show_method_in_tool_bar();
+}
+
+void TForm1::show_method_in_tool_bar()
+{
+    if (!MethodSwitch)
+        return;
+    const RunMethod method = Rozwiazanie_najlepsze->isChecked() ? RunMethod::solve
+                             : tabu_search->isChecked()        ? RunMethod::tabu
+                                                               : RunMethod::ga;
+    MethodSwitch->setCurrentIndex(MethodSwitch->findData(static_cast<int>(method)));
 }
 
 void TForm1::build_status_bar()
 {
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setSizeGripEnabled(true);
     // A long message (a replayed study task names its whole setting) is cut to the
     // bar's width, whole in its tooltip.
     StatusText = new ElidedLabel(tr("Gotowy"), StatusBar1);
@@ -567,7 +650,20 @@ void TForm1::build_status_bar()
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(true);
     StatusBar1->addWidget(StatusText, 1);
+    // The trace's size, which a long run with a large neighbourhood makes grow fast.
+    TraceSize = new QLabel(StatusBar1);
+    TraceSize->setObjectName(QStringLiteral("TraceSize"));
+    // Room for the longest it says, so that the bar never cuts it.
+    TraceSize->setMinimumWidth(
+        TraceSize->fontMetrics().horizontalAdvance(tr("Ślad: %1").arg(tr("%1 MB").arg(QStringLiteral("9999,9"))) +
+                                                   tr(" (pełny)")) +
+        8);
+    StatusBar1->addPermanentWidget(TraceSize);
     StatusBar1->addPermanentWidget(ProgressBar1);
+    trace_size_timer_ = new QTimer(this);
+    trace_size_timer_->setInterval(500);
+    connect(trace_size_timer_, &QTimer::timeout, this, &TForm1::show_trace_size);
+    show_trace_size();
 }
 
 } // namespace rcplan

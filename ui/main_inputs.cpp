@@ -3,7 +3,10 @@
 // that name the step), between the selection modes, and the captions of the
 // selection mode and of the network in the window's language.
 
+#include <QRegularExpressionValidator>
+
 #include <initializer_list>
+#include <limits>
 
 #include "ui/main_window.h"
 
@@ -143,6 +146,37 @@ void TForm1::build_solver_controls()
     set_colour(Edit5, colours::white);
     Edit5->hide();
     connect(Edit5, &QLineEdit::textEdited, this, [this] { replayed_solver_.reset(); });
+}
+
+void TForm1::build_seed_controls()
+{
+    Edit6->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), Edit6));
+    Edit6->setText(QString::number(session_.fixed_seed));
+    connect(Edit6, &QLineEdit::textEdited, this, &TForm1::seed_value_edited);
+}
+
+std::optional<std::uint32_t> TForm1::typed_seed_value() const
+{
+    bool ok = false;
+    const qulonglong value = Edit6->text().toULongLong(&ok);
+    if (!ok || value > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+void TForm1::seed_value_edited()
+{
+    const std::optional<std::uint32_t> seed = typed_seed_value();
+    set_colour(Edit6, seed ? colours::white : colours::bad_input);
+    if (seed)
+        start_seed_at(session_, *seed);
+}
+
+void TForm1::set_seed_value(std::uint32_t seed)
+{
+    Edit6->setText(QString::number(seed));
+    set_colour(Edit6, colours::white);
+    start_seed_at(session_, seed);
 }
 
 void TForm1::show_solver_inputs()

@@ -3,20 +3,29 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLocale>
 #include <QMenuBar>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "control/network_source.h"
+#include "control/run_parameters.h"
+#include "study/runner.h"
 #include "experiment/result_files.h"
+#include "experiment/run_context.h"
 #include "ui/author_window.h"
 #include "ui/help_viewer.h"
+#include "ui/program_settings.h"
 #include "ui/qt_run_display.h"
 #include "ui/shown_message.h"
 #include "ui/studies_window.h"
@@ -71,9 +80,11 @@ TForm1::TForm1(Session& session, TraceStore& trace, QWidget* parent)
 
     build_menu();
     build_controls();
+    build_tool_bar();
     build_status_bar();
     move(106, 55);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // At start the client area has its designed size; the window may grow from there.
+    resize(minimumSizeHint());
 
     driver_ = std::make_unique<RunDriver>(session_, StatusText, ProgressBar1);
     qApp->installEventFilter(this);
@@ -195,9 +206,14 @@ void TForm1::BadaniaClick()
 {
     StudiesWindow* window = studies_window();
     show_and_raise(window);
-    // The first time there is nothing to show without a store.
-    if (!window->has_store())
-        window->choose_store();
+    // The first time there is nothing to show without a store: the one opened last,
+    // or one asked for.
+    if (!window->has_store()) {
+        const QString last = program_settings() ? program_settings()->value(QStringLiteral("studies/store")).toString()
+                                                : QString();
+        if (last.isEmpty() || !QFileInfo(last).isFile() || !window->open_store(last))
+            window->choose_store();
+    }
 }
 void TForm1::AutorClick() { show_and_raise(windows_.Form6); }
 void TForm1::OprogramieClick() { open_help(); }
@@ -210,7 +226,12 @@ void TForm1::start_run()
 {
     if (running() || !display_)
         return;
+    if (!typed_seed_value()) {
+        show_not_started(tr("Ziarno „%1” nie jest liczbą całkowitą od 0 do 4294967295.").arg(Edit6->text()));
+        return;
+    }
     const RunControls controls = read_controls();
+    save_settings();
     if (!take_result_folder())
         return;
     RunStart start;
@@ -223,6 +244,15 @@ void TForm1::start_run()
     }
     if (!show_checks(start.messages, start.run.has_value()))
         return;
+    // The generator's state the run starts from, its policy and the network.
+    run_origin_ = RunOrigin{};
+    run_origin_.seed = std::to_string(session_.random.seed);
+    run_origin_.seed_policy = std::string(parameter_word(session_.seed_policy));
+    run_origin_.network_source = session_.random_network ? "random" : "file";
+    if (!session_.random_network && loaded_network_) {
+        run_origin_.network_file = loaded_network_->file;
+        run_origin_.network_hash = loaded_network_->hash;
+    }
     lock_run_inputs();
     if (windows_.Form4)
         windows_.Form4->Image1->set_cost_model(start.run->cost_model);
@@ -288,8 +318,10 @@ void TForm1::lock_run_inputs()
     locked_.lock({Edit1,        Edit2,        Edit3,        Edit4,     ComboBox1, ComboBox2,    ComboBox3,
                   ComboBox4,    ComboBox5,    ComboBox6,    ComboBox7, ComboBox8, RadioButton1, RadioButton2,
                   RadioButton3, Button4,      Button2,      Button3,   Uruchom1,  Algorytm_gen, tabu_search,
-                  Model_programu, Model_literatury, Rozwiazanie_najlepsze, Edit5});
+                  Model_programu, Model_literatury, Rozwiazanie_najlepsze, Edit5, Edit6,
+                  MethodSwitch});
     Zatrzymaj1->setEnabled(true);
+    trace_size_timer_->start();
     Memo1->set_save_enabled(false);
     if (windows_.Form5)
         windows_.Form5->set_run_active(true);
@@ -298,6 +330,7 @@ void TForm1::lock_run_inputs()
 void TForm1::unlock_run_inputs()
 {
     locked_.unlock();
+    trace_size_timer_->stop();
     Zatrzymaj1->setEnabled(false);
     Memo1->set_save_enabled(true);
     if (windows_.Form5)
@@ -309,19 +342,41 @@ void TForm1::run_ended(const RunOutcome& outcome)
     display_->apply_pending();
     if (windows_.Form4)
         windows_.Form4->draw_pending_now();
-    if (windows_.Form3)
+    if (windows_.Form3) {
         windows_.Form3->Chart1->flush();
+        // The solver's last best held to the end of its search.
+        if (outcome.result && windows_.Form3->Chart1->x_axis() == CostChart::XAxis::seconds)
+            windows_.Form3->Chart1->extend_to(outcome.result->seconds);
+    }
+    // A trace cut short by its limit ends with what it left out, and with the stop
+    // of the run. The trace's own lines are Polish, whatever the window's language.
+    if (trace_.stopped()) {
+        const double megabytes = static_cast<double>(trace_.skipped_bytes()) / (1024.0 * 1024.0);
+        char size[32];
+        std::snprintf(size, sizeof size, "%.1f", megabytes);
+        trace_.append_closing("-----------Pominieto " + std::to_string(trace_.skipped_lines()) +
+                              " wierszy sladu (" + size + " MB) ponad limit");
+        if (outcome.kind == RunOutcome::Kind::stopped)
+            trace_.append_closing(stopped_trace_line);
+    }
     Memo1->refresh();
     unlock_run_inputs();
+    show_trace_size();
     driver_->show_end(outcome.kind, session_.elapsed_time);
     try {
         show_run_messages(finish_run(session_, outcome, *window_side_));
     } catch (const std::exception& error) {
         show_error(shown_message(error.what()));
     }
+    // The time to the millisecond, which the hours, minutes and seconds of a short
+    // run do not tell.
+    if (outcome.result)
+        Label21->setToolTip(tr("Czas przebiegu: %1 s")
+                                .arg(QLocale(session_.decimal_separator == ',' ? QLocale::Polish : QLocale::C)
+                                         .toString(outcome.result->seconds, 'f', 3)));
     // The run's record, once it is complete, goes to the kept history.
     if (windows_.Form5)
-        windows_.Form5->keep_new_records(outcome.kind != RunOutcome::Kind::failed);
+        windows_.Form5->keep_new_records(outcome.kind != RunOutcome::Kind::failed, run_origin_);
     folder_lock_.reset();
     emit run_finished();
     if (close_after_run_)
@@ -333,8 +388,10 @@ void TForm1::run_ended(const RunOutcome& outcome)
 
 void TForm1::load_network_file()
 {
-    const QString folder = QDir(QString::fromStdString(session_.result_folder().string())).absolutePath();
+    const QString folder = last_folder(
+        "network", QDir(QString::fromStdString(session_.result_folder().string())).absolutePath());
     const QString file = dialogs_->open_file(folder, QStringLiteral("*.txt"));
+    remember_folder("network", file);
     if (!file.isEmpty())
         load_network_from(std::filesystem::path(file.toStdString()));
     // The file dialog may have changed the working directory.
@@ -359,16 +416,22 @@ bool TForm1::load_network_from(const std::filesystem::path& file)
     Memo1->refresh();
     apply_network_controls(controls);
     show_whole_layouts();
+    // The file's name and a hash of what was read, for the records of the runs on it.
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    loaded_network_ = LoadedNetwork{file.filename().string(), study::content_hash(bytes)};
     return true;
 }
 
 void TForm1::forget_network()
 {
     trace_.clear();
+    show_trace_size();
     Memo1->refresh();
     Memo2->clear();
     RunControls controls = read_controls();
     clear_network(session_, controls);
+    loaded_network_.reset();
     apply_network_controls(controls);
     show_whole_layouts();
 }
@@ -398,10 +461,11 @@ void TForm1::save_trace_to_chosen_file()
 {
     if (running() || trace_.line_count() == 0)
         return;
-    const QString folder = QString::fromStdString(session_.start_directory.string());
+    const QString folder = last_folder("trace", QString::fromStdString(session_.start_directory.string()));
     const QString file = dialogs_->save_file(folder, tr("Pliki tekstowe (*.txt);;Wszystkie pliki (*)"));
     if (file.isEmpty())
         return;
+    remember_folder("trace", file);
     // The window stays responsive meanwhile, but nothing may change the trace.
     centralWidget()->setEnabled(false);
     menuBar()->setEnabled(false);
@@ -433,6 +497,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    save_settings();
     event->accept();
     emit closed();
 }

@@ -12,16 +12,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "control/run_command.h"
 #include "control/run_controls.h"
 #include "control/session.h"
 #include "experiment/result_files.h"
+#include "experiment/run_origin.h"
 #include "ui/dialogs.h"
 #include "ui/run_driver.h"
 
@@ -83,6 +87,13 @@ public:
     // "Wczytaj" does and starts the seed at the task's, so that "Uruchom" gives that
     // run again. Shows what stands in the way and returns false when it cannot.
     bool replay_study_task(const study::Task& task, const std::filesystem::path& store_file);
+    // The inputs, the method and the windows' places from the program's settings,
+    // and back into them (at every run's start and when the program ends); the
+    // inputs and places of a fresh start again, the settings emptied.
+    void restore_settings();
+    void save_settings() const;
+    void reset_settings();
+
     // Where "O programie" finds the help document: by default the first of
     // help_file_candidates() that exists; empty when there is none.
     std::function<QString()> locate_help;
@@ -126,6 +137,9 @@ private:
     void build_controls();
     void build_panes(QWidget* area);
     void build_status_bar();
+    // The tool bar: "Uruchom", "Zatrzymaj" and the method switch, which follows the menu.
+    void build_tool_bar();
+    void show_method_in_tool_bar();
     void connect_controls();
     void apply_network_controls(const RunControls& controls);
     void hand_dialogs_to_windows();
@@ -145,6 +159,12 @@ private:
     void show_solver_inputs();
     void leave_solver_inputs();
     void build_solver_controls();
+    // The seed value: typed, it starts the generator there (as `--seed-value`);
+    // a replayed task sets it.
+    void build_seed_controls();
+    void seed_value_edited();
+    void set_seed_value(std::uint32_t seed);
+    std::optional<std::uint32_t> typed_seed_value() const;
 
     // A run, from its checks to its end steps.
     void start_run();
@@ -169,6 +189,7 @@ private:
     void save_trace_to_chosen_file();
     void ask_to_exit();
     void show_error(const QString& text);
+    std::vector<QWidget*> remembered_windows() const;
 
     Session& session_;
     TraceStore& trace_;
@@ -194,6 +215,14 @@ private:
         unsigned threads = 0;
     };
     std::optional<ReplayedSolver> replayed_solver_;
+    // The network file loaded last and the hash of its contents, while it is in use.
+    struct LoadedNetwork {
+        std::string file;
+        std::string hash;
+    };
+    std::optional<LoadedNetwork> loaded_network_;
+    // Where the running run's numbers come from, for its record.
+    RunOrigin run_origin_;
     QString step_count_{};
     QString solver_count_{};
     HelpViewer* help_viewer_ = nullptr;
@@ -205,6 +234,7 @@ private:
     QAction* Uruchom1 = nullptr;    // "Uruchom", Ctrl+R
     QAction* Zatrzymaj1 = nullptr;  // "Zatrzymaj", Esc: ends a busy run after its current step
     QAction* Badania1 = nullptr;    // "Badania…": the studies window
+    QAction* Ustawienia_domyslne = nullptr;  // the inputs and window places of a fresh start
     QAction* Exit1 = nullptr;       // "Wyjscie", Ctrl+W
     // Menu "Rozwiązanie"
     QMenu* Pomoc1 = nullptr;
@@ -235,6 +265,7 @@ private:
     QLineEdit* Edit3 = nullptr;  // network size
     QLineEdit* Edit4 = nullptr;  // generations or steps
     QLineEdit* Edit5 = nullptr;  // the solver's time budget in seconds, in Edit4's place
+    QLineEdit* Edit6 = nullptr;  // the generator's seed value, "Ziarno:"
     QComboBox* ComboBox1 = nullptr;  // population size
     QComboBox* ComboBox2 = nullptr;  // elite size
     QComboBox* ComboBox3 = nullptr;  // elite percent
@@ -273,13 +304,20 @@ private:
     QLabel* Label20 = nullptr;  // "Interwal czasowy:"
     QLabel* Label21 = nullptr;  // elapsed time
     QLabel* Label22 = nullptr;  // "Czas:"
+    QLabel* Label23 = nullptr;  // "Ziarno:"
 
     TraceView* Memo1 = nullptr;       // the trace pane
     QPlainTextEdit* Memo2 = nullptr;  // the cost pane
 
+    QToolBar* ToolBar1 = nullptr;
+    QComboBox* MethodSwitch = nullptr;  // the three methods, as their menu items name them
+
     QStatusBar* StatusBar1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* StatusText = nullptr;
+    QLabel* TraceSize = nullptr;  // what the trace takes on disk, and its limit
+    QTimer* trace_size_timer_ = nullptr;
+    void show_trace_size();
 };
 
 } // namespace rcplan

@@ -6,6 +6,7 @@
 #include "ui/network_view.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
@@ -288,17 +289,18 @@ bool LayoutSurface::has_weights_for(std::int32_t network_size) const
 }
 
 
-void LayoutSurface::paint_view(QPainter& painter) const
+void LayoutSurface::paint_view(QPainter& painter, QSize area, bool vector) const
 {
-    painter.fillRect(QRect(QPoint(0, 0), size()), QColor(layout_window_colour));
+    painter.fillRect(QRect(QPoint(0, 0), area), QColor(layout_window_colour));
     if (image_.isNull())
         return;
-    if (zoom_ == 1 && origin_.isNull()) {
+    const QTransform transform = view_transform_for(area);
+    if (transform.isIdentity() && !vector) {
         painter.drawImage(0, 0, image_);
         return;
     }
     painter.save();
-    painter.setTransform(view_transform());
+    painter.setTransform(transform, true);
     const bool have_layout = network_size_ > 0 && states_.size() == static_cast<std::size_t>(network_size_) * network_size_;
     if (!have_layout) {
         painter.drawImage(0, 0, image_);
@@ -309,7 +311,7 @@ void LayoutSurface::paint_view(QPainter& painter) const
     painter.fillRect(QRect(QPoint(0, 0), image_.size()), layout_background_colour());
     painter.setClipRect(QRect(QPoint(0, 0), image_.size()));
     set_default_pen(painter);
-    const QRectF seen = view_transform().inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(size())));
+    const QRectF seen = transform.inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(area)));
     const HexSteps steps = hex_steps(network_size_);
     const std::int32_t n = network_size_;
     const auto first_row = std::max(0, static_cast<std::int32_t>(std::floor((seen.top() - steps.height) / steps.row_step)));
@@ -363,16 +365,16 @@ void LayoutWindow::fit()
 {
     fitted_frame_ = frame_margins(*this);
     const QSize client = client_size_for_outer(*this, outer_);
-    if (auto_size_) {
-        setFixedSize(client);
-    } else {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(client);
-    }
+    // Its picture's size, at least; the size the user gave it where that is larger.
+    asked_size_ = user_size_ ? client.expandedTo(*user_size_) : client;
+    setMinimumSize(auto_size_ ? client : QSize(0, 0));
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(asked_size_);
     Image1->setGeometry(0, 0, width(), height());
     Image1->fit_image(client);
 }
+
+QSize LayoutWindow::picture_size() const { return client_size_for_outer(*this, outer_); }
 
 void LayoutWindow::fit_if_frame_changed()
 {
@@ -396,6 +398,9 @@ void LayoutWindow::moveEvent(QMoveEvent* event)
 void LayoutWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A size the window system gives on its own, other than the one asked for, is the user's.
+    if (event->spontaneous() && event->size() != asked_size_)
+        user_size_ = event->size();
     Image1->setGeometry(0, 0, width(), height());
 }
 
@@ -421,19 +426,24 @@ void TForm4::reset_to_design()
         drawing_scheduled_ = false;  // a call still queued finds nothing to draw
     }
     frame_timer_.stop();
-    hide();
     setWindowTitle(tr("Network"));
     Image1->clear_picture();
+    // A window the user moved is shown where it was put.
+    const QPoint designed(network_view_designed_position.x, network_view_designed_position.y);
+    if (isVisible() && placement_->placed() && frameGeometry().topLeft() != designed &&
+        frameGeometry().topLeft() != kept_place_.value_or(designed))
+        kept_place_ = frameGeometry().topLeft();
+    hide();
     set_auto_size(false);
     set_outer_size(network_view_designed_size);
-    placement_->place(QPoint(network_view_designed_position.x, network_view_designed_position.y));
+    placement_->place(kept_place_.value_or(designed));
 }
 
 void TForm4::size_view_window(std::int32_t network_size)
 {
     show();
     set_outer_size(view_window_outer_size(network_size));
-    Image1->reset_image(Image1->size());
+    Image1->reset_image(picture_size());
 }
 
 void TForm4::show_layout(std::vector<std::int32_t> layout, std::int32_t network_size)

@@ -52,6 +52,9 @@ class FramePlacement : public QObject {
 public:
     explicit FramePlacement(QWidget& window);
     void place(QPoint position);
+    // The window was put somewhere else (where it was last): the position is not applied again.
+    void cancel() { placed_ = true; }
+    bool placed() const { return placed_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,8 +102,10 @@ public:
     CostModel cost_model() const { return model_; }
     bool has_weights_for(std::int32_t network_size) const;
 
-    // What the view shows: picture pixel p appears at view_transform().map(p).
+    // What the view shows: picture pixel p appears at view_transform().map(p). A
+    // window grown past its picture shows it enlarged to fit (fit_scale), zoomed on top.
     double zoom() const { return zoom_; }
+    double fit_scale() const { return fit_scale_for(size()); }
     QPointF origin() const { return origin_; }
     QTransform view_transform() const;
     // Zooms by `factor` keeping the picture point under `at` (widget pixels) in place.
@@ -116,11 +121,17 @@ public:
     // The text pointing at `cell` shows.
     QString cell_text(HexCell cell);
 
-    // What is shown, as a picture of the widget's size.
+    // What is shown, as a picture of the widget's size, or of `size` (the view
+    // scaled to it).
     QImage shown_picture() const;
-    // Asks for a file and saves shown_picture() there as PNG; a failure is reported
-    // through the dialogs. Returns the file written, or empty.
+    QImage shown_picture(QSize size) const;
+    bool save_svg(const QString& file) const;
+    // Asks for a file and saves shown_picture() there as PNG, as SVG, or at a size
+    // asked first; a failure is reported through the dialogs. Returns the file
+    // written, or empty.
     QString save_picture_as_png();
+    QString save_picture_as_svg();
+    QString save_picture_at_size();
 
     // The dialogs a save asks through; without any, real ones are shown.
     void set_dialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
@@ -137,7 +148,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void paint_view(QPainter& painter) const;
+    void paint_view(QPainter& painter) const { paint_view(painter, size()); }
+    // `vector`: the hexagons drawn as shapes even where the picture would do (SVG).
+    void paint_view(QPainter& painter, QSize area, bool vector = false) const;
+    double fit_scale_for(QSize area) const;
+    QTransform view_transform_for(QSize area) const;
     void clamp_origin();
     const std::vector<std::int32_t>& vicinities();
 
@@ -174,6 +189,12 @@ protected:
     void set_outer_size(PixelSize outer);
     // Automatic sizing to the content: the window keeps the size of its picture.
     void set_auto_size(bool on);
+    // The picture's size for the outer size set: the client area the window has
+    // unless the user made it larger.
+    QSize picture_size() const;
+    // The size the user gave the window, which a new picture keeps where it is larger.
+    std::optional<QSize> user_size_;
+    QSize asked_size_;
 
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -223,6 +244,12 @@ public:
 
     std::int64_t drawings() const { return drawings_; }
 
+    // Where the user last put the window (its frame's top left); the next runs show
+    // it there instead of at its designed place.
+    std::optional<QPoint> kept_place() const { return kept_place_; }
+    void keep_place(QPoint place) { kept_place_ = place; }
+    void forget_place() { kept_place_.reset(); }
+
 private:
     void schedule_drawing();
     void draw_latest();
@@ -238,6 +265,7 @@ private:
     QElapsedTimer since_last_drawing_;
     std::int64_t drawings_ = 0;
     FramePlacement* placement_ = nullptr;
+    std::optional<QPoint> kept_place_;
 };
 
 } // namespace rcplan

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSvgGenerator>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -17,16 +18,27 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "ui/network_view.h"
 #include "ui/dialogs.h"
 
 namespace rcplan {
 
-QTransform LayoutSurface::view_transform() const
+double LayoutSurface::fit_scale_for(QSize area) const
 {
-    return QTransform::fromScale(zoom_, zoom_).translate(-origin_.x(), -origin_.y());
+    if (image_.isNull() || image_.width() <= 0 || image_.height() <= 0)
+        return 1;
+    return std::max(1.0, std::min(double(area.width()) / image_.width(), double(area.height()) / image_.height()));
 }
+
+QTransform LayoutSurface::view_transform_for(QSize area) const
+{
+    const double scale = zoom_ * fit_scale_for(area);
+    return QTransform::fromScale(scale, scale).translate(-origin_.x(), -origin_.y());
+}
+
+QTransform LayoutSurface::view_transform() const { return view_transform_for(size()); }
 
 double LayoutSurface::largest_zoom() const
 {
@@ -39,16 +51,17 @@ void LayoutSurface::zoom_at(QPointF at, double factor)
 {
     if (image_.isNull() || !(factor > 0))
         return;
-    const QPointF fixed = origin_ + at / zoom_;
+    const double fit = fit_scale();
+    const QPointF fixed = origin_ + at / (zoom_ * fit);
     zoom_ = std::clamp(zoom_ * factor, 1.0, largest_zoom());
-    origin_ = fixed - at / zoom_;
+    origin_ = fixed - at / (zoom_ * fit);
     clamp_origin();
     update();
 }
 
 void LayoutSurface::pan_by(QPointF delta)
 {
-    origin_ -= delta / zoom_;
+    origin_ -= delta / (zoom_ * fit_scale());
     clamp_origin();
     update();
 }
@@ -69,8 +82,9 @@ void LayoutSurface::clamp_origin()
         origin_ = QPointF();
         return;
     }
-    const double right = std::max(0.0, image_.width() - width() / zoom_);
-    const double bottom = std::max(0.0, image_.height() - height() / zoom_);
+    const double scale = zoom_ * fit_scale();
+    const double right = std::max(0.0, image_.width() - width() / scale);
+    const double bottom = std::max(0.0, image_.height() - height() / scale);
     origin_.setX(std::clamp(origin_.x(), 0.0, right));
     origin_.setY(std::clamp(origin_.y(), 0.0, bottom));
 }
@@ -80,7 +94,7 @@ std::optional<HexCell> LayoutSurface::cell_at(QPoint at) const
     if (network_size_ <= 0 || states_.size() != static_cast<std::size_t>(network_size_) * network_size_)
         return std::nullopt;
     // The pixel's centre, in picture pixels.
-    const QPointF point = origin_ + (QPointF(at) + QPointF(0.5, 0.5)) / zoom_;
+    const QPointF point = origin_ + (QPointF(at) + QPointF(0.5, 0.5)) / (zoom_ * fit_scale());
     if (point.x() >= image_.width() || point.y() >= image_.height())
         return std::nullopt;  // cut off by the window
     return hex_cell_at(hex_steps(network_size_), network_size_, point.x(), point.y());
@@ -128,18 +142,50 @@ QString LayoutSurface::cell_text(HexCell cell)
     return lines.join(QLatin1Char('\n'));
 }
 
-QImage LayoutSurface::shown_picture() const
+QImage LayoutSurface::shown_picture() const { return shown_picture(size()); }
+
+QImage LayoutSurface::shown_picture(QSize area) const
 {
-    QImage picture(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QImage picture(area.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     QPainter painter(&picture);
-    paint_view(painter);
+    paint_view(painter, picture.size());
     return picture;
+}
+
+bool LayoutSurface::save_svg(const QString& file) const
+{
+    QSvgGenerator generator;
+    generator.setFileName(file);
+    generator.setSize(size());
+    generator.setViewBox(QRect(QPoint(0, 0), size()));
+    generator.setResolution(96);
+    generator.setTitle(window()->windowTitle());
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return false;
+    paint_view(painter, size(), true);
+    return painter.end();
 }
 
 QString LayoutSurface::save_picture_as_png()
 {
     return save_picture_file(dialogs_, this, tr("Obraz PNG (*.png)"), QStringLiteral("png"),
                              [this](const QString& file) { return shown_picture().save(file, "PNG"); });
+}
+
+QString LayoutSurface::save_picture_as_svg()
+{
+    return save_picture_file(dialogs_, this, tr("Rysunek SVG (*.svg)"), QStringLiteral("svg"),
+                             [this](const QString& file) { return save_svg(file); });
+}
+
+QString LayoutSurface::save_picture_at_size()
+{
+    const std::optional<QSize> size = ask_picture_size(dialogs_, this, this->size());
+    if (!size)
+        return {};
+    return save_picture_file(dialogs_, this, tr("Obraz PNG (*.png)"), QStringLiteral("png"),
+                             [this, size](const QString& file) { return shown_picture(*size).save(file, "PNG"); });
 }
 
 bool LayoutSurface::event(QEvent* event)
@@ -239,11 +285,17 @@ void LayoutSurface::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("LayoutMenu"));
     QAction* save = menu.addAction(tr("Zapisz obraz jako PNG..."));
+    QAction* svg = menu.addAction(tr("Zapisz obraz jako SVG..."));
+    QAction* sized = menu.addAction(tr("Zapisz obraz w wybranym rozmiarze..."));
     QAction* whole = menu.addAction(tr("Cała sieć (Home)"));
     whole->setEnabled(zoom_ > 1);
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == save)
         save_picture_as_png();
+    else if (chosen == svg)
+        save_picture_as_svg();
+    else if (chosen == sized)
+        save_picture_at_size();
     else if (chosen == whole)
         reset_view();
 }

@@ -1,5 +1,7 @@
 #include "ui/program_options.h"
 
+#include <QRegularExpression>
+
 #include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QRegularExpression>

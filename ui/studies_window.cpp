@@ -1,5 +1,11 @@
 #include "ui/studies_window.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "ui/program_settings.h"
+
 #include <QChart>
 #include <QChartView>
 #include <QDir>
@@ -43,11 +49,37 @@ QTableWidget* new_table(const char* name, const QStringList& columns, QWidget* p
     return table;
 }
 
+// A cell that sorts numbers by their value and texts as texts, numbers first.
+class SortedItem : public QTableWidgetItem {
+public:
+    using QTableWidgetItem::QTableWidgetItem;
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        bool mine = false;
+        bool theirs = false;
+        const double a = text().toDouble(&mine);
+        const double b = other.text().toDouble(&theirs);
+        if (mine && theirs)
+            return a < b;
+        if (mine != theirs)
+            return mine;
+        return QString::localeAwareCompare(text(), other.text()) < 0;
+    }
+};
+
+// A table whose columns sort on a click of their heading; unsorted until then.
+void make_sortable(QTableWidget* table)
+{
+    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
+    table->horizontalHeader()->setSortIndicatorShown(true);
+}
+
 // The first `text_columns` cells are names; of the others, numbers go to the right.
 void fill_row(QTableWidget* table, int row, const std::vector<std::string>& cells, std::size_t text_columns = 1)
 {
     for (std::size_t column = 0; column < cells.size(); ++column) {
-        auto* item = new QTableWidgetItem(to_qstring(cells[column]));
+        auto* item = new SortedItem(to_qstring(cells[column]));
         const std::string& cell = cells[column];
         if (column >= text_columns && !cell.empty() && (std::isdigit(static_cast<unsigned char>(cell[0])) || cell[0] == '-'))
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -60,7 +92,7 @@ QChartView* new_chart_view(const char* name)
     auto* view = new QChartView();
     view->setObjectName(QString::fromLatin1(name));
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(640, 400);
+    view->setMinimumSize(480, 260);
     return view;
 }
 
@@ -71,7 +103,12 @@ StudiesWindow::StudiesWindow(std::function<Dialogs&()> dialogs, QWidget* parent)
 {
     setObjectName(QStringLiteral("StudiesWindow"));
     setWindowTitle(tr("Badania"));
-    resize(1280, 860);
+    // 1280 x 860, no higher than the screen leaves (a 1366 x 768 one, its panel and
+    // the frame), so that the replay button at its foot is in sight.
+    int height = 860;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        height = std::min(height, std::max(480, screen->availableGeometry().height() - 48));
+    resize(1280, height);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout();
@@ -121,6 +158,7 @@ StudiesWindow::StudiesWindow(std::function<Dialogs&()> dialogs, QWidget* parent)
     tasks_->horizontalHeader()->setStretchLastSection(false);
     tasks_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tasks_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    make_sortable(tasks_);
     right_layout->addWidget(tasks_, 1);
     replay_button_ = new QPushButton(tr("Odtwórz w oknie głównym"));
     replay_button_->setObjectName(QStringLiteral("replay"));
@@ -154,6 +192,8 @@ StudiesWindow::StudiesWindow(std::function<Dialogs&()> dialogs, QWidget* parent)
     comparisons_ = new_table("comparisons",
                              {tr("pierwsze"), tr("drugie"), tr("p (test sumy rang)"), tr("lepsze")}, nullptr);
     report_split->addWidget(comparisons_);
+    make_sortable(report_table_);
+    make_sortable(comparisons_);
     plots_ = new QTabWidget();
     plots_->setObjectName(QStringLiteral("plots"));
     final_costs_ = new_chart_view("final_costs");
@@ -183,10 +223,11 @@ StudiesWindow::~StudiesWindow() = default;
 
 void StudiesWindow::choose_store()
 {
-    const QString folder = store_file_.empty() ? QDir::currentPath()
+    const QString folder = store_file_.empty() ? last_folder("store", QDir::currentPath())
                                                : to_qstring(store_file_.parent_path().string());
     const QString file =
         dialogs_().open_file(folder, tr("Magazyny badań (*.sqlite *.db);;Wszystkie pliki (*)"));
+    remember_folder("store", file);
     if (!file.isEmpty())
         open_store(file);
 }
@@ -211,6 +252,8 @@ bool StudiesWindow::open_store(const QString& file)
     }
 
     store_file_ = path;
+    if (QSettings* settings = program_settings())
+        settings->setValue(QStringLiteral("studies/store"), QFileInfo(file).absoluteFilePath());
     studies_ = std::move(studies);
     runs_ = std::move(runs);
     report_ = std::move(report);
@@ -290,6 +333,9 @@ void StudiesWindow::show_study(int index)
         text += QStringLiteral("  %1 (%2)\n").arg(to_qstring(setting)).arg(settings[setting]);
     details_->setPlainText(text);
 
+    // Filled in the listed order, then sorted as the heading last clicked says; each
+    // row keeps the number of its task.
+    tasks_->setSortingEnabled(false);
     tasks_->setRowCount(static_cast<int>(listed_.size()));
     for (std::size_t row = 0; row < listed_.size(); ++row) {
         const study::StoredRun& run = *listed_[row];
@@ -300,11 +346,15 @@ void StudiesWindow::show_study(int index)
                   format_number(run.result.seconds, '.')},
                  2);
         tasks_->item(static_cast<int>(row), 1)->setToolTip(to_qstring(run.task.setting_key));
+        tasks_->item(static_cast<int>(row), 0)->setData(Qt::UserRole, static_cast<qulonglong>(row));
     }
+    tasks_->setSortingEnabled(true);
 }
 
 void StudiesWindow::show_network(int index)
 {
+    report_table_->setSortingEnabled(false);
+    comparisons_->setSortingEnabled(false);
     report_table_->clearContents();
     report_table_->setRowCount(0);
     comparisons_->clearContents();
@@ -327,8 +377,15 @@ void StudiesWindow::show_network(int index)
             continue;
         const int at = comparisons_->rowCount();
         comparisons_->insertRow(at);
-        fill_row(comparisons_, at, study::comparison_cells(comparison), 2);
+        std::vector<std::string> cells = study::comparison_cells(comparison);
+        // The report's verdict in the window's language; the settings' names as they are.
+        for (std::string& cell : cells)
+            if (cell == "no difference")
+                cell = tr("brak różnicy").toStdString();
+        fill_row(comparisons_, at, cells, 2);
     }
+    report_table_->setSortingEnabled(true);
+    comparisons_->setSortingEnabled(true);
     report_table_->resizeColumnsToContents();
     comparisons_->resizeColumnsToContents();
 
@@ -351,9 +408,19 @@ void StudiesWindow::set_chart(QChartView* view, QChart* chart)
 
 void StudiesWindow::replay_row(int row)
 {
-    if (row < 0 || row >= static_cast<int>(listed_.size()) || !replay)
+    const std::optional<std::size_t> task = listed_index(row);
+    if (!task || !replay)
         return;
-    replay(listed_[static_cast<std::size_t>(row)]->task, store_file_);
+    replay(listed_[*task]->task, store_file_);
+}
+
+std::optional<std::size_t> StudiesWindow::listed_index(int row) const
+{
+    const QTableWidgetItem* first = row < 0 || row >= tasks_->rowCount() ? nullptr : tasks_->item(row, 0);
+    if (!first)
+        return std::nullopt;
+    const std::size_t index = first->data(Qt::UserRole).toULongLong();
+    return index < listed_.size() ? std::optional<std::size_t>(index) : std::nullopt;
 }
 
 } // namespace rcplan

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "study/report.h"
@@ -46,6 +47,8 @@ public:
     std::function<void(const study::Task& task, const std::filesystem::path& store_file)> replay;
     // Replays the task in the given row of the task table.
     void replay_row(int row);
+    // The task a row of the table stands for, however the table is sorted.
+    std::optional<std::size_t> listed_index(int row) const;
 
     const std::vector<study::StoredRun>& runs() const { return runs_; }
     // The runs listed in the task table, row by row.

@@ -11,6 +11,7 @@
 #include "study/runner.h"
 #include "study/task.h"
 #include "ui/main_window.h"
+#include "ui/program_settings.h"
 #include "ui/studies_window.h"
 #include "ui/widget_factories.h"
 
@@ -43,6 +44,7 @@ StudiesWindow* TForm1::studies_window()
 {
     if (!studies_window_) {
         studies_window_ = new StudiesWindow([this]() -> Dialogs& { return *dialogs_; }, this);
+        restore_window_geometry(*studies_window_);
         studies_window_->replay = [this](const study::Task& task, const std::filesystem::path& store_file) {
             if (replay_study_task(task, store_file)) {
                 show();
@@ -93,7 +95,7 @@ bool TForm1::replay_study_task(const study::Task& task, const std::filesystem::p
     apply_run_controls(controls);
     if (!load_network_from(network))
         return false;
-    start_seed_at(session_, task.seed);
+    set_seed_value(task.seed);
     // The thread count of a task is not an input of the window; it never changes the
     // result of the genetic algorithm or the tabu search. The solver's does, as its
     // budget of evaluations: both are kept for its runs.

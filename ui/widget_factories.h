@@ -24,6 +24,7 @@ inline const QColor info_background{255, 255, 225};  // clInfoBk, the trace pane
 inline const QColor silver{192, 192, 192};
 inline const QColor navy{0, 0, 128};
 inline const QColor red{255, 0, 0};
+inline const QColor bad_input{255, 214, 214};  // a typed value the field does not take
 }  // namespace colours
 
 QString to_qstring(std::string_view text);

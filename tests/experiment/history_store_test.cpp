@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "experiment/history_store.h"
+#include "experiment/record_fields.h"
 #include "tests/support/temporary_folder.h"
 
 namespace rcplan {
@@ -153,6 +154,76 @@ TEST(HistoryStore, RecordsOfEarlierStartsComeBackWhole)
     expect_same(earlier[2].record, third);
     EXPECT_EQ(earlier[2].started, "2026-01-03T00:00:00Z");
     EXPECT_NE(earlier[2].start_id, earlier[0].start_id);
+}
+
+// A record's origin (its seed, seed policy and network) comes back with it; a store
+// of the first version, which had none, opens brought up to the present one, its
+// records whole with empty origins, and takes records with origins after them.
+TEST(HistoryStore, OriginsAreKeptAndAStoreOfTheFirstVersionOpens)
+{
+    testing::TemporaryFolder folder;
+    const auto file = folder / "v1.sqlite";
+    const eksperyment old_record = record(3, 4);
+    {
+        SQLite::Database database(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        std::string columns = "method TEXT NOT NULL";
+        std::string marks = "?";
+        for (const RecordField& field : record_fields) {
+            columns += std::string(", ") + field.name + " TEXT NOT NULL";
+            marks += ", ?";
+        }
+        database.exec("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                      "CREATE TABLE starts (id INTEGER PRIMARY KEY, started TEXT NOT NULL);"
+                      "CREATE TABLE records (id INTEGER PRIMARY KEY, start_id INTEGER NOT NULL REFERENCES starts(id), " +
+                      columns +
+                      ");"
+                      "CREATE TABLE points (record_id INTEGER NOT NULL REFERENCES records(id),"
+                      " position INTEGER NOT NULL, generation INTEGER NOT NULL,"
+                      " minimum REAL, average REAL, maximum REAL, PRIMARY KEY (record_id, position)) WITHOUT ROWID;"
+                      "INSERT INTO meta VALUES ('content', 'rcplan experiment history');"
+                      "INSERT INTO meta VALUES ('schema_version', '1');"
+                      "INSERT INTO starts VALUES (1, '2025-05-05T05:05:05Z');");
+        SQLite::Statement insert(database, "INSERT INTO records (start_id, method, " + [] {
+            std::string names;
+            for (const RecordField& field : record_fields)
+                names += (names.empty() ? "" : ", ") + std::string(field.name);
+            return names;
+        }() + ") VALUES (1, " + marks + ")");
+        insert.bind(1, std::string(record_method_text(old_record)));
+        for (std::size_t k = 0; k < record_fields.size(); ++k)
+            insert.bind(static_cast<int>(k) + 2, old_record.*record_fields[k].member);
+        insert.exec();
+        for (std::size_t k = 0; k < old_record.stats.size(); ++k) {
+            SQLite::Statement point(database, "INSERT INTO points VALUES (1, ?, ?, ?, ?, ?)");
+            point.bind(1, static_cast<std::int64_t>(k));
+            point.bind(2, old_record.stats[k].generation);
+            point.bind(3, old_record.stats[k].minimum);
+            point.bind(4, old_record.stats[k].average);
+            point.bind(5, old_record.stats[k].maximum);
+            point.exec();
+        }
+    }
+    const RunOrigin loaded{"4000000000", "fixed", "file", "sieć ąę.txt", "fnv1a64:0123456789abcdef"};
+    const RunOrigin drawn{"1", "continue", "random", "", ""};
+    {
+        HistoryStore store(file);
+        const std::vector<StoredRecord> earlier = store.earlier_records();
+        ASSERT_EQ(earlier.size(), 1u);
+        expect_same(earlier[0].record, old_record);
+        EXPECT_EQ(earlier[0].origin, RunOrigin{});
+        store.add(record(4, 2), "2026-01-01T00:00:00Z", loaded);
+        store.add(record(5, 2), "2026-01-01T00:00:00Z", drawn);
+    }
+    EXPECT_EQ(SQLite::Database(file.string()).execAndGet("SELECT value FROM meta WHERE key = 'schema_version'").getString(),
+              std::to_string(history_store_schema_version));
+    HistoryStore store(file);
+    const std::vector<StoredRecord> all = store.all_records();
+    ASSERT_EQ(all.size(), 3u);
+    expect_same(all[0].record, old_record);
+    expect_same(all[1].record, record(4, 2));
+    EXPECT_EQ(all[0].origin, RunOrigin{});
+    EXPECT_EQ(all[1].origin, loaded);
+    EXPECT_EQ(all[2].origin, drawn);
 }
 
 // The method is kept as the text the program always wrote: its name in the record,

@@ -142,6 +142,37 @@ TEST_F(TraceStoreTest, StopsAtLineLimitWithLastLine)
                              "pominieto");
 }
 
+// The line that ends a run closes the trace even after a limit stopped it, after the
+// limit's own line; before that it is a line like any other.
+TEST_F(TraceStoreTest, AClosingLineEndsATraceCutAtItsLimit)
+{
+    TraceStore::Limits limits;
+    limits.max_lines = 5;
+    TraceStore store(limits, folder());
+    store.append_closing("first");
+    for (int i = 0; i < 20; ++i)
+        store.append(numbered(i));
+    ASSERT_TRUE(store.stopped());
+    ASSERT_EQ(store.line_count(), 5u);
+    // What was offered past the limit is counted: numbered(3) to numbered(19).
+    EXPECT_EQ(store.skipped_lines(), 17u);
+    std::uint64_t bytes = 0;
+    for (int i = 3; i < 20; ++i)
+        bytes += numbered(i).size() + 1;
+    EXPECT_EQ(store.skipped_bytes(), bytes);
+    store.append_closing("-----------Przerwano na zadanie uzytkownika");
+    ASSERT_EQ(store.line_count(), 6u);
+    EXPECT_EQ(store.line(0), "first");
+    EXPECT_EQ(store.line(4), TraceStore::limit_line(limits));
+    EXPECT_EQ(store.line(5), "-----------Przerwano na zadanie uzytkownika");
+    store.append("more");
+    EXPECT_EQ(store.line_count(), 6u);
+    EXPECT_EQ(store.skipped_lines(), 18u);
+    store.clear();
+    EXPECT_EQ(store.skipped_lines(), 0u);
+    EXPECT_EQ(store.skipped_bytes(), 0u);
+}
+
 TEST_F(TraceStoreTest, WithoutFolderKeepsLinesInMemory)
 {
     TraceStore store(TraceStore::Limits{}, folder() / "no such folder");

@@ -157,5 +157,29 @@ TEST(PlotData, LegendsNameOnlyWhatTellsSettingsApart)
     EXPECT_EQ(plots[1]["settings"][0]["label"], "method=ga population=20 selection=ranking");
 }
 
+// A setting thirty times shorter than another would be a point or two of a linear
+// grid: runs that span decades get a geometric grid from a tenth of the shortest
+// to the most, on which the short setting has curve points of its own.
+TEST(PlotData, RunsAcrossDecadesGetAGeometricGrid)
+{
+    StoredRun short_run = run_of("a", "method=ga", 10, 1);
+    StoredRun long_run = run_of("a", "method=tabu", 9, 1);
+    long_run.result.evaluations = 50000;
+    for (std::size_t k = 0; k < long_run.result.curve.size(); ++k)
+        long_run.result.curve[k].evaluations = 10000 * static_cast<std::int64_t>(k + 1);
+    const std::vector<StoredRun> runs{short_run, long_run};
+    const nlohmann::ordered_json plots = plot_data(runs, make_report(runs, {}), 5);
+    const std::vector<double> grid = plots[0]["evaluations"];
+    ASSERT_EQ(grid.size(), 5u);
+    EXPECT_EQ(grid.front(), 5);
+    EXPECT_EQ(grid.back(), 50000);
+    for (std::size_t k = 1; k < grid.size(); ++k)
+        EXPECT_NEAR(grid[k] / grid[k - 1], 10, 0.01);
+    std::size_t short_points = 0;
+    for (const auto& value : plots[0]["settings"][0]["mean_best"])
+        short_points += value.is_null() ? 0 : 1;
+    EXPECT_GE(short_points, 2u);
+}
+
 } // namespace
 } // namespace rcplan::study

@@ -32,6 +32,7 @@ private slots:
     void five_hundred_points_per_series();
     void clearing_empties_every_series();
     void against_time_one_line_of_bests();
+    void bests_drawn_as_a_staircase_to_the_end_of_the_search();
     void zoom_keeps_live_points_and_returns_to_the_whole_chart();
     void saves_png_and_svg_data();
     void saves_png_and_svg();
@@ -70,6 +71,34 @@ void CostChartWindowTest::against_time_one_line_of_bests()
         QCoreApplication::processEvents();
         QCOMPARE(visible_names(), (QStringList{QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("średnia")}));
     }
+}
+
+// Against time each best holds until the next one and the last to the end of the
+// search; the series keeps the bests themselves. The window shows no maximum or
+// mean toggle for that one line.
+void CostChartWindowTest::bests_drawn_as_a_staircase_to_the_end_of_the_search()
+{
+    TForm3 form;
+    form.show();
+    CostChart& chart = *form.Chart1;
+    chart.set_x_axis(CostChart::XAxis::seconds);
+    QVERIFY(!form.Button3->isVisible() && !form.Button4->isVisible());
+    QVERIFY(form.Button2->isVisible());
+    chart.add_point(ChartSeries::min, 0.25, 15.0);
+    chart.add_point(ChartSeries::min, 0.5, 12.0);
+    chart.add_point(ChartSeries::min, 1.5, 11.0);
+    chart.flush();
+    QCOMPARE(chart.series(ChartSeries::min)->count(), 3);
+    QCOMPARE(chart.staircase()->points(), (QList<QPointF>{{0.25, 15.0}, {0.5, 15.0}, {0.5, 12.0}, {1.5, 12.0}, {1.5, 11.0}}));
+    chart.extend_to(2.0);
+    QCOMPARE(chart.staircase()->points().last(), QPointF(2.0, 11.0));
+    QVERIFY(chart.axis_ranges().x_high >= 2.0);
+    QVERIFY(chart.staircase()->isVisible());
+    chart.set_x_axis(CostChart::XAxis::steps);
+    QVERIFY(!chart.staircase()->isVisible());
+    QVERIFY(form.Button3->isVisible() && form.Button4->isVisible());
+    chart.clear_series();
+    QCOMPARE(chart.staircase()->count(), 0);
 }
 
 void CostChartWindowTest::starts_as_designed()

@@ -16,6 +16,7 @@
 
 #include "tests/ui/chart_checks.h"
 #include "ui/history_window.h"
+#include "ui/network_view.h"
 #include "ui/program_options.h"
 
 using namespace rcplan;
@@ -85,6 +86,7 @@ private slots:
     void right_column_texts_fit_data();
     void right_column_texts_fit();
     void one_record();
+    void records_layout_drawn_as_hexagons_and_a_hint_before_the_first();
     void three_records();
     void previous_first_shows_the_first_record();
     void fields_of_a_genetic_algorithm_record();
@@ -396,6 +398,38 @@ void HistoryWindowTest::runs_appended_after_browsing()
     QCOMPARE(form.Edit9->text(), QStringLiteral("2"));
 }
 
+// Until a record is shown the layout pane says how to page to one (its text stays
+// empty); the record shown has its best layout drawn as hexagons on request, and
+// one without a layout of its network's size draws nothing.
+void HistoryWindowTest::records_layout_drawn_as_hexagons_and_a_hint_before_the_first()
+{
+    History history{ga_record(2, "41,5"), tabu_record(1, false)};
+    TForm5 form(history);
+    QVERIFY(form.Memo1->placeholderText().isEmpty());  // nothing to page to yet
+    form.enable_navigation();
+    QVERIFY(form.Memo1->placeholderText().contains(QStringLiteral("2")));
+    QVERIFY(form.Memo1->toPlainText().isEmpty());
+    QVERIFY(!form.draw_record_layout());
+    click(form.Button2);
+    QVERIFY(form.Memo1->placeholderText().isEmpty());
+    click(form.findChild<QPushButton*>(QStringLiteral("Button6")));
+    LayoutWindow* drawn = form.record_layout_window();
+    QVERIFY(drawn && drawn->isVisible());
+    QCOMPARE(drawn->Image1->network_size(), 4);
+    QVERIFY(drawn->windowTitle().contains(QStringLiteral("41,5")));
+    // The picture is the best-layout window's drawing of the same layout.
+    const std::string& layout = history[0].best_layout;
+    std::vector<std::int32_t> states;
+    for (const char c : layout)
+        states.push_back(c - '0');
+    QImage expected(drawn->surface().size(), QImage::Format_RGB32);
+    expected.fill(drawn->surface().pixel(0, 0));
+    draw_layout(expected, states, 4);
+    QCOMPARE(drawn->surface(), expected);
+    click(form.Button2);  // the tabu search's record never improved: no layout
+    QVERIFY(!form.draw_record_layout());
+}
+
 void HistoryWindowTest::run_in_progress_locks_the_buttons()
 {
     History history{ga_record(3, "1")};
@@ -431,30 +465,40 @@ void HistoryWindowTest::export_to_csv_and_json()
     const QString csv_text = QString::fromUtf8(csv_file.readAll());
     const QStringList rows = csv_text.split(QStringLiteral("\r\n"));
     QCOMPARE(rows.size(), 4);  // header, two records, nothing after the last line end
+    // One column a value, in plain form: numbers with a point, list items as the
+    // command line's words, the elite's percentage apart from its size, the run's
+    // origin (unknown here), none of the fields nothing writes.
     QCOMPARE(rows[0],
-             QStringLiteral("method,population_size,iteration_count,network_size,mutation_probability,"
-                            "crossover_probability,unused_8,unused_9,unused_10,unused_11,selection_mode,"
-                            "unused_13,elite_size,selection_method,best_layout,best_cost,best_generation,"
-                            "neighbourhood_size,initial_set_size,neighbourhood_operator,tabu_interval,"
-                            "elapsed_time,evaluations,cost_model"));
-    // Decimal commas are quoted.
-    QCOMPARE(rows[1], QStringLiteral("Algorytm genetyczny,40,2,4,\"0,05\",\"0,8\",,,,,Z elitą,,10% populacji,"
-                                     "rankingowa,0100001000010010,\"41,5\",3,,,,,00:00:01,4000,rcplan"));
-    QCOMPARE(rows[2], QStringLiteral("Przeszukiwanie z Tabu,,1,10,,,,,,,,,,,,,,zbior,5,2 komórki,3,00:01:02,123456,literature"));
+             QStringLiteral("method,population_size,iteration_count,completed_count,network_size,"
+                            "mutation_probability,crossover_probability,selection_mode,elite_percent,elite_size,"
+                            "selection_method,best_cost,best_generation,neighbourhood_size,initial_set_size,"
+                            "neighbourhood_operator,tabu_interval,elapsed_time,evaluations,cost_model,seed,"
+                            "seed_policy,network_source,network_file,network_hash,best_layout"));
+    QCOMPARE(rows[1], QStringLiteral("ga,40,2,,4,0.05,0.8,standard,10,,ranking,41.5,3,,,,,00:00:01,4000,rcplan,,,,,,"
+                                     "0100001000010010"));
+    QCOMPARE(rows[2], QStringLiteral("tabu,,1,,10,,,,,,,,,set,5,pair,3,00:01:02,123456,literature,,,,,,"));
     QCOMPARE(rows[3], QString());
 
-    // The JSON beside it, in the form the command line writes (its exact text is
-    // the export's own test).
+    // The JSON beside it: the same values, numbers as numbers, what does not apply
+    // as null, and each record's statistics.
     QFile json_file(json_path);
     QVERIFY(json_file.open(QIODevice::ReadOnly));
     const QByteArray json = json_file.readAll();
-    QVERIFY(json.startsWith("[\n  {\n    \"stats\": [\n      [\n        0,\n        50.0,\n        60.0,\n        70.0\n"));
-    QVERIFY(json.endsWith("\"elapsed_time\": \"00:01:02\",\n    \"evaluations\": \"123456\",\n    \"cost_model\": \"literature\"\n  }\n]\n"));
     const QJsonArray records = QJsonDocument::fromJson(json).array();
     QCOMPARE(records.size(), 2);
-    QCOMPARE(records[0].toObject().value(QStringLiteral("stats")).toArray()[1].toArray()[1].toDouble(), 49.99);
-    QCOMPARE(records[0].toObject().value(QStringLiteral("best_cost")).toString(), QStringLiteral("41,5"));
-    QCOMPARE(records[1].toObject().value(QStringLiteral("method")).toString(), QStringLiteral("Przeszukiwanie z Tabu"));
+    const QJsonObject ga = records[0].toObject();
+    QCOMPARE(ga.value(QStringLiteral("stats")).toArray()[1].toArray()[1].toDouble(), 49.99);
+    QCOMPARE(ga.value(QStringLiteral("best_cost")).toDouble(), 41.5);
+    QCOMPARE(ga.value(QStringLiteral("elite_percent")).toInteger(), 10);
+    QVERIFY(ga.value(QStringLiteral("elite_size")).isNull());
+    QCOMPARE(ga.value(QStringLiteral("mutation_probability")).toDouble(), 0.05);
+    QCOMPARE(ga.value(QStringLiteral("selection_method")).toString(), QStringLiteral("ranking"));
+    QCOMPARE(ga.value(QStringLiteral("best_layout")).toString(), QStringLiteral("0100001000010010"));
+    const QJsonObject tabu = records[1].toObject();
+    QCOMPARE(tabu.value(QStringLiteral("method")).toString(), QStringLiteral("tabu"));
+    QCOMPARE(tabu.value(QStringLiteral("evaluations")).toInteger(), 123456);
+    QVERIFY(tabu.value(QStringLiteral("population_size")).isNull());
+    QCOMPARE(tabu.value(QStringLiteral("stats")).toArray().size(), 1);
 
     // Cancelled: nothing written, nothing reported.
     form.choose_export_file = [] { return QString(); };

@@ -203,6 +203,16 @@ void KeptHistoryTest::records_survive_a_restart()
     QCOMPARE(kept.size(), 2u);
     expect_same(kept[0].record, first_start[0]);
     expect_same(kept[1].record, first_start[1]);
+    // Each with where its numbers came from: the seed it started from, "z ziarnem",
+    // a network drawn from that seed; and so in the earlier start's pages.
+    for (const StoredRecord& record : kept) {
+        QCOMPARE(record.origin.seed_policy, std::string("fixed"));
+        QCOMPARE(record.origin.network_source, std::string("random"));
+        QCOMPARE(record.origin.seed, std::string("1"));
+    }
+    QCOMPARE(form.shown_origins().size(), 2u);
+    QCOMPARE(form.shown_origins()[1], kept[1].origin);
+    QVERIFY(form.Label18->toolTip().contains(QStringLiteral("1 (z ziarnem)")));
 
     // Back to this start, which runs on as before; its record is not an earlier one.
     click(form.Button5);

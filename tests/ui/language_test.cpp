@@ -112,6 +112,8 @@ private slots:
     void windowTexts();
     void runLeavesTheSameTextsInBothLanguages_data();
     void runLeavesTheSameTextsInBothLanguages();
+    void recordsOptimumAndHelpInTheWindowsLanguage_data();
+    void recordsOptimumAndHelpInTheWindowsLanguage();
 
 private:
     RunTexts run_in(Language language, bool tabu_search);
@@ -301,4 +303,53 @@ void LanguageTest::runLeavesTheSameTextsInBothLanguages()
 }
 
 QTEST_MAIN(LanguageTest)
+void LanguageTest::recordsOptimumAndHelpInTheWindowsLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("shown");  // method, selection, mode, elite, optimum's title, help page
+    QTest::newRow("Polish") << int(Language::polish)
+                            << QStringList{QStringLiteral("Algorytm genetyczny"), QStringLiteral("turniejowa"),
+                                           QStringLiteral("Selekcja z elity"), QStringLiteral("4 chromosomów"),
+                                           QStringLiteral("Koszt optymalnego ukladu: 12,5"),
+                                           QStringLiteral("help/pomoc.html")};
+    QTest::newRow("English") << int(Language::english)
+                             << QStringList{QStringLiteral("Genetic algorithm"), QStringLiteral("tournament"),
+                                            QStringLiteral("Selection from the elite"), QStringLiteral("4 chromosomes"),
+                                            QStringLiteral("Cost of the optimal layout: 12,5"),
+                                            QStringLiteral("help/help_en.html")};
+}
+
+// The record's Polish values, the best-layout file's words and the help page shown in
+// the window's language; the record and the file themselves stay as written.
+void LanguageTest::recordsOptimumAndHelpInTheWindowsLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, shown);
+    Program program(static_cast<Language>(language));
+    eksperyment record;
+    record.method = RunMethod::ga;
+    record.iteration_count = "0";
+    record.network_size = "4";
+    record.selection_method = "turniejowa";
+    record.selection_mode = "Selekcja z elity";
+    record.elite_size = "4 chromosomów";
+    program.session.history.push_back(record);
+    TForm5* history = program.windows->Form5;
+    history->enable_navigation();
+    history->Button2->click();
+    QCOMPARE((QStringList{history->Edit1->text(), history->Edit8->text(), history->Edit7->text(),
+                          history->Edit11->text()}),
+             shown.mid(0, 4));
+    QCOMPARE(program.session.history.back().selection_method, std::string("turniejowa"));
+
+    std::filesystem::create_directories(program.session.result_folder());
+    std::ofstream(program.session.result_folder() / "optimum", std::ios::binary)
+        << "0110100101101001\r\nKoszt optymalnego ukladu: 12,5\r\n";
+    QCOMPARE(program.windows->Form2->show_optimum(program.session.result_folder(), 4), QString());
+    QCOMPARE(program.windows->Form2->windowTitle(), shown[4]);
+
+    QVERIFY2(find_help_file(QString::fromStdString(program.path().string())).endsWith(shown[5]),
+             qPrintable(find_help_file(QString::fromStdString(program.path().string()))));
+}
+
 #include "language_test.moc"

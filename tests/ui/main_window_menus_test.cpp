@@ -3,7 +3,9 @@
 
 #include <QtTest>
 
+#include <QComboBox>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QTextBlock>
@@ -30,6 +32,7 @@
 #include "ui/history_window.h"
 #include "ui/main_window.h"
 #include "ui/network_view.h"
+#include "ui/program_options.h"
 #include "ui/program_windows.h"
 #include "ui/trace_view.h"
 #include "ui/widget_factories.h"
@@ -55,6 +58,8 @@ private slots:
     void authorWindowOpensAndCloses();
     void helpOpensTheDocumentInTheViewer();
     void resultButtonsOpenTheirWindows();
+    void toolBarRunsStopsAndSwitchesTheMethod();
+    void escClosesTheAuthorAndHelpWindows();
 };
 
 void MainWindowMenusTest::menuHasShortcutsAndCheckMarks_data()
@@ -98,12 +103,13 @@ void MainWindowMenusTest::menuHasShortcutsAndCheckMarks()
     QCOMPARE(action->shortcut(), shortcut);
     QCOMPARE(action->isChecked(), checked);
     // Separators stand where the menus have them.
-    // "Program": Uruchom, Zatrzymaj | Badania… | Wyjscie.
-    QCOMPARE(program.widgets().Program1->actions().size(), 6);
+    // "Program": Uruchom, Zatrzymaj | Badania…, the defaults | Wyjscie.
+    QCOMPARE(program.widgets().Program1->actions().size(), 7);
     QVERIFY(program.widgets().Program1->actions()[2]->isSeparator());
     QCOMPARE(program.widgets().Program1->actions()[3]->objectName(), QStringLiteral("Badania1"));
-    QVERIFY(program.widgets().Program1->actions()[4]->isSeparator());
-    QCOMPARE(program.widgets().Program1->actions()[5]->objectName(), QStringLiteral("Exit1"));
+    QCOMPARE(program.widgets().Program1->actions()[4]->objectName(), QStringLiteral("Ustawienia_domyslne"));
+    QVERIFY(program.widgets().Program1->actions()[5]->isSeparator());
+    QCOMPARE(program.widgets().Program1->actions()[6]->objectName(), QStringLiteral("Exit1"));
     QVERIFY(program.widgets().Pomoc1->actions()[1]->isSeparator());
     QVERIFY(program.widgets().Pomoc2->actions()[1]->isSeparator());
     QCOMPARE(program.widgets().Pomoc1->objectName(), QStringLiteral("Pomoc1"));
@@ -237,4 +243,78 @@ void MainWindowMenusTest::resultButtonsOpenTheirWindows()
 }
 
 QTEST_MAIN(MainWindowMenusTest)
+// The tool bar's "Uruchom" and "Zatrzymaj" are the menu's commands; its method
+// switch and the menu's check marks follow each other, and a run locks the switch.
+void MainWindowMenusTest::toolBarRunsStopsAndSwitchesTheMethod()
+{
+    Program program;
+    program.show();
+    TForm1* form = program.form();
+    auto* bar = form->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    QVERIFY(bar && bar->isVisible());
+    QVERIFY(bar->actions().contains(program.widgets().Uruchom1));
+    QVERIFY(bar->actions().contains(form->findChild<QAction*>(QStringLiteral("Zatrzymaj1"))));
+    QCOMPARE(form->centralWidget()->size(), QSize(609, 417));
+    auto* method = form->findChild<QComboBox*>(QStringLiteral("MethodSwitch"));
+    QCOMPARE(method->count(), 3);
+    QCOMPARE(method->currentText(), QStringLiteral("Algorytm genetyczny"));
+
+    method->setCurrentIndex(1);
+    emit method->activated(1);
+    QVERIFY(program.widgets().tabu_search->isChecked());
+    QVERIFY(!program.widgets().Algorytm_gen->isChecked());
+    QCOMPARE(program.find<QLabel>("Label7")->text(), QStringLiteral("Ilosc wykonan TS:"));
+    method->setCurrentIndex(2);
+    emit method->activated(2);
+    QVERIFY(form->read_controls().solver_checked);
+    form->Algorytm_genClick();
+    QCOMPARE(method->currentIndex(), 0);
+    form->tabu_searchClick();
+    QCOMPARE(method->currentIndex(), 1);
+
+    // During a run the switch is locked with the menu; "Zatrzymaj" is there to press.
+    program.fill_genetic_algorithm(QStringLiteral("400"));
+    program.set(QStringLiteral("Edit3"), QStringLiteral("30"));
+    QCOMPARE(method->currentIndex(), 0);
+    QSignalSpy finished(form, &TForm1::run_finished);
+    form->Uruchom1Click();
+    QVERIFY(form->running());
+    QVERIFY(!method->isEnabled());
+    QVERIFY(!program.widgets().Uruchom1->isEnabled());
+    auto* stop = form->findChild<QAction*>(QStringLiteral("Zatrzymaj1"));
+    QVERIFY(stop->isEnabled());
+    stop->trigger();
+    QVERIFY(finished.wait(60000) || finished.count() == 1);
+    QVERIFY(method->isEnabled());
+    QVERIFY(!stop->isEnabled());
+    // The status bar says what the trace takes, and its limit.
+    auto* trace_size = program.find<QLabel>("TraceSize");
+    QVERIFY2(trace_size->text().startsWith(QStringLiteral("Ślad: ")) && !trace_size->text().startsWith(QStringLiteral("Ślad: 0 kB")),
+             qPrintable(trace_size->text()));
+    QVERIFY(trace_size->toolTip().contains(QStringLiteral("4,0 GB")) || trace_size->toolTip().contains(QStringLiteral("4.0 GB")));
+    QVERIFY(trace_size->fontMetrics().horizontalAdvance(trace_size->text()) <= trace_size->contentsRect().width());
+}
+
+// Esc closes the author window and the help as their "Zamknij" does; the author
+// window names the program's version; --help names the program.
+void MainWindowMenusTest::escClosesTheAuthorAndHelpWindows()
+{
+    Program program;
+    program.show();
+    TForm1* form = program.form();
+    form->AutorClick();
+    TForm6* author = program.windows->Form6;
+    QVERIFY(author->isVisible());
+    QVERIFY(author->findChild<QLabel*>(QStringLiteral("Version"))->text().contains(QStringLiteral(RCPLAN_TEST_VERSION)));
+    QTest::keyClick(author, Qt::Key_Escape);
+    QVERIFY(!author->isVisible());
+    form->OprogramieClick();
+    HelpViewer* help = form->help_viewer();
+    QVERIFY(help && help->isVisible());
+    QTest::keyClick(help->Browser, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    const QString usage = program_options_help().section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(usage.section(QLatin1Char(' '), 1, 1) == QStringLiteral("rcplan-gui"), qPrintable(usage));
+}
+
 #include "main_window_menus_test.moc"

@@ -59,6 +59,7 @@ private slots:
     void failedCheckShowsItsMessages();
     void stopEndsTheRunCleanly_data();
     void stopEndsTheRunCleanly();
+    void aTraceCutAtItsLimitEndsWithWhatItLeftOutAndTheStop();
     void closingDuringARunStopsItFirst();
     void statusBarTellsOfARunThatDidNotStart();
     void inputsAreLockedWhileARunIsBusy();
@@ -94,6 +95,9 @@ void MainWindowRunsTest::geneticAlgorithmRunReachesItsEnd()
     const QString run_time = QString::fromStdString(program.session.elapsed_time);
     QCOMPARE(ui.StatusText->text(), QStringLiteral("Zakończono: Generacja 3 z 3 · czas ") + run_time);
     QCOMPARE(ui.Label21->text(), run_time);
+    // Its tooltip gives the time to the millisecond.
+    QVERIFY2(QRegularExpression(QStringLiteral("^Czas przebiegu: \\d+\\.\\d{3} s$")).match(ui.Label21->toolTip()).hasMatch(),
+             qPrintable(ui.Label21->toolTip()));
     // The inputs are back as they were.
     QVERIFY(ui.Edit1->isEnabled() && ui.ComboBox1->isEnabled() && ui.Button2->isEnabled() && ui.Uruchom1->isEnabled());
     QVERIFY(!ui.ComboBox2->isEnabled() && !ui.ComboBox4->isEnabled());
@@ -280,6 +284,39 @@ void MainWindowRunsTest::failedCheckShowsItsMessages()
     QVERIFY(!ui.Label21->isVisible());
     QVERIFY(ui.Uruchom1->isEnabled());
     QVERIFY(program.session.history.empty());
+}
+
+// A trace cut at its limit says at its end how much it left out, and a run stopped
+// meanwhile ends it with its stop.
+void MainWindowRunsTest::aTraceCutAtItsLimitEndsWithWhatItLeftOutAndTheStop()
+{
+    TraceStore::Limits limits;
+    limits.max_lines = 60;
+    for (const bool stop : {false, true}) {
+        Program program(limits);
+        program.fill_tabu_search(stop ? QStringLiteral("400") : QStringLiteral("5"),
+                                 stop ? QStringLiteral("30") : QStringLiteral("6"));
+        QSignalSpy finished(program.form(), &TForm1::run_finished);
+        program.form()->Uruchom1Click();
+        QVERIFY(program.form()->running());
+        if (stop) {
+            QVERIFY(QTest::qWaitFor([&] { return program.trace->stopped() || !program.form()->running(); }, 30000));
+            program.form()->Zatrzymaj1Click();
+        }
+        QVERIFY(finished.wait(60000) || finished.count() == 1);
+        QVERIFY(program.trace->stopped());
+        const std::uint64_t count = program.trace->line_count();
+        const std::uint64_t skipped = program.trace->skipped_lines();
+        QVERIFY(skipped > 0);
+        const std::uint64_t summary = count - (stop ? 2 : 1);
+        QCOMPARE(program.trace->line(summary - 1), TraceStore::limit_line(limits));
+        QVERIFY2(QString::fromStdString(program.trace->line(summary))
+                     .startsWith(QStringLiteral("-----------Pominieto %1 wierszy sladu (").arg(skipped)),
+                 program.trace->line(summary).c_str());
+        if (stop)
+            QCOMPARE(program.trace->line(count - 1), std::string(stopped_trace_line));
+        QVERIFY(program.find<QLabel>("TraceSize")->text().endsWith(QStringLiteral(" (pełny)")));
+    }
 }
 
 void MainWindowRunsTest::stopEndsTheRunCleanly_data()

@@ -336,7 +336,21 @@ void NetworkViewTest::automatic_sizing_keeps_the_picture()
     view.enable_auto_size();
     QVERIFY(view.auto_size());
     QCOMPARE(view.frameGeometry().size(), QSize(412, 351));
-    QCOMPARE(view.minimumSize(), view.maximumSize());
+    // The picture's size is the window's least; made larger, it shows the picture
+    // enlarged to fit, and pointing finds the same cells.
+    QCOMPARE(view.minimumSize(), view.size());
+    QVERIFY(view.maximumSize().width() > view.width());
+    const QPoint inside(view.width() / 3, view.height() / 4);
+    const std::optional<HexCell> before = view.Image1->cell_at(inside);
+    QVERIFY(before);
+    view.resize(view.size() * 2);
+    QCOMPARE(view.Image1->fit_scale(), 2.0);
+    const std::optional<HexCell> after = view.Image1->cell_at(inside * 2);
+    QVERIFY(after);
+    QCOMPARE(after->row, before->row);
+    QCOMPARE(after->column, before->column);
+    QCOMPARE(view.Image1->shown_picture().size(), view.size());
+    QCOMPARE(view.Image1->shown_picture(QSize(300, 200)).size(), QSize(300, 200));
     view.reset_to_design();
     QVERIFY(!view.auto_size());
     QCOMPARE(view.frameGeometry().size(), QSize(190, 210));

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "ui/dialogs.h"
 
 namespace rcplan::testing {
@@ -20,6 +22,7 @@ public:
     QString file_to_save;          // the answer of the save dialog
     QString picture_to_save;       // the answer of a picture's save dialog
     QString opened_in;             // the folder the last open dialog started in
+    std::optional<QSize> picture_size_answer;  // the size a picture is saved at; unset: as shown
 
     void warning(const QString& caption, const QString& text) override
     {
@@ -47,6 +50,11 @@ public:
     {
         shown << QStringLiteral("picture|") + filter + QLatin1Char('|');
         return picture_to_save;
+    }
+
+    std::optional<QSize> picture_size(QSize shown_size) override
+    {
+        return picture_size_answer ? picture_size_answer : std::optional<QSize>(shown_size);
     }
 
     // What was shown, one entry a line, for a failure's message.

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <cmath>
+
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -307,6 +309,9 @@ void SolverMethodTest::stop_ends_a_long_run()
         QCOMPARE(points[k].x(), record.stats[static_cast<std::size_t>(k)].generation / 1000.0);
         QVERIFY(points[k].x() <= searched + 0.001);
     }
+    // Both draw the last best on to the end of the search.
+    QVERIFY(std::abs(history->Chart1->staircase()->points().last().x() - searched) < 0.01);
+    QVERIFY(std::abs(program.windows->Form3->Chart1->staircase()->points().last().x() - searched) < 0.01);
     // Kasuj returns the history chart to its generations.
     history->Button3->click();
     QCOMPARE(x_title(history->Chart1), QStringLiteral("Generowanie"));

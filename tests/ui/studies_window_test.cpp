@@ -8,13 +8,19 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolTip>
@@ -22,6 +28,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <set>
 #include <tuple>
@@ -40,9 +47,11 @@
 #include "study/runner.h"
 #include "study/store.h"
 #include "ui/dialogs.h"
+#include "ui/history_window.h"
 #include "tests/ui/test_program.h"
 #include "ui/main_window.h"
 #include "ui/program_windows.h"
+#include "ui/report_plot/report_plot.h"
 #include "ui/studies_window.h"
 #include "ui/widget_factories.h"
 
@@ -126,6 +135,9 @@ private slots:
     void replayedTaskEndsWithTheStoredResult_data();
     void replayedTaskEndsWithTheStoredResult();
     void replayedSolverTaskEndsWithTheStoredResult();
+    void everyStoredRowReplaysOverAWindowSetOtherwise();
+    void sortedTasksReplayTheRowShownAndTheWindowFitsTheScreen();
+    void reportPlotsOnWhiteAcrossDecadesAndAsPdf();
     void unreadableStoresGiveTheirMessageAndChangeNothing();
     void replayFindsTheNetworkBesideAMovedStoreAndRefusesAChangedOne();
 
@@ -425,6 +437,172 @@ evaluations = 3000
     form->Rozwiazanie_najlepszeClick();
     QCOMPARE(form->read_controls().solve_evaluations, std::optional<std::int64_t>());
     QCOMPARE(form->read_controls().tabu_threads, 0u);
+}
+
+// Every method and mode, both seed policies: each stored row replayed after the
+// window was set otherwise in everything (the other selection mode, the other seed
+// policy and value, other items in every list, a run made before) ends with the
+// row's best layout, its generation or step, its evaluations and its cost.
+void StudiesWindowTest::everyStoredRowReplaysOverAWindowSetOtherwise()
+{
+    const char* plan_text = R"(
+name = "every"
+seed = 9
+[[network]]
+size = 6
+seed = 3
+[[method]]
+method = "ga"
+iterations = 12
+population = 20
+mode = ["standard", "elite"]
+elite_percent = 3
+elite_size = 4
+seed = ["fixed", "continue"]
+[[method]]
+method = "tabu"
+iterations = 10
+operator = ["single", "pair"]
+neighbourhood = ["whole", "set"]
+initial_set = 6
+tabu_interval = 4
+[[method]]
+method = "solve"
+evaluations = 2000
+)";
+    QTemporaryDir study_folder;
+    const std::filesystem::path folder = study_folder.path().toStdString();
+    study::Plan plan = study::parse_plan(plan_text, folder);
+    study::resolve_networks(plan, folder / "networks");
+    study::Store store(folder / "s.sqlite");
+    const std::int64_t id = store.begin_study({"every", plan_text, "test", "0", "here", "2026-01-01T00:00:00Z"});
+    study::RunnerOptions options;
+    options.scratch = folder / "scratch";
+    const study::RunnerSummary summary = study::run_tasks(store, id, study::plan_tasks(plan), cli::run_study_task, options);
+    QVERIFY2(summary.failures.empty(), summary.failures.empty() ? "" : summary.failures.front().c_str());
+    const std::vector<study::StoredRun> runs = store.runs(true);
+    QCOMPARE(runs.size(), std::size_t(9));
+
+    Program program(',');
+    TForm1* form = program.form();
+    auto* seed_value = program.find<QLineEdit>("Edit6");
+    QVERIFY(seed_value);
+    for (const study::StoredRun& stored : runs) {
+        const QString row = QString::fromStdString(stored.task.setting_key);
+        // The window set otherwise: the other mode, the other seed policy, a seed typed,
+        // every list on another item.
+        form->Algorytm_genClick();
+        form->Button4Click();
+        auto* seed_policy = program.find<QComboBox>("ComboBox8");
+        seed_policy->setCurrentIndex(row.contains(QStringLiteral("continue")) ? 1 : 0);
+        for (const char* name : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6",
+                                 "ComboBox7"})
+            program.find<QComboBox>(name)->setCurrentIndex(0);
+        seed_value->setText(QStringLiteral("77"));
+        QTest::keyClick(seed_value, Qt::Key_7);
+        program.find<QRadioButton>("RadioButton2")->setChecked(true);
+        program.dialogs->shown.clear();
+
+        QVERIFY2(form->replay_study_task(stored.task, folder / "s.sqlite"), qPrintable(row));
+        QCOMPARE(seed_value->text(), QString::number(stored.task.seed));
+        QSignalSpy finished(form, &TForm1::run_finished);
+        form->Uruchom1Click();
+        QVERIFY2(form->running(), qPrintable(row + QLatin1Char(' ') + program.dialogs->shown.join(QLatin1Char('\n'))));
+        QVERIFY(finished.wait(60000) || finished.count() == 1);
+        QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join(QLatin1Char('\n'))));
+        const eksperyment& record = program.session.history.back();
+        QVERIFY2(record.best_layout == stored.result.best_layout, qPrintable(row));
+        if (!row.contains(QStringLiteral("solve")))
+            QVERIFY2(record.best_generation == std::to_string(stored.result.best_generation), qPrintable(row));
+        QVERIFY2(program.session.evaluation_count.load() == stored.result.evaluations, qPrintable(row));
+        std::vector<std::int32_t> layout;
+        for (const char c : record.best_layout)
+            layout.push_back(c - '0');
+        std::atomic<std::int64_t> count{0};
+        CostFunction cost(count, CostModel::rcplan);
+        QCOMPARE(cost.layout_cost(program.session.network, layout), stored.result.best_cost);
+        // The record's origin names the task's seed, its policy and its network.
+        const RunOrigin& origin = program.windows->Form5->shown_origins().back();
+        QCOMPARE(origin.seed, std::to_string(stored.task.seed));
+        QCOMPARE(origin.seed_policy, std::string(row.contains(QStringLiteral("seed=continue")) ? "continue" : "fixed"));
+        QCOMPARE(origin.network_source, std::string("file"));
+        QCOMPARE(origin.network_file, std::filesystem::path(stored.task.network_file).filename().string());
+        QCOMPARE(origin.network_hash, stored.task.network_hash);
+    }
+    QCOMPARE(program.windows->Form5->shown_origins().size(), runs.size());
+}
+
+// A click on a heading sorts the tasks (numbers by value); the row shown is the task
+// replayed. The window is no higher than the screen leaves.
+void StudiesWindowTest::sortedTasksReplayTheRowShownAndTheWindowFitsTheScreen()
+{
+    StudiesProgram program;
+    StudiesWindow* window = program.open(store_file_);
+    QVERIFY(window->height() <= QGuiApplication::primaryScreen()->availableGeometry().height());
+    auto* tasks = window->findChild<QTableWidget*>(QStringLiteral("tasks"));
+    tasks->sortItems(4, Qt::DescendingOrder);  // the best cost, highest first
+    double previous = HUGE_VAL;
+    for (int row = 0; row < tasks->rowCount(); ++row) {
+        const double cost = tasks->item(row, 4)->text().toDouble();
+        QVERIFY(cost <= previous);
+        previous = cost;
+    }
+    const auto highest = std::max_element(runs_.begin(), runs_.end(), [](const auto& a, const auto& b) {
+        return a.result.best_cost < b.result.best_cost;
+    });
+    const study::Task* replayed = nullptr;
+    window->replay = [&](const study::Task& task, const std::filesystem::path&) { replayed = &task; };
+    tasks->selectRow(0);
+    window->findChild<QPushButton*>(QStringLiteral("replay"))->click();
+    QVERIFY(replayed);
+    const auto run = std::find_if(runs_.begin(), runs_.end(), [&](const study::StoredRun& stored) {
+        return stored.task.seed == replayed->seed && stored.task.setting_key == replayed->setting_key &&
+               stored.task.network_name == replayed->network_name;
+    });
+    QVERIFY(run != runs_.end());
+    QCOMPARE(run->result.best_cost, highest->result.best_cost);
+    QCOMPARE(QString::fromStdString(replayed->network_name), tasks->item(0, 0)->text());
+    QCOMPARE(QString::fromStdString(replayed->setting_key), tasks->item(0, 1)->text());
+    QCOMPARE(QString::number(replayed->seed), tasks->item(0, 3)->text());
+}
+
+// The report's plots: a white ground, evaluations on a logarithmic axis when the
+// grid spans decades (a linear one from zero otherwise), and PDF files beside the
+// SVG and PNG ones.
+void StudiesWindowTest::reportPlotsOnWhiteAcrossDecadesAndAsPdf()
+{
+    const auto plot_with = [](QJsonArray grid) {
+        QJsonObject setting{{QStringLiteral("label"), QStringLiteral("method=ga")},
+                            {QStringLiteral("box"), QJsonArray{1, 2, 3, 4, 5}},
+                            {QStringLiteral("mean_best"), QJsonArray{5, 4, 3, 2, 1}},
+                            {QStringLiteral("lower_quartile"), QJsonArray{5, 4, 3, 2, 1}},
+                            {QStringLiteral("upper_quartile"), QJsonArray{6, 5, 4, 3, 2}},
+                            {QStringLiteral("reached_target"), QJsonArray{0, 0, 0.5, 1, 1}}};
+        return QJsonObject{{QStringLiteral("network"), QStringLiteral("n")},
+                           {QStringLiteral("evaluations"), grid},
+                           {QStringLiteral("settings"), QJsonArray{setting}}};
+    };
+    const QJsonObject decades = plot_with(QJsonArray{5, 50, 500, 5000, 50000});
+    const QJsonObject linear = plot_with(QJsonArray{10, 20, 30, 40, 50});
+    for (QChart* (*make)(const QJsonObject&) : {&best_so_far_chart, &run_length_chart}) {
+        std::unique_ptr<QChart> across(make(decades));
+        QCOMPARE(across->axes(Qt::Horizontal).front()->type(), QAbstractAxis::AxisTypeLogValue);
+        QCOMPARE(across->backgroundBrush().color(), QColor(Qt::white));
+        QCOMPARE(across->plotAreaBackgroundBrush().color(), QColor(Qt::white));
+        std::unique_ptr<QChart> plain(make(linear));
+        QCOMPARE(plain->axes(Qt::Horizontal).front()->type(), QAbstractAxis::AxisTypeValue);
+    }
+    QTemporaryDir folder;
+    const QStringList written = draw_report_plots(QJsonArray{decades}, folder.path());
+    QCOMPARE(written.size(), 9);
+    for (const QString& file : written) {
+        QVERIFY2(QFileInfo(file).size() > 0, qPrintable(file));
+        if (file.endsWith(QStringLiteral(".pdf"))) {
+            QFile pdf(file);
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            QVERIFY(pdf.read(5) == "%PDF-");
+        }
+    }
 }
 
 void StudiesWindowTest::unreadableStoresGiveTheirMessageAndChangeNothing()

@@ -35,6 +35,8 @@ class Program {
 public:
     explicit Program(char decimal_separator = '.') { start(decimal_separator); }
     // The program in `language`: its translations installed before its windows are made.
+    // The program with a trace of its own limits.
+    explicit Program(TraceStore::Limits trace_limits) { start('.', trace_limits); }
     explicit Program(Language language, char decimal_separator = '.')
         : translators_(install_translations(*QCoreApplication::instance(), language))
     {
@@ -159,12 +161,12 @@ public:
     }
 
 private:
-    void start(char decimal_separator)
+    void start(char decimal_separator, TraceStore::Limits trace_limits = {})
     {
         std::filesystem::current_path(folder.path().toStdString());
         session.start_directory = folder.path().toStdString();
         session.decimal_separator = decimal_separator;
-        trace = std::make_unique<TraceStore>(TraceStore::Limits{}, session.start_directory);
+        trace = std::make_unique<TraceStore>(trace_limits, session.start_directory);
         windows = std::make_unique<ProgramWindows>(session, *trace);
         auto recording = std::make_unique<RecordingDialogs>();
         dialogs = recording.get();

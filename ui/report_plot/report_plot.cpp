@@ -11,7 +11,9 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QLinearGradient>
+#include <QLogValueAxis>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <QValueAxis>
@@ -35,27 +37,27 @@ QColor setting_colour(int k)
     return colours[k % 8];
 }
 
-// The cost chart's looks: a gradient panel, a silver back wall, a bold blue title.
+// Plots for a paper: a plain white panel and plot area, a black title, a legend
+// with a thin frame.
 QChart* new_chart(const QString& title)
 {
     auto* chart = new QChart();
     chart->setMargins(QMargins(8, 8, 8, 8));
     chart->setBackgroundRoundness(0);
-    QLinearGradient gradient(0, 0, 1, 0);
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    gradient.setColorAt(0, QColor(0, 128, 255));
-    gradient.setColorAt(1, QColor(255, 255, 255));
-    chart->setBackgroundBrush(gradient);
+    chart->setBackgroundBrush(Qt::white);
     chart->setBackgroundPen(Qt::NoPen);
-    chart->setPlotAreaBackgroundBrush(QColor(192, 192, 192));
+    chart->setPlotAreaBackgroundBrush(Qt::white);
     chart->setPlotAreaBackgroundVisible(true);
-    chart->setTitleFont(QFont(QStringLiteral("Verdana"), 11, QFont::Bold));
-    chart->setTitleBrush(QColor(0, 0, 255));
+    chart->setTitleFont(QFont(QStringLiteral("DejaVu Sans"), 11, QFont::Bold));
+    chart->setTitleBrush(Qt::black);
     chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     chart->legend()->setBackgroundVisible(true);
-    chart->legend()->setBrush(QColor(255, 255, 255, 200));
+    chart->legend()->setBrush(Qt::white);
+    chart->legend()->setPen(QPen(QColor(160, 160, 160)));
+    // A label cut to the legend's room is whole in its tooltip.
+    chart->legend()->setShowToolTips(true);
     return chart;
 }
 
@@ -87,7 +89,35 @@ QValueAxis* value_axis(const QString& title, double low, double high, const char
     axis->setLabelsFont(font);
     font.setBold(true);
     axis->setTitleFont(font);
-    axis->setGridLineColor(QColor(150, 150, 150));
+    axis->setGridLineColor(QColor(220, 220, 220));
+    return axis;
+}
+
+// The evaluations on a logarithmic axis when the grid spans decades (the report
+// makes it geometric then), else from zero.
+QAbstractAxis* evaluation_axis(const QJsonArray& grid)
+{
+    const double first = grid.isEmpty() ? 0 : grid.first().toDouble();
+    const double most = grid.isEmpty() ? 1 : grid.last().toDouble();
+    // A geometric grid: the same ratio from each point to the next.
+    const bool geometric = grid.size() >= 3 && first > 0 && most >= 100 * first && [&grid] {
+        const double ratio = grid[1].toDouble() / grid[0].toDouble();
+        return std::abs(grid[2].toDouble() / grid[1].toDouble() - ratio) < 0.05 * ratio;
+    }();
+    if (!geometric)
+        return value_axis(QStringLiteral("evaluations"), 0, most, "%.0f", true);
+    auto* axis = new QLogValueAxis();
+    axis->setTitleText(QStringLiteral("evaluations (logarithmic)"));
+    axis->setBase(10);
+    axis->setRange(first, most);
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->setMinorTickCount(8);
+    QFont font(QStringLiteral("DejaVu Sans"), 9);
+    axis->setLabelsFont(font);
+    font.setBold(true);
+    axis->setTitleFont(font);
+    axis->setGridLineColor(QColor(220, 220, 220));
+    axis->setMinorGridLineColor(QColor(240, 240, 240));
     return axis;
 }
 
@@ -118,6 +148,24 @@ void save_chart(QChart* chart, const QString& base, QStringList& written)
     if (!QFileInfo(svg).exists())
         throw std::runtime_error("cannot write file '" + svg.toStdString() + "'");
     written << svg;
+
+    // The same drawing as PDF, a page of the picture's size in points.
+    const QString pdf = base + QStringLiteral(".pdf");
+    {
+        QPdfWriter writer(pdf);
+        writer.setTitle(chart->title());
+        writer.setCreator(QStringLiteral("rcplan"));
+        writer.setResolution(72);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setPageSize(QPageSize(QSizeF(plot_width, plot_height), QPageSize::Point));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw std::runtime_error("cannot write file '" + pdf.toStdString() + "'");
+        view.render(&painter, QRectF(0, 0, plot_width, plot_height), QRect(0, 0, plot_width, plot_height));
+    }
+    if (!QFileInfo(pdf).exists() || QFileInfo(pdf).size() == 0)
+        throw std::runtime_error("cannot write file '" + pdf.toStdString() + "'");
+    written << pdf;
 }
 
 QString file_stem(QString network)
@@ -165,14 +213,21 @@ QChart* final_costs_chart(const QJsonObject& plot)
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     chart->legend()->setVisible(false);
-    // The legend of a box plot names boxes, not settings: the settings are listed in
-    // the title's second line instead.
-    QString names;
-    for (int k = 0; k < settings.size(); ++k)
-        names += QStringLiteral("%1: %2   ").arg(k + 1).arg(settings[k].toObject()[QStringLiteral("label")].toString());
+    // The legend of a box plot names boxes, not settings: the settings are listed
+    // under the title instead, each whole, as many to a line as fit.
+    QStringList lines{QString()};
+    for (int k = 0; k < settings.size(); ++k) {
+        const QString name =
+            QStringLiteral("%1: %2").arg(k + 1).arg(settings[k].toObject()[QStringLiteral("label")].toString());
+        if (!lines.back().isEmpty() && lines.back().size() + 3 + name.size() > 110)
+            lines << QString();
+        lines.back() += (lines.back().isEmpty() ? QString() : QStringLiteral("   ")) + name;
+    }
+    for (QString& line : lines)
+        line = line.toHtmlEscaped();
     chart->setTitle(chart->title() + QStringLiteral("<br><span style=\"font-size:9pt; font-weight:normal; "
                                                     "color:black\">") +
-                    names.toHtmlEscaped() + QStringLiteral("</span>"));
+                    lines.join(QStringLiteral("<br>")) + QStringLiteral("</span>"));
     return chart;
 }
 
@@ -185,6 +240,8 @@ QChart* curve_chart(const QJsonObject& plot, bool run_length)
     const QString network = plot[QStringLiteral("network")].toString();
     QChart* chart = new_chart(run_length ? network + QStringLiteral(": runs that reached the target")
                                          : network + QStringLiteral(": mean best-so-far cost, quartile band"));
+    // One setting a line beside the plot, so that each name is read whole.
+    chart->legend()->setAlignment(Qt::AlignRight);
     double low = HUGE_VAL;
     double high = -HUGE_VAL;
     std::vector<QAbstractSeries*> all;
@@ -238,8 +295,7 @@ QChart* curve_chart(const QJsonObject& plot, bool run_length)
         for (QLegendMarker* marker : chart->legend()->markers(band))
             marker->setVisible(false);
     }
-    const double most = grid.isEmpty() ? 1 : grid.last().toDouble();
-    QValueAxis* x = value_axis(QStringLiteral("evaluations"), 0, most, "%.0f", true);
+    QAbstractAxis* x = evaluation_axis(grid);
     QValueAxis* y = run_length ? value_axis(QStringLiteral("fraction of runs at the target"), 0, 1, "%.1f", true)
                                : value_axis(QStringLiteral("best cost so far"), low, high, "%.6g");
     chart->addAxis(x, Qt::AlignBottom);

@@ -9,17 +9,18 @@ class QChart;
 
 namespace rcplan {
 
-// The three plots of one network of a report's plot data, each a new chart with the
-// cost chart's looks that the caller owns (or hands to a view): box plots of the
+// The three plots of one network of a report's plot data, each a new chart on a
+// plain white ground that the caller owns (or hands to a view): box plots of the
 // final costs per setting, the mean best-so-far cost against evaluations with its
-// quartile band, and the fraction of runs at the target against evaluations.
+// quartile band, and the fraction of runs at the target against evaluations (on a
+// logarithmic axis when the grid spans decades).
 QChart* final_costs_chart(const QJsonObject& plot);
 QChart* best_so_far_chart(const QJsonObject& plot);
 QChart* run_length_chart(const QJsonObject& plot);
 
 // Draws the three plots of every network of a report's plot data (see
 // study/report.h, plot_data) into `folder`: NETWORK-final-costs, NETWORK-best-so-far
-// and NETWORK-run-length, each as .svg and .png. Returns the files written; throws
+// and NETWORK-run-length, each as .svg, .png and .pdf. Returns the files written; throws
 // std::runtime_error when a file cannot be written.
 QStringList draw_report_plots(const QJsonArray& plots, const QString& folder);
 

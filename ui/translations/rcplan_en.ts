@@ -125,6 +125,18 @@
         <source>Nie można zapisać pliku %1</source>
         <translation>Cannot save file %1</translation>
     </message>
+    <message>
+        <source>Rozmiar obrazu</source>
+        <translation>Picture size</translation>
+    </message>
+    <message>
+        <source>Szerokość:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>Wysokość:</source>
+        <translation>Height:</translation>
+    </message>
 </context>
 <context>
     <name>rcplan::CostChart</name>
@@ -175,6 +187,10 @@
     <message>
         <source>najlepszy</source>
         <translation>best</translation>
+    </message>
+    <message>
+        <source>Zapisz wykres w wybranym rozmiarze...</source>
+        <translation>Save chart at a chosen size...</translation>
     </message>
 </context>
 <context>
@@ -422,6 +438,10 @@ The solver runs without a map as well.</translation>
         <source>Pomoc - </source>
         <translation>Help - </translation>
     </message>
+    <message>
+        <source>help/pomoc.html</source>
+        <translation>help/help_en.html</translation>
+    </message>
 </context>
 <context>
     <name>rcplan::LayoutSurface</name>
@@ -464,6 +484,18 @@ The solver runs without a map as well.</translation>
     <message>
         <source>Cała sieć (Home)</source>
         <translation>Whole network (Home)</translation>
+    </message>
+    <message>
+        <source>Rysunek SVG (*.svg)</source>
+        <translation>SVG drawing (*.svg)</translation>
+    </message>
+    <message>
+        <source>Zapisz obraz jako SVG...</source>
+        <translation>Save picture as SVG...</translation>
+    </message>
+    <message>
+        <source>Zapisz obraz w wybranym rozmiarze...</source>
+        <translation>Save picture at a chosen size...</translation>
     </message>
 </context>
 <context>
@@ -852,6 +884,10 @@ The solver runs without a map as well.</translation>
     <message>
         <source>Otwiera magazyn badań: plik SQLite zapisany przez rcplan study run</source>
         <translation>Opens a study store: an SQLite file written by rcplan study run</translation>
+    </message>
+    <message>
+        <source>brak różnicy</source>
+        <translation>no difference</translation>
     </message>
 </context>
 <context>
@@ -1272,12 +1308,80 @@ Looked in:
         <source>Otwiera historię eksperymentów: ustawienia, wynik i wykres każdego przebiegu</source>
         <translation>Opens the experiment history: the settings, result and chart of every run</translation>
     </message>
+    <message>
+        <source>Przywróć ustawienia domyślne</source>
+        <translation>Restore default settings</translation>
+    </message>
+    <message>
+        <source>Czyści pola i listy, wybiera algorytm genetyczny i stawia okna na ich miejscach początkowych; program zapomina zapamiętane ustawienia</source>
+        <translation>Empties the fields and lists, chooses the genetic algorithm and puts the windows back in their starting places; the program forgets the settings it remembered</translation>
+    </message>
+    <message>
+        <source>Ziarno generatora: liczba całkowita od 0 do 4294967295. Następny przebieg zaczyna od niego; „z ziarnem” zaczyna od niego każdy przebieg</source>
+        <translation>Generator seed: a whole number from 0 to 4294967295. The next run starts from it; &quot;with seed&quot; starts every run from it</translation>
+    </message>
+    <message>
+        <source>Ziarno:</source>
+        <translation>Seed:</translation>
+    </message>
+    <message>
+        <source>Narzędzia</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Metoda:</source>
+        <translation>Method:</translation>
+    </message>
+    <message>
+        <source>Metoda następnego przebiegu, jak w menu „Rozwiązanie”</source>
+        <translation>Method of the next run, as in the &quot;Solution&quot; menu</translation>
+    </message>
+    <message>
+        <source>Przywrócono ustawienia domyślne</source>
+        <translation>Default settings restored</translation>
+    </message>
+    <message>
+        <source>Ziarno „%1” nie jest liczbą całkowitą od 0 do 4294967295.</source>
+        <translation>The seed &quot;%1&quot; is not a whole number from 0 to 4294967295.</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <source>Ślad: %1</source>
+        <translation>Trace: %1</translation>
+    </message>
+    <message>
+        <source> (pełny)</source>
+        <translation> (full)</translation>
+    </message>
+    <message>
+        <source>Miejsce zajmowane przez ślad w pliku tymczasowym; po %1 zapis śladu ustaje (opcja --trace-limit)</source>
+        <translation>Room the trace takes in its temporary file; past %1 the trace stops recording (option --trace-limit)</translation>
+    </message>
+    <message>
+        <source>Czas przebiegu: %1 s</source>
+        <translation>Run time: %1 s</translation>
+    </message>
 </context>
 <context>
     <name>rcplan::TForm2</name>
     <message>
         <source>Form2</source>
         <translation>Best layout</translation>
+    </message>
+    <message>
+        <source>Koszt optymalnego ukladu: </source>
+        <translation>Cost of the optimal layout: </translation>
     </message>
 </context>
 <context>
@@ -1540,6 +1644,102 @@ Nie: zostaną tam i pokażą się wśród wcześniejszych uruchomień.</source>
 
 No: they stay there and show among the earlier sessions.</translation>
     </message>
+    <message>
+        <source>Rysuj układ</source>
+        <translation>Draw layout</translation>
+    </message>
+    <message>
+        <source>Rysuje najlepszy układ eksperymentu jako sieć sześciokątów</source>
+        <translation>Draws the experiment&apos;s best layout as a network of hexagons</translation>
+    </message>
+    <message>
+        <source>Algorytm genetyczny</source>
+        <translation>Genetic algorithm</translation>
+    </message>
+    <message>
+        <source>Przeszukiwanie z Tabu</source>
+        <translation>Tabu search</translation>
+    </message>
+    <message>
+        <source>Rozwiązanie najlepsze</source>
+        <translation>Best solution</translation>
+    </message>
+    <message>
+        <source>Z elitą</source>
+        <translation>With elite</translation>
+    </message>
+    <message>
+        <source>Selekcja z elity</source>
+        <translation>Selection from the elite</translation>
+    </message>
+    <message>
+        <source>ruletkowa</source>
+        <translation>roulette</translation>
+    </message>
+    <message>
+        <source>rankingowa</source>
+        <translation>ranking</translation>
+    </message>
+    <message>
+        <source>turniejowa</source>
+        <translation>tournament</translation>
+    </message>
+    <message>
+        <source>calosc</source>
+        <translation>whole</translation>
+    </message>
+    <message>
+        <source>zbior</source>
+        <translation>subset</translation>
+    </message>
+    <message>
+        <source>1 komórka</source>
+        <translation>1 cell</translation>
+    </message>
+    <message>
+        <source>2 komórki</source>
+        <translation>2 cells</translation>
+    </message>
+    <message>
+        <source>% populacji</source>
+        <translation>% of population</translation>
+    </message>
+    <message>
+        <source> chromosomów</source>
+        <translation> chromosomes</translation>
+    </message>
+    <message>
+        <source>Eksperymenty: %1. Przycisk &gt;&gt; pokazuje pierwszy, kolejne następne.</source>
+        <translation>Experiments: %1. The &gt;&gt; button shows the first, further presses the next ones.</translation>
+    </message>
+    <message>
+        <source>Eksperyment nr %1: koszt %2</source>
+        <translation>Experiment %1: cost %2</translation>
+    </message>
+    <message>
+        <source>Ziarno i sieć przebiegu nieznane (zapis starszej wersji programu)</source>
+        <translation>Seed and network of the run unknown (kept by an older version of the program)</translation>
+    </message>
+    <message>
+        <source>z ziarnem</source>
+        <translation>with seed</translation>
+    </message>
+    <message>
+        <source>bez ziarna </source>
+        <translation>no seed</translation>
+    </message>
+    <message>
+        <source>Ziarno generatora na początku przebiegu: %1 (%2)</source>
+        <translation>Generator seed at the run&apos;s start: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Sieć z pliku %1, skrót zawartości %2</source>
+        <translation>Network from the file %1, contents hash %2</translation>
+    </message>
+    <message>
+        <source>Sieć generowana losowo z tego ziarna</source>
+        <translation>Network drawn at random from this seed</translation>
+    </message>
 </context>
 <context>
     <name>rcplan::TForm6</name>
@@ -1558,6 +1758,10 @@ No: they stay there and show among the earlier sessions.</translation>
     <message>
         <source>Zamknij</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>wersja %1</source>
+        <translation>version %1</translation>
     </message>
 </context>
 <context>
