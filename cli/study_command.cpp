@@ -7,9 +7,11 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <thread>
@@ -75,10 +77,59 @@ std::string machine_text()
     return text + ", " + std::to_string(std::thread::hardware_concurrency()) + " cores";
 }
 
+// A plan file is read once: a regular file or a pipe (a plan made on the fly), of
+// at most largest_plan_file_bytes; a device is refused by its kind. A stop signal
+// ends a wait for a pipe's data.
 std::string read_plan_file(const std::string& name)
 {
-    return read_text_file(name);
+    struct stat status {};
+    if (::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode) &&
+        !S_ISDIR(status.st_mode))
+        throw not_regular_file_error(status.st_mode, "cannot read file", name);
+    std::size_t bytes = 0;
+    return read_text_file(
+        name,
+        [&](std::string_view chunk) {
+            bytes += chunk.size();
+            if (bytes > study::largest_plan_file_bytes)
+                throw study::PlanError("plan '" + name + "' is longer than the " +
+                                       std::to_string(study::largest_plan_file_bytes) +
+                                       " bytes a plan may have: it was not read");
+        },
+        pipe_writer_wait, &study_stop);
 }
+
+// A stop signal that came while the study was being prepared.
+struct StoppedBeforeStart {};
+
+#ifndef RCPLAN_WITH_MPI
+// The number of processes an MPI launcher started, from what it tells each of them
+// (Open MPI's mpirun, the PMI of MPICH's and Intel's, Slurm's srun with PMIx); 1
+// when none did.
+long launched_process_count()
+{
+    for (const char* name : {"OMPI_COMM_WORLD_SIZE", "PMI_SIZE", "SLURM_STEP_NUM_TASKS"}) {
+        if (name == std::string_view("SLURM_STEP_NUM_TASKS") && !std::getenv("PMIX_RANK"))
+            continue;  // a step of a job, not necessarily started by an MPI launcher
+        if (const char* text = std::getenv(name)) {
+            char* end = nullptr;
+            const long count = std::strtol(text, &end, 10);
+            if (end != text && *end == '\0' && count > 1)
+                return count;
+        }
+    }
+    return 1;
+}
+
+// This process's rank as the launcher tells it, 0 when it does not.
+long launched_process_rank()
+{
+    for (const char* name : {"OMPI_COMM_WORLD_RANK", "PMI_RANK", "PMIX_RANK"})
+        if (const char* text = std::getenv(name))
+            return std::strtol(text, nullptr, 10);
+    return 0;
+}
+#endif
 
 // The plan of a study given on the command line.
 study::Plan command_line_plan(const StudyOptions& options)
@@ -149,6 +200,8 @@ void check_settings(const std::vector<study::Task>& tasks)
     std::set<std::string> checked;
     try {
         for (const study::Task& task : tasks) {
+            if (study_stop.load())
+                throw StoppedBeforeStart{};
             if (!checked.insert(task.setting_key).second)
                 continue;
             try {
@@ -292,8 +345,24 @@ StudyCommands add_study_commands(CLI::App& app, StudyOptions& options)
     return commands;
 }
 
+namespace {
+
+// Removes what a refused study made (its generated networks and their folder).
+void take_back(const std::vector<std::filesystem::path>& made)
+{
+    std::error_code ignored;
+    for (auto file = made.rbegin(); file != made.rend(); ++file)
+        std::filesystem::remove_all(*file, ignored);
+}
+
+} // namespace
+
 int study_run(const StudyOptions& options)
 {
+    // The stop signals are taken before anything is read or made: a stop while the
+    // plan is read or checked ends the command cleanly too, with nothing left behind.
+    study_stop = false;
+    const StopSignals signals(study_stop);
 #ifdef RCPLAN_WITH_MPI
     // Under mpirun every process runs this: rank 0 owns the store, the others run tasks.
     std::optional<study::mpi::MpiSession> mpi;
@@ -301,9 +370,18 @@ int study_run(const StudyOptions& options)
         mpi.emplace();
     const bool worker = mpi && !mpi->owner();
 #else
+    // Each process an MPI launcher starts would run the whole study on its own.
+    if (const long processes = launched_process_count(); processes > 1) {
+        if (launched_process_rank() == 0)
+            print_error("this rcplan was built without MPI, and an MPI launcher started " + std::to_string(processes) +
+                        " of it: each would run the whole study; run it as one process (with --jobs), or use an "
+                        "rcplan built with MPI");
+        return exit_message;
+    }
     const bool worker = false;
 #endif
     std::optional<std::filesystem::path> scratch;
+    std::vector<std::filesystem::path> made;  // taken back when the study is refused
     try {
         study::Plan plan;
         std::optional<study::Store> store;
@@ -313,17 +391,31 @@ int study_run(const StudyOptions& options)
             if (!options.plan_file.empty()) {
                 if (!options.networks.empty() || !options.random_networks.empty() || !options.setting_lists.empty())
                     throw study::PlanError("give a plan file or the grid's options, not both");
-                plan = study::parse_plan(read_plan_file(options.plan_file),
-                                         std::filesystem::path(options.plan_file).parent_path());
+                const std::string text = read_plan_file(options.plan_file);
+                if (study_stop.load())
+                    throw StoppedBeforeStart{};
+                plan = study::parse_plan(text, std::filesystem::path(options.plan_file).parent_path());
             } else {
                 plan = command_line_plan(options);
             }
-            study::resolve_networks(plan, std::filesystem::path(options.store_file + "-networks"));
-            tasks = study::plan_tasks(plan);
+            if (study_stop.load())
+                throw StoppedBeforeStart{};
+            // A store that is there is looked at, read-only, before anything is made
+            // beside it: another program's file is refused as it is.
+            std::error_code error;
+            if (std::filesystem::exists(options.store_file, error))
+                study::Store(options.store_file, false);
+            made = study::resolve_networks(plan, std::filesystem::path(options.store_file + "-networks"));
+            tasks = study::plan_tasks(plan, plan.notes);
             check_settings(tasks);
+            if (study_stop.load())
+                throw StoppedBeforeStart{};
             store.emplace(options.store_file);
             study_id = store->begin_study({plan.name, plan.text, options.command_line, RCPLAN_VERSION,
                                            machine_text(), utc_now()});
+            made.clear();  // the study has begun: what it made is kept with its store
+            for (const std::string& note : plan.notes)
+                print_error("note: " + note);
         }
 
         scratch = scratch_folder();
@@ -340,23 +432,18 @@ int study_run(const StudyOptions& options)
             };
         }
         study::RunnerSummary summary;
-        int stop_signal = 0;
-        {
-            study_stop = false;
-            const StopSignals signals(study_stop);
 #ifdef RCPLAN_WITH_MPI
-            if (mpi)
-                summary = study::mpi::run_tasks_over_mpi(*mpi, store ? &*store : nullptr, study_id, tasks,
-                                                         run_study_task, runner);
-            else
+        if (mpi)
+            summary = study::mpi::run_tasks_over_mpi(*mpi, store ? &*store : nullptr, study_id, tasks,
+                                                     run_study_task, runner);
+        else
 #endif
-                summary = study::run_tasks(*store, study_id, tasks, run_study_task, runner);
-            stop_signal = signals.received();
-        }
+            summary = study::run_tasks(*store, study_id, tasks, run_study_task, runner);
+        const int stop_signal = signals.received();
         std::error_code ignored;
         std::filesystem::remove_all(*scratch, ignored);
         if (worker)
-            return exit_success;
+            return exit_success;  // rank 0 reports the study, a stop included
         if (bar)
             bar->finish();
         for (const std::string& failure : summary.failures)
@@ -366,17 +453,35 @@ int study_run(const StudyOptions& options)
                      summary.stopped ? "; stopped: run the same command again to go on" : "");
         if (stop_signal)
             return 128 + stop_signal;
-        return summary.failures.empty() ? exit_success : exit_message;
+        return summary.failures.empty() && !summary.stopped ? exit_success : exit_message;
+    } catch (const StoppedBeforeStart&) {
+        take_back(made);
+        print_error("stopped before the study began: nothing was run");
+#ifdef RCPLAN_WITH_MPI
+        if (mpi)
+            mpi->abort_job(128 + signals.received());  // the workers would wait for tasks for ever
+#endif
+        return 128 + signals.received();
     } catch (const std::exception& error) {
-        print_error(error.what());
+        const bool stopped = signals.received() != 0 && dynamic_cast<const std::system_error*>(&error) &&
+                             static_cast<const std::system_error&>(error).code().value() == EINTR;
+        if (stopped) {
+            print_error("stopped before the study began: nothing was run");
+        } else if (dynamic_cast<const std::bad_alloc*>(&error)) {
+            print_error(out_of_memory_command_message);
+        } else {
+            print_error(error.what());
+        }
+        take_back(made);
         std::error_code ignored;
         if (scratch)
             std::filesystem::remove_all(*scratch, ignored);
+        const int status = stopped ? 128 + signals.received() : exit_message;
 #ifdef RCPLAN_WITH_MPI
         if (mpi)
-            mpi->abort_job(exit_message);  // the workers would wait for tasks for ever
+            mpi->abort_job(status);  // the workers would wait for tasks for ever
 #endif
-        return exit_message;
+        return status;
     }
 }
 
@@ -422,6 +527,9 @@ int study_report(const StudyOptions& options)
             return exit_message;
         }
         return status;
+    } catch (const std::bad_alloc&) {
+        print_error(out_of_memory_command_message);
+        return exit_message;
     } catch (const std::exception& error) {
         print_error(error.what());
         return exit_message;
@@ -439,6 +547,9 @@ int study_export(const StudyOptions& options)
             return exit_message;
         }
         return exit_success;
+    } catch (const std::bad_alloc&) {
+        print_error(out_of_memory_command_message);
+        return exit_message;
     } catch (const std::exception& error) {
         print_error(error.what());
         return exit_message;
@@ -451,18 +562,35 @@ namespace rcplan::cli {
 
 int study_merge(const StudyOptions& options)
 {
+    std::error_code error;
+    const bool target_existed = std::filesystem::exists(options.merge_target, error);
+    std::optional<study::Store> target;
     try {
-        study::Store target(options.merge_target);
+        // Every source is opened, read-only, before the target is made or written.
+        std::vector<std::unique_ptr<study::Store>> sources;
         for (const std::string& name : options.merge_sources) {
-            const study::Store source(name, false);
-            if (std::filesystem::equivalent(name, options.merge_target))
+            sources.push_back(std::make_unique<study::Store>(name, false));
+            if (target_existed && std::filesystem::equivalent(name, options.merge_target, error))
                 throw study::StoreError("store '" + name + "' is the one merged into");
-            const std::size_t added = target.merge_from(source);
-            std::fprintf(stderr, "%s: %zu tasks added\n", name.c_str(), added);
         }
+        target.emplace(options.merge_target);
+        std::vector<const study::Store*> from;
+        for (const auto& source : sources)
+            from.push_back(source.get());
+        const std::vector<std::size_t> added = target->merge_from(from);
+        for (std::size_t k = 0; k < sources.size(); ++k)
+            std::fprintf(stderr, "%s: %zu tasks added\n", options.merge_sources[k].c_str(), added[k]);
         return exit_success;
-    } catch (const std::exception& error) {
-        print_error(error.what());
+    } catch (const std::exception& failure) {
+        print_error(dynamic_cast<const std::bad_alloc*>(&failure) ? std::string(out_of_memory_command_message)
+                                                                   : std::string(failure.what()));
+        // A refused merge leaves no store of its own behind.
+        if (target && !target_existed) {
+            const std::filesystem::path file = target->file();
+            target.reset();
+            for (const char* suffix : {"", "-wal", "-shm"})
+                std::filesystem::remove(file.string() + suffix, error);
+        }
         return exit_message;
     }
 }

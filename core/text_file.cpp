@@ -158,7 +158,7 @@ std::system_error not_regular_file_error(unsigned mode, std::string_view action,
 }
 
 std::string read_text_file(const std::filesystem::path& path, const std::function<void(std::string_view)>& on_chunk,
-                           std::chrono::milliseconds writer_wait)
+                           std::chrono::milliseconds writer_wait, const std::atomic<bool>* stop)
 {
     // Without O_NONBLOCK, opening a named pipe waits for a writer, and no signal
     // the program handles would end that wait.
@@ -206,9 +206,12 @@ std::string read_text_file(const std::filesystem::path& path, const std::functio
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN) {
-            // A writer is there but has written nothing yet.
+            // A writer is there but has written nothing yet; with a stop flag the
+            // wait looks at it ten times a second.
             waited_for_writer = true;
-            wait_readable(file.get(), -1);
+            if (stop && stop->load())
+                throw_file_error(EINTR, "cannot read file", path);
+            wait_readable(file.get(), stop ? 100 : -1);
             continue;
         }
         throw_file_error(errno, "cannot read file", path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -32,12 +33,15 @@ inline constexpr std::chrono::seconds pipe_writer_wait{5};
 
 // Reads a whole file. A named pipe or device is read without ever blocking in
 // open(): a pipe that no writer opens within `writer_wait` is refused, and
-// later waits for data end on the signals that end the program. `on_chunk`, when
-// given, sees every piece as it is read and may throw to stop a read that grows
-// too large. Throws file_error("cannot open file" / "cannot read file").
+// later waits for data end on the signals that end the program, or when `stop`
+// is given (a flag a stop signal sets), as soon as it is set: the read then
+// throws file_error(EINTR, "cannot read file"). `on_chunk`, when given, sees
+// every piece as it is read and may throw to stop a read that grows too large.
+// Throws file_error("cannot open file" / "cannot read file").
 std::string read_text_file(const std::filesystem::path& path,
                            const std::function<void(std::string_view)>& on_chunk = {},
-                           std::chrono::milliseconds writer_wait = pipe_writer_wait);
+                           std::chrono::milliseconds writer_wait = pipe_writer_wait,
+                           const std::atomic<bool>* stop = nullptr);
 
 // Replaces a file whole: the text goes to a temporary file in the same folder,
 // which is renamed over the old file once it is completely written and closed, so

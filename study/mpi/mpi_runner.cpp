@@ -142,6 +142,8 @@ RunnerSummary own(Store& store, std::int64_t study_id, const std::vector<Task>& 
             const nlohmann::json json = nlohmann::json::parse(message);
             const Task& task = tasks[static_cast<std::size_t>(json.at("index").get<std::int64_t>())];
             const std::string failure = json.at("failure").get<std::string>();
+            if (json.value("halt", false))
+                stop_seen = true;
             if (!failure.empty()) {
                 summary.failures.push_back(task.network_name + ", " + task.setting_key + ", repetition " +
                                            std::to_string(task.repetition) + ": " + failure);
@@ -219,8 +221,11 @@ void work(const TaskExecutor& execute, const RunnerOptions& options)
                 }
                 std::error_code ignored;
                 std::filesystem::remove_all(workdir, ignored);
+                nlohmann::json message = result_json(index, result, failure);
+                // A worker told to stop stops the study: the owner hands out no more tasks.
+                message["halt"] = stop.load();
                 lock.lock();
-                finished.push_back(result_json(index, result, failure).dump());
+                finished.push_back(message.dump());
                 result_ready.notify_one();
             }
         });
