@@ -184,7 +184,8 @@ void Store::open_for_reading()
         // holds every task: it is read as a file nothing changes.
         std::error_code error;
         const std::filesystem::path log = file_.string() + "-wal";
-        if (exception.getErrorCode() != SQLITE_CANTOPEN || std::filesystem::exists(log, error))
+        const int code = exception.getErrorCode();
+        if ((code != SQLITE_CANTOPEN && code != SQLITE_READONLY) || std::filesystem::exists(log, error))
             throw;
         database_ = std::make_unique<SQLite::Database>(immutable_uri(file_), SQLite::OPEN_READONLY | SQLite::OPEN_URI);
     }
