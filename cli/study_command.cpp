@@ -382,6 +382,7 @@ int study_run(const StudyOptions& options)
 #endif
     std::optional<std::filesystem::path> scratch;
     std::vector<std::filesystem::path> made;  // taken back when the study is refused
+    bool began = false;                       // the tasks were handed out
     try {
         study::Plan plan;
         std::optional<study::Store> store;
@@ -432,6 +433,7 @@ int study_run(const StudyOptions& options)
             };
         }
         study::RunnerSummary summary;
+        began = true;
 #ifdef RCPLAN_WITH_MPI
         if (mpi)
             summary = study::mpi::run_tasks_over_mpi(*mpi, store ? &*store : nullptr, study_id, tasks,
@@ -459,7 +461,7 @@ int study_run(const StudyOptions& options)
         print_error("stopped before the study began: nothing was run");
 #ifdef RCPLAN_WITH_MPI
         if (mpi)
-            mpi->abort_job(128 + signals.received());  // the workers would wait for tasks for ever
+            study::mpi::release_workers(*mpi);  // they wait for the tasks
 #endif
         return 128 + signals.received();
     } catch (const std::exception& error) {
@@ -478,8 +480,13 @@ int study_run(const StudyOptions& options)
             std::filesystem::remove_all(*scratch, ignored);
         const int status = stopped ? 128 + signals.received() : exit_message;
 #ifdef RCPLAN_WITH_MPI
-        if (mpi)
-            mpi->abort_job(status);  // the workers would wait for tasks for ever
+        // Before the study began, the workers wait for its tasks and are let go
+        // (once it began, the owner ends only when every worker has no task left);
+        // a worker that cannot go on ends the job.
+        if (mpi && mpi->owner() && !began)
+            study::mpi::release_workers(*mpi);
+        else if (mpi && !mpi->owner())
+            mpi->abort_job(status);
 #endif
         return status;
     }

@@ -180,8 +180,11 @@ void work(const TaskExecutor& execute, const RunnerOptions& options)
 {
     MPI_Status status{};
     MPI_Probe(0, tag_tasks, MPI_COMM_WORLD, &status);
+    const std::string list = receive_text(status);
+    if (list.empty())
+        return;  // the study did not begin
     std::vector<Task> tasks;
-    for (const nlohmann::json& json : nlohmann::json::parse(receive_text(status)))
+    for (const nlohmann::json& json : nlohmann::json::parse(list))
         tasks.push_back(task_from(json));
 
     std::atomic<bool> local_stop{false};
@@ -288,6 +291,12 @@ void MpiSession::abort_job(int status) const
 {
     MPI_Abort(MPI_COMM_WORLD, status);
     std::exit(status);
+}
+
+void release_workers(const MpiSession& session)
+{
+    for (int worker = 1; worker < session.size(); ++worker)
+        send_text(std::string(), worker, tag_tasks);
 }
 
 RunnerSummary run_tasks_over_mpi(const MpiSession& session, Store* store, std::int64_t study_id,

@@ -4,6 +4,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <set>
 #include <sys/stat.h>
 #include <gmock/gmock.h>
@@ -601,6 +602,90 @@ TEST_F(StudyCommand, OverMpiTheStoreIsTheSameAsOnOneMachine)
     EXPECT_THAT(mpi.err, HasSubstr("18 tasks: 18 run now"));
     ASSERT_EQ(study({"run", "plan.toml", "--store", "one.sqlite", "--jobs", "1"}).exit_code, 0);
     EXPECT_EQ(outcomes(folder_.path() / "mpi.sqlite"), outcomes(folder_.path() / "one.sqlite"));
+}
+
+// The process of rank `rank` of a job whose processes have `marker` in their
+// environment, or 0 while there is none.
+pid_t rank_process(const std::string& marker, int rank)
+{
+    const std::string wanted = "OMPI_COMM_WORLD_RANK=" + std::to_string(rank);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream in(entry.path() / "environ", std::ios::binary);
+        const std::string environment((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (environment.find(marker) != std::string::npos &&
+            environment.find(std::string(1, '\0') + wanted + '\0') != std::string::npos)
+            return static_cast<pid_t>(std::stoi(name));
+    }
+    return 0;
+}
+
+// A rank stopped under mpirun, the owner while the plan is checked or a worker
+// while tasks run, stops the study cleanly: every rank removes its scratch folder,
+// and what was stored is kept.
+TEST_F(StudyCommand, ARankStoppedUnderMpiLeavesNoScratchFolder)
+{
+    if (::system("command -v mpirun >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "mpirun is not installed";
+    ::setenv("OMPI_ALLOW_RUN_AS_ROOT", "1", 1);
+    ::setenv("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1", 1);
+    const std::filesystem::path scratch = folder_.path() / "tmp";
+    std::filesystem::create_directory(scratch);
+    ::setenv("TMPDIR", scratch.c_str(), 1);
+    std::string values;
+    for (int k = 0; k < 600; ++k)
+        values += (k > 0 ? "," : "") + std::to_string(0.001 * (k + 1));
+    // Some 12,000 settings to check, then 2,000 tasks to run.
+    write_text_file(folder_.path() / "large.toml",
+                    "[[network]]\nsize = 4\n[[method]]\nmethod = \"ga\"\niterations = 5\npopulation = 10\n"
+                    "elite_percent = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]\nmode = [\"standard\", \"elite\"]\npm = [" +
+                        values + "]\n");
+    write_text_file(folder_.path() / "long.toml", "repetitions = 2000\n[[network]]\nsize = 12\nseed = 2\n"
+                                                  "[[method]]\nmethod = \"ga\"\niterations = 100\npopulation = 50\n");
+    struct Case {
+        const char* plan;
+        int rank;
+        const char* message;
+    };
+    for (const Case& c : {Case{"large.toml", 0, "stopped before the study began: nothing was run"},
+                          Case{"long.toml", 1, "; stopped: run the same command again to go on"}}) {
+        SCOPED_TRACE(c.plan);
+        bool stopped = false;
+        const auto mpi = run_program(
+            "mpirun",
+            {"--oversubscribe", "-x", "TMPDIR", "-n", "3", testing::rcplan_binary.string(), "study", "run", c.plan,
+             "--store", "s.sqlite", "--jobs", "1"},
+            folder_.path(), [&](int) {
+                // Once every rank has its scratch folder (and the job's own), and for
+                // the run once a task is stored.
+                for (int k = 0; k < 20000 && !stopped; ++k) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    if (names_in(scratch).size() < 4)
+                        continue;
+                    if (c.rank != 0) {
+                        try {
+                            if (!std::filesystem::exists(folder_.path() / "s.sqlite") ||
+                                study::Store(folder_.path() / "s.sqlite", false).finished().empty())
+                                continue;
+                        } catch (const study::StoreError&) {
+                            continue;
+                        }
+                    }
+                    if (const pid_t pid = rank_process(scratch.string(), c.rank))
+                        stopped = ::kill(pid, SIGTERM) == 0;
+                }
+            });
+        EXPECT_TRUE(stopped) << mpi.err;
+        EXPECT_THAT(mpi.err, HasSubstr(c.message));
+        std::set<std::string> left = names_in(scratch);
+        for (auto it = left.begin(); it != left.end();)
+            it = it->starts_with("rcplan-study-") ? std::next(it) : left.erase(it);
+        EXPECT_TRUE(left.empty()) << *left.begin();
+    }
+    ::unsetenv("TMPDIR");
 }
 #endif
 
