@@ -382,7 +382,7 @@ int study_run(const StudyOptions& options)
 #endif
     std::optional<std::filesystem::path> scratch;
     std::vector<std::filesystem::path> made;  // taken back when the study is refused
-    bool began = false;                       // the tasks were handed out
+    [[maybe_unused]] bool began = false;      // the tasks were handed out
     try {
         study::Plan plan;
         std::optional<study::Store> store;
@@ -503,7 +503,8 @@ int study_report(const StudyOptions& options)
             throw study::StoreError("store '" + options.store_file + "' holds no finished task yet");
         const study::Report report = study::make_report(runs, settings);
         // A target for a network the report does not have would go unused unseen.
-        for (const auto& [network, cost] : settings.network_targets) {
+        for (const auto& target : settings.network_targets) {
+            const std::string& network = target.first;  // a name a lambda can capture (C++20 clang)
             const bool known = std::any_of(report.rows.begin(), report.rows.end(),
                                            [&](const study::SettingRow& row) { return row.network == network; });
             if (!known) {

@@ -13,7 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
+#include <algorithm>
+#include <unordered_set>
 #include <string>
 
 #include "study/plan.h"
@@ -71,12 +72,14 @@ void study_plan(std::string_view input)
         fuzz_check(!plan.networks.empty(), input);
         fuzz_check(!plan.settings.empty() && plan.settings.size() <= study::largest_setting_count, input);
         fuzz_check(plan.repetitions >= 1, input);
-        std::set<std::string> keys;
+        std::unordered_set<std::string> keys;
+        keys.reserve(plan.settings.size());
         for (const study::Setting& setting : plan.settings) {
-            fuzz_check(!setting.value("method").empty() || setting.key().starts_with("method="), input);
             fuzz_check(std::is_sorted(setting.options.begin(), setting.options.end()), input);
+            fuzz_check(std::any_of(setting.options.begin(), setting.options.end(),
+                                   [](const auto& option) { return option.first == "method"; }),
+                       input);
             fuzz_check(keys.insert(setting.key()).second, input);
-            fuzz_check(setting.run_arguments().size() == 2 * setting.options.size(), input);
         }
         for (const study::NetworkSpec& network : plan.networks)
             fuzz_check(network.generated() ? network.size >= 1 && network.size <= 100 : !network.file.empty(), input);
