@@ -1,6 +1,7 @@
 #include "cli/study_command.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -279,6 +280,13 @@ study::ReportOptions report_options(const StudyOptions& options)
     return report;
 }
 
+// JSON text of what a store holds: a name that is no UTF-8 (a network file named in
+// another encoding) shows its bytes as U+FFFD instead of failing the whole output.
+std::string json_text(const nlohmann::json& json, int indent)
+{
+    return json.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void write_file(const std::string& name, const std::string& text)
 {
     write_text_file(name, text);
@@ -516,7 +524,7 @@ int study_report(const StudyOptions& options)
             }
         }
         if (options.json)
-            std::cout << study::report_json(report).dump(2) << '\n';
+            std::cout << json_text(study::report_json(report), 2) << '\n';
         else
             std::cout << study::report_markdown(report);
         if (!options.csv_file.empty())
@@ -526,7 +534,7 @@ int study_report(const StudyOptions& options)
             const std::filesystem::path folder = options.plots_folder;
             std::filesystem::create_directories(folder);
             const std::filesystem::path data = folder / "plot-data.json";
-            write_file(data.string(), study::plot_data(runs, report).dump() + "\n");
+            write_file(data.string(), json_text(study::plot_data(runs, report), -1) + "\n");
             status = draw_plots(data, folder);
         }
         std::cout.flush();
@@ -548,7 +556,7 @@ int study_export(const StudyOptions& options)
 {
     try {
         study::Store store(options.store_file, false);
-        std::cout << study::export_json(store.runs(false)).dump(2) << '\n';
+        std::cout << json_text(study::export_json(store.runs(false)), 2) << '\n';
         std::cout.flush();
         if (!std::cout) {
             print_error("cannot write the export to standard output");
