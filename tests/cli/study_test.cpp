@@ -426,6 +426,23 @@ TEST_F(StudyCommand, WhatAPlanSaysTwiceIsRunOnceAndSaid)
     EXPECT_THAT(ran.err, HasSubstr("\n3 tasks: 3 run now, 0 already in the store, 0 failed\n"));
 }
 
+// A network file named in another encoding than UTF-8 is studied, reported and
+// exported, its name's stray bytes shown as U+FFFD in JSON.
+TEST_F(StudyCommand, ANetworkNamedInAnotherEncodingIsReportedAndExported)
+{
+    RandomSource random;
+    random.seed = 3;
+    write_text_file(folder_.path() / "sie\xE6.txt", network_file_text(generate_network(4, random)));
+    const auto ran = study({"run", "--store", "s.sqlite", "--network", "sie\xE6.txt", "--method", "ga",
+                            "--iterations", "5", "--population", "10"});
+    ASSERT_EQ(ran.exit_code, 0) << ran.err;
+    const auto exported = study({"export", "s.sqlite"});
+    ASSERT_EQ(exported.exit_code, 0) << exported.err;
+    EXPECT_EQ(nlohmann::json::parse(exported.out)[0]["network"], "sie\uFFFD");
+    const auto report = study({"report", "s.sqlite", "--json"});
+    EXPECT_EQ(report.exit_code, 0) << report.err;
+}
+
 // The reading commands open a store read-only: an archived store, a read-only
 // file in a read-only folder, is read by a user who may not write there.
 TEST_F(StudyCommand, AnArchivedStoreIsReadAndExported)
