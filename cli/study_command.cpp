@@ -282,9 +282,9 @@ study::ReportOptions report_options(const StudyOptions& options)
 
 // JSON text of what a store holds: a name that is no UTF-8 (a network file named in
 // another encoding) shows its bytes as U+FFFD instead of failing the whole output.
-std::string json_text(const nlohmann::json& json, int indent)
+std::string json_text(const nlohmann::ordered_json& json, int indent)
 {
-    return json.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+    return json.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void write_file(const std::string& name, const std::string& text)
