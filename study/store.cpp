@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 namespace rcplan::study {
@@ -192,6 +193,16 @@ void Store::open_for_reading()
     if (!has_tables(*database_))
         throw StoreError("store " + quoted(file_) + " is not a study store (it holds no tables)");
     check_store(*database_, file_);
+    // A store this user may write is read through a connection that may: the last
+    // connection to close removes the log and shared-memory files beside the store,
+    // which a read-only one leaves behind. It writes nothing; the store is ours.
+    const std::filesystem::path folder = std::filesystem::absolute(file_).parent_path();
+    if (::access(file_.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0) {
+        database_.reset();
+        database_ = std::make_unique<SQLite::Database>(file_.string(), SQLite::OPEN_READWRITE);
+        database_->setBusyTimeout(10000);
+        check_store(*database_, file_);
+    }
 }
 
 Store::~Store() = default;

@@ -61,9 +61,11 @@ class Store {
 public:
     // With `create`, opens the store for writing, creating it (and its tables) when
     // the file does not exist or is empty; a file this made is removed again when
-    // the store cannot be set up in it. Without, opens an existing store read-only
-    // and never writes to it or beside it, so an archived store (a read-only file in
-    // a read-only folder) can be read. Throws StoreError.
+    // the store cannot be set up in it. Without, opens an existing store to read
+    // and never writes to it: it is checked through a read-only connection, so an
+    // archived store (a read-only file in a read-only folder) can be read, and a
+    // store this user may write is then read through a connection that cleans up
+    // the files SQLite puts beside it. Throws StoreError.
     explicit Store(const std::filesystem::path& file, bool create = true);
     ~Store();
     Store(const Store&) = delete;

@@ -448,6 +448,10 @@ TEST_F(StudyCommand, ANetworkNamedInAnotherEncodingIsReportedAndExported)
 TEST_F(StudyCommand, AnArchivedStoreIsReadAndExported)
 {
     ASSERT_EQ(study({"run", "plan.toml", "--store", "s.sqlite"}).exit_code, 0);
+    // Read where it may be written, nothing is left beside it either.
+    ASSERT_EQ(study({"report", "s.sqlite"}).exit_code, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "s.sqlite-wal"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "s.sqlite-shm"));
     const std::filesystem::path archive = folder_.path() / "archive";
     std::filesystem::create_directory(archive);
     std::filesystem::copy_file(folder_.path() / "s.sqlite", archive / "s.sqlite");
