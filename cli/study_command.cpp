@@ -8,7 +8,10 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <mutex>
+#include <unordered_set>
 #include <set>
 #include <spawn.h>
 #include <sstream>
@@ -194,30 +197,67 @@ std::filesystem::path scratch_folder()
 
 // Runs the checks of every setting once, on its first task, before the store is made
 // or anything run: a value the run refuses (a selection spelled wrong, more
-// generations than a run takes) is named now, not by each of its tasks later.
-void check_settings(const std::vector<study::Task>& tasks)
+// generations than a run takes) is named now, not by each of its tasks later. The
+// checks share out over `jobs` threads, each with its own folder, as the tasks do;
+// the setting named is the first of the plan that fails, whatever the threads.
+void check_settings(const std::vector<study::Task>& tasks, unsigned jobs)
 {
+    std::vector<const study::Task*> firsts;
+    {
+        std::unordered_set<std::string> seen;
+        for (const study::Task& task : tasks)
+            if (seen.insert(task.setting_key).second)
+                firsts.push_back(&task);
+    }
     const std::filesystem::path folder = scratch_folder();
-    std::set<std::string> checked;
-    try {
-        for (const study::Task& task : tasks) {
-            if (study_stop.load())
-                throw StoppedBeforeStart{};
-            if (!checked.insert(task.setting_key).second)
-                continue;
-            try {
-                check_study_task(task, folder);
-            } catch (const std::runtime_error& error) {
-                throw study::PlanError("plan: the setting " + task.setting_key + " cannot run: " + error.what());
-            }
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> first_failure{none};
+    std::vector<std::string> failures(firsts.size());
+    std::mutex mutex;
+    std::exception_ptr unexpected;
+    const auto fail_at = [&](std::size_t k) {
+        std::size_t seen = first_failure.load();
+        while (k < seen && !first_failure.compare_exchange_weak(seen, k)) {
         }
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-        throw;
+    };
+    const auto check = [&](unsigned job) {
+        const std::filesystem::path workdir = folder / ("check-" + std::to_string(job));
+        try {
+            std::filesystem::create_directories(workdir);
+            for (;;) {
+                const std::size_t k = next.fetch_add(1);
+                if (study_stop.load() || k >= firsts.size() || k > first_failure.load())
+                    return;
+                try {
+                    check_study_task(*firsts[k], workdir);
+                } catch (const std::runtime_error& error) {
+                    failures[k] = error.what();
+                    fail_at(k);
+                }
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            if (!unexpected)
+                unexpected = std::current_exception();
+            fail_at(0);
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        const unsigned count = static_cast<unsigned>(std::min<std::size_t>(std::max(jobs, 1u), firsts.size()));
+        for (unsigned job = 1; job < count; ++job)
+            helpers.emplace_back(check, job);
+        check(0);
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+    if (unexpected)
+        std::rethrow_exception(unexpected);
+    if (study_stop.load())
+        throw StoppedBeforeStart{};
+    if (const std::size_t k = first_failure.load(); k != none)
+        throw study::PlanError("plan: the setting " + firsts[k]->setting_key + " cannot run: " + failures[k]);
 }
 
 // rcplan-plot beside this program, or where the build tree puts it.
@@ -416,7 +456,7 @@ int study_run(const StudyOptions& options)
                 study::Store(options.store_file, false);
             made = study::resolve_networks(plan, std::filesystem::path(options.store_file + "-networks"));
             tasks = study::plan_tasks(plan, plan.notes);
-            check_settings(tasks);
+            check_settings(tasks, resolve_thread_count(options.jobs));
             if (study_stop.load())
                 throw StoppedBeforeStart{};
             store.emplace(options.store_file);
