@@ -313,6 +313,12 @@ TEST_F(StudyCommand, ReportTablesAndTheirMistakes)
     write_text_file(folder_.path() / "misspelt.toml",
                     "[[network]]\nsize = 4\n[[method]]\nmethod = \"ga\"\niterations = 10\npopulation = 20\n"
                     "selection = [\"ranking\", \"roulete\"]\n");
+    // Two values refused among many settings: the plan's first is named, however
+    // many threads check them.
+    write_text_file(folder_.path() / "two_wrong.toml",
+                    "[[network]]\nsize = 4\n[[method]]\nmethod = \"ga\"\niterations = 10\n"
+                    "selection = [\"ranking\", \"roulete\", \"tournament\", \"bogus\"]\n"
+                    "population = [10, 20, 30, 40, 50, 60, 70, 80, 90, 100]\n");
     write_text_file(folder_.path() / "too_long.toml",
                     "[[network]]\nsize = 4\n[[method]]\nmethod = \"ga\"\niterations = 1000\npopulation = 20\n");
     const std::vector<Case> cases{
@@ -332,6 +338,8 @@ TEST_F(StudyCommand, ReportTablesAndTheirMistakes)
         {{"run", "misspelt.toml", "--store", "t.sqlite"},
          "selection=roulete cannot run: --selection: 'roulete' is not one of roulette, ranking, tournament"},
         {{"run", "too_long.toml", "--store", "t.sqlite"}, "cannot run: Blędny zakres w Ilosc wykonan AG!!!"},
+        {{"run", "two_wrong.toml", "--store", "t.sqlite", "--jobs", "4"},
+         "plan: the setting iterations=10 method=ga population=10 selection=roulete cannot run"},
     };
     for (const Case& c : cases) {
         const auto result = study(c.arguments);
