@@ -200,7 +200,8 @@ std::filesystem::path scratch_folder()
 // generations than a run takes) is named now, not by each of its tasks later. The
 // checks share out over `jobs` threads, each with its own folder, as the tasks do;
 // the setting named is the first of the plan that fails, whatever the threads.
-void check_settings(const std::vector<study::Task>& tasks, unsigned jobs)
+// `bar`, when given, shows how far they have come (drawn by the calling thread).
+void check_settings(const std::vector<study::Task>& tasks, unsigned jobs, ProgressBar* bar)
 {
     std::vector<const study::Task*> firsts;
     {
@@ -235,6 +236,9 @@ void check_settings(const std::vector<study::Task>& tasks, unsigned jobs)
                     failures[k] = error.what();
                     fail_at(k);
                 }
+                if (bar && job == 0)
+                    bar->update(static_cast<std::int32_t>(std::min(next.load(), firsts.size())),
+                                static_cast<std::int32_t>(firsts.size()));
             }
         } catch (...) {
             const std::lock_guard lock(mutex);
@@ -248,8 +252,12 @@ void check_settings(const std::vector<study::Task>& tasks, unsigned jobs)
         const unsigned count = static_cast<unsigned>(std::min<std::size_t>(std::max(jobs, 1u), firsts.size()));
         for (unsigned job = 1; job < count; ++job)
             helpers.emplace_back(check, job);
+        if (bar)
+            bar->start("settings checked");
         check(0);
     }
+    if (bar)
+        bar->finish();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     if (unexpected)
@@ -456,7 +464,12 @@ int study_run(const StudyOptions& options)
                 study::Store(options.store_file, false);
             made = study::resolve_networks(plan, std::filesystem::path(options.store_file + "-networks"));
             tasks = study::plan_tasks(plan, plan.notes);
-            check_settings(tasks, resolve_thread_count(options.jobs));
+            {
+                std::optional<ProgressBar> checks;
+                if (options.progress)
+                    checks.emplace();
+                check_settings(tasks, resolve_thread_count(options.jobs), checks ? &*checks : nullptr);
+            }
             if (study_stop.load())
                 throw StoppedBeforeStart{};
             store.emplace(options.store_file);
