@@ -480,10 +480,18 @@ int study_run(const StudyOptions& options)
                 print_error("note: " + note);
         }
 
-        scratch = scratch_folder();
+        // Under MPI with workers, rank 0 only hands out tasks and needs no folder
+        // (none is left behind if the job is killed around it).
+        bool runs_tasks = true;
+#ifdef RCPLAN_WITH_MPI
+        runs_tasks = !mpi || worker || mpi->size() == 1;
+#endif
+        if (runs_tasks)
+            scratch = scratch_folder();
         study::RunnerOptions runner;
         runner.jobs = resolve_thread_count(options.jobs);
-        runner.scratch = *scratch;
+        if (scratch)
+            runner.scratch = *scratch;
         runner.stop = &study_stop;
         std::optional<ProgressBar> bar;
         if (options.progress && !worker) {
@@ -504,7 +512,8 @@ int study_run(const StudyOptions& options)
             summary = study::run_tasks(*store, study_id, tasks, run_study_task, runner);
         const int stop_signal = signals.received();
         std::error_code ignored;
-        std::filesystem::remove_all(*scratch, ignored);
+        if (scratch)
+            std::filesystem::remove_all(*scratch, ignored);
         if (worker)
             return exit_success;  // rank 0 reports the study, a stop included
         if (bar)

@@ -688,11 +688,13 @@ TEST_F(StudyCommand, ARankStoppedUnderMpiLeavesNoScratchFolder)
             {"--oversubscribe", "-x", "TMPDIR", "-n", "3", testing::rcplan_binary.string(), "study", "run", c.plan,
              "--store", "s.sqlite", "--jobs", "1"},
             folder_.path(), [&](int) {
-                // Once every rank has its scratch folder (and the job's own), and for
-                // the run once a task is stored.
+                // Once both workers have their scratch folders (rank 0, which runs
+                // no task, has none), and for the run once a task is stored.
                 for (int k = 0; k < 20000 && !stopped; ++k) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    if (names_in(scratch).size() < 4)
+                    const std::set<std::string> names = names_in(scratch);
+                    if (std::count_if(names.begin(), names.end(),
+                                      [](const std::string& name) { return name.starts_with("rcplan-study-"); }) < 2)
                         continue;
                     if (c.rank != 0) {
                         try {
