@@ -44,7 +44,7 @@ Task task_from(const nlohmann::json& json)
     return task;
 }
 
-// A finished task on the wire: doubles keep every bit through JSON's round trip.
+// A finished task on the wire.
 nlohmann::json result_json(std::int64_t index, const std::optional<TaskResult>& result, const std::string& failure)
 {
     nlohmann::json json{{"index", index}, {"failure", failure}, {"stopped", !result.has_value()}};
@@ -81,6 +81,16 @@ TaskResult result_from(const nlohmann::json& json)
                                 p[3].get<double>(), p[4].get<std::int64_t>(), p[5].get<double>()});
     return result;
 }
+
+// Messages travel as MessagePack, which keeps every byte of a text (a file name
+// that is no UTF-8, a failure's message naming one) and every bit of a double.
+std::string packed(const nlohmann::json& json)
+{
+    const std::vector<std::uint8_t> bytes = nlohmann::json::to_msgpack(json);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+nlohmann::json unpacked(const std::string& text) { return nlohmann::json::from_msgpack(text); }
 
 void send_text(const std::string& text, int destination, int tag)
 {
@@ -126,7 +136,7 @@ RunnerSummary own(Store& store, std::int64_t study_id, const std::vector<Task>& 
     nlohmann::json list = nlohmann::json::array();
     for (const Task& task : tasks)
         list.push_back(task_json(task));
-    const std::string text = list.dump();
+    const std::string text = packed(list);
     for (int worker = 1; worker < size; ++worker)
         send_text(text, worker, tag_tasks);
 
@@ -139,7 +149,7 @@ RunnerSummary own(Store& store, std::int64_t study_id, const std::vector<Task>& 
         const MPI_Status status = probe(options.stop, stop_seen);
         const std::string message = receive_text(status);
         if (status.MPI_TAG == tag_result) {
-            const nlohmann::json json = nlohmann::json::parse(message);
+            const nlohmann::json json = unpacked(message);
             const Task& task = tasks[static_cast<std::size_t>(json.at("index").get<std::int64_t>())];
             const std::string failure = json.at("failure").get<std::string>();
             if (json.value("halt", false))
@@ -184,7 +194,7 @@ void work(const TaskExecutor& execute, const RunnerOptions& options)
     if (list.empty())
         return;  // the study did not begin
     std::vector<Task> tasks;
-    for (const nlohmann::json& json : nlohmann::json::parse(list))
+    for (const nlohmann::json& json : unpacked(list))
         tasks.push_back(task_from(json));
 
     std::atomic<bool> local_stop{false};
@@ -228,7 +238,7 @@ void work(const TaskExecutor& execute, const RunnerOptions& options)
                 // A worker told to stop stops the study: the owner hands out no more tasks.
                 message["halt"] = stop.load();
                 lock.lock();
-                finished.push_back(message.dump());
+                finished.push_back(packed(message));
                 result_ready.notify_one();
             }
         });

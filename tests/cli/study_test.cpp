@@ -633,6 +633,31 @@ TEST_F(StudyCommand, OverMpiTheStoreIsTheSameAsOnOneMachine)
     EXPECT_EQ(outcomes(folder_.path() / "mpi.sqlite"), outcomes(folder_.path() / "one.sqlite"));
 }
 
+// Tasks and results go between the processes byte for byte: a network file named
+// in another encoding than UTF-8 is studied over MPI as on one machine.
+TEST_F(StudyCommand, OverMpiANetworkNamedInAnotherEncodingRuns)
+{
+    if (::system("command -v mpirun >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "mpirun is not installed";
+    ::setenv("OMPI_ALLOW_RUN_AS_ROOT", "1", 1);
+    ::setenv("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1", 1);
+    RandomSource random;
+    random.seed = 3;
+    write_text_file(folder_.path() / "sie\xE6.txt", network_file_text(generate_network(4, random)));
+    const std::vector<std::string> grid{"--network", "sie\xE6.txt", "--method", "ga,tabu", "--iterations", "5",
+                                        "--population", "10", "--repetitions", "2"};
+    std::vector<std::string> arguments{"--oversubscribe", "-n", "3", testing::rcplan_binary.string(), "study", "run",
+                                       "--store", "mpi.sqlite"};
+    arguments.insert(arguments.end(), grid.begin(), grid.end());
+    const auto mpi = run_program("mpirun", arguments, folder_.path());
+    ASSERT_EQ(mpi.exit_code, 0) << mpi.err;
+    EXPECT_THAT(mpi.err, HasSubstr("4 tasks: 4 run now, 0 already in the store, 0 failed"));
+    std::vector<std::string> one{"run", "--store", "one.sqlite", "--jobs", "1"};
+    one.insert(one.end(), grid.begin(), grid.end());
+    ASSERT_EQ(study(one).exit_code, 0);
+    EXPECT_EQ(outcomes(folder_.path() / "mpi.sqlite"), outcomes(folder_.path() / "one.sqlite"));
+}
+
 // The process of rank `rank` of a job whose processes have `marker` in their
 // environment, or 0 while there is none.
 pid_t rank_process(const std::string& marker, int rank)
