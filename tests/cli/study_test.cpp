@@ -415,6 +415,27 @@ TEST_F(StudyCommand, HostileInputsAreRefusedWithNothingChangedOrMade)
     EXPECT_EQ(testing::read_file(folder / "foreign.sqlite"), foreign_bytes);
 }
 
+// A merge refused for results that disagree writes nothing: a new target is not
+// left behind, an existing one keeps what it held.
+TEST_F(StudyCommand, AMergeOfDisagreeingStoresWritesNothing)
+{
+    ASSERT_EQ(study({"run", "plan.toml", "--store", "a.sqlite"}).exit_code, 0);
+    ASSERT_EQ(study({"run", "plan.toml", "--store", "b.sqlite"}).exit_code, 0);
+    {
+        SQLite::Database database((folder_.path() / "b.sqlite").string(), SQLite::OPEN_READWRITE);
+        database.exec("UPDATE results SET best_cost = best_cost + 1 WHERE task_id = 18");
+    }
+    const auto refused = study({"merge", "a.sqlite", "b.sqlite", "--into", "new.sqlite"});
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_THAT(refused.err, HasSubstr("'b.sqlite' disagrees with 'a.sqlite' on the task"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "new.sqlite"));
+    ASSERT_EQ(study({"merge", "a.sqlite", "--into", "c.sqlite"}).exit_code, 0);
+    const auto again = study({"merge", "a.sqlite", "b.sqlite", "--into", "c.sqlite"});
+    EXPECT_EQ(again.exit_code, 2);
+    EXPECT_EQ(outcomes(folder_.path() / "c.sqlite"), outcomes(folder_.path() / "a.sqlite"));
+    EXPECT_EQ(study::Store(folder_.path() / "c.sqlite", false).studies().size(), 1u);
+}
+
 // A plan that names one network twice, or one setting twice, runs each task once
 // and says what it took together.
 TEST_F(StudyCommand, WhatAPlanSaysTwiceIsRunOnceAndSaid)
