@@ -71,6 +71,52 @@ std::int64_t integer_in(const toml::table& table, std::string_view key, std::int
     return integer->get();
 }
 
+// The most parts a dotted key of a plan may have. The TOML parser nests a table per
+// part by recursion, and a key of a few hundred thousand parts would overflow its
+// stack; a plan's keys have one or two.
+constexpr std::size_t largest_key_parts = 64;
+
+// Refuses a text with a dotted key (or table header) of more than
+// largest_key_parts parts, found without parsing: dots outside strings and
+// comments are counted from one separator (= , { } [ ] or a line end) to the next;
+// the dot of a number (between two digits) is none.
+void check_key_parts(std::string_view text)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t dots = 0;
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            const std::string_view end = text.substr(i, 3) == std::string(3, c) ? text.substr(i, 3) : text.substr(i, 1);
+            for (i += end.size(); i < text.size(); ++i) {
+                if (c == '"' && text[i] == '\\') {
+                    ++i;
+                } else if (text.substr(i, end.size()) == end) {
+                    i += end.size() - 1;
+                    break;
+                } else if (text[i] == '\n') {
+                    ++line;
+                    if (end.size() == 1)
+                        break;  // an unclosed string: the parser names it
+                }
+            }
+            continue;
+        }
+        if (c == '#') {
+            while (i + 1 < text.size() && text[i + 1] != '\n')
+                ++i;
+        } else if (c == '\n' || c == '=' || c == ',' || c == '{' || c == '}' || c == '[' || c == ']') {
+            dots = 0;
+            line += c == '\n';
+        } else if (c == '.' && !(i > 0 && digit(text[i - 1]) && i + 1 < text.size() && digit(text[i + 1]))) {
+            if (++dots >= largest_key_parts)
+                throw PlanError("plan: line " + std::to_string(line) + ": a key of more than " +
+                                std::to_string(largest_key_parts) + " dotted parts");
+        }
+    }
+}
+
 std::string source_line(const toml::node& node)
 {
     return "line " + std::to_string(node.source().begin.line);
@@ -177,6 +223,7 @@ std::vector<Setting> expand_grid(const std::vector<std::pair<std::string, std::v
 
 Plan parse_plan(std::string_view toml_text, const std::filesystem::path& base_folder)
 {
+    check_key_parts(toml_text);
     toml::table root;
     try {
         root = toml::parse(toml_text);

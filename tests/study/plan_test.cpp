@@ -122,6 +122,28 @@ TEST(Plan, MistakesAreNamed)
     }
 }
 
+// A key of very many dotted parts, which the TOML parser would nest by recursion
+// until its stack ran out, is refused before it is parsed; dots in texts, comments
+// and numbers are no parts.
+TEST(Plan, AKeyOfTooManyPartsIsRefusedBeforeParsing)
+{
+    std::string deep = "name = \"a.b\"\n[a";
+    for (int k = 0; k < 500000; ++k)
+        deep += ".b";
+    try {
+        parse_plan(deep + "]\n", ".");
+        ADD_FAILURE() << "a key of 500,001 parts was parsed";
+    } catch (const PlanError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("plan: line 2: a key of more than 64 dotted parts"));
+    }
+    std::string dotted = "# " + std::string(100, '.') + "\nname = \"" + std::string(100, '.') + "\"\nseed = 3\n"
+                         "[[network]]\nfile = '" + std::string(100, '.') + "'\n[[method]]\nmethod = \"ga\"\n"
+                         "pc = [0.25, 0.5]\n";
+    const Plan plan = parse_plan(dotted, ".");
+    EXPECT_EQ(plan.name, std::string(100, '.'));
+    EXPECT_EQ(plan.settings.size(), 2u);
+}
+
 TEST(RepetitionSeed, DiffersAcrossRepetitionsAndPlanSeedsAndIsStable)
 {
     std::set<std::uint32_t> seeds;
