@@ -1,15 +1,21 @@
 #include "cli/study_command.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <unordered_set>
 #include <set>
 #include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <thread>
@@ -75,10 +81,59 @@ std::string machine_text()
     return text + ", " + std::to_string(std::thread::hardware_concurrency()) + " cores";
 }
 
+// A plan file is read once: a regular file or a pipe (a plan made on the fly), of
+// at most largest_plan_file_bytes; a device is refused by its kind. A stop signal
+// ends a wait for a pipe's data.
 std::string read_plan_file(const std::string& name)
 {
-    return read_text_file(name);
+    struct stat status {};
+    if (::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode) &&
+        !S_ISDIR(status.st_mode))
+        throw not_regular_file_error(status.st_mode, "cannot read file", name);
+    std::size_t bytes = 0;
+    return read_text_file(
+        name,
+        [&](std::string_view chunk) {
+            bytes += chunk.size();
+            if (bytes > study::largest_plan_file_bytes)
+                throw study::PlanError("plan '" + name + "' is longer than the " +
+                                       std::to_string(study::largest_plan_file_bytes) +
+                                       " bytes a plan may have: it was not read");
+        },
+        pipe_writer_wait, &study_stop);
 }
+
+// A stop signal that came while the study was being prepared.
+struct StoppedBeforeStart {};
+
+#ifndef RCPLAN_WITH_MPI
+// The number of processes an MPI launcher started, from what it tells each of them
+// (Open MPI's mpirun, the PMI of MPICH's and Intel's, Slurm's srun with PMIx); 1
+// when none did.
+long launched_process_count()
+{
+    for (const char* name : {"OMPI_COMM_WORLD_SIZE", "PMI_SIZE", "SLURM_STEP_NUM_TASKS"}) {
+        if (name == std::string_view("SLURM_STEP_NUM_TASKS") && !std::getenv("PMIX_RANK"))
+            continue;  // a step of a job, not necessarily started by an MPI launcher
+        if (const char* text = std::getenv(name)) {
+            char* end = nullptr;
+            const long count = std::strtol(text, &end, 10);
+            if (end != text && *end == '\0' && count > 1)
+                return count;
+        }
+    }
+    return 1;
+}
+
+// This process's rank as the launcher tells it, 0 when it does not.
+long launched_process_rank()
+{
+    for (const char* name : {"OMPI_COMM_WORLD_RANK", "PMI_RANK", "PMIX_RANK"})
+        if (const char* text = std::getenv(name))
+            return std::strtol(text, nullptr, 10);
+    return 0;
+}
+#endif
 
 // The plan of a study given on the command line.
 study::Plan command_line_plan(const StudyOptions& options)
@@ -142,28 +197,75 @@ std::filesystem::path scratch_folder()
 
 // Runs the checks of every setting once, on its first task, before the store is made
 // or anything run: a value the run refuses (a selection spelled wrong, more
-// generations than a run takes) is named now, not by each of its tasks later.
-void check_settings(const std::vector<study::Task>& tasks)
+// generations than a run takes) is named now, not by each of its tasks later. The
+// checks share out over `jobs` threads, each with its own folder, as the tasks do;
+// the setting named is the first of the plan that fails, whatever the threads.
+// `bar`, when given, shows how far they have come (drawn by the calling thread).
+void check_settings(const std::vector<study::Task>& tasks, unsigned jobs, ProgressBar* bar)
 {
-    const std::filesystem::path folder = scratch_folder();
-    std::set<std::string> checked;
-    try {
-        for (const study::Task& task : tasks) {
-            if (!checked.insert(task.setting_key).second)
-                continue;
-            try {
-                check_study_task(task, folder);
-            } catch (const std::runtime_error& error) {
-                throw study::PlanError("plan: the setting " + task.setting_key + " cannot run: " + error.what());
-            }
-        }
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-        throw;
+    std::vector<const study::Task*> firsts;
+    {
+        std::unordered_set<std::string> seen;
+        for (const study::Task& task : tasks)
+            if (seen.insert(task.setting_key).second)
+                firsts.push_back(&task);
     }
+    const std::filesystem::path folder = scratch_folder();
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> first_failure{none};
+    std::vector<std::string> failures(firsts.size());
+    std::mutex mutex;
+    std::exception_ptr unexpected;
+    const auto fail_at = [&](std::size_t k) {
+        std::size_t seen = first_failure.load();
+        while (k < seen && !first_failure.compare_exchange_weak(seen, k)) {
+        }
+    };
+    const auto check = [&](unsigned job) {
+        const std::filesystem::path workdir = folder / ("check-" + std::to_string(job));
+        try {
+            std::filesystem::create_directories(workdir);
+            for (;;) {
+                const std::size_t k = next.fetch_add(1);
+                if (study_stop.load() || k >= firsts.size() || k > first_failure.load())
+                    return;
+                try {
+                    check_study_task(*firsts[k], workdir);
+                } catch (const std::runtime_error& error) {
+                    failures[k] = error.what();
+                    fail_at(k);
+                }
+                if (bar && job == 0)
+                    bar->update(static_cast<std::int32_t>(std::min(next.load(), firsts.size())),
+                                static_cast<std::int32_t>(firsts.size()));
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            if (!unexpected)
+                unexpected = std::current_exception();
+            fail_at(0);
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        const unsigned count = static_cast<unsigned>(std::min<std::size_t>(std::max(jobs, 1u), firsts.size()));
+        for (unsigned job = 1; job < count; ++job)
+            helpers.emplace_back(check, job);
+        if (bar)
+            bar->start("settings checked");
+        check(0);
+    }
+    if (bar)
+        bar->finish();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+    if (unexpected)
+        std::rethrow_exception(unexpected);
+    if (study_stop.load())
+        throw StoppedBeforeStart{};
+    if (const std::size_t k = first_failure.load(); k != none)
+        throw study::PlanError("plan: the setting " + firsts[k]->setting_key + " cannot run: " + failures[k]);
 }
 
 // rcplan-plot beside this program, or where the build tree puts it.
@@ -224,6 +326,13 @@ study::ReportOptions report_options(const StudyOptions& options)
             report.network_targets[target.substr(0, equals)] = cost;
     }
     return report;
+}
+
+// JSON text of what a store holds: a name that is no UTF-8 (a network file named in
+// another encoding) shows its bytes as U+FFFD instead of failing the whole output.
+std::string json_text(const nlohmann::ordered_json& json, int indent)
+{
+    return json.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void write_file(const std::string& name, const std::string& text)
@@ -292,8 +401,24 @@ StudyCommands add_study_commands(CLI::App& app, StudyOptions& options)
     return commands;
 }
 
+namespace {
+
+// Removes what a refused study made (its generated networks and their folder).
+void take_back(const std::vector<std::filesystem::path>& made)
+{
+    std::error_code ignored;
+    for (auto file = made.rbegin(); file != made.rend(); ++file)
+        std::filesystem::remove_all(*file, ignored);
+}
+
+} // namespace
+
 int study_run(const StudyOptions& options)
 {
+    // The stop signals are taken before anything is read or made: a stop while the
+    // plan is read or checked ends the command cleanly too, with nothing left behind.
+    study_stop = false;
+    const StopSignals signals(study_stop);
 #ifdef RCPLAN_WITH_MPI
     // Under mpirun every process runs this: rank 0 owns the store, the others run tasks.
     std::optional<study::mpi::MpiSession> mpi;
@@ -301,9 +426,19 @@ int study_run(const StudyOptions& options)
         mpi.emplace();
     const bool worker = mpi && !mpi->owner();
 #else
+    // Each process an MPI launcher starts would run the whole study on its own.
+    if (const long processes = launched_process_count(); processes > 1) {
+        if (launched_process_rank() == 0)
+            print_error("this rcplan was built without MPI, and an MPI launcher started " + std::to_string(processes) +
+                        " of it: each would run the whole study; run it as one process (with --jobs), or use an "
+                        "rcplan built with MPI");
+        return exit_message;
+    }
     const bool worker = false;
 #endif
     std::optional<std::filesystem::path> scratch;
+    std::vector<std::filesystem::path> made;  // taken back when the study is refused
+    [[maybe_unused]] bool began = false;      // the tasks were handed out
     try {
         study::Plan plan;
         std::optional<study::Store> store;
@@ -313,23 +448,50 @@ int study_run(const StudyOptions& options)
             if (!options.plan_file.empty()) {
                 if (!options.networks.empty() || !options.random_networks.empty() || !options.setting_lists.empty())
                     throw study::PlanError("give a plan file or the grid's options, not both");
-                plan = study::parse_plan(read_plan_file(options.plan_file),
-                                         std::filesystem::path(options.plan_file).parent_path());
+                const std::string text = read_plan_file(options.plan_file);
+                if (study_stop.load())
+                    throw StoppedBeforeStart{};
+                plan = study::parse_plan(text, std::filesystem::path(options.plan_file).parent_path());
             } else {
                 plan = command_line_plan(options);
             }
-            study::resolve_networks(plan, std::filesystem::path(options.store_file + "-networks"));
-            tasks = study::plan_tasks(plan);
-            check_settings(tasks);
+            if (study_stop.load())
+                throw StoppedBeforeStart{};
+            // A store that is there is looked at, read-only, before anything is made
+            // beside it: another program's file is refused as it is.
+            std::error_code error;
+            if (std::filesystem::exists(options.store_file, error))
+                study::Store(options.store_file, false);
+            made = study::resolve_networks(plan, std::filesystem::path(options.store_file + "-networks"));
+            tasks = study::plan_tasks(plan, plan.notes);
+            {
+                std::optional<ProgressBar> checks;
+                if (options.progress)
+                    checks.emplace();
+                check_settings(tasks, resolve_thread_count(options.jobs), checks ? &*checks : nullptr);
+            }
+            if (study_stop.load())
+                throw StoppedBeforeStart{};
             store.emplace(options.store_file);
             study_id = store->begin_study({plan.name, plan.text, options.command_line, RCPLAN_VERSION,
                                            machine_text(), utc_now()});
+            made.clear();  // the study has begun: what it made is kept with its store
+            for (const std::string& note : plan.notes)
+                print_error("note: " + note);
         }
 
-        scratch = scratch_folder();
+        // Under MPI with workers, rank 0 only hands out tasks and needs no folder
+        // (none is left behind if the job is killed around it).
+        bool runs_tasks = true;
+#ifdef RCPLAN_WITH_MPI
+        runs_tasks = !mpi || worker || mpi->size() == 1;
+#endif
+        if (runs_tasks)
+            scratch = scratch_folder();
         study::RunnerOptions runner;
         runner.jobs = resolve_thread_count(options.jobs);
-        runner.scratch = *scratch;
+        if (scratch)
+            runner.scratch = *scratch;
         runner.stop = &study_stop;
         std::optional<ProgressBar> bar;
         if (options.progress && !worker) {
@@ -340,23 +502,20 @@ int study_run(const StudyOptions& options)
             };
         }
         study::RunnerSummary summary;
-        int stop_signal = 0;
-        {
-            study_stop = false;
-            const StopSignals signals(study_stop);
+        began = true;
 #ifdef RCPLAN_WITH_MPI
-            if (mpi)
-                summary = study::mpi::run_tasks_over_mpi(*mpi, store ? &*store : nullptr, study_id, tasks,
-                                                         run_study_task, runner);
-            else
+        if (mpi)
+            summary = study::mpi::run_tasks_over_mpi(*mpi, store ? &*store : nullptr, study_id, tasks,
+                                                     run_study_task, runner);
+        else
 #endif
-                summary = study::run_tasks(*store, study_id, tasks, run_study_task, runner);
-            stop_signal = signals.received();
-        }
+            summary = study::run_tasks(*store, study_id, tasks, run_study_task, runner);
+        const int stop_signal = signals.received();
         std::error_code ignored;
-        std::filesystem::remove_all(*scratch, ignored);
+        if (scratch)
+            std::filesystem::remove_all(*scratch, ignored);
         if (worker)
-            return exit_success;
+            return exit_success;  // rank 0 reports the study, a stop included
         if (bar)
             bar->finish();
         for (const std::string& failure : summary.failures)
@@ -366,17 +525,40 @@ int study_run(const StudyOptions& options)
                      summary.stopped ? "; stopped: run the same command again to go on" : "");
         if (stop_signal)
             return 128 + stop_signal;
-        return summary.failures.empty() ? exit_success : exit_message;
+        return summary.failures.empty() && !summary.stopped ? exit_success : exit_message;
+    } catch (const StoppedBeforeStart&) {
+        take_back(made);
+        print_error("stopped before the study began: nothing was run");
+#ifdef RCPLAN_WITH_MPI
+        if (mpi)
+            study::mpi::release_workers(*mpi);  // they wait for the tasks
+#endif
+        return 128 + signals.received();
     } catch (const std::exception& error) {
-        print_error(error.what());
+        const bool stopped = signals.received() != 0 && dynamic_cast<const std::system_error*>(&error) &&
+                             static_cast<const std::system_error&>(error).code().value() == EINTR;
+        if (stopped) {
+            print_error("stopped before the study began: nothing was run");
+        } else if (dynamic_cast<const std::bad_alloc*>(&error)) {
+            print_error(out_of_memory_command_message);
+        } else {
+            print_error(error.what());
+        }
+        take_back(made);
         std::error_code ignored;
         if (scratch)
             std::filesystem::remove_all(*scratch, ignored);
+        const int status = stopped ? 128 + signals.received() : exit_message;
 #ifdef RCPLAN_WITH_MPI
-        if (mpi)
-            mpi->abort_job(exit_message);  // the workers would wait for tasks for ever
+        // Before the study began, the workers wait for its tasks and are let go
+        // (once it began, the owner ends only when every worker has no task left);
+        // a worker that cannot go on ends the job.
+        if (mpi && mpi->owner() && !began)
+            study::mpi::release_workers(*mpi);
+        else if (mpi && !mpi->owner())
+            mpi->abort_job(status);
 #endif
-        return exit_message;
+        return status;
     }
 }
 
@@ -391,11 +573,10 @@ int study_report(const StudyOptions& options)
             throw study::StoreError("store '" + options.store_file + "' holds no finished task yet");
         const study::Report report = study::make_report(runs, settings);
         // A target for a network the report does not have would go unused unseen.
-        for (const auto& [network, cost] : settings.network_targets) {
-            // The binding is captured through a name of its own, which every compiler takes.
-            const bool known =
-                std::any_of(report.rows.begin(), report.rows.end(),
-                            [&name = network](const study::SettingRow& row) { return row.network == name; });
+        for (const auto& target : settings.network_targets) {
+            const std::string& network = target.first;  // a name a lambda can capture (C++20 clang)
+            const bool known = std::any_of(report.rows.begin(), report.rows.end(),
+                                           [&](const study::SettingRow& row) { return row.network == network; });
             if (!known) {
                 std::string names;
                 for (const study::SettingRow& row : report.rows)
@@ -405,7 +586,7 @@ int study_report(const StudyOptions& options)
             }
         }
         if (options.json)
-            std::cout << study::report_json(report).dump(2) << '\n';
+            std::cout << json_text(study::report_json(report), 2) << '\n';
         else
             std::cout << study::report_markdown(report);
         if (!options.csv_file.empty())
@@ -415,7 +596,7 @@ int study_report(const StudyOptions& options)
             const std::filesystem::path folder = options.plots_folder;
             std::filesystem::create_directories(folder);
             const std::filesystem::path data = folder / "plot-data.json";
-            write_file(data.string(), study::plot_data(runs, report).dump() + "\n");
+            write_file(data.string(), json_text(study::plot_data(runs, report), -1) + "\n");
             status = draw_plots(data, folder);
         }
         std::cout.flush();
@@ -424,6 +605,9 @@ int study_report(const StudyOptions& options)
             return exit_message;
         }
         return status;
+    } catch (const std::bad_alloc&) {
+        print_error(out_of_memory_command_message);
+        return exit_message;
     } catch (const std::exception& error) {
         print_error(error.what());
         return exit_message;
@@ -434,13 +618,16 @@ int study_export(const StudyOptions& options)
 {
     try {
         study::Store store(options.store_file, false);
-        std::cout << study::export_json(store.runs(false)).dump(2) << '\n';
+        std::cout << json_text(study::export_json(store.runs(false)), 2) << '\n';
         std::cout.flush();
         if (!std::cout) {
             print_error("cannot write the export to standard output");
             return exit_message;
         }
         return exit_success;
+    } catch (const std::bad_alloc&) {
+        print_error(out_of_memory_command_message);
+        return exit_message;
     } catch (const std::exception& error) {
         print_error(error.what());
         return exit_message;
@@ -453,18 +640,35 @@ namespace rcplan::cli {
 
 int study_merge(const StudyOptions& options)
 {
+    std::error_code error;
+    const bool target_existed = std::filesystem::exists(options.merge_target, error);
+    std::optional<study::Store> target;
     try {
-        study::Store target(options.merge_target);
+        // Every source is opened, read-only, before the target is made or written.
+        std::vector<std::unique_ptr<study::Store>> sources;
         for (const std::string& name : options.merge_sources) {
-            const study::Store source(name, false);
-            if (std::filesystem::equivalent(name, options.merge_target))
+            sources.push_back(std::make_unique<study::Store>(name, false));
+            if (target_existed && std::filesystem::equivalent(name, options.merge_target, error))
                 throw study::StoreError("store '" + name + "' is the one merged into");
-            const std::size_t added = target.merge_from(source);
-            std::fprintf(stderr, "%s: %zu tasks added\n", name.c_str(), added);
         }
+        target.emplace(options.merge_target);
+        std::vector<const study::Store*> from;
+        for (const auto& source : sources)
+            from.push_back(source.get());
+        const std::vector<std::size_t> added = target->merge_from(from);
+        for (std::size_t k = 0; k < sources.size(); ++k)
+            std::fprintf(stderr, "%s: %zu tasks added\n", options.merge_sources[k].c_str(), added[k]);
         return exit_success;
-    } catch (const std::exception& error) {
-        print_error(error.what());
+    } catch (const std::exception& failure) {
+        print_error(dynamic_cast<const std::bad_alloc*>(&failure) ? std::string(out_of_memory_command_message)
+                                                                   : std::string(failure.what()));
+        // A refused merge leaves no store of its own behind.
+        if (target && !target_existed) {
+            const std::filesystem::path file = target->file();
+            target.reset();
+            for (const char* suffix : {"", "-wal", "-shm"})
+                std::filesystem::remove(file.string() + suffix, error);
+        }
         return exit_message;
     }
 }

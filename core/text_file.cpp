@@ -233,7 +233,8 @@ std::string read_text_file(const std::filesystem::path& path, const std::functio
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN) {
-            // A writer is there but has written nothing yet.
+            // A writer is there but has written nothing yet; with a stop flag the
+            // wait looks at it ten times a second.
             waited_for_writer = true;
             wait_readable(file.get(), -1, stop, path);
             continue;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
 #include <toml++/toml.h>
+#include <unordered_set>
 
 namespace rcplan::study {
 
@@ -69,6 +71,52 @@ std::int64_t integer_in(const toml::table& table, std::string_view key, std::int
     return integer->get();
 }
 
+// The most parts a dotted key of a plan may have. The TOML parser nests a table per
+// part by recursion, and a key of a few hundred thousand parts would overflow its
+// stack; a plan's keys have one or two.
+constexpr std::size_t largest_key_parts = 64;
+
+// Refuses a text with a dotted key (or table header) of more than
+// largest_key_parts parts, found without parsing: dots outside strings and
+// comments are counted from one separator (= , { } [ ] or a line end) to the next;
+// the dot of a number (between two digits) is none.
+void check_key_parts(std::string_view text)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t dots = 0;
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            const std::string_view end = text.substr(i, 3) == std::string(3, c) ? text.substr(i, 3) : text.substr(i, 1);
+            for (i += end.size(); i < text.size(); ++i) {
+                if (c == '"' && text[i] == '\\') {
+                    ++i;
+                } else if (text.substr(i, end.size()) == end) {
+                    i += end.size() - 1;
+                    break;
+                } else if (text[i] == '\n') {
+                    ++line;
+                    if (end.size() == 1)
+                        break;  // an unclosed string: the parser names it
+                }
+            }
+            continue;
+        }
+        if (c == '#') {
+            while (i + 1 < text.size() && text[i + 1] != '\n')
+                ++i;
+        } else if (c == '\n' || c == '=' || c == ',' || c == '{' || c == '}' || c == '[' || c == ']') {
+            dots = 0;
+            line += c == '\n';
+        } else if (c == '.' && !(i > 0 && digit(text[i - 1]) && i + 1 < text.size() && digit(text[i + 1]))) {
+            if (++dots >= largest_key_parts)
+                throw PlanError("plan: line " + std::to_string(line) + ": a key of more than " +
+                                std::to_string(largest_key_parts) + " dotted parts");
+        }
+    }
+}
+
 std::string source_line(const toml::node& node)
 {
     return "line " + std::to_string(node.source().begin.line);
@@ -110,8 +158,46 @@ bool is_setting_option(std::string_view name)
     return std::find(setting_options.begin(), setting_options.end(), name) != setting_options.end();
 }
 
+std::size_t grid_size(const std::vector<std::pair<std::string, std::vector<std::string>>>& options)
+{
+    std::size_t count = 1;
+    for (const auto& [name, values] : options) {
+        if (!values.empty() && count > std::numeric_limits<std::size_t>::max() / values.size())
+            return std::numeric_limits<std::size_t>::max();
+        count *= values.size();
+    }
+    return count;
+}
+
+namespace {
+
+// "pc: 1000 values × pm: 1000 values" for the refusal of a grid.
+std::string grid_shape(const std::vector<std::pair<std::string, std::vector<std::string>>>& options)
+{
+    std::string text;
+    for (const auto& [name, values] : options)
+        if (values.size() > 1)
+            text += (text.empty() ? "" : " x ") + name + ": " + std::to_string(values.size()) + " values";
+    return text;
+}
+
+std::string settings_refusal(std::size_t count,
+                             const std::vector<std::pair<std::string, std::vector<std::string>>>& options)
+{
+    const std::string shape = grid_shape(options);
+    return "the grid has " +
+           (count == std::numeric_limits<std::size_t>::max() ? std::string("more than 2^64") : std::to_string(count)) +
+           " settings" + (shape.empty() ? "" : " (" + shape + ")") + "; a study takes at most " +
+           std::to_string(largest_setting_count);
+}
+
+} // namespace
+
 std::vector<Setting> expand_grid(const std::vector<std::pair<std::string, std::vector<std::string>>>& options)
 {
+    const std::size_t count = grid_size(options);
+    if (count > largest_setting_count)
+        throw PlanError(settings_refusal(count, options));
     std::vector<Setting> settings(1);
     for (const auto& [name, values] : options) {
         std::vector<Setting> next;
@@ -137,6 +223,7 @@ std::vector<Setting> expand_grid(const std::vector<std::pair<std::string, std::v
 
 Plan parse_plan(std::string_view toml_text, const std::filesystem::path& base_folder)
 {
+    check_key_parts(toml_text);
     toml::table root;
     try {
         root = toml::parse(toml_text);
@@ -198,6 +285,7 @@ Plan parse_plan(std::string_view toml_text, const std::filesystem::path& base_fo
     const toml::array* methods = root.get_as<toml::array>("method");
     if (!methods || methods->empty())
         throw PlanError("plan: no method: add a [[method]] block with method = \"ga\", \"tabu\" or \"solve\"");
+    std::vector<Setting> listed;
     for (const toml::node& entry : *methods) {
         const toml::table* table = entry.as_table();
         const std::string where = "plan: [[method]] at " + source_line(entry);
@@ -212,15 +300,39 @@ Plan parse_plan(std::string_view toml_text, const std::filesystem::path& base_fo
         }
         if (!table->get("method"))
             throw PlanError(where + ": method = \"ga\", \"tabu\" or \"solve\" is missing");
-        for (Setting& setting : expand_grid(options)) {
-            const std::string key = setting.key();
-            const bool known = std::any_of(plan.settings.begin(), plan.settings.end(),
-                                           [&](const Setting& other) { return other.key() == key; });
-            if (!known)
-                plan.settings.push_back(std::move(setting));
+        // Counted before the grid is made, so a plan of many blocks is refused as
+        // early as one of a large grid.
+        const std::size_t count = grid_size(options);
+        if (count > largest_setting_count - listed.size())
+            throw PlanError(where + ": " + settings_refusal(count, options) +
+                            (listed.empty() ? "" : " (with the " + std::to_string(listed.size()) +
+                                                       " settings of the blocks before it)"));
+        std::vector<Setting> grid = expand_grid(options);
+        listed.insert(listed.end(), std::make_move_iterator(grid.begin()), std::make_move_iterator(grid.end()));
+    }
+    add_settings(plan, std::move(listed));
+    return plan;
+}
+
+void add_settings(Plan& plan, std::vector<Setting> settings)
+{
+    std::unordered_set<std::string> keys;
+    keys.reserve(plan.settings.size() + settings.size());
+    for (const Setting& setting : plan.settings)
+        keys.insert(setting.key());
+    std::size_t repeated = 0;
+    std::string first_repeated;
+    for (Setting& setting : settings) {
+        std::string key = setting.key();
+        if (keys.insert(std::move(key)).second) {
+            plan.settings.push_back(std::move(setting));
+        } else if (repeated++ == 0) {
+            first_repeated = setting.key();
         }
     }
-    return plan;
+    if (repeated > 0)
+        plan.notes.push_back(std::to_string(repeated) + (repeated == 1 ? " setting is" : " settings are") +
+                             " listed again and run once (the first: " + first_repeated + ")");
 }
 
 std::uint32_t repetition_seed(std::uint32_t plan_seed, std::int32_t repetition) noexcept

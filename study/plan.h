@@ -40,6 +40,12 @@ struct Setting {
     std::vector<std::string> run_arguments() const;
 };
 
+// The most settings a study takes: a grid above it is refused before it is built.
+inline constexpr std::size_t largest_setting_count = 100000;
+
+// The longest plan file a study reads; a longer one is refused before it fills memory.
+inline constexpr std::size_t largest_plan_file_bytes = std::size_t{4} << 20;
+
 struct Plan {
     std::string name = "study";
     std::uint32_t seed = 1;      // seeds of the repetitions derive from it
@@ -47,6 +53,8 @@ struct Plan {
     std::vector<NetworkSpec> networks;
     std::vector<Setting> settings;
     std::string text;            // the plan as given, kept in the store
+    // What the plan says twice and is run once, as lines for the user.
+    std::vector<std::string> notes;
 };
 
 // Options a method block may set: those of `rcplan run` that change what a run does.
@@ -55,8 +63,18 @@ bool is_setting_option(std::string_view name);
 // Every combination of the listed values, in the order the options are given, the
 // last option changing fastest. Each setting gets `method` too. A solver's setting
 // (method "solve") without a thread count gets threads = 1: the solver's thread
-// count changes what it finds, so its setting names it.
+// count changes what it finds, so its setting names it. A grid of more than
+// largest_setting_count settings is refused (PlanError) before any is made.
 std::vector<Setting> expand_grid(const std::vector<std::pair<std::string, std::vector<std::string>>>& options);
+
+// The number of settings expand_grid makes of `options`, or SIZE_MAX when that
+// does not fit a size_t.
+std::size_t grid_size(const std::vector<std::pair<std::string, std::vector<std::string>>>& options);
+
+// Appends to the plan the settings whose keys it does not hold yet, in their
+// order; those it holds (or that come twice) are run once, which a note of the
+// plan says, naming the first of them. Time and memory grow with the count.
+void add_settings(Plan& plan, std::vector<Setting> settings);
 
 // Reads a plan in TOML. File names in it are taken relative to `base_folder`.
 // Throws PlanError.

@@ -2,8 +2,11 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <algorithm>
 #include <deque>
+#include <map>
 #include <mutex>
+#include <sys/stat.h>
 #include <stdexcept>
 #include <thread>
 
@@ -25,36 +28,101 @@ std::string content_hash(std::string_view bytes)
     return text;
 }
 
-void resolve_networks(Plan& plan, const std::filesystem::path& generated_folder)
+std::vector<std::filesystem::path> resolve_networks(Plan& plan, const std::filesystem::path& generated_folder)
 {
+    std::vector<std::filesystem::path> made;
     for (NetworkSpec& network : plan.networks) {
         if (!network.generated())
             continue;
-        std::filesystem::create_directories(generated_folder);
+        std::error_code error;
+        if (!std::filesystem::exists(generated_folder, error)) {
+            // The highest folder made, with the missing ones above the folder.
+            std::filesystem::path top = std::filesystem::absolute(generated_folder).lexically_normal();
+            while (top.has_relative_path() && !std::filesystem::exists(top.parent_path(), error))
+                top = top.parent_path();
+            std::filesystem::create_directories(generated_folder);
+            made.push_back(top);
+        }
         network.file = generated_folder / ("random-" + std::to_string(network.size) + "-s" +
                                            std::to_string(network.seed) + ".txt");
+        if (!std::filesystem::exists(network.file, error))
+            made.push_back(network.file);
         Network grid(network.size);
         RandomSource random;
         random.seed = network.seed;
         bool generate_weights = true;
         prepare_network(grid, random, generate_weights, true, network.file);
     }
+    return made;
 }
+
+namespace {
+
+// A network file's bytes, read as a run reads it: a regular file (a pipe or a device
+// could not be read again by each task, nor replayed), of a loadable size.
+std::string network_file_bytes(const NetworkSpec& network)
+{
+    struct stat status {};
+    if (::stat(network.file.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        throw not_regular_file_error(status.st_mode, "cannot read file", network.file);
+    try {
+        return read_network_file(network.file);
+    } catch (const NetworkLoadError& error) {
+        throw NetworkLoadError("cannot read file '" + network.file.string() + "': " + error.what());
+    }
+}
+
+} // namespace
 
 std::vector<Task> plan_tasks(const Plan& plan)
 {
-    std::vector<Task> tasks;
+    std::vector<std::string> notes;
+    return plan_tasks(plan, notes);
+}
+
+std::vector<Task> plan_tasks(const Plan& plan, std::vector<std::string>& notes)
+{
+    const std::size_t repetitions = static_cast<std::size_t>(std::max(plan.repetitions, 1));
+    std::vector<std::pair<const NetworkSpec*, std::string>> networks;  // each with its hash
+    std::map<std::string, const NetworkSpec*> by_hash;
     for (const NetworkSpec& network : plan.networks) {
-        const std::string hash = content_hash(read_text_file(network.file));
+        const std::string hash = content_hash(network_file_bytes(network));
+        const auto [known, added] = by_hash.emplace(hash, &network);
+        if (!added) {
+            notes.push_back("network '" + network.name + "' (" + network.file.string() +
+                            ") has the contents of network '" + known->second->name + "' (" +
+                            known->second->file.string() + "): its tasks are those of '" + known->second->name +
+                            "', run once");
+            continue;
+        }
+        networks.emplace_back(&network, hash);
+    }
+    // Counted up to one past the limit, so that no product overflows.
+    const auto limited = [](std::size_t a, std::size_t b) {
+        return a != 0 && b > (largest_task_count + 1) / a ? largest_task_count + 1 : a * b;
+    };
+    const std::size_t count = limited(limited(networks.size(), plan.settings.size()), repetitions);
+    if (count > largest_task_count)
+        throw PlanError("the plan has " + std::to_string(networks.size()) + " networks x " +
+                        std::to_string(plan.settings.size()) + " settings x " + std::to_string(repetitions) +
+                        " repetitions, more tasks than the " + std::to_string(largest_task_count) + " a study takes");
+    std::vector<Task> tasks;
+    tasks.reserve(count);
+    for (const auto& [network_spec, hash] : networks) {
+        const NetworkSpec& network = *network_spec;
+        const std::string file = std::filesystem::absolute(network.file).lexically_normal().string();
         for (const Setting& setting : plan.settings) {
+            const std::string key = setting.key();
+            const std::string method = setting.value("method");
+            const std::vector<std::string> arguments = setting.run_arguments();
             for (std::int32_t r = 0; r < plan.repetitions; ++r) {
                 Task task;
-                task.setting_key = setting.key();
-                task.method = setting.value("method");
-                task.arguments = setting.run_arguments();
+                task.setting_key = key;
+                task.method = method;
+                task.arguments = arguments;
                 task.network_name = network.name;
                 task.network_hash = hash;
-                task.network_file = std::filesystem::absolute(network.file).lexically_normal().string();
+                task.network_file = file;
                 task.repetition = r;
                 task.seed = repetition_seed(plan.seed, r);
                 tasks.push_back(std::move(task));

@@ -20,12 +20,23 @@ std::string content_hash(std::string_view bytes);
 
 // Gives every network of the plan its file: a generated one is drawn as the first
 // run of `rcplan run --network-size N --seed-value S` would draw it and written to
-// `generated_folder` (created when missing). Throws std::system_error for a file
-// that cannot be read or written.
-void resolve_networks(Plan& plan, const std::filesystem::path& generated_folder);
+// `generated_folder` (created when missing). Returns what it made that was not
+// there before, the folder first, so that a study refused later can take it back.
+// Throws std::system_error for a file that cannot be read or written.
+std::vector<std::filesystem::path> resolve_networks(Plan& plan, const std::filesystem::path& generated_folder);
+
+// The most tasks (networks x settings x repetitions) a study takes.
+inline constexpr std::size_t largest_task_count = 1000000;
 
 // Every task of the plan, network by network, setting by setting, repetition by
-// repetition. The plan's networks must be resolved.
+// repetition. The plan's networks must be resolved. Each network file is read as
+// `rcplan run` reads one (bounded, see read_network_file) and must be a regular
+// file, since every task reads it again; a network whose contents an earlier one
+// of the plan has is the same network: its tasks are that one's, run once, and a
+// line of `notes` says so. Throws PlanError for a plan of more than
+// largest_task_count tasks, std::system_error or NetworkLoadError (both naming the
+// file) for a network file that cannot be read.
+std::vector<Task> plan_tasks(const Plan& plan, std::vector<std::string>& notes);
 std::vector<Task> plan_tasks(const Plan& plan);
 
 // Runs one task in `workdir` (its own result folder). Returns nothing when the run

@@ -35,6 +35,7 @@ TaskIdentity identity_of(const Task& task);
 struct StoredRun {
     std::int64_t id = 0;
     std::string study;
+    std::int64_t study_id = 0;
     Task task;
     TaskResult result;
 };
@@ -47,14 +48,24 @@ struct StudyInfo {
     std::string program_version;
     std::string machine;
     std::string started;  // UTC, ISO 8601
+    std::int64_t id = 0;  // its row in the store it was read from; 0 for one not stored yet
 };
 
 // One SQLite file holding studies, their finished tasks, results and per-step curves
 // (schema in docs/STUDIES.md). Written in WAL mode, one transaction per task, so a
 // killed study loses only the tasks in flight.
+//
+// A file is looked at before anything is written to it: another program's SQLite
+// file, a damaged file or a store of another version is refused unchanged.
 class Store {
 public:
-    // Opens the store, creating it when `create` and the file does not exist.
+    // With `create`, opens the store for writing, creating it (and its tables) when
+    // the file does not exist or is empty; a file this made is removed again when
+    // the store cannot be set up in it. Without, opens an existing store to read
+    // and never writes to it: it is checked through a read-only connection, so an
+    // archived store (a read-only file in a read-only folder) can be read, and a
+    // store this user may write is then read through a connection that cleans up
+    // the files SQLite puts beside it. Throws StoreError.
     explicit Store(const std::filesystem::path& file, bool create = true);
     ~Store();
     Store(const Store&) = delete;
@@ -77,14 +88,25 @@ public:
 
     // Copies every study and finished task of `source` into this store. A task that
     // both hold must have the same result (timings aside); one that disagrees is
-    // refused and nothing of `source` is written. Returns the tasks added.
+    // refused and nothing of `source` is written. Returns the tasks added. A study
+    // is known by all it records (name, plan, command line, version, machine and
+    // start), not by its name: one the store holds already is not added again, so a
+    // merge repeated adds nothing, and each task keeps the study it was run in.
     std::size_t merge_from(const Store& source);
+    // The same for several sources at once, in one transaction: a task two of them
+    // hold must agree too, and nothing is written when any disagrees. Returns the
+    // tasks each source added (a task two bring counts for the first).
+    std::vector<std::size_t> merge_from(const std::vector<const Store*>& sources);
 
     const std::filesystem::path& file() const noexcept { return file_; }
 
 private:
     // One row of the studies table; its id. Throws SQLite::Exception.
     std::int64_t insert_study(const StudyInfo& info);
+    // The id of a study recording exactly `info`, or 0.
+    std::int64_t find_study(const StudyInfo& info) const;
+    void open_for_writing(bool existed);
+    void open_for_reading();
     // add() inside a transaction of the caller's.
     bool add_unlocked(std::int64_t study_id, const Task& task, const TaskResult& result);
 

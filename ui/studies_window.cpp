@@ -245,7 +245,11 @@ bool StudiesWindow::open_store(const QString& file)
         studies = store.studies();
         runs = store.runs(true);
         report = study::make_report(runs, study::ReportOptions{});
-        plots = QJsonDocument::fromJson(QByteArray::fromStdString(study::plot_data(runs, report).dump())).array();
+        // A name that is no UTF-8 (a network file named in another encoding) is
+        // shown with U+FFFD rather than refusing the store.
+        plots = QJsonDocument::fromJson(QByteArray::fromStdString(study::plot_data(runs, report).dump(
+                                            -1, ' ', false, nlohmann::json::error_handler_t::replace)))
+                    .array();
     } catch (const std::exception& error) {
         dialogs_().error(to_qstring(error.what()));
         return false;

@@ -44,7 +44,7 @@ Task task_from(const nlohmann::json& json)
     return task;
 }
 
-// A finished task on the wire: doubles keep every bit through JSON's round trip.
+// A finished task on the wire.
 nlohmann::json result_json(std::int64_t index, const std::optional<TaskResult>& result, const std::string& failure)
 {
     nlohmann::json json{{"index", index}, {"failure", failure}, {"stopped", !result.has_value()}};
@@ -81,6 +81,16 @@ TaskResult result_from(const nlohmann::json& json)
                                 p[3].get<double>(), p[4].get<std::int64_t>(), p[5].get<double>()});
     return result;
 }
+
+// Messages travel as MessagePack, which keeps every byte of a text (a file name
+// that is no UTF-8, a failure's message naming one) and every bit of a double.
+std::string packed(const nlohmann::json& json)
+{
+    const std::vector<std::uint8_t> bytes = nlohmann::json::to_msgpack(json);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+nlohmann::json unpacked(const std::string& text) { return nlohmann::json::from_msgpack(text); }
 
 void send_text(const std::string& text, int destination, int tag)
 {
@@ -126,7 +136,7 @@ RunnerSummary own(Store& store, std::int64_t study_id, const std::vector<Task>& 
     nlohmann::json list = nlohmann::json::array();
     for (const Task& task : tasks)
         list.push_back(task_json(task));
-    const std::string text = list.dump();
+    const std::string text = packed(list);
     for (int worker = 1; worker < size; ++worker)
         send_text(text, worker, tag_tasks);
 
@@ -139,9 +149,11 @@ RunnerSummary own(Store& store, std::int64_t study_id, const std::vector<Task>& 
         const MPI_Status status = probe(options.stop, stop_seen);
         const std::string message = receive_text(status);
         if (status.MPI_TAG == tag_result) {
-            const nlohmann::json json = nlohmann::json::parse(message);
+            const nlohmann::json json = unpacked(message);
             const Task& task = tasks[static_cast<std::size_t>(json.at("index").get<std::int64_t>())];
             const std::string failure = json.at("failure").get<std::string>();
+            if (json.value("halt", false))
+                stop_seen = true;
             if (!failure.empty()) {
                 summary.failures.push_back(task.network_name + ", " + task.setting_key + ", repetition " +
                                            std::to_string(task.repetition) + ": " + failure);
@@ -178,8 +190,11 @@ void work(const TaskExecutor& execute, const RunnerOptions& options)
 {
     MPI_Status status{};
     MPI_Probe(0, tag_tasks, MPI_COMM_WORLD, &status);
+    const std::string list = receive_text(status);
+    if (list.empty())
+        return;  // the study did not begin
     std::vector<Task> tasks;
-    for (const nlohmann::json& json : nlohmann::json::parse(receive_text(status)))
+    for (const nlohmann::json& json : unpacked(list))
         tasks.push_back(task_from(json));
 
     std::atomic<bool> local_stop{false};
@@ -219,8 +234,11 @@ void work(const TaskExecutor& execute, const RunnerOptions& options)
                 }
                 std::error_code ignored;
                 std::filesystem::remove_all(workdir, ignored);
+                nlohmann::json message = result_json(index, result, failure);
+                // A worker told to stop stops the study: the owner hands out no more tasks.
+                message["halt"] = stop.load();
                 lock.lock();
-                finished.push_back(result_json(index, result, failure).dump());
+                finished.push_back(packed(message));
                 result_ready.notify_one();
             }
         });
@@ -283,6 +301,12 @@ void MpiSession::abort_job(int status) const
 {
     MPI_Abort(MPI_COMM_WORLD, status);
     std::exit(status);
+}
+
+void release_workers(const MpiSession& session)
+{
+    for (int worker = 1; worker < session.size(); ++worker)
+        send_text(std::string(), worker, tag_tasks);
 }
 
 RunnerSummary run_tasks_over_mpi(const MpiSession& session, Store* store, std::int64_t study_id,

@@ -32,6 +32,11 @@ private:
     int size_ = 1;
 };
 
+// The owner's side of a study that does not begin (refused, or stopped while it was
+// prepared): the workers, waiting for the task list, are told there is none and
+// end as after a study, cleaning up after themselves.
+void release_workers(const MpiSession& session);
+
 // The owner's side (rank 0): sends the task list to every worker, hands out the
 // tasks that the store does not hold yet, one at a time as workers ask, and writes
 // each result in its own transaction. `store` is used on rank 0 only. Workers run

@@ -31,6 +31,12 @@ void run_options(std::string_view input);
 // The input's lines are the arguments after "solve" and "exact".
 void solve_options(std::string_view input);
 void exact_options(std::string_view input);
+// A study plan (TOML) with its grid; any bytes as a study store; as a history store.
+void study_plan(std::string_view input);
+void study_store(std::string_view input);
+void history_store(std::string_view input);
+// The lines of the input are the arguments after "study".
+void study_options(std::string_view input);
 
 // What an exception's what() shows of a message: the text up to its first NUL
 // byte (a text that holds one is named only up to there).

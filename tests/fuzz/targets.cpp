@@ -14,6 +14,14 @@ std::span<const Target> targets()
 #endif
 #ifdef RCPLAN_FUZZ_RUN_OPTIONS
         {"run_options", run_options},
+        {"study_options", study_options},
+#endif
+#ifdef RCPLAN_FUZZ_STUDY
+        {"study_plan", study_plan},
+        {"study_store", study_store},
+#endif
+#ifdef RCPLAN_FUZZ_HISTORY_STORE
+        {"history_store", history_store},
 #endif
 #ifdef RCPLAN_FUZZ_COMMAND_OPTIONS
         {"solve_options", solve_options},

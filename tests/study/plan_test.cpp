@@ -49,12 +49,49 @@ tabu_interval = 5
               (std::vector<std::string>{"--method", "tabu", "--operator", "single", "--tabu-interval", "5"}));
 }
 
-TEST(Plan, RepeatedSettingsCountOnce)
+TEST(Plan, RepeatedSettingsCountOnceAndSaySo)
 {
     const Plan plan = parse_plan("[[network]]\nsize = 4\n[[method]]\nmethod = \"ga\"\npopulation = [10, 10]\n"
                                  "[[method]]\npopulation = 10\nmethod = \"ga\"\n",
                                  ".");
     EXPECT_EQ(plan.settings.size(), 1u);
+    EXPECT_EQ(plan.notes, (std::vector<std::string>{
+                              "2 settings are listed again and run once (the first: method=ga population=10)"}));
+}
+
+// A grid's size is known from its lists: one above the limit is refused with its
+// count before any setting is made, and one below it is made in time that grows
+// with its size (50,000 settings, each listed twice).
+TEST(Plan, GridsAreCountedBeforeTheyAreMade)
+{
+    std::string values;
+    for (int k = 1; k <= 1000; ++k)
+        values += (k > 1 ? ", " : "") + std::to_string(k);
+    const std::string block = "[[method]]\nmethod = \"ga\"\npc = [" + values + "]\npm = [" + values + "]\n";
+    try {
+        parse_plan("[[network]]\nsize = 4\n" + block, ".");
+        ADD_FAILURE() << "a grid of a million settings was taken";
+    } catch (const PlanError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("line 3: the grid has 1000000 settings (pc: 1000 values x pm: 1000 values); "
+                                            "a study takes at most 100000"));
+    }
+    std::string fifty;
+    for (int k = 1; k <= 50; ++k)
+        fifty += (k > 1 ? ", " : "") + std::to_string(k);
+    const std::string half = "[[method]]\nmethod = \"ga\"\npc = [" + fifty + "]\npm = [" + values + "]\n";
+    const Plan plan = parse_plan("[[network]]\nsize = 4\n" + half + half, ".");
+    EXPECT_EQ(plan.settings.size(), 50000u);
+    EXPECT_EQ(plan.settings.back().key(), "method=ga pc=50 pm=1000");
+    EXPECT_THAT(plan.notes, ::testing::ElementsAre(HasSubstr("50000 settings are listed again")));
+    // The blocks' settings add up, repeated ones too, before any is made.
+    try {
+        parse_plan("[[network]]\nsize = 4\n" + half + half + half, ".");
+        ADD_FAILURE() << "150,000 settings were listed";
+    } catch (const PlanError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("line 11: the grid has 50000 settings (pc: 50 values x pm: 1000 values); a "
+                                            "study takes at most 100000 (with the 100000 settings of the blocks "
+                                            "before it)"));
+    }
 }
 
 TEST(Plan, MistakesAreNamed)
@@ -83,6 +120,28 @@ TEST(Plan, MistakesAreNamed)
             EXPECT_THAT(error.what(), HasSubstr(c.message)) << c.text;
         }
     }
+}
+
+// A key of very many dotted parts, which the TOML parser would nest by recursion
+// until its stack ran out, is refused before it is parsed; dots in texts, comments
+// and numbers are no parts.
+TEST(Plan, AKeyOfTooManyPartsIsRefusedBeforeParsing)
+{
+    std::string deep = "name = \"a.b\"\n[a";
+    for (int k = 0; k < 500000; ++k)
+        deep += ".b";
+    try {
+        parse_plan(deep + "]\n", ".");
+        ADD_FAILURE() << "a key of 500,001 parts was parsed";
+    } catch (const PlanError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("plan: line 2: a key of more than 64 dotted parts"));
+    }
+    std::string dotted = "# " + std::string(100, '.') + "\nname = \"" + std::string(100, '.') + "\"\nseed = 3\n"
+                         "[[network]]\nfile = '" + std::string(100, '.') + "'\n[[method]]\nmethod = \"ga\"\n"
+                         "pc = [0.25, 0.5]\n";
+    const Plan plan = parse_plan(dotted, ".");
+    EXPECT_EQ(plan.name, std::string(100, '.'));
+    EXPECT_EQ(plan.settings.size(), 2u);
 }
 
 TEST(RepetitionSeed, DiffersAcrossRepetitionsAndPlanSeedsAndIsStable)

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "study/runner.h"
@@ -79,6 +80,54 @@ TEST_F(RunnerTest, GeneratedNetworksAreWrittenOnceAndTasksCoverTheGrid)
     Plan again = plan_;
     resolve_networks(again, folder_ / "again");
     EXPECT_EQ(plan_tasks(again)[0].network_hash, tasks[0].network_hash);
+}
+
+// A network given twice (the same file, or two files of the same contents) is one
+// network: its tasks are run once and a note says so. A network file must be a
+// regular file, since each task reads it again, and a plan's tasks are counted
+// before any is made.
+TEST_F(RunnerTest, NetworksAreReadOnceEachAsARunReadsThem)
+{
+    Plan plan = plan_;
+    std::filesystem::copy_file(plan.networks[0].file, folder_ / "copy.txt");
+    plan.networks.push_back(plan.networks[0]);
+    plan.networks.push_back({"copy", folder_ / "copy.txt"});
+    std::vector<std::string> notes;
+    const std::vector<Task> tasks = plan_tasks(plan, notes);
+    EXPECT_EQ(tasks.size(), 2u * 3u * 4u);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_THAT(notes[1], ::testing::HasSubstr("network 'copy' (" + (folder_ / "copy.txt").string() +
+                                               ") has the contents of network 'random-4-s11'"));
+    EXPECT_THAT(notes[1], ::testing::HasSubstr("its tasks are those of 'random-4-s11', run once"));
+
+    const std::filesystem::path pipe = folder_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::filesystem::path file;
+        const char* message;
+    };
+    for (const Case& c : {Case{"/dev/zero", "cannot read file '/dev/zero': Is a character device, not a regular file"},
+                          Case{pipe, "': Is a named pipe (FIFO), not a regular file"},
+                          Case{folder_, "': Is a directory"},
+                          Case{folder_ / "missing.txt", "missing.txt': No such file or directory"}}) {
+        Plan refused = plan_;
+        refused.networks = {{"bad", c.file}};
+        try {
+            plan_tasks(refused);
+            ADD_FAILURE() << c.file;
+        } catch (const std::exception& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(c.message));
+        }
+    }
+    Plan many = plan_;
+    many.repetitions = 200000;
+    try {
+        plan_tasks(many);
+        ADD_FAILURE() << "1,200,000 tasks were made";
+    } catch (const PlanError& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("2 networks x 3 settings x 200000 repetitions, more tasks than "
+                                                       "the 1000000 a study takes"));
+    }
 }
 
 TEST_F(RunnerTest, OneJobOrManyStoreTheSame)

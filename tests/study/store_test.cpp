@@ -156,5 +156,97 @@ TEST_F(StoreTest, ForeignDamagedOrOtherVersionFilesAreRefused)
     }
 }
 
+std::string bytes_of(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Another program's SQLite files, and stores this one does not read, are refused
+// by a store opened for writing with not a byte of them changed (the journal mode
+// lives in the file's header) and nothing made beside them.
+TEST_F(StoreTest, FilesRefusedForWritingAreLeftUnchanged)
+{
+    const std::filesystem::path foreign = folder_ / "foreign.sqlite";
+    {
+        SQLite::Database database(foreign.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        database.exec("CREATE TABLE cities (name TEXT); INSERT INTO cities VALUES ('Opole')");
+    }
+    // A file with a meta table and all four table names but of another version.
+    const std::filesystem::path newer = folder_ / "newer.sqlite";
+    {
+        SQLite::Database database(newer.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        database.exec("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                      "INSERT INTO meta VALUES ('schema_version', '2'); CREATE TABLE studies (id INTEGER);"
+                      "CREATE TABLE tasks (id INTEGER); CREATE TABLE results (id INTEGER);"
+                      "CREATE TABLE curves (id INTEGER)");
+    }
+    const std::filesystem::path garbage = folder_ / "garbage.sqlite";
+    std::ofstream(garbage) << std::string(4096, 'x');
+    for (const std::filesystem::path& file : {foreign, newer, garbage}) {
+        const std::string before = bytes_of(file);
+        EXPECT_THROW(Store store(file), StoreError) << file;
+        EXPECT_THROW(Store store(file, false), StoreError) << file;
+        EXPECT_EQ(bytes_of(file), before) << file;
+        EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal")) << file;
+    }
+}
+
+// A merge repeated adds nothing; a source with two studies of one name keeps
+// each task with its own study.
+TEST_F(StoreTest, AMergeRepeatedAddsNothingAndStudiesKeepTheirTasks)
+{
+    Store source(folder_ / "source.sqlite");
+    const std::int64_t first = source.begin_study({"same", "plan a", "rcplan study run a", "1", "host", "monday"});
+    const std::int64_t second = source.begin_study({"same", "plan b", "rcplan study run b", "1", "host", "tuesday"});
+    source.add(first, sample_task(0), sample_result(12.5));
+    source.add(second, sample_task(1), sample_result(12.75));
+
+    Store into(folder_ / "into.sqlite");
+    EXPECT_EQ(into.merge_from(source), 2u);
+    EXPECT_EQ(into.merge_from(source), 0u);
+    Store other(folder_ / "other.sqlite");
+    other.merge_from(source);
+    EXPECT_EQ(into.merge_from(other), 0u);
+    const std::vector<StudyInfo> studies = into.studies();
+    ASSERT_EQ(studies.size(), 2u);
+    EXPECT_EQ(studies[0].started, "monday");
+    EXPECT_EQ(studies[1].started, "tuesday");
+    const std::vector<StoredRun> runs = into.runs(false);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].study_id, studies[0].id);
+    EXPECT_EQ(runs[1].study_id, studies[1].id);
+
+    // Sources that disagree with each other write nothing, whichever came first.
+    Store one(folder_ / "one.sqlite");
+    Store two(folder_ / "two.sqlite");
+    one.add(one.begin_study({"one", "", "", "", "", ""}), sample_task(5), sample_result(14));
+    two.add(two.begin_study({"two", "", "", "", "", ""}), sample_task(5), sample_result(14.5));
+    EXPECT_THROW(into.merge_from({&one, &two}), StoreError);
+    EXPECT_EQ(into.runs(false).size(), 2u);
+    EXPECT_EQ(into.studies().size(), 2u);
+}
+
+// A store whose rows no study wrote is refused naming the store, not with a JSON
+// parser's message.
+TEST_F(StoreTest, ADamagedRowIsRefusedNamingTheStore)
+{
+    const std::filesystem::path file = folder_ / "s.sqlite";
+    {
+        Store store(file);
+        store.add(store.begin_study({"a", "", "", "", "", ""}), sample_task(0), sample_result(12.5));
+    }
+    {
+        SQLite::Database database(file.string(), SQLite::OPEN_READWRITE);
+        database.exec("UPDATE tasks SET arguments = '{\"not\": \"a list\"'");
+    }
+    try {
+        Store(file, false).runs(false);
+        ADD_FAILURE() << "read a damaged row";
+    } catch (const StoreError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("s.sqlite' is damaged: the options of task 1 are no list of texts"));
+    }
+}
+
 } // namespace
 } // namespace rcplan::study
