@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <system_error>
 
 #include "cli/command_errors.h"
@@ -121,6 +123,71 @@ private:
     std::vector<double> seconds_;
 };
 
+// Sets `stop` once `seconds` have passed (none for 0), from a thread of its own
+// that ends with the object.
+class TimeLimit {
+public:
+    TimeLimit(double seconds, std::atomic<bool>& stop)
+    {
+        if (seconds <= 0)
+            return;
+        thread_ = std::thread([this, seconds, &stop] {
+            std::unique_lock lock(mutex_);
+            const auto until =
+                std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                       std::chrono::duration<double>(seconds));
+            if (!ended_.wait_until(lock, until, [this] { return done_; })) {
+                expired_ = true;
+                stop.store(true);
+            }
+        });
+    }
+    ~TimeLimit()
+    {
+        if (!thread_.joinable())
+            return;
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+    }
+    TimeLimit(const TimeLimit&) = delete;
+    TimeLimit& operator=(const TimeLimit&) = delete;
+
+    bool expired()
+    {
+        const std::lock_guard lock(mutex_);
+        return expired_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    bool expired_ = false;
+    std::thread thread_;
+};
+
+// The exit status of a search its --seconds ended before the proof.
+constexpr int exit_time_limit = 1;
+
+// Prints where the branch and bound's nodes went.
+void print_profile(const solver::BranchAndBoundReport& report)
+{
+    std::printf("nodes by stage (cells from k on, k = 0 first):");
+    for (const std::int64_t nodes : report.nodes_by_stage)
+        std::printf(" %lld", static_cast<long long>(nodes));
+    std::printf("\nnodes by fixed cells (whole network's stage):");
+    for (const std::int64_t nodes : report.nodes_by_depth)
+        std::printf(" %lld", static_cast<long long>(nodes));
+    std::printf("\nchildren cut before pricing: %lld\nchildren cut by their bound: %lld\n"
+                "children cut after a sibling: %lld\n",
+                static_cast<long long>(report.cut_unpriced), static_cast<long long>(report.cut_priced),
+                static_cast<long long>(report.cut_after_sibling));
+}
+
 } // namespace
 
 void add_exact_options(CLI::App& command, ExactCommandOptions& options)
@@ -146,6 +213,14 @@ void add_exact_options(CLI::App& command, ExactCommandOptions& options)
     add_progress_flag(command, options.progress, "a progress bar of each stage");
     add_json_flag(command, options.json, "the result");
     command.add_flag("--force", options.force, "start even when the search is estimated at more than ten minutes");
+    command
+        .add_option("--seconds", options.seconds,
+                    "end the search after this many seconds with its best layout and a proven lower bound (0, the "
+                    "default: no limit; a limit also lets a long branch and bound start without --force)")
+        ->check(CLI::Range(0.0, 1e9).description(""))
+        ->type_name("T");
+    command.add_flag("--profile", options.profile,
+                     "where the branch and bound's nodes went: per number of fixed cells, and how children were cut");
     add_workdir_option(command, options.workdir, "the optimum goes to Files/optimum in it");
     add_decimal_separator_option(command, options.decimal_separator);
 }
@@ -184,7 +259,7 @@ int run_exact(const ExactCommandOptions& options)
             return exit_message;
         }
         const double estimate = solver::enumeration_seconds_estimate(*pricer, threads);
-        if (estimate > longest_unforced_seconds && !options.force) {
+        if (estimate > longest_unforced_seconds && !options.force && options.seconds == 0) {
             print_error("rcplan exact: enumerating the " + std::to_string(std::uint64_t{1} << cells) +
                         " layouts of this network would take about " + duration_text(estimate) + " on " +
                         std::to_string(threads) + " threads; give --force to start anyway");
@@ -215,7 +290,7 @@ int run_exact(const ExactCommandOptions& options)
     std::optional<double> refused_estimate;
     search.stage_finished = [&](std::int32_t first, double seconds) {
         const double remaining = clock.remaining_after(first, seconds);
-        if (remaining > longest_unforced_seconds && !options.force) {
+        if (remaining > longest_unforced_seconds && !options.force && options.seconds == 0) {
             refused_estimate = remaining;
             return false;
         }
@@ -226,13 +301,16 @@ int run_exact(const ExactCommandOptions& options)
     solver::BranchAndBoundReport report;
     int stopped_status = exit_interrupted;
     const auto started = std::chrono::steady_clock::now();
+    bool timed_out = false;
     {
         exact_stop.store(false);
         StopSignals signals(exact_stop);
+        TimeLimit limit(options.seconds, exact_stop);
         try {
             result = enumerate ? solver::enumerate_layouts(*pricer, search)
                                : solver::branch_and_bound(*pricer, search, &report);
-            stopped_status = signals.received() ? signals.exit_status() : exit_interrupted;
+            timed_out = limit.expired() && !signals.received();
+            stopped_status = signals.received() ? signals.exit_status() : timed_out ? exit_time_limit : exit_interrupted;
         } catch (const std::exception& error) {
             progress.finish();
             print_error(std::string("rcplan exact: ") + error.what());
@@ -276,6 +354,14 @@ int run_exact(const ExactCommandOptions& options)
         json["threads"] = threads;
         if (!enumerate)
             json["descent_cost"] = pricer->cost(report.descent_total);
+        if (!enumerate && options.profile) {
+            json["nodes_by_stage"] = report.nodes_by_stage;
+            json["nodes_by_depth"] = report.nodes_by_depth;
+            json["cut_unpriced"] = report.cut_unpriced;
+            json["cut_priced"] = report.cut_priced;
+            json["cut_after_sibling"] = report.cut_after_sibling;
+            json["solver_cost"] = pricer->cost(report.solver_total);
+        }
         std::cout << json.dump(2) << std::endl;
     } else {
         if (result.proven) {
@@ -295,6 +381,8 @@ int run_exact(const ExactCommandOptions& options)
         }
         std::printf("%s: %lld\n", examined_name, static_cast<long long>(result.examined));
         std::printf("time: %.3f s on %u threads\n", seconds, threads);
+        if (!enumerate && options.profile)
+            print_profile(report);
     }
     if (write_error) {
         std::fflush(stdout);

@@ -1,13 +1,16 @@
 #include "solver/exact_branch_and_bound.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <limits>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/worker_pool.h"
+#include "solver/solve.h"
 
 namespace rcplan::solver {
 
@@ -88,15 +91,24 @@ public:
     ExactResult run(BranchAndBoundReport& report)
     {
         const std::int64_t empty_total = pricer_.total(0);
-        const LayoutMask descended = descent_layout(pricer_, 16);
+        LayoutMask descended = descent_layout(pricer_, 16);
         report.descent_total = pricer_.total(descended);
+        // The solver's layout, where it beats the descent: a tighter first upper
+        // bound cuts more of the whole network's stage, whose ties must be kept.
+        const LayoutMask solved = solver_layout(pricer_, options_.stop);
+        report.solver_total = solved != 0 ? pricer_.total(solved) : no_total;
+        if (solved != 0 && (report.solver_total < report.descent_total ||
+                            (report.solver_total == report.descent_total && text_order_before(solved, descended))))
+            descended = solved;
+        const std::int64_t first_upper = pricer_.total(descended);
         report.nodes_by_stage.assign(static_cast<std::size_t>(cells_), 0);
+        report.nodes_by_depth.assign(static_cast<std::size_t>(cells_) + 1, 0);
 
         StageBest whole;
         bool stopped = false;
         for (std::int32_t first = cells_ - 1; first >= 0 && !stopped; --first) {
             const auto started = std::chrono::steady_clock::now();
-            StageBest stage = solve_stage(first, first == 0 ? report.descent_total : no_total,
+            StageBest stage = solve_stage(first, first == 0 ? first_upper : no_total,
                                           first == 0 ? descended : 0, report, stopped);
             if (stopped) {
                 report.lower_bound = stopped_lower_bound(first, stage);
@@ -124,7 +136,7 @@ public:
         if (stopped) {
             // The best whole layout known: the stage's, else the descent's.
             StageBest known;
-            known.offer(report.descent_total, descended);
+            known.offer(first_upper, descended);
             if (whole.count > 0 && whole.total < known.total)
                 known = whole;
             if (empty_total < known.total)
@@ -208,6 +220,7 @@ private:
             Worker worker{this, &found, &frontier, first + depth};
             worker.dive(Node{first, 0, 0, 0});
             frontier_nodes = worker.nodes;
+            tally(worker, report);
             if (worker.stopped)
                 frontier.clear();
         }
@@ -241,6 +254,7 @@ private:
             const std::lock_guard lock(merge_mutex);
             found.merge(local);
             nodes += worker.nodes;
+            tally(worker, report);
         };
         const std::size_t enough = frontier.size() < 64 ? 1 : threads_;
         run_workers(static_cast<unsigned>(enough), work);
@@ -281,6 +295,11 @@ private:
         std::int32_t frontier_at;
         std::int64_t nodes = 0;
         bool stopped = false;
+        // What BranchAndBoundReport tells of the whole network's stage.
+        std::array<std::int64_t, 65> by_depth{};
+        std::int64_t cut_unpriced = 0;
+        std::int64_t cut_priced = 0;
+        std::int64_t cut_after_sibling = 0;
 
         bool cut(std::int64_t bound) const noexcept
         {
@@ -326,25 +345,51 @@ private:
             // other terms only grow: the cheap test spares most pricings.
             Node children[2];
             int count = 0;
+            const auto depth = static_cast<std::size_t>(q + 1 - search->first_);
             if (!cut(node.fixed + 2 * call + rest)) {
                 const std::int64_t fixed = pricer.region_bound(region, node.cells);
                 ++nodes;
+                ++by_depth[depth];
                 if (!cut(fixed + rest))
                     children[count++] = Node{q + 1, node.layout, fixed, fixed + rest, node.cells};
+                else
+                    ++cut_priced;
+            } else {
+                ++cut_unpriced;
             }
             if (!cut(node.fixed + update_factor * search->update_at(q) + call + rest)) {
                 const std::int64_t fixed = pricer.region_bound(region, cells_as_reporting);
                 ++nodes;
+                ++by_depth[depth];
                 if (!cut(fixed + rest))
                     children[count++] = Node{q + 1, as_reporting, fixed, fixed + rest, cells_as_reporting};
+                else
+                    ++cut_priced;
+            } else {
+                ++cut_unpriced;
             }
             if (count == 2 && children[1].bound < children[0].bound)
                 std::swap(children[0], children[1]);
-            for (int k = 0; k < count; ++k)
+            for (int k = 0; k < count; ++k) {
                 if (!cut(children[k].bound))
                     dive(children[k]);
+                else
+                    ++cut_after_sibling;
+            }
         }
     };
+
+    // Adds a worker's figures of the whole network's stage to the report.
+    void tally(const Worker& worker, BranchAndBoundReport& report) const
+    {
+        if (first_ != 0)
+            return;
+        for (std::size_t k = 0; k < report.nodes_by_depth.size() && k < worker.by_depth.size(); ++k)
+            report.nodes_by_depth[k] += worker.by_depth[k];
+        report.cut_unpriced += worker.cut_unpriced;
+        report.cut_priced += worker.cut_priced;
+        report.cut_after_sibling += worker.cut_after_sibling;
+    }
 
     const MaskPricer& pricer_;
     const ExactOptions& options_;
@@ -364,6 +409,33 @@ private:
 };
 
 } // namespace
+
+LayoutMask solver_layout(const MaskPricer& pricer, const std::atomic<bool>* stop)
+{
+    // The same evaluations, seed and single thread every time, so the layout, and
+    // with it every count of the search, depends on the network alone.
+    Network network(pricer.size());
+    for (std::int32_t p = 0; p < pricer.cell_count(); ++p)
+        network[p] = Cell{0, pricer.update_weight(p), pricer.call_weight(p)};
+    network.compute_total_call_weight();
+    SolveSettings settings;
+    settings.cost_model = pricer.neighbourhood() == MaskMoves::hexagonal ? CostModel::literature : CostModel::rcplan;
+    settings.seed = 1;
+    settings.threads = 1;
+    settings.evaluations = solver_layout_evaluations;
+    settings.stop = stop;
+    SolveResult solved;
+    try {
+        solved = solve(network, settings);
+    } catch (const std::exception&) {
+        return 0;  // a network the solver does not take: the descent's bound stands
+    }
+    LayoutMask layout = 0;
+    for (std::int32_t p = 0; p < pricer.cell_count() && p < static_cast<std::int32_t>(solved.layout.size()); ++p)
+        if (solved.layout[static_cast<std::size_t>(p)] == 1)
+            layout |= LayoutMask{1} << p;
+    return layout;
+}
 
 LayoutMask descent_layout(const MaskPricer& pricer, int restarts)
 {

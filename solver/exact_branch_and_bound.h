@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -10,11 +11,20 @@ namespace rcplan::solver {
 
 // What the branch and bound did besides its result.
 struct BranchAndBoundReport {
-    std::int64_t descent_total = 0;  // the first upper bound, from the descent
+    std::int64_t descent_total = 0;  // of the descent's layout
+    std::int64_t solver_total = 0;   // of the solver's layout; the better one is the first upper bound
     // When the search was stopped: a total no layout goes below, for the gap.
     std::int64_t lower_bound = 0;
     // The nodes bounded for each suffix problem, the whole network (cells 0 on) first.
     std::vector<std::int64_t> nodes_by_stage;
+    // Where the whole network's stage (cells 0 on) spent its nodes: the nodes
+    // bounded with k cells fixed (index k), and the children cut off by the cheap
+    // test before pricing, by their priced bound, and after a sibling's subtree
+    // had lowered the best total.
+    std::vector<std::int64_t> nodes_by_depth;
+    std::int64_t cut_unpriced = 0;
+    std::int64_t cut_priced = 0;
+    std::int64_t cut_after_sibling = 0;
 };
 
 // The optimum by branch and bound over the cells in position order, in the way of
@@ -24,11 +34,17 @@ struct BranchAndBoundReport {
 // with the cells from p to q - 1 fixed is bounded by the fixed cells priced on their
 // own plus the optimum of the cells from q on; it is cut off once that exceeds the
 // best total found (reaches it, where ties need not be counted). The first upper
-// bound comes from a first-improvement descent with restarts.
+// bound is the better of a first-improvement descent with restarts and a short
+// run of the solver (solver_layout).
 //
 // Needs weights of 0 or more (throws ExactSolverError otherwise).
 ExactResult branch_and_bound(const MaskPricer& pricer, const ExactOptions& options,
                              BranchAndBoundReport* report = nullptr);
+
+// The solver's best layout within solver_layout_evaluations priced moves on one
+// thread (0 when stopped before it found one that is not empty).
+inline constexpr std::int64_t solver_layout_evaluations = 200000;
+LayoutMask solver_layout(const MaskPricer& pricer, const std::atomic<bool>* stop);
 
 // A first-improvement descent over single-cell flips from a few starts, each
 // layout priced whole; returns the best layout found, never the empty one.
