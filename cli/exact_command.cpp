@@ -27,6 +27,8 @@
 #include "experiment/result_files.h"
 #include "solver/exact_branch_and_bound.h"
 #include "solver/exact_enumeration.h"
+#include "solver/exact_lower_bound.h"
+#include "solver/solve.h"
 
 namespace rcplan::cli {
 
@@ -188,6 +190,178 @@ void print_profile(const solver::BranchAndBoundReport& report)
                 static_cast<long long>(report.cut_after_sibling));
 }
 
+
+// The gap of a lower bound below a known cost, in per cent of the known cost.
+double gap_percent(double lower, double upper)
+{
+    return upper > 0 ? 100.0 * (upper - lower) / upper : 0.0;
+}
+
+// A stopped proof's bound made tighter: the cells before the stopped stage, which
+// it takes each at its cheapest, priced together on their own within `seconds`.
+std::int64_t tighter_stopped_bound(const solver::MaskPricer& pricer, const solver::BranchAndBoundReport& report,
+                                   double seconds, unsigned threads, const std::atomic<bool>* stop,
+                                   std::int64_t* nodes)
+{
+    if (report.stopped_stage <= 0)
+        return report.lower_bound;
+    std::vector<std::int32_t> before;
+    for (std::int32_t p = 0; p < report.stopped_stage; ++p)
+        before.push_back(p);
+    solver::ExactOptions options;
+    options.threads = threads;
+    options.stop = stop;
+    const solver::RegionOptimum prefix = solver::timed_region_optimum(pricer.cells(), before, seconds, options);
+    if (nodes != nullptr)
+        *nodes += prefix.nodes;
+    const std::int64_t tighter = std::min(report.stage_lower_bound + prefix.total, pricer.total(0));
+    return std::max(report.lower_bound, tighter);
+}
+
+// The solver's best total of a network on one thread and a fixed budget, the
+// same every time.
+std::int64_t solver_upper_total(const Network& network, const CellMaskCost& cost, CostModel model,
+                                const std::atomic<bool>* stop)
+{
+    solver::SolveSettings settings;
+    settings.cost_model = model;
+    settings.seed = 1;
+    settings.threads = 1;
+    settings.evaluations = 2000000;
+    settings.stop = stop;
+    try {
+        const solver::SolveResult solved = solver::solve(network, settings);
+        return cost.numerator(cost.mask_of(solved.layout));
+    } catch (const std::exception&) {
+        return cost.numerator(cost.all_cells());  // every cell a reporting cell: a layout all the same
+    }
+}
+
+// rcplan exact --lower-bound.
+int run_lower_bound(const ExactCommandOptions& options, Network network, char separator)
+{
+    network.compute_total_call_weight();
+    if (network.size() < 1 || network.size() > CellMaskCost::largest_size) {
+        print_error("rcplan exact: a lower bound takes networks of 1 x 1 to 10 x 10 cells, not " +
+                    std::to_string(network.size()) + " x " + std::to_string(network.size()));
+        return exit_message;
+    }
+    const CellMaskCost cost(network, solver::mask_moves(options.cost_model));
+    if (!cost.weights_non_negative()) {
+        print_error("rcplan exact: a lower bound needs weights of 0 or more; this network has negative ones");
+        return exit_message;
+    }
+    const unsigned threads = resolve_thread_count(options.threads);
+    const auto to_cost = [&](std::int64_t total) {
+        return static_cast<double>(total) / static_cast<double>(cost.total_call_weight());
+    };
+    const auto started = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+
+    std::int64_t lower = 0;
+    bool proven = false;
+    std::int64_t nodes = 0;
+    std::string bound_name;
+    std::int64_t upper_total = 0;
+    int status = exit_success;
+    nlohmann::ordered_json bands = nlohmann::ordered_json::array();
+    {
+        exact_stop.store(false);
+        StopSignals signals(exact_stop);
+        upper_total = solver_upper_total(network, cost, options.cost_model, &exact_stop);
+        if (network.size() <= solver::largest_exact_size) {
+            // The proof itself, stopped at most of the time; the cells before its
+            // stopped stage then priced together in what is left.
+            const solver::MaskPricer pricer(network, solver::mask_moves(options.cost_model));
+            solver::ExactOptions search;
+            search.threads = threads;
+            search.stop = &exact_stop;
+            solver::BranchAndBoundReport report;
+            solver::ExactResult result;
+            {
+                TimeLimit limit(options.seconds > 0 ? std::max(0.01, 0.85 * options.seconds - elapsed()) : 0,
+                                exact_stop);
+                result = solver::branch_and_bound(pricer, search, &report);
+            }
+            nodes = result.examined;
+            upper_total = std::min(upper_total, result.total);
+            if (result.proven) {
+                lower = result.total;
+                proven = true;
+                bound_name = "the proven optimum (branch and bound)";
+            } else {
+                const bool signalled = signals.received();
+                if (!signalled)
+                    exact_stop.store(false);
+                const double rest = signalled ? 2.0 : std::max(1.0, options.seconds - elapsed());
+                lower = tighter_stopped_bound(pricer, report, rest, threads, signalled ? nullptr : &exact_stop,
+                                              &nodes);
+                bound_name = "stopped branch and bound: the cells from " + std::to_string(report.stopped_stage) +
+                             " on by their search, the cells before priced together on their own";
+            }
+        } else {
+            solver::ExactOptions search;
+            search.threads = threads;
+            search.stop = &exact_stop;
+            const std::int32_t rows =
+                options.band_rows > 0 ? options.band_rows : solver::default_band_rows(network.size());
+            const solver::LowerBound bound =
+                solver::banded_lower_bound(cost, rows, options.seconds > 0 ? options.seconds - elapsed() : 0, search);
+            lower = bound.total;
+            nodes = bound.nodes;
+            bound_name = "bands of " + std::to_string(rows) + " rows, each band's optimum priced on its own";
+            for (const solver::BandBound& band : bound.bands)
+                bands.push_back({{"first_row", band.first_row},
+                                 {"rows", band.rows},
+                                 {"total", band.optimum.total},
+                                 {"proven", band.optimum.proven},
+                                 {"nodes", band.optimum.nodes}});
+        }
+        if (signals.received())
+            status = signals.exit_status();
+    }
+    const double seconds = elapsed();
+    const double upper = options.upper.value_or(to_cost(upper_total));
+    const char* upper_source = options.upper ? "given" : "solver";
+    if (options.json) {
+        nlohmann::ordered_json json;
+        json["method"] = "lower-bound";
+        json["cost_model"] = std::string(cost_model_name(options.cost_model));
+        json["network_size"] = network.size();
+        json["proven_optimum"] = proven;
+        json["lower_bound_cost"] = to_cost(lower);
+        json["lower_bound_total"] = lower;
+        json["upper_cost"] = upper;
+        json["upper_from"] = upper_source;
+        json["gap_percent"] = gap_percent(to_cost(lower), upper);
+        json["bound"] = bound_name;
+        if (!bands.empty())
+            json["bands"] = bands;
+        json["nodes_examined"] = nodes;
+        json["seconds"] = seconds;
+        json["threads"] = threads;
+        std::cout << json.dump(2) << std::endl;
+    } else {
+        std::printf("lower bound: %s%s\n", format_number(to_cost(lower), separator).c_str(),
+                    proven ? " (the proven optimum)" : "");
+        std::printf("lower bound total: %lld\n", static_cast<long long>(lower));
+        std::printf("upper bound: %s (%s)\n", format_number(upper, separator).c_str(), upper_source);
+        std::printf("gap: %.3f %%\n", gap_percent(to_cost(lower), upper));
+        std::printf("bound: %s\n", bound_name.c_str());
+        std::printf("nodes examined: %lld\n", static_cast<long long>(nodes));
+        std::printf("time: %.3f s on %u threads\n", seconds, threads);
+    }
+    if (to_cost(lower) > upper + 1e-9 * std::max(1.0, upper)) {
+        std::fflush(stdout);
+        print_error("rcplan exact: the given upper bound lies below the proven lower bound: no layout costs that "
+                    "little");
+        return exit_message;
+    }
+    return status;
+}
+
 } // namespace
 
 void add_exact_options(CLI::App& command, ExactCommandOptions& options)
@@ -219,6 +393,21 @@ void add_exact_options(CLI::App& command, ExactCommandOptions& options)
                     "default: no limit; a limit also lets a long branch and bound start without --force)")
         ->check(CLI::Range(0.0, 1e9).description(""))
         ->type_name("T");
+    command.add_flag("--lower-bound", options.lower_bound,
+                     "a proven lower bound on the cost within --seconds (networks up to 10 x 10; the optimum when "
+                     "the proof ends in time), its gap to --upper or to the solver's best, nothing written to Files");
+    command
+        .add_option("--upper", options.upper,
+                    "a known cost (of some layout) for the gap printed with a lower bound; default: the best layout "
+                    "found")
+        ->check(CLI::PositiveNumber.description(""))
+        ->type_name("COST");
+    command
+        .add_option("--band-rows", options.band_rows,
+                    "with --lower-bound on a network above 8 x 8: rows per band, each band solved on its own (0, "
+                    "the default: chosen by size)")
+        ->check(CLI::Range(0, 10).description(""))
+        ->type_name("R");
     command.add_flag("--profile", options.profile,
                      "where the branch and bound's nodes went: per number of fixed cells, and how children were cut");
     add_workdir_option(command, options.workdir, "the optimum goes to Files/optimum in it");
@@ -235,6 +424,8 @@ int run_exact(const ExactCommandOptions& options)
         print_error(std::string(zero_call_weight_message));
         return exit_message;
     }
+    if (options.lower_bound)
+        return run_lower_bound(options, *network, separator);
     std::optional<solver::MaskPricer> pricer;
     try {
         pricer.emplace(*network, solver::mask_moves(options.cost_model));

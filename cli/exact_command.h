@@ -25,6 +25,9 @@ struct ExactCommandOptions {
     bool force = false;                  // start even when the estimate is long
     double seconds = 0;                  // end the search after this long (0: no limit)
     bool profile = false;                // where the branch and bound's nodes went
+    bool lower_bound = false;            // a proven lower bound instead of the optimum
+    std::optional<double> upper;         // a known cost, for the gap
+    std::int32_t band_rows = 0;          // rows per band of a banded lower bound (0: by size)
     std::string workdir;
     std::optional<char> decimal_separator;  // default: the locale's
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <limits>
 #include <mutex>
@@ -71,36 +72,75 @@ struct StageBest {
 
 class DollSearch {
 public:
+    // The whole network, its cells in position order.
     DollSearch(const MaskPricer& pricer, const ExactOptions& options)
-        : pricer_(pricer), options_(options), cells_(pricer.cell_count()),
+        : DollSearch(pricer.cells(), every_position(pricer.cell_count()), options)
+    {
+        whole_ = &pricer;
+    }
+
+    // The cells at `positions` (at most 64, fixed in that order) of a network of
+    // up to 10 x 10 cells, priced on their own (region_optimum).
+    DollSearch(const CellMaskCost& cost, const std::vector<std::int32_t>& positions, const ExactOptions& options)
+        : cost_(cost), options_(options), cells_(static_cast<std::int32_t>(positions.size())),
           threads_(resolve_thread_count(options.threads)),
           optimum_(static_cast<std::size_t>(cells_) + 1, 0), optimum_layout_(optimum_.size(), 0),
-          order_(static_cast<std::size_t>(cells_)), fixed_before_(optimum_.size(), 0),
-          cells_before_(optimum_.size(), 0)
+          fixed_before_(optimum_.size(), 0), cells_before_(optimum_.size(), 0)
     {
-        // Position order, row by row.
-        for (std::int32_t k = 0; k < cells_; ++k)
-            order_[static_cast<std::size_t>(k)] = k;
+        for (const std::int32_t p : positions) {
+            const CellMask cell = cost.bit(p);
+            cell_bit_.push_back(cell);
+            call_.push_back(cost.call_sum(cell));
+            update_.push_back(cost.update_sum(cell));
+        }
         for (std::int32_t k = 0; k < cells_; ++k) {
             fixed_before_[static_cast<std::size_t>(k) + 1] = fixed_before_[static_cast<std::size_t>(k)] | bit(k);
             cells_before_[static_cast<std::size_t>(k) + 1] =
-                cells_before_[static_cast<std::size_t>(k)] | pricer_.bit(order_[static_cast<std::size_t>(k)]);
+                cells_before_[static_cast<std::size_t>(k)] | cell_bit_[static_cast<std::size_t>(k)];
         }
+    }
+
+    // The region's optimum priced on its own, or when stopped a total below it.
+    RegionOptimum run_region()
+    {
+        BranchAndBoundReport report;
+        report.nodes_by_stage.assign(static_cast<std::size_t>(cells_), 0);
+        report.nodes_by_depth.assign(static_cast<std::size_t>(cells_) + 1, 0);
+        RegionOptimum result;
+        bool stopped = false;
+        for (std::int32_t first = cells_ - 1; first >= 0 && !stopped; --first) {
+            const StageBest stage = solve_stage(first, no_total, 0, report, stopped);
+            if (stopped) {
+                result.total = stopped_lower_bound(first, stage);
+                result.stopped_at = first;
+                break;
+            }
+            optimum_[static_cast<std::size_t>(first)] = stage.total;
+            optimum_layout_[static_cast<std::size_t>(first)] = stage.layout;
+        }
+        if (!stopped) {
+            result.total = cells_ == 0 ? 0 : optimum_[0];
+            result.proven = true;
+        }
+        for (const std::int64_t nodes : report.nodes_by_stage)
+            result.nodes += nodes;
+        return result;
     }
 
     ExactResult run(BranchAndBoundReport& report)
     {
-        const std::int64_t empty_total = pricer_.total(0);
-        LayoutMask descended = descent_layout(pricer_, 16);
-        report.descent_total = pricer_.total(descended);
+        const MaskPricer& pricer = *whole_;
+        const std::int64_t empty_total = pricer.total(0);
+        LayoutMask descended = descent_layout(pricer, 16);
+        report.descent_total = pricer.total(descended);
         // The solver's layout, where it beats the descent: a tighter first upper
         // bound cuts more of the whole network's stage, whose ties must be kept.
-        const LayoutMask solved = solver_layout(pricer_, options_.stop);
-        report.solver_total = solved != 0 ? pricer_.total(solved) : no_total;
+        const LayoutMask solved = solver_layout(pricer, options_.stop);
+        report.solver_total = solved != 0 ? pricer.total(solved) : no_total;
         if (solved != 0 && (report.solver_total < report.descent_total ||
                             (report.solver_total == report.descent_total && text_order_before(solved, descended))))
             descended = solved;
-        const std::int64_t first_upper = pricer_.total(descended);
+        const std::int64_t first_upper = pricer.total(descended);
         report.nodes_by_stage.assign(static_cast<std::size_t>(cells_), 0);
         report.nodes_by_depth.assign(static_cast<std::size_t>(cells_) + 1, 0);
 
@@ -111,7 +151,7 @@ public:
             StageBest stage = solve_stage(first, first == 0 ? first_upper : no_total,
                                           first == 0 ? descended : 0, report, stopped);
             if (stopped) {
-                report.lower_bound = stopped_lower_bound(first, stage);
+                report.lower_bound = stopped_lower_bound(first, stage, &report);
                 if (first == 0)
                     whole = stage;
                 break;
@@ -124,7 +164,7 @@ public:
                        !options_.stage_finished(
                            first, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count())) {
                 open_bounds_.clear();
-                report.lower_bound = stopped_lower_bound(first, stage);
+                report.lower_bound = stopped_lower_bound(first, stage, &report);
                 stopped = true;
             }
         }
@@ -155,20 +195,30 @@ public:
             result.proven = true;
             report.lower_bound = whole.total;
         }
-        result.cost = pricer_.cost(result.total);
+        result.cost = pricer.cost(result.total);
         return result;
     }
 
 private:
-    // The cell fixed k-th, as a bit, and its weights.
-    LayoutMask bit(std::int32_t k) const noexcept { return LayoutMask{1} << order_[static_cast<std::size_t>(k)]; }
-    std::int64_t call_at(std::int32_t k) const noexcept
+    static std::vector<std::int32_t> every_position(std::int32_t cells)
     {
-        return pricer_.call_weight(order_[static_cast<std::size_t>(k)]);
+        std::vector<std::int32_t> positions(static_cast<std::size_t>(cells));
+        for (std::int32_t p = 0; p < cells; ++p)
+            positions[static_cast<std::size_t>(p)] = p;
+        return positions;
     }
-    std::int64_t update_at(std::int32_t k) const noexcept
+
+    // The cell fixed k-th, as a bit of the layouts (the k-th), and its weights.
+    static LayoutMask bit(std::int32_t k) noexcept { return LayoutMask{1} << k; }
+    std::int64_t call_at(std::int32_t k) const noexcept { return call_[static_cast<std::size_t>(k)]; }
+    std::int64_t update_at(std::int32_t k) const noexcept { return update_[static_cast<std::size_t>(k)]; }
+    // A layout of the search's cells on the pricer's masks.
+    CellMask cells_of(LayoutMask layout) const noexcept
     {
-        return pricer_.update_weight(order_[static_cast<std::size_t>(k)]);
+        CellMask cells = 0;
+        for (; layout != 0; layout &= layout - 1)
+            cells |= cell_bit_[static_cast<std::size_t>(std::countr_zero(layout))];
+        return cells;
     }
     // The least the k-th cell adds on its own: as a reporting cell, or as an
     // ordinary one, which reaches at least itself.
@@ -197,7 +247,7 @@ private:
                           BranchAndBoundReport& report, bool& stopped)
     {
         first_ = first;
-        counting_ = first == 0;
+        counting_ = first == 0 && whole_ != nullptr;
         const LayoutMask region = cell_range(first, cells_);
         // The first upper bound: the next stage's optimum with this cell either way.
         StageBest start;
@@ -207,7 +257,7 @@ private:
         for (const LayoutMask layout : {after, after | bit(first)}) {
             if (counting_ && layout == 0)
                 continue;
-            start.offer(pricer_.region_bound(region, layout), layout);
+            start.offer(cost_.region_bound(cells_of(region), cells_of(layout)), layout);
         }
         bound_.store(start.total, std::memory_order_relaxed);
 
@@ -278,14 +328,20 @@ private:
     // A total below every layout's when the stage of the cells from `first` on was
     // stopped: each earlier cell alone at its cheapest, plus that stage's least
     // open bound or best leaf.
-    std::int64_t stopped_lower_bound(std::int32_t first, const StageBest& stage) const
+    std::int64_t stopped_lower_bound(std::int32_t first, const StageBest& stage, BranchAndBoundReport* report = nullptr) const
     {
         std::int64_t bound = stage.total;
         for (const std::int64_t open : open_bounds_)
             bound = std::min(bound, open);
+        std::int64_t before = 0;
         for (std::int32_t k = 0; k < first; ++k)
-            bound += least_term(k);
-        return bound;
+            before += least_term(k);
+        if (report != nullptr) {
+            report->stopped_stage = first;
+            report->stage_lower_bound = bound;
+            report->cells_before_least = before;
+        }
+        return bound + before;
     }
 
     struct Worker {
@@ -334,13 +390,13 @@ private:
                 stopped = true;
                 return;
             }
-            const CellMaskCost& pricer = search->pricer_.cells();
+            const CellMaskCost& pricer = search->cost_;
             const std::int32_t q = node.q;
             const std::int64_t rest = search->optimum_[static_cast<std::size_t>(q) + 1];
             const std::int64_t call = search->call_at(q);
             const CellMask region = search->mask_range(search->first_, q + 1);
             const LayoutMask as_reporting = node.layout | search->bit(q);
-            const CellMask cells_as_reporting = node.cells | search->pricer_.bit(search->order_[static_cast<std::size_t>(q)]);
+            const CellMask cells_as_reporting = node.cells | search->cell_bit_[static_cast<std::size_t>(q)];
             // A cell added to the region adds at least its own least term, and the
             // other terms only grow: the cheap test spares most pricings.
             Node children[2];
@@ -391,15 +447,18 @@ private:
         report.cut_after_sibling += worker.cut_after_sibling;
     }
 
-    const MaskPricer& pricer_;
+    const CellMaskCost& cost_;
+    const MaskPricer* whole_ = nullptr;  // the whole network's pricer, or null for a region
     const ExactOptions& options_;
     std::int32_t cells_;
     unsigned threads_;
+    std::vector<CellMask> cell_bit_;  // the cell fixed k-th on the pricer's masks
+    std::vector<std::int64_t> call_;  // and its weights
+    std::vector<std::int64_t> update_;
     // optimum_[q]: the least total of the cells q..cells-1 priced on their own (0
     // for q = cells), and a layout that gives it.
     std::vector<std::int64_t> optimum_;
     std::vector<LayoutMask> optimum_layout_;
-    std::vector<std::int32_t> order_;         // the cell fixed k-th
     std::vector<LayoutMask> fixed_before_;    // the cells fixed before the k-th
     std::vector<CellMask> cells_before_;      // the same on the pricer's masks
     std::int32_t first_ = 0;
@@ -472,6 +531,17 @@ LayoutMask descent_layout(const MaskPricer& pricer, int restarts)
         }
     }
     return best;
+}
+
+RegionOptimum region_optimum(const CellMaskCost& cost, const std::vector<std::int32_t>& positions,
+                             const ExactOptions& options)
+{
+    if (!cost.weights_non_negative())
+        throw ExactSolverError("the branch and bound needs call and update weights of 0 or more");
+    if (positions.size() > 64)
+        throw ExactSolverError("a region of the branch and bound holds at most 64 cells");
+    DollSearch search(cost, positions, options);
+    return search.run_region();
 }
 
 ExactResult branch_and_bound(const MaskPricer& pricer, const ExactOptions& options, BranchAndBoundReport* report)

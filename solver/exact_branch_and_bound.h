@@ -15,6 +15,12 @@ struct BranchAndBoundReport {
     std::int64_t solver_total = 0;   // of the solver's layout; the better one is the first upper bound
     // When the search was stopped: a total no layout goes below, for the gap.
     std::int64_t lower_bound = 0;
+    // And its parts: the stage stopped (the problem of the cells from it on, -1
+    // when none was), a total at or below that problem's optimum, and what the
+    // cells before it add at the least each on its own.
+    std::int32_t stopped_stage = -1;
+    std::int64_t stage_lower_bound = 0;
+    std::int64_t cells_before_least = 0;
     // The nodes bounded for each suffix problem, the whole network (cells 0 on) first.
     std::vector<std::int64_t> nodes_by_stage;
     // Where the whole network's stage (cells 0 on) spent its nodes: the nodes
@@ -45,6 +51,22 @@ ExactResult branch_and_bound(const MaskPricer& pricer, const ExactOptions& optio
 // thread (0 when stopped before it found one that is not empty).
 inline constexpr std::int64_t solver_layout_evaluations = 200000;
 LayoutMask solver_layout(const MaskPricer& pricer, const std::atomic<bool>* stop);
+
+// The least total the cells at `positions` (at most 64 of a network of up to
+// 10 x 10 cells, fixed in that order) add to any layout of the whole network that
+// has a reporting cell, each layout of theirs priced on its own
+// (CellMaskCost::region_bound, whose terms only grow as the region grows): the
+// same Russian doll search over those cells alone. Each cell's term in the
+// whole network is at least its term in the region, so for regions that do not
+// overlap the sum of their optima is below every such layout's total.
+struct RegionOptimum {
+    std::int64_t total = 0;        // the optimum, or when stopped a total at or below it
+    bool proven = false;           // total is the region's optimum
+    std::int32_t stopped_at = -1;  // the stage that was stopped (cells from it on), when not proven
+    std::int64_t nodes = 0;
+};
+RegionOptimum region_optimum(const CellMaskCost& cost, const std::vector<std::int32_t>& positions,
+                             const ExactOptions& options);
 
 // A first-improvement descent over single-cell flips from a few starts, each
 // layout priced whole; returns the best layout found, never the empty one.
