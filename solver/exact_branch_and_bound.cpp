@@ -481,7 +481,7 @@ LayoutMask solver_layout(const MaskPricer& pricer, const std::atomic<bool>* stop
     settings.cost_model = pricer.neighbourhood() == MaskMoves::hexagonal ? CostModel::literature : CostModel::rcplan;
     settings.seed = 1;
     settings.threads = 1;
-    settings.evaluations = solver_layout_evaluations;
+    settings.evaluations = solver_layout_evaluations * pricer.cell_count();
     settings.stop = stop;
     SolveResult solved;
     try {

@@ -47,9 +47,9 @@ struct BranchAndBoundReport {
 ExactResult branch_and_bound(const MaskPricer& pricer, const ExactOptions& options,
                              BranchAndBoundReport* report = nullptr);
 
-// The solver's best layout within solver_layout_evaluations priced moves on one
-// thread (0 when stopped before it found one that is not empty).
-inline constexpr std::int64_t solver_layout_evaluations = 200000;
+// The solver's best layout within solver_layout_evaluations priced moves per cell
+// on one thread (0 when stopped before it found one that is not empty).
+inline constexpr std::int64_t solver_layout_evaluations = 3000;
 LayoutMask solver_layout(const MaskPricer& pricer, const std::atomic<bool>* stop);
 
 // The least total the cells at `positions` (at most 64 of a network of up to
