@@ -270,8 +270,9 @@ int run_lower_bound(const ExactCommandOptions& options, Network network, char se
     {
         exact_stop.store(false);
         StopSignals signals(exact_stop);
-        upper_total = solver_upper_total(network, cost, options.cost_model, &exact_stop);
-        if (network.size() <= solver::largest_exact_size) {
+        upper_total = options.upper ? cost.numerator(0)
+                                    : solver_upper_total(network, cost, options.cost_model, &exact_stop);
+        if (network.size() <= solver::largest_exact_size && options.band_rows == 0) {
             // The proof itself, stopped at most of the time; the cells before its
             // stopped stage then priced together in what is left.
             const solver::MaskPricer pricer(network, solver::mask_moves(options.cost_model));
@@ -508,8 +509,14 @@ int run_exact(const ExactCommandOptions& options)
             return exit_message;
         }
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     progress.finish();
+    if (!enumerate && !result.proven) {
+        // The cells before the stopped stage, taken each at its cheapest, priced
+        // together for a tighter bound: a couple of seconds at most.
+        report.lower_bound = tighter_stopped_bound(*pricer, report, 2.0, threads, nullptr, &result.examined);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double gap_to = options.upper.value_or(result.cost);
     if (refused_estimate) {
         print_error("rcplan exact: the branch and bound on this network would take about " +
                     duration_text(*refused_estimate + seconds) + " on " + std::to_string(threads) +
@@ -540,11 +547,16 @@ int run_exact(const ExactCommandOptions& options)
             json["optimal_layouts"] = result.optimal_count;
         else
             json["lower_bound_cost"] = pricer->cost(report.lower_bound);
+        if (!result.proven && !enumerate)
+            json["gap_percent"] = gap_percent(pricer->cost(report.lower_bound), gap_to);
         json[enumerate ? "layouts_examined" : "nodes_examined"] = result.examined;
         json["seconds"] = seconds;
         json["threads"] = threads;
         if (!enumerate)
             json["descent_cost"] = pricer->cost(report.descent_total);
+        json["bound"] = enumerate ? "none: every layout priced"
+                                  : "Russian doll: the fixed cells priced on their own plus the optimum of the cells "
+                                    "after them";
         if (!enumerate && options.profile) {
             json["nodes_by_stage"] = report.nodes_by_stage;
             json["nodes_by_depth"] = report.nodes_by_depth;
@@ -568,7 +580,11 @@ int run_exact(const ExactCommandOptions& options)
                 std::printf("best total found: %lld\n", static_cast<long long>(result.total));
             std::printf("best layout found: %s\n", layout.c_str());
             if (!enumerate)
+            {
                 std::printf("lower bound: %s\n", format_number(pricer->cost(report.lower_bound), separator).c_str());
+                std::printf("gap: %.3f %% below %s\n", gap_percent(pricer->cost(report.lower_bound), gap_to),
+                            options.upper ? "the given upper bound" : "the best cost found");
+            }
         }
         std::printf("%s: %lld\n", examined_name, static_cast<long long>(result.examined));
         std::printf("time: %.3f s on %u threads\n", seconds, threads);
