@@ -272,21 +272,43 @@ int run_lower_bound(const ExactCommandOptions& options, Network network, char se
         StopSignals signals(exact_stop);
         upper_total = options.upper ? cost.numerator(0)
                                     : solver_upper_total(network, cost, options.cost_model, &exact_stop);
-        if (network.size() <= solver::largest_exact_size && options.band_rows == 0) {
-            // The proof itself, stopped at most of the time; the cells before its
-            // stopped stage then priced together in what is left.
+        // Bands of rows, each solved on its own: alone above 8 x 8 or when their
+        // height is given, else in a fifth of the time before the proof.
+        const bool proof = network.size() <= solver::largest_exact_size && options.band_rows == 0;
+        const std::vector<std::int32_t> heights = options.band_rows > 0
+                                                      ? solver::even_bands(network.size(), options.band_rows)
+                                                      : solver::default_bands(network.size());
+        std::string heights_text;
+        for (const std::int32_t rows : heights)
+            heights_text += (heights_text.empty() ? "" : "+") + std::to_string(rows);
+        solver::ExactOptions search;
+        search.threads = threads;
+        search.stop = &exact_stop;
+        if (!proof || heights.size() > 1) {
+            const double share = options.seconds > 0 ? (options.seconds - elapsed()) * (proof ? 0.2 : 1.0) : 0;
+            const solver::LowerBound bound = solver::banded_lower_bound(cost, heights, std::max(share, 0.0), search);
+            lower = bound.total;
+            nodes = bound.nodes;
+            bound_name = "bands of " + heights_text + " rows, each band's optimum priced on its own";
+            for (const solver::BandBound& band : bound.bands)
+                bands.push_back({{"first_row", band.first_row},
+                                 {"rows", band.rows},
+                                 {"total", band.optimum.total},
+                                 {"proven", band.optimum.proven},
+                                 {"nodes", band.optimum.nodes}});
+        }
+        if (proof && !signals.received()) {
+            // The proof itself, stopped at most of the time left; the cells before
+            // its stopped stage then priced together in the rest.
             const solver::MaskPricer pricer(network, solver::mask_moves(options.cost_model));
-            solver::ExactOptions search;
-            search.threads = threads;
-            search.stop = &exact_stop;
             solver::BranchAndBoundReport report;
             solver::ExactResult result;
             {
-                TimeLimit limit(options.seconds > 0 ? std::max(0.01, 0.85 * options.seconds - elapsed()) : 0,
+                TimeLimit limit(options.seconds > 0 ? std::max(0.01, 0.9 * options.seconds - elapsed()) : 0,
                                 exact_stop);
                 result = solver::branch_and_bound(pricer, search, &report);
             }
-            nodes = result.examined;
+            nodes += result.examined;
             upper_total = std::min(upper_total, result.total);
             if (result.proven) {
                 lower = result.total;
@@ -297,28 +319,14 @@ int run_lower_bound(const ExactCommandOptions& options, Network network, char se
                 if (!signalled)
                     exact_stop.store(false);
                 const double rest = signalled ? 2.0 : std::max(1.0, options.seconds - elapsed());
-                lower = tighter_stopped_bound(pricer, report, rest, threads, signalled ? nullptr : &exact_stop,
-                                              &nodes);
-                bound_name = "stopped branch and bound: the cells from " + std::to_string(report.stopped_stage) +
-                             " on by their search, the cells before priced together on their own";
+                const std::int64_t stopped = tighter_stopped_bound(
+                    pricer, report, rest, threads, signalled ? nullptr : &exact_stop, &nodes);
+                if (stopped > lower) {
+                    lower = stopped;
+                    bound_name = "stopped branch and bound: the cells from " + std::to_string(report.stopped_stage) +
+                                 " on by their search, the cells before priced together on their own";
+                }
             }
-        } else {
-            solver::ExactOptions search;
-            search.threads = threads;
-            search.stop = &exact_stop;
-            const std::int32_t rows =
-                options.band_rows > 0 ? options.band_rows : solver::default_band_rows(network.size());
-            const solver::LowerBound bound =
-                solver::banded_lower_bound(cost, rows, options.seconds > 0 ? options.seconds - elapsed() : 0, search);
-            lower = bound.total;
-            nodes = bound.nodes;
-            bound_name = "bands of " + std::to_string(rows) + " rows, each band's optimum priced on its own";
-            for (const solver::BandBound& band : bound.bands)
-                bands.push_back({{"first_row", band.first_row},
-                                 {"rows", band.rows},
-                                 {"total", band.optimum.total},
-                                 {"proven", band.optimum.proven},
-                                 {"nodes", band.optimum.nodes}});
         }
         if (signals.received())
             status = signals.exit_status();

@@ -111,8 +111,10 @@ public:
         for (std::int32_t first = cells_ - 1; first >= 0 && !stopped; --first) {
             const StageBest stage = solve_stage(first, no_total, 0, report, stopped);
             if (stopped) {
-                result.total = stopped_lower_bound(first, stage);
+                BranchAndBoundReport parts;
+                result.total = stopped_lower_bound(first, stage, &parts);
                 result.stopped_at = first;
+                result.stage_lower_bound = parts.stage_lower_bound;
                 break;
             }
             optimum_[static_cast<std::size_t>(first)] = stage.total;

@@ -63,6 +63,7 @@ struct RegionOptimum {
     std::int64_t total = 0;        // the optimum, or when stopped a total at or below it
     bool proven = false;           // total is the region's optimum
     std::int32_t stopped_at = -1;  // the stage that was stopped (cells from it on), when not proven
+    std::int64_t stage_lower_bound = 0;  // and a total at or below that stage's optimum
     std::int64_t nodes = 0;
 };
 RegionOptimum region_optimum(const CellMaskCost& cost, const std::vector<std::int32_t>& positions,

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace rcplan::solver {
@@ -55,30 +56,74 @@ private:
 RegionOptimum timed_region_optimum(const CellMaskCost& cost, const std::vector<std::int32_t>& positions,
                                    double seconds, const ExactOptions& options)
 {
+    const auto started = std::chrono::steady_clock::now();
     std::atomic<bool> stop{false};
     ExactOptions timed;
     timed.threads = options.threads;
     timed.stop = &stop;
-    const BandClock clock(seconds, options.stop, stop);
-    return region_optimum(cost, positions, timed);
+    RegionOptimum optimum;
+    {
+        const BandClock clock(seconds, options.stop, stop);
+        optimum = region_optimum(cost, positions, timed);
+    }
+    if (optimum.proven || optimum.stopped_at <= 1)
+        return optimum;
+    // The region's cells are priced on their own, so the cells before the stopped
+    // stage and those from it on are two regions whose bounds add up.
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::vector<std::int32_t> before(positions.begin(), positions.begin() + optimum.stopped_at);
+    std::atomic<bool> before_stop{false};
+    timed.stop = &before_stop;
+    RegionOptimum prefix;
+    {
+        const BandClock clock(std::max(1.0, 0.1 * spent), nullptr, before_stop);
+        prefix = region_optimum(cost, before, timed);
+    }
+    optimum.nodes += prefix.nodes;
+    optimum.total = std::max(optimum.total, optimum.stage_lower_bound + prefix.total);
+    return optimum;
 }
 
-std::int32_t default_band_rows(std::int32_t size) noexcept
+std::vector<std::int32_t> even_bands(std::int32_t size, std::int32_t rows)
 {
-    return size <= 8 ? size : size / 2;
+    std::vector<std::int32_t> bands;
+    rows = std::max(rows, 1);
+    for (std::int32_t row = 0; row < size; row += rows)
+        bands.push_back(std::min(rows, size - row));
+    return bands;
 }
 
-LowerBound banded_lower_bound(const CellMaskCost& cost, std::int32_t band_rows, double seconds,
-                              const ExactOptions& options)
+std::vector<std::int32_t> default_bands(std::int32_t size)
+{
+    switch (size) {
+    case 10: return {3, 4, 3};
+    case 9: return {3, 3, 3};
+    case 8: return {4, 4};
+    case 7: return {3, 4};
+    default: return {size};
+    }
+}
+
+LowerBound banded_lower_bound(const CellMaskCost& cost, const std::vector<std::int32_t>& band_heights,
+                              double seconds, const ExactOptions& options)
 {
     const std::int32_t n = cost.size();
-    band_rows = std::clamp(band_rows, 1, std::max(1, 64 / n));
+    std::int32_t sum = 0;
+    for (const std::int32_t rows : band_heights) {
+        if (rows < 1 || rows * n > 64)
+            throw ExactSolverError("a band holds 1 to 64 cells: " + std::to_string(rows) + " rows of " +
+                                   std::to_string(n) + " cells do not fit");
+        sum += rows;
+    }
+    if (sum != n)
+        throw ExactSolverError("the bands' rows add up to " + std::to_string(sum) + ", not to the network's " +
+                               std::to_string(n));
     LowerBound bound;
     bound.complete = true;
     const auto started = std::chrono::steady_clock::now();
-    std::int32_t bands_left = (n + band_rows - 1) / band_rows;
-    for (std::int32_t row = 0; row < n; row += band_rows, --bands_left) {
-        const std::int32_t rows = std::min(band_rows, n - row);
+    auto bands_left = static_cast<std::int32_t>(band_heights.size());
+    std::int32_t row = 0;
+    for (const std::int32_t rows : band_heights) {
         std::vector<std::int32_t> positions;
         for (std::int32_t p = row * n; p < (row + rows) * n; ++p)
             positions.push_back(p);
@@ -92,6 +137,8 @@ LowerBound banded_lower_bound(const CellMaskCost& cost, std::int32_t band_rows, 
         bound.nodes += optimum.nodes;
         bound.complete = bound.complete && optimum.proven;
         bound.bands.push_back(BandBound{row, rows, optimum});
+        row += rows;
+        --bands_left;
     }
     // The bands' bound holds for layouts with a reporting cell; the empty one
     // pages every cell's calls over the whole network.

@@ -24,26 +24,32 @@ struct LowerBound {
     bool complete = false;  // every band's optimum proven (no band was stopped)
 };
 
-// The rows of a network of up to 10 x 10 cells cut into bands of `band_rows` rows
-// (the last band takes what is left), each band's optimum priced on its own
-// (region_optimum). Every cell's term in a layout of the whole network with a
-// reporting cell is at least its term in its band's pricing of the band's part of
-// that layout, so the bands' optima add up to a total below every such layout's;
-// the empty layout is priced apart and the smaller of the two is the bound. The
-// bands share `seconds` (0: no limit), each getting an equal share of what is left
-// when it starts; a band stopped by its share or by options.stop gives its
-// stopped bound (each cell fixed before its stopped stage at its cheapest). The
-// search's threads are options.threads; its progress and stage callbacks are not
-// used.
-LowerBound banded_lower_bound(const CellMaskCost& cost, std::int32_t band_rows, double seconds,
-                              const ExactOptions& options);
+// The rows of a network of up to 10 x 10 cells cut into bands of the given
+// heights from the top (they must add up to the network's size, each band at
+// most 64 cells), each band's optimum priced on its own (region_optimum). Every
+// cell's term in a layout of the whole network with a reporting cell is at least
+// its term in its band's pricing of the band's part of that layout, so the
+// bands' optima add up to a total below every such layout's; the empty layout is
+// priced apart and the smaller of the two is the bound. The bands share `seconds`
+// (0: no limit), each getting an equal share of what is left when it starts; a
+// band stopped by its share or by options.stop gives its stopped bound
+// (timed_region_optimum). Uses options.threads and options.stop only.
+LowerBound banded_lower_bound(const CellMaskCost& cost, const std::vector<std::int32_t>& band_heights,
+                              double seconds, const ExactOptions& options);
 
-// region_optimum stopped after `seconds` (0: never) or by options.stop.
+// Bands of `rows` rows each, the last one taking what is left.
+std::vector<std::int32_t> even_bands(std::int32_t size, std::int32_t rows);
+
+// The bands banded_lower_bound takes by default for a network size: as many rows
+// per band as keeps a band's search within a few minutes (8 cells x 4 rows
+// proves in seconds, 10 x 4 in minutes).
+std::vector<std::int32_t> default_bands(std::int32_t size);
+
+// region_optimum stopped after `seconds` (0: never) or by options.stop. When
+// stopped, the cells before its stopped stage, which its bound takes each at its
+// cheapest, are priced together in a tenth of the time more (at least a second):
+// the larger of the two bounds is kept.
 RegionOptimum timed_region_optimum(const CellMaskCost& cost, const std::vector<std::int32_t>& positions,
                                    double seconds, const ExactOptions& options);
-
-// The rows per band banded_lower_bound takes by default for a network size: the
-// most that keeps a band's search within minutes.
-std::int32_t default_band_rows(std::int32_t size) noexcept;
 
 } // namespace rcplan::solver

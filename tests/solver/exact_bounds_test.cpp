@@ -121,7 +121,7 @@ TEST_P(ExactBounds, BandsStayAtOrBelowTheOptimum)
     for (LayoutMask layout = 1; layout <= pricer.all_cells(); ++layout)
         optimum = std::min(optimum, pricer.total(layout));
     for (std::int32_t rows = 1; rows <= pricer.size(); ++rows) {
-        const LowerBound bound = banded_lower_bound(pricer.cells(), rows, 0, {});
+        const LowerBound bound = banded_lower_bound(pricer.cells(), even_bands(pricer.size(), rows), 0, {});
         EXPECT_TRUE(bound.complete);
         EXPECT_LE(bound.total, optimum) << rows << " rows";
         if (rows == pricer.size())
@@ -168,9 +168,9 @@ TEST(ExactBounds, TenByTenBandsBelowEveryLayoutTried)
         std::mt19937 random(7);
         const Network network = testing::random_network(10, 0.0, false, random);
         const CellMaskCost cost(network, describe(model).moves);
-        const LowerBound bound = banded_lower_bound(cost, 2, 0, {});
+        const LowerBound bound = banded_lower_bound(cost, {2, 3, 2, 3}, 0, {});
         EXPECT_TRUE(bound.complete);
-        EXPECT_EQ(bound.bands.size(), 5u);
+        EXPECT_EQ(bound.bands.size(), 4u);
         std::mt19937_64 draw(9);
         for (int k = 0; k < 3000; ++k) {
             CellMask layout = 0;

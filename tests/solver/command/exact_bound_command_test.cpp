@@ -64,7 +64,7 @@ TEST(RcplanExactLowerBound, TenByTenBands)
                                    folder.path());
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_NE(result.out.find("lower bound: "), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("bound: bands of 2 rows"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("bound: bands of 2+2+2+2+2 rows"), std::string::npos) << result.out;
     const auto json_run = run_rcplan({"exact", "--network", file, "--lower-bound", "--band-rows", "1", "--threads",
                                       "2", "--json", "--upper", "1000"},
                                      folder.path());
