@@ -218,10 +218,10 @@ std::int64_t tighter_stopped_bound(const solver::MaskPricer& pricer, const solve
     return std::max(report.lower_bound, tighter);
 }
 
-// The solver's best total of a network on one thread and a fixed budget, the
-// same every time.
+// The solver's best layout of a network on one thread and a fixed budget, the
+// same every time, and its total.
 std::int64_t solver_upper_total(const Network& network, const CellMaskCost& cost, CostModel model,
-                                const std::atomic<bool>* stop)
+                                const std::atomic<bool>* stop, std::string& layout)
 {
     solver::SolveSettings settings;
     settings.cost_model = model;
@@ -231,8 +231,11 @@ std::int64_t solver_upper_total(const Network& network, const CellMaskCost& cost
     settings.stop = stop;
     try {
         const solver::SolveResult solved = solver::solve(network, settings);
+        for (const std::int32_t flag : solved.layout)
+            layout += flag == 1 ? '1' : '0';
         return cost.numerator(cost.mask_of(solved.layout));
     } catch (const std::exception&) {
+        layout.assign(static_cast<std::size_t>(network.cell_count()), '1');
         return cost.numerator(cost.all_cells());  // every cell a reporting cell: a layout all the same
     }
 }
@@ -265,13 +268,14 @@ int run_lower_bound(const ExactCommandOptions& options, Network network, char se
     std::int64_t nodes = 0;
     std::string bound_name;
     std::int64_t upper_total = 0;
+    std::string upper_layout;  // of upper_total, when it is not given
     int status = exit_success;
     nlohmann::ordered_json bands = nlohmann::ordered_json::array();
     {
         exact_stop.store(false);
         StopSignals signals(exact_stop);
         upper_total = options.upper ? cost.numerator(0)
-                                    : solver_upper_total(network, cost, options.cost_model, &exact_stop);
+                                    : solver_upper_total(network, cost, options.cost_model, &exact_stop, upper_layout);
         // Bands of rows, each solved on its own: alone above 8 x 8 or when their
         // height is given, else in a fifth of the time before the proof.
         const bool proof = network.size() <= solver::largest_exact_size && options.band_rows == 0;
@@ -309,7 +313,10 @@ int run_lower_bound(const ExactCommandOptions& options, Network network, char se
                 result = solver::branch_and_bound(pricer, search, &report);
             }
             nodes += result.examined;
-            upper_total = std::min(upper_total, result.total);
+            if (result.total < upper_total || (result.total == upper_total && result.proven)) {
+                upper_total = result.total;
+                upper_layout = solver::mask_layout_text(result.layout, pricer.cell_count());
+            }
             if (result.proven) {
                 lower = result.total;
                 proven = true;
@@ -344,6 +351,8 @@ int run_lower_bound(const ExactCommandOptions& options, Network network, char se
         json["lower_bound_total"] = lower;
         json["upper_cost"] = upper;
         json["upper_from"] = upper_source;
+        if (!options.upper)
+            json["upper_layout"] = upper_layout;
         json["gap_percent"] = gap_percent(to_cost(lower), upper);
         json["bound"] = bound_name;
         if (!bands.empty())
@@ -357,6 +366,8 @@ int run_lower_bound(const ExactCommandOptions& options, Network network, char se
                     proven ? " (the proven optimum)" : "");
         std::printf("lower bound total: %lld\n", static_cast<long long>(lower));
         std::printf("upper bound: %s (%s)\n", format_number(upper, separator).c_str(), upper_source);
+        if (!options.upper)
+            std::printf("upper bound layout: %s\n", upper_layout.c_str());
         std::printf("gap: %.3f %%\n", gap_percent(to_cost(lower), upper));
         std::printf("bound: %s\n", bound_name.c_str());
         std::printf("nodes examined: %lld\n", static_cast<long long>(nodes));
