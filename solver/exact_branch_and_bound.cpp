@@ -6,6 +6,7 @@
 #include <chrono>
 #include <limits>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ namespace rcplan::solver {
 namespace {
 
 constexpr std::int64_t no_total = std::numeric_limits<std::int64_t>::max();
+constexpr std::int32_t max_lookahead = 16;
 
 // A small generator for the descent's starting layouts (splitmix64).
 struct StartGenerator {
@@ -87,6 +89,7 @@ public:
           optimum_(static_cast<std::size_t>(cells_) + 1, 0), optimum_layout_(optimum_.size(), 0),
           fixed_before_(optimum_.size(), 0), cells_before_(optimum_.size(), 0)
     {
+        lookahead_ = std::min(cost.size() + 1, max_lookahead);
         for (const std::int32_t p : positions) {
             const CellMask cell = cost.bit(p);
             cell_bit_.push_back(cell);
@@ -238,6 +241,24 @@ private:
         return cells_before_[static_cast<std::size_t>(to)] & ~cells_before_[static_cast<std::size_t>(from)];
     }
 
+    // A total below what the cells after q add to any layout of the stage with
+    // the cells first..q fixed: the optimum of the cells from q + 1 on priced on
+    // their own, or for any k, the least terms of the k cells after q against the
+    // fixed ones (each a term of its own cell, CellMaskCost::region_bound with
+    // `next`) plus the optimum of the cells from q + 1 + k on. The cells of the
+    // three parts differ, and each cell's term in the whole network is at least
+    // its term in its part's pricing, so each sum is below what they add.
+    std::int64_t rest_after(std::int32_t q, const std::int64_t* next_terms, std::size_t count) const noexcept
+    {
+        std::int64_t best = optimum_[static_cast<std::size_t>(q) + 1];
+        std::int64_t terms = 0;
+        for (std::size_t j = 0; j < count; ++j) {
+            terms += next_terms[j];
+            best = std::max(best, terms + optimum_[static_cast<std::size_t>(q) + 2 + j]);
+        }
+        return best;
+    }
+
     bool stop_requested() const noexcept
     {
         return options_.stop != nullptr && options_.stop->load(std::memory_order_relaxed);
@@ -365,6 +386,15 @@ private:
             return search->counting_ ? bound > best_total : bound >= best_total;
         }
 
+        // The largest region total that `rest` on top of does not cut off.
+        std::int64_t cut_above(std::int64_t rest) const noexcept
+        {
+            const std::int64_t best_total = search->bound_.load(std::memory_order_relaxed);
+            if (best_total == no_total)
+                return no_total;
+            return search->counting_ ? best_total - rest : best_total - rest - 1;
+        }
+
         void leaf(const Node& node)
         {
             if (search->counting_ && node.layout == 0)
@@ -404,23 +434,33 @@ private:
             Node children[2];
             int count = 0;
             const auto depth = static_cast<std::size_t>(q + 1 - search->first_);
+            // The cells next in order that may touch the fixed ones, each priced
+            // at its least against them (search->rest_after).
+            const std::span<const CellMask> next(search->cell_bit_.data() + q + 1,
+                                                 static_cast<std::size_t>(
+                                                     std::min(search->lookahead_, search->cells_ - q - 1)));
+            std::int64_t next_terms[max_lookahead];
+            // A region total above this is cut off by the optimum after q alone.
+            const std::int64_t next_above = cut_above(rest);
             if (!cut(node.fixed + 2 * call + rest)) {
-                const std::int64_t fixed = pricer.region_bound(region, node.cells);
+                const std::int64_t fixed = pricer.region_bound(region, node.cells, next, next_terms, next_above);
+                const std::int64_t after = fixed > next_above ? rest : search->rest_after(q, next_terms, next.size());
                 ++nodes;
                 ++by_depth[depth];
-                if (!cut(fixed + rest))
-                    children[count++] = Node{q + 1, node.layout, fixed, fixed + rest, node.cells};
+                if (!cut(fixed + after))
+                    children[count++] = Node{q + 1, node.layout, fixed, fixed + after, node.cells};
                 else
                     ++cut_priced;
             } else {
                 ++cut_unpriced;
             }
             if (!cut(node.fixed + update_factor * search->update_at(q) + call + rest)) {
-                const std::int64_t fixed = pricer.region_bound(region, cells_as_reporting);
+                const std::int64_t fixed = pricer.region_bound(region, cells_as_reporting, next, next_terms, next_above);
+                const std::int64_t after = fixed > next_above ? rest : search->rest_after(q, next_terms, next.size());
                 ++nodes;
                 ++by_depth[depth];
-                if (!cut(fixed + rest))
-                    children[count++] = Node{q + 1, as_reporting, fixed, fixed + rest, cells_as_reporting};
+                if (!cut(fixed + after))
+                    children[count++] = Node{q + 1, as_reporting, fixed, fixed + after, cells_as_reporting};
                 else
                     ++cut_priced;
             } else {
@@ -455,6 +495,10 @@ private:
     std::int32_t cells_;
     unsigned threads_;
     std::vector<CellMask> cell_bit_;  // the cell fixed k-th on the pricer's masks
+    // The cells after q that rest_after prices against the fixed ones: a row and
+    // one, the most that the six moves reach back into the fixed cells in
+    // position order.
+    std::int32_t lookahead_ = 0;
     std::vector<std::int64_t> call_;  // and its weights
     std::vector<std::int64_t> update_;
     // optimum_[q]: the least total of the cells q..cells-1 priced on their own (0

@@ -88,6 +88,65 @@ TEST_P(ExactBounds, NodeBoundNeverAboveItsSubtreesOptimum)
     }
 }
 
+// The least term of each of the cells after a prefix, against the prefix alone:
+// never above that cell's term in any layout that extends the prefix; and the
+// search's bound with those terms, the prefix priced on its own plus the next k
+// cells' least terms plus the optimum of the cells after them, never above the
+// best layout of the subtree, for every k, at every node.
+TEST_P(ExactBounds, NextCellsTermsNeverAboveTheirTerms)
+{
+    const Network network = drawn(GetParam());
+    const MaskPricer pricer(network, mask_moves(GetParam().model));
+    const CellMaskCost& cost = pricer.cells();
+    const std::int32_t cells = pricer.cell_count();
+    const std::int32_t look = pricer.size() + 1;
+    const auto best = subtree_optima(pricer);
+    std::vector<std::int64_t> rest(static_cast<std::size_t>(cells) + 1, 0);
+    for (std::int32_t q = 0; q < cells; ++q)
+        rest[static_cast<std::size_t>(q)] = region_optimum(cost, positions(q, cells), {}).total;
+    // Each cell's term in each whole layout.
+    std::vector<std::int32_t> vicinity(static_cast<std::size_t>(cells));
+    std::vector<std::vector<std::int64_t>> term(static_cast<std::size_t>(pricer.all_cells()) + 1);
+    for (LayoutMask layout = 1; layout <= pricer.all_cells(); ++layout) {
+        cost.numerator(pricer.cells_of(layout), vicinity);
+        auto& terms = term[static_cast<std::size_t>(layout)];
+        for (std::int32_t p = 0; p < cells; ++p)
+            terms.push_back(pricer.call_weight(p) * static_cast<std::int64_t>(vicinity[static_cast<std::size_t>(p)]) +
+                            ((layout >> p & 1u) != 0 ? update_factor * pricer.update_weight(p) : 0));
+    }
+    for (std::int32_t q = 1; q < cells; ++q) {
+        const LayoutMask fixed = (LayoutMask{1} << q) - 1;
+        const std::int32_t count = std::min(look, cells - q);
+        std::vector<CellMask> next;
+        for (std::int32_t j = 0; j < count; ++j)
+            next.push_back(pricer.bit(q + j));
+        for (LayoutMask prefix = 0; prefix <= fixed; ++prefix) {
+            std::int64_t next_terms[16];
+            const std::int64_t region = cost.region_bound(pricer.cells_of(fixed), pricer.cells_of(prefix), next,
+                                                          next_terms);
+            EXPECT_EQ(region, pricer.region_bound(fixed, prefix));
+            for (LayoutMask rest_layout = 0; rest_layout < (LayoutMask{1} << (cells - q)); ++rest_layout) {
+                const LayoutMask layout = prefix | rest_layout << q;
+                if (layout == 0)
+                    continue;
+                for (std::int32_t j = 0; j < count; ++j)
+                    ASSERT_LE(next_terms[j], term[static_cast<std::size_t>(layout)][static_cast<std::size_t>(q + j)])
+                        << "cell " << q + j << " of " << mask_layout_text(layout, cells);
+            }
+            const std::int64_t subtree = best[static_cast<std::size_t>(q)][prefix];
+            if (subtree == none)
+                continue;
+            std::int64_t sum = 0;
+            for (std::int32_t k = 0; k <= count; ++k) {
+                EXPECT_LE(region + sum + rest[static_cast<std::size_t>(q + k)], subtree)
+                    << "q " << q << " k " << k << " prefix " << mask_layout_text(prefix, q);
+                if (k < count)
+                    sum += next_terms[k];
+            }
+        }
+    }
+}
+
 // A region's optimum is the least of its layouts priced on their own, and no
 // layout of the whole network pays less for the region's cells.
 TEST_P(ExactBounds, RegionOptimumIsTheLeastRegionPricing)
