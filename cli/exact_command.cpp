@@ -269,6 +269,7 @@ int run_lower_bound(const ExactCommandOptions& options, Network network, char se
     std::string bound_name;
     std::int64_t upper_total = 0;
     std::string upper_layout;  // of upper_total, when it is not given
+    std::int64_t optimal_count = 0;
     int status = exit_success;
     nlohmann::ordered_json bands = nlohmann::ordered_json::array();
     {
@@ -277,7 +278,8 @@ int run_lower_bound(const ExactCommandOptions& options, Network network, char se
         upper_total = options.upper ? cost.numerator(0)
                                     : solver_upper_total(network, cost, options.cost_model, &exact_stop, upper_layout);
         // Bands of rows, each solved on its own: alone above 8 x 8 or when their
-        // height is given, else in a fifth of the time before the proof.
+        // height is given, else in half the time before the proof (on 8 x 8 they
+        // bound far closer than a stopped proof does).
         const bool proof = network.size() <= solver::largest_exact_size && options.band_rows == 0;
         const std::vector<std::int32_t> heights = options.band_rows > 0
                                                       ? solver::even_bands(network.size(), options.band_rows)
@@ -289,7 +291,7 @@ int run_lower_bound(const ExactCommandOptions& options, Network network, char se
         search.threads = threads;
         search.stop = &exact_stop;
         if (!proof || heights.size() > 1) {
-            const double share = options.seconds > 0 ? (options.seconds - elapsed()) * (proof ? 0.2 : 1.0) : 0;
+            const double share = options.seconds > 0 ? (options.seconds - elapsed()) * (proof ? 0.5 : 1.0) : 0;
             const solver::LowerBound bound = solver::banded_lower_bound(cost, heights, std::max(share, 0.0), search);
             lower = bound.total;
             nodes = bound.nodes;
@@ -320,6 +322,7 @@ int run_lower_bound(const ExactCommandOptions& options, Network network, char se
             if (result.proven) {
                 lower = result.total;
                 proven = true;
+                optimal_count = result.optimal_count;
                 bound_name = "the proven optimum (branch and bound)";
             } else {
                 const bool signalled = signals.received();
@@ -354,6 +357,8 @@ int run_lower_bound(const ExactCommandOptions& options, Network network, char se
         if (!options.upper)
             json["upper_layout"] = upper_layout;
         json["gap_percent"] = gap_percent(to_cost(lower), upper);
+        if (proven)
+            json["optimal_layouts"] = optimal_count;
         json["bound"] = bound_name;
         if (!bands.empty())
             json["bands"] = bands;

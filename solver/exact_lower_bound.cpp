@@ -121,25 +121,36 @@ LowerBound banded_lower_bound(const CellMaskCost& cost, const std::vector<std::i
     LowerBound bound;
     bound.complete = true;
     const auto started = std::chrono::steady_clock::now();
-    auto bands_left = static_cast<std::int32_t>(band_heights.size());
-    std::int32_t row = 0;
-    for (const std::int32_t rows : band_heights) {
+    // The bands from the top, each at its first row; solved lowest first, so the
+    // time the small ones leave over goes to the large ones.
+    std::vector<BandBound> bands;
+    for (std::int32_t row = 0; const std::int32_t rows : band_heights) {
+        bands.push_back(BandBound{row, rows, {}});
+        row += rows;
+    }
+    std::vector<std::size_t> order(bands.size());
+    for (std::size_t b = 0; b < order.size(); ++b)
+        order[b] = b;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return bands[a].rows < bands[b].rows; });
+    auto bands_left = static_cast<std::int32_t>(bands.size());
+    for (const std::size_t b : order) {
+        BandBound& band = bands[b];
         std::vector<std::int32_t> positions;
-        for (std::int32_t p = row * n; p < (row + rows) * n; ++p)
+        for (std::int32_t p = band.first_row * n; p < (band.first_row + band.rows) * n; ++p)
             positions.push_back(p);
         double share = 0;
         if (seconds > 0) {
             const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             share = std::max(0.01, (seconds - spent) / bands_left);
         }
-        const RegionOptimum optimum = timed_region_optimum(cost, positions, share, options);
-        bound.total += optimum.total;
-        bound.nodes += optimum.nodes;
-        bound.complete = bound.complete && optimum.proven;
-        bound.bands.push_back(BandBound{row, rows, optimum});
-        row += rows;
+        band.optimum = timed_region_optimum(cost, positions, share, options);
+        bound.total += band.optimum.total;
+        bound.nodes += band.optimum.nodes;
+        bound.complete = bound.complete && band.optimum.proven;
         --bands_left;
     }
+    bound.bands = std::move(bands);
     // The bands' bound holds for layouts with a reporting cell; the empty one
     // pages every cell's calls over the whole network.
     bound.total = std::min(bound.total, cost.numerator(0));
