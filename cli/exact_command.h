@@ -35,7 +35,9 @@ struct ExactCommandOptions {
 void add_exact_options(CLI::App& command, ExactCommandOptions& options);
 
 // `rcplan exact`: the optimum of a small network with the number of optimal
-// layouts, written to Files/optimum. Exit status 0 when proven, 2 for a network or
+// layouts, written to Files/optimum; with --lower-bound, a proven lower bound on
+// the cost of a network up to 10 x 10 and its gap (nothing written, status 0
+// unless stopped by a signal or refused). Exit status 0 when proven, 2 for a network or
 // option it cannot take or a file error, 130 when stopped by SIGINT (the best
 // layout so far is printed and written, and said not to be proven), 1 when its
 // --seconds ran out before the proof (printed as a stop by SIGINT is).
