@@ -22,10 +22,12 @@
 #include "cli/stop_signals.h"
 #include "control/run_command.h"
 #include "core/network_file.h"
+#include "core/text_file.h"
 #include "core/number_text.h"
 #include "core/worker_pool.h"
 #include "experiment/result_files.h"
 #include "solver/exact_branch_and_bound.h"
+#include "solver/exact_checkpoint.h"
 #include "solver/exact_enumeration.h"
 #include "solver/exact_lower_bound.h"
 #include "solver/solve.h"
@@ -433,6 +435,12 @@ void add_exact_options(CLI::App& command, ExactCommandOptions& options)
                     "the default: chosen by size)")
         ->check(CLI::Range(0, 10).description(""))
         ->type_name("R");
+    command
+        .add_option("--checkpoint", options.checkpoint,
+                    "the branch and bound's solved stages kept in FILE (rewritten whole every 10 s at most and at "
+                    "the end), and a proof resumed from it when it exists; a damaged checkpoint or one of another "
+                    "network or model is refused")
+        ->type_name("FILE");
     command.add_flag("--profile", options.profile,
                      "where the branch and bound's nodes went: per number of fixed cells, and how children were cut");
     add_workdir_option(command, options.workdir, "the optimum goes to Files/optimum in it");
@@ -483,6 +491,25 @@ int run_exact(const ExactCommandOptions& options)
         }
     }
 
+    // A proof resumed from its checkpoint, when there is one.
+    std::optional<solver::DollStages> resumed;
+    if (!options.checkpoint.empty()) {
+        if (enumerate || options.lower_bound) {
+            print_error("rcplan exact: --checkpoint keeps the stages of the branch and bound, and this run has none "
+                        "(use --method branch-and-bound)");
+            return exit_message;
+        }
+        std::error_code missing;
+        if (std::filesystem::exists(options.checkpoint, missing)) {
+            try {
+                resumed = solver::read_checkpoint_text(*pricer, read_text_file(options.checkpoint));
+            } catch (const std::exception& error) {
+                print_error("rcplan exact: " + options.checkpoint + ": " + error.what());
+                return exit_message;
+            }
+        }
+    }
+
     const std::filesystem::path folder = working_folder(options.workdir) / result_folder_name;
     try {
         ensure_result_folder(folder);
@@ -523,8 +550,32 @@ int run_exact(const ExactCommandOptions& options)
         StopSignals signals(exact_stop);
         TimeLimit limit(options.seconds, exact_stop);
         try {
-            result = enumerate ? solver::enumerate_layouts(*pricer, search)
-                               : solver::branch_and_bound(*pricer, search, &report);
+            if (enumerate) {
+                result = solver::enumerate_layouts(*pricer, search);
+            } else {
+                std::optional<solver::DollStages> unsaved;
+                auto last_saved = std::chrono::steady_clock::now();
+                const auto save = [&](const solver::DollStages& stages) {
+                    solver::write_checkpoint_file(options.checkpoint, solver::checkpoint_text(*pricer, stages));
+                    last_saved = std::chrono::steady_clock::now();
+                    unsaved.reset();
+                };
+                std::function<void(const solver::DollStages&)> solved;
+                if (!options.checkpoint.empty()) {
+                    solved = [&](const solver::DollStages& stages) {
+                        if (std::chrono::steady_clock::now() - last_saved >= std::chrono::seconds(10))
+                            save(stages);
+                        else
+                            unsaved = stages;
+                    };
+                }
+                if (resumed)
+                    std::fprintf(stderr, "rcplan exact: resumed from %s: the stages of cells %d..%d solved\n",
+                                 options.checkpoint.c_str(), resumed->first, cells - 1);
+                result = solver::branch_and_bound(*pricer, search, &report, resumed ? &*resumed : nullptr, solved);
+                if (unsaved)
+                    save(*unsaved);
+            }
             timed_out = limit.expired() && !signals.received();
             stopped_status = signals.received() ? signals.exit_status() : timed_out ? exit_time_limit : exit_interrupted;
         } catch (const std::exception& error) {

@@ -28,6 +28,7 @@ struct ExactCommandOptions {
     bool lower_bound = false;            // a proven lower bound instead of the optimum
     std::optional<double> upper;         // a known cost, for the gap
     std::int32_t band_rows = 0;          // rows per band of a banded lower bound (0: by size)
+    std::string checkpoint;              // the branch and bound's solved stages, kept and resumed
     std::string workdir;
     std::optional<char> decimal_separator;  // default: the locale's
 };

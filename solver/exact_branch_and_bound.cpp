@@ -132,7 +132,8 @@ public:
         return result;
     }
 
-    ExactResult run(BranchAndBoundReport& report)
+    ExactResult run(BranchAndBoundReport& report, const DollStages* resume,
+                    const std::function<void(const DollStages&)>& stage_solved)
     {
         const MaskPricer& pricer = *whole_;
         const std::int64_t empty_total = pricer.total(0);
@@ -149,9 +150,15 @@ public:
         report.nodes_by_stage.assign(static_cast<std::size_t>(cells_), 0);
         report.nodes_by_depth.assign(static_cast<std::size_t>(cells_) + 1, 0);
 
+        std::int32_t start = cells_ - 1;
+        if (resume != nullptr) {
+            take_stages(*resume, report);
+            start = resume->first - 1;
+        }
+
         StageBest whole;
         bool stopped = false;
-        for (std::int32_t first = cells_ - 1; first >= 0 && !stopped; --first) {
+        for (std::int32_t first = start; first >= 0 && !stopped; --first) {
             const auto started = std::chrono::steady_clock::now();
             StageBest stage = solve_stage(first, first == 0 ? first_upper : no_total,
                                           first == 0 ? descended : 0, report, stopped);
@@ -163,6 +170,14 @@ public:
             }
             optimum_[static_cast<std::size_t>(first)] = stage.total;
             optimum_layout_[static_cast<std::size_t>(first)] = stage.layout;
+            if (first > 0 && stage_solved) {
+                DollStages stages;
+                stages.first = first;
+                stages.optimum.assign(optimum_.begin(), optimum_.end() - 1);
+                stages.layout.assign(optimum_layout_.begin(), optimum_layout_.end() - 1);
+                stages.nodes = report.nodes_by_stage;
+                stage_solved(stages);
+            }
             if (first == 0) {
                 whole = stage;
             } else if (options_.stage_finished &&
@@ -205,6 +220,27 @@ public:
     }
 
 private:
+    // The stages of an earlier proof, each checked against its layout.
+    void take_stages(const DollStages& stages, BranchAndBoundReport& report)
+    {
+        const auto size = static_cast<std::size_t>(cells_);
+        if (stages.first < 1 || stages.first > cells_ || stages.optimum.size() != size ||
+            stages.layout.size() != size || stages.nodes.size() != size)
+            throw ExactSolverError("the solved stages do not fit this network");
+        for (std::int32_t k = stages.first; k < cells_; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            const LayoutMask layout = stages.layout[at];
+            if ((layout & ~cell_range(k, cells_)) != 0 ||
+                cost_.region_bound(cells_of(cell_range(k, cells_)), cells_of(layout)) != stages.optimum[at] ||
+                stages.nodes[at] < 0)
+                throw ExactSolverError("the solved stage of the cells from " + std::to_string(k) +
+                                       " on does not fit this network");
+            optimum_[at] = stages.optimum[at];
+            optimum_layout_[at] = layout;
+            report.nodes_by_stage[at] = stages.nodes[at];
+        }
+    }
+
     static std::vector<std::int32_t> every_position(std::int32_t cells)
     {
         std::vector<std::int32_t> positions(static_cast<std::size_t>(cells));
@@ -590,13 +626,14 @@ RegionOptimum region_optimum(const CellMaskCost& cost, const std::vector<std::in
     return search.run_region();
 }
 
-ExactResult branch_and_bound(const MaskPricer& pricer, const ExactOptions& options, BranchAndBoundReport* report)
+ExactResult branch_and_bound(const MaskPricer& pricer, const ExactOptions& options, BranchAndBoundReport* report,
+                             const DollStages* resume, const std::function<void(const DollStages&)>& solved)
 {
     if (!pricer.weights_non_negative())
         throw ExactSolverError("the branch and bound needs call and update weights of 0 or more");
     BranchAndBoundReport local;
     DollSearch search(pricer, options);
-    return search.run(report != nullptr ? *report : local);
+    return search.run(report != nullptr ? *report : local, resume, solved);
 }
 
 } // namespace rcplan::solver

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "solver/exact_pricer.h"
@@ -33,6 +34,17 @@ struct BranchAndBoundReport {
     std::int64_t cut_after_sibling = 0;
 };
 
+// The stages of a proof solved so far, as a checkpoint keeps them: the problems
+// of the cells from `first` on (first = cell count for none), each stage's
+// optimum, a layout that gives it and the nodes it took, indexed by its first
+// cell (the entries before `first` unused).
+struct DollStages {
+    std::int32_t first = 0;
+    std::vector<std::int64_t> optimum;
+    std::vector<LayoutMask> layout;
+    std::vector<std::int64_t> nodes;
+};
+
 // The optimum by branch and bound over the cells in position order, in the way of
 // a Russian doll search: the problems of the cells from q on, priced on their own
 // (MaskPricer::region_bound), are solved from the last cell back to the first, and
@@ -44,8 +56,16 @@ struct BranchAndBoundReport {
 // run of the solver (solver_layout).
 //
 // Needs weights of 0 or more (throws ExactSolverError otherwise).
+//
+// Given `resume` (stages of an earlier proof of the same network and model), it
+// takes those stages as solved and goes on from the one before them: the same
+// result, and on one thread the same counts, as the proof run whole. Throws
+// ExactSolverError for stages that do not fit the network (a layout that does not
+// give its stage's optimum). `solved`, when given, hears the stages after each
+// one (but the last) is solved.
 ExactResult branch_and_bound(const MaskPricer& pricer, const ExactOptions& options,
-                             BranchAndBoundReport* report = nullptr);
+                             BranchAndBoundReport* report = nullptr, const DollStages* resume = nullptr,
+                             const std::function<void(const DollStages&)>& solved = {});
 
 // The solver's best layout within solver_layout_evaluations priced moves per cell
 // on one thread (0 when stopped before it found one that is not empty).
