@@ -109,3 +109,43 @@ TEST(RcplanExactLowerBound, TimeLimitedProof)
 
 } // namespace
 } // namespace rcplan::testing
+
+namespace rcplan::testing {
+namespace {
+
+// A proof kept in a checkpoint and resumed from it prints what the proof run whole
+// prints; a damaged checkpoint and one of another model are refused.
+TEST(RcplanExactCheckpoint, ResumedAndRefused)
+{
+    TemporaryFolder folder;
+    write_text_file(folder.path() / "five.txt", network_file_text(generated(5, 4)));
+    const std::vector<std::string> proof = {"exact", "--network", "five.txt", "--method", "branch-and-bound",
+                                            "--threads", "1", "--checkpoint", "proof.ck"};
+    const auto first = run_rcplan(proof, folder.path());
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    const std::string kept = read_file(folder.path() / "proof.ck");
+    EXPECT_EQ(kept.rfind("rcplan exact checkpoint 1\n", 0), 0u) << kept;
+    const auto resumed = run_rcplan(proof, folder.path());
+    ASSERT_EQ(resumed.exit_code, 0) << resumed.err;
+    EXPECT_NE(resumed.err.find("resumed from proof.ck"), std::string::npos) << resumed.err;
+    const auto without_time = [](const std::string& out) { return out.substr(0, out.find("time: ")); };
+    EXPECT_EQ(without_time(resumed.out), without_time(first.out));
+
+    std::string damaged = kept;
+    damaged[damaged.find("stage ") + 6] ^= 1;
+    write_text_file(folder.path() / "proof.ck", damaged);
+    const auto refused = run_rcplan(proof, folder.path());
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_NE(refused.err.find("damaged"), std::string::npos) << refused.err;
+
+    write_text_file(folder.path() / "proof.ck", kept);
+    std::vector<std::string> literature = proof;
+    literature.insert(literature.end(), {"--cost-model", "literature"});
+    const auto foreign = run_rcplan(literature, folder.path());
+    EXPECT_EQ(foreign.exit_code, 2);
+    EXPECT_NE(foreign.err.find("another network or cost model"), std::string::npos) << foreign.err;
+}
+
+} // namespace
+} // namespace rcplan::testing
