@@ -16,7 +16,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 rows=0
 failed=0
-while IFS='|' read -r _ network model status cost total lower _ gap _ _ layout _; do
+while IFS='|' read -r _ network model status cost total lower _ gap _ _ _ layout _; do
     network=$(echo "$network" | xargs); model=$(echo "$model" | xargs); status=$(echo "$status" | xargs)
     cost=$(echo "$cost" | xargs); total=$(echo "$total" | xargs); lower=$(echo "$lower" | xargs)
     gap=$(echo "$gap" | xargs); layout=$(echo "$layout" | tr -d ' `')

@@ -55,10 +55,10 @@ std::vector<Row> example_rows()
         std::istringstream cells(line.substr(1));
         for (std::string cell; std::getline(cells, cell, '|');)
             fields.push_back(trimmed(cell));
-        if (fields.size() < 11)
+        if (fields.size() < 12)
             continue;
         rows.push_back(Row{fields[0], fields[1], fields[2], std::stod(fields[3]), std::stoll(fields[4]),
-                           std::stod(fields[5]), std::stoll(fields[6]), fields[10]});
+                           std::stod(fields[5]), std::stoll(fields[6]), fields[11]});
     }
     return rows;
 }
