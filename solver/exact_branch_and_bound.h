@@ -50,7 +50,9 @@ struct DollStages {
 // (MaskPricer::region_bound), are solved from the last cell back to the first, and
 // the optimum of each bounds what the cells after any prefix still add. A node
 // with the cells from p to q - 1 fixed is bounded by the fixed cells priced on their
-// own plus the optimum of the cells from q on; it is cut off once that exceeds the
+// own plus the larger of the optimum of the cells from q on and, for each k up to a
+// row and one, the least terms of the cells q .. q + k - 1 against the fixed ones
+// plus the optimum of the cells from q + k on; it is cut off once that exceeds the
 // best total found (reaches it, where ties need not be counted). The first upper
 // bound is the better of a first-improvement descent with restarts and a short
 // run of the solver (solver_layout).
