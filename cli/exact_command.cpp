@@ -243,8 +243,13 @@ std::int64_t solver_upper_total(const Network& network, const CellMaskCost& cost
 }
 
 // rcplan exact --lower-bound.
-int run_lower_bound(const ExactCommandOptions& options, Network network, char separator)
+int run_lower_bound(const ExactCommandOptions& given, Network network, char separator)
 {
+    // Without a limit the proof of a large network would run for hours: ten
+    // minutes, the longest the command starts unforced.
+    ExactCommandOptions options = given;
+    if (options.seconds == 0)
+        options.seconds = longest_unforced_seconds;
     network.compute_total_call_weight();
     if (network.size() < 1 || network.size() > CellMaskCost::largest_size) {
         print_error("rcplan exact: a lower bound takes networks of 1 x 1 to 10 x 10 cells, not " +
@@ -421,7 +426,7 @@ void add_exact_options(CLI::App& command, ExactCommandOptions& options)
         ->check(CLI::Range(0.0, 1e9).description(""))
         ->type_name("T");
     command.add_flag("--lower-bound", options.lower_bound,
-                     "a proven lower bound on the cost within --seconds (networks up to 10 x 10; the optimum when "
+                     "a proven lower bound on the cost within --seconds (600 unless given; networks up to 10 x 10; the optimum when "
                      "the proof ends in time), its gap to --upper or to the solver's best, nothing written to Files");
     command
         .add_option("--upper", options.upper,
