@@ -591,9 +591,24 @@ int run_exact(const ExactCommandOptions& options)
     }
     progress.finish();
     if (!enumerate && !result.proven) {
-        // The cells before the stopped stage, taken each at its cheapest, priced
-        // together for a tighter bound: a couple of seconds at most.
-        report.lower_bound = tighter_stopped_bound(*pricer, report, 2.0, threads, nullptr, &result.examined);
+        // A tighter bound than the stopped stage's: the cells before it, which it
+        // takes each at its cheapest, priced together (a couple of seconds at
+        // most), and on 7 x 7 and 8 x 8 the bands of rows, which bound far closer
+        // than a proof stopped early (a tenth of the time the proof took, 10 to 30
+        // seconds, said on standard error).
+        const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        report.lower_bound = tighter_stopped_bound(*pricer, report, 2.0, threads, nullptr, nullptr);
+        const std::vector<std::int32_t> heights = solver::default_bands(pricer->size());
+        if (heights.size() > 1) {
+            const double limit = std::clamp(0.1 * taken, 10.0, 30.0);
+            std::fprintf(stderr, "rcplan exact: stopped; proving a lower bound by bands of rows (%.0f s at most)\n",
+                         limit);
+            solver::ExactOptions band_options;
+            band_options.threads = threads;
+            const solver::LowerBound bands =
+                solver::banded_lower_bound(pricer->cells(), heights, limit, band_options);
+            report.lower_bound = std::max(report.lower_bound, bands.total);
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double gap_to = options.upper.value_or(result.cost);

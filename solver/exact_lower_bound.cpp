@@ -133,22 +133,47 @@ LowerBound banded_lower_bound(const CellMaskCost& cost, const std::vector<std::i
         order[b] = b;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return bands[a].rows < bands[b].rows; });
-    auto bands_left = static_cast<std::int32_t>(bands.size());
-    for (const std::size_t b : order) {
-        BandBound& band = bands[b];
+    const auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+    const auto solve = [&](BandBound& band, double share) {
         std::vector<std::int32_t> positions;
         for (std::int32_t p = band.first_row * n; p < (band.first_row + band.rows) * n; ++p)
             positions.push_back(p);
-        double share = 0;
-        if (seconds > 0) {
-            const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            share = std::max(0.01, (seconds - spent) / bands_left);
+        const RegionOptimum optimum = timed_region_optimum(cost, positions, share, options);
+        if (band.optimum.nodes == 0 || optimum.total > band.optimum.total || optimum.proven) {
+            const std::int64_t nodes = band.optimum.nodes;
+            band.optimum = optimum;
+            band.optimum.nodes += nodes;
+        } else {
+            band.optimum.nodes += optimum.nodes;
         }
-        band.optimum = timed_region_optimum(cost, positions, share, options);
+    };
+    // A first pass with half the time, the bands sharing it equally as they come;
+    // then the bands it left unproven solved again in what is left, which the easy
+    // ones left over. Each pass's bound holds: the larger is kept.
+    auto bands_left = static_cast<std::int32_t>(bands.size());
+    for (const std::size_t b : order) {
+        const double share = seconds > 0 ? std::max(0.01, (0.5 * seconds - spent()) / bands_left) : 0;
+        solve(bands[b], share);
+        --bands_left;
+    }
+    if (seconds > 0) {
+        std::vector<std::size_t> open;
+        for (const std::size_t b : order)
+            if (!bands[b].optimum.proven)
+                open.push_back(b);
+        bands_left = static_cast<std::int32_t>(open.size());
+        for (const std::size_t b : open) {
+            const double share = (seconds - spent()) / bands_left;
+            --bands_left;
+            if (share < 0.5 || (options.stop != nullptr && options.stop->load()))
+                continue;
+            solve(bands[b], share);
+        }
+    }
+    for (const BandBound& band : bands) {
         bound.total += band.optimum.total;
         bound.nodes += band.optimum.nodes;
         bound.complete = bound.complete && band.optimum.proven;
-        --bands_left;
     }
     bound.bands = std::move(bands);
     // The bands' bound holds for layouts with a reporting cell; the empty one

@@ -31,10 +31,11 @@ struct LowerBound {
 // its term in its band's pricing of the band's part of that layout, so the
 // bands' optima add up to a total below every such layout's; the empty layout is
 // priced apart and the smaller of the two is the bound. The bands share `seconds`
-// (0: no limit), solved the lowest first, each getting an equal share of what is
-// left when it starts (so what the low ones leave goes to the high ones); a
-// band stopped by its share or by options.stop gives its stopped bound
-// (timed_region_optimum). Uses options.threads and options.stop only.
+// (0: no limit): a first pass over them, the lowest first, in half of it, each
+// getting an equal share of what is left when it starts, then the bands it left
+// unproven solved again, each with an equal share of the rest; a band stopped by
+// its share or by options.stop gives its stopped bound (timed_region_optimum),
+// the larger of its two passes'. Uses options.threads and options.stop only.
 LowerBound banded_lower_bound(const CellMaskCost& cost, const std::vector<std::int32_t>& band_heights,
                               double seconds, const ExactOptions& options);
 // The bands come out in the order of their rows, from the top.
