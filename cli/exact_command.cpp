@@ -288,21 +288,28 @@ int run_lower_bound(const ExactCommandOptions& given, Network network, char sepa
         // height is given, else in half the time before the proof (on 8 x 8 they
         // bound far closer than a stopped proof does).
         const bool proof = network.size() <= solver::largest_exact_size && options.band_rows == 0;
-        const std::vector<std::int32_t> heights = options.band_rows > 0
-                                                      ? solver::even_bands(network.size(), options.band_rows)
-                                                      : solver::default_bands(network.size());
-        std::string heights_text;
-        for (const std::int32_t rows : heights)
-            heights_text += (heights_text.empty() ? "" : "+") + std::to_string(rows);
+        const std::vector<std::vector<std::int32_t>> cuts =
+            options.band_rows > 0 ? std::vector<std::vector<std::int32_t>>{solver::even_bands(network.size(),
+                                                                                             options.band_rows)}
+                                  : solver::band_cuts(network.size());
+        const std::vector<std::int32_t>& heights = cuts.front();
+        const auto heights_text = [](const std::vector<std::int32_t>& bands) {
+            std::string text;
+            for (const std::int32_t rows : bands)
+                text += (text.empty() ? "" : "+") + std::to_string(rows);
+            return text;
+        };
         solver::ExactOptions search;
         search.threads = threads;
         search.stop = &exact_stop;
         if (!proof || heights.size() > 1) {
             const double share = options.seconds > 0 ? (options.seconds - elapsed()) * (proof ? 0.5 : 1.0) : 0;
-            const solver::LowerBound bound = solver::banded_lower_bound(cost, heights, std::max(share, 0.0), search);
+            std::size_t best_cut = 0;
+            const solver::LowerBound bound =
+                solver::best_banded_lower_bound(cost, cuts, std::max(share, 0.0), search, &best_cut);
             lower = bound.total;
             nodes = bound.nodes;
-            bound_name = "bands of " + heights_text + " rows, each band's optimum priced on its own";
+            bound_name = "bands of " + heights_text(cuts[best_cut]) + " rows, each band's optimum priced on its own";
             for (const solver::BandBound& band : bound.bands)
                 bands.push_back({{"first_row", band.first_row},
                                  {"rows", band.rows},

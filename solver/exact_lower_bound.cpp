@@ -104,6 +104,45 @@ std::vector<std::int32_t> default_bands(std::int32_t size)
     }
 }
 
+std::vector<std::vector<std::int32_t>> band_cuts(std::int32_t size)
+{
+    switch (size) {
+    case 10: return {{3, 4, 3}, {4, 3, 3}, {3, 3, 4}, {4, 4, 2}, {2, 4, 4}, {4, 2, 4}};
+    case 9: return {{3, 3, 3}, {4, 4, 1}, {1, 4, 4}, {4, 1, 4}};
+    case 8: return {{4, 4}, {3, 5}, {5, 3}};
+    case 7: return {{3, 4}, {4, 3}};
+    default: return {default_bands(size)};
+    }
+}
+
+LowerBound best_banded_lower_bound(const CellMaskCost& cost, const std::vector<std::vector<std::int32_t>>& cuts,
+                                   double seconds, const ExactOptions& options, std::size_t* best_cut)
+{
+    const auto started = std::chrono::steady_clock::now();
+    LowerBound best;
+    bool any = false;
+    for (std::size_t c = 0; c < cuts.size(); ++c) {
+        double left = 0;
+        if (seconds > 0) {
+            left = seconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            if (any && left < 1)
+                break;
+        }
+        if (any && options.stop != nullptr && options.stop->load())
+            break;
+        LowerBound bound = banded_lower_bound(cost, cuts[c], std::max(left, seconds > 0 ? 0.01 : 0.0), options);
+        const std::int64_t nodes = best.nodes + bound.nodes;
+        if (!any || bound.total > best.total) {
+            best = std::move(bound);
+            if (best_cut != nullptr)
+                *best_cut = c;
+        }
+        best.nodes = nodes;
+        any = true;
+    }
+    return best;
+}
+
 LowerBound banded_lower_bound(const CellMaskCost& cost, const std::vector<std::int32_t>& band_heights,
                               double seconds, const ExactOptions& options)
 {

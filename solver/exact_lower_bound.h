@@ -48,6 +48,17 @@ std::vector<std::int32_t> even_bands(std::int32_t size, std::int32_t rows);
 // proves in seconds, 10 x 4 in minutes).
 std::vector<std::int32_t> default_bands(std::int32_t size);
 
+// Other cuts of a network size into bands, tried after default_bands when time is
+// left: each cut loses what crosses its own lines, so the best of several bounds
+// closer (default_bands first).
+std::vector<std::vector<std::int32_t>> band_cuts(std::int32_t size);
+
+// banded_lower_bound of each cut in turn while `seconds` last (0: every cut,
+// without a limit): the first gets all the time, each next one what is left; the
+// largest bound is returned, with the index of its cut in `best_cut`.
+LowerBound best_banded_lower_bound(const CellMaskCost& cost, const std::vector<std::vector<std::int32_t>>& cuts,
+                                   double seconds, const ExactOptions& options, std::size_t* best_cut = nullptr);
+
 // region_optimum stopped after `seconds` (0: never) or by options.stop. When
 // stopped, the cells before its stopped stage, which its bound takes each at its
 // cheapest, are priced together in a tenth of the time more (at least a second):
