@@ -503,7 +503,9 @@ int run_exact(const ExactCommandOptions& options)
         }
     }
 
-    // A proof resumed from its checkpoint, when there is one.
+    // A proof resumed from its checkpoint, when there is one; else a checkpoint
+    // of no stages written at once, so that a file that cannot be written is
+    // refused before the search starts.
     std::optional<solver::DollStages> resumed;
     if (!options.checkpoint.empty()) {
         if (enumerate || options.lower_bound) {
@@ -517,6 +519,18 @@ int run_exact(const ExactCommandOptions& options)
                 resumed = solver::read_checkpoint_text(*pricer, read_text_file(options.checkpoint));
             } catch (const std::exception& error) {
                 print_error("rcplan exact: " + options.checkpoint + ": " + error.what());
+                return exit_message;
+            }
+        } else {
+            solver::DollStages none;
+            none.first = cells;
+            none.optimum.assign(static_cast<std::size_t>(cells), 0);
+            none.layout.assign(static_cast<std::size_t>(cells), 0);
+            none.nodes.assign(static_cast<std::size_t>(cells), 0);
+            try {
+                solver::write_checkpoint_file(options.checkpoint, solver::checkpoint_text(*pricer, none));
+            } catch (const std::system_error& error) {
+                print_error(std::string("rcplan exact: ") + error.what());
                 return exit_message;
             }
         }
@@ -567,8 +581,16 @@ int run_exact(const ExactCommandOptions& options)
             } else {
                 std::optional<solver::DollStages> unsaved;
                 auto last_saved = std::chrono::steady_clock::now();
+                bool save_failed = false;
+                // A checkpoint that cannot be written is said once; the proof goes on.
                 const auto save = [&](const solver::DollStages& stages) {
-                    solver::write_checkpoint_file(options.checkpoint, solver::checkpoint_text(*pricer, stages));
+                    try {
+                        solver::write_checkpoint_file(options.checkpoint, solver::checkpoint_text(*pricer, stages));
+                    } catch (const std::system_error& error) {
+                        if (!save_failed)
+                            print_error(std::string("rcplan exact: the checkpoint is not kept: ") + error.what());
+                        save_failed = true;
+                    }
                     last_saved = std::chrono::steady_clock::now();
                     unsaved.reset();
                 };

@@ -39,6 +39,18 @@ TEST(ExactCheckpoint, ResumedProofEqualsTheWholeOne)
         BranchAndBoundReport whole_report;
         const ExactResult whole = branch_and_bound(pricer, one_thread(), &whole_report);
         ASSERT_TRUE(whole.proven);
+        // A checkpoint of no stages, as a proof starts with: the whole proof.
+        DollStages none;
+        none.first = pricer.cell_count();
+        none.optimum.assign(static_cast<std::size_t>(none.first), 0);
+        none.layout.assign(static_cast<std::size_t>(none.first), 0);
+        none.nodes.assign(static_cast<std::size_t>(none.first), 0);
+        const DollStages read_none = read_checkpoint_text(pricer, checkpoint_text(pricer, none));
+        const ExactResult from_none = branch_and_bound(pricer, one_thread(), nullptr, &read_none);
+        EXPECT_EQ(from_none.total, whole.total);
+        EXPECT_EQ(from_none.layout, whole.layout);
+        EXPECT_EQ(from_none.optimal_count, whole.optimal_count);
+        EXPECT_EQ(from_none.examined, whole.examined);
         for (std::int32_t last = pricer.cell_count() - 1; last >= 1; last -= 3) {
             SCOPED_TRACE("stopped after stage " + std::to_string(last));
             // Stopped after a stage, its stages kept as text.
