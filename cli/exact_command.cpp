@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <condition_variable>
 #include <mutex>
 #include <new>
 #include <optional>
+#include <thread>
 #include <system_error>
 
 #include "cli/command_errors.h"
@@ -22,11 +24,15 @@
 #include "cli/stop_signals.h"
 #include "control/run_command.h"
 #include "core/network_file.h"
+#include "core/text_file.h"
 #include "core/number_text.h"
 #include "core/worker_pool.h"
 #include "experiment/result_files.h"
 #include "solver/exact_branch_and_bound.h"
+#include "solver/exact_checkpoint.h"
 #include "solver/exact_enumeration.h"
+#include "solver/exact_lower_bound.h"
+#include "solver/solve.h"
 
 namespace rcplan::cli {
 
@@ -123,6 +129,278 @@ private:
     std::vector<double> seconds_;
 };
 
+// Sets `stop` once `seconds` have passed (none for 0), from a thread of its own
+// that ends with the object.
+class TimeLimit {
+public:
+    TimeLimit(double seconds, std::atomic<bool>& stop)
+    {
+        if (seconds <= 0)
+            return;
+        thread_ = std::thread([this, seconds, &stop] {
+            std::unique_lock lock(mutex_);
+            const auto until =
+                std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                       std::chrono::duration<double>(seconds));
+            if (!ended_.wait_until(lock, until, [this] { return done_; })) {
+                expired_ = true;
+                stop.store(true);
+            }
+        });
+    }
+    ~TimeLimit()
+    {
+        if (!thread_.joinable())
+            return;
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+    }
+    TimeLimit(const TimeLimit&) = delete;
+    TimeLimit& operator=(const TimeLimit&) = delete;
+
+    bool expired()
+    {
+        const std::lock_guard lock(mutex_);
+        return expired_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    bool expired_ = false;
+    std::thread thread_;
+};
+
+// The exit status of a search its --seconds ended before the proof.
+constexpr int exit_time_limit = 1;
+
+// Prints where the branch and bound's nodes went.
+void print_profile(const solver::BranchAndBoundReport& report)
+{
+    std::printf("nodes by stage (cells from k on, k = 0 first):");
+    for (const std::int64_t nodes : report.nodes_by_stage)
+        std::printf(" %lld", static_cast<long long>(nodes));
+    std::printf("\nnodes by fixed cells (whole network's stage):");
+    for (const std::int64_t nodes : report.nodes_by_depth)
+        std::printf(" %lld", static_cast<long long>(nodes));
+    std::printf("\nchildren cut before pricing: %lld\nchildren cut by their bound: %lld\n"
+                "children cut after a sibling: %lld\n",
+                static_cast<long long>(report.cut_unpriced), static_cast<long long>(report.cut_priced),
+                static_cast<long long>(report.cut_after_sibling));
+}
+
+
+// The gap of a lower bound below a known cost, in per cent of the known cost.
+double gap_percent(double lower, double upper)
+{
+    return upper > 0 ? 100.0 * (upper - lower) / upper : 0.0;
+}
+
+// A stopped proof's bound made tighter: the cells before the stopped stage, which
+// it takes each at its cheapest, priced together on their own within `seconds`.
+std::int64_t tighter_stopped_bound(const solver::MaskPricer& pricer, const solver::BranchAndBoundReport& report,
+                                   double seconds, unsigned threads, const std::atomic<bool>* stop,
+                                   std::int64_t* nodes)
+{
+    if (report.stopped_stage <= 0)
+        return report.lower_bound;
+    std::vector<std::int32_t> before;
+    for (std::int32_t p = 0; p < report.stopped_stage; ++p)
+        before.push_back(p);
+    solver::ExactOptions options;
+    options.threads = threads;
+    options.stop = stop;
+    const solver::RegionOptimum prefix = solver::timed_region_optimum(pricer.cells(), before, seconds, options);
+    if (nodes != nullptr)
+        *nodes += prefix.nodes;
+    const std::int64_t tighter = std::min(report.stage_lower_bound + prefix.total, pricer.total(0));
+    return std::max(report.lower_bound, tighter);
+}
+
+// The solver's best layout of a network on one thread and a fixed budget, the
+// same every time, and its total.
+std::int64_t solver_upper_total(const Network& network, const CellMaskCost& cost, CostModel model,
+                                const std::atomic<bool>* stop, std::string& layout)
+{
+    solver::SolveSettings settings;
+    settings.cost_model = model;
+    settings.seed = 1;
+    settings.threads = 1;
+    settings.evaluations = 2000000;
+    settings.stop = stop;
+    try {
+        const solver::SolveResult solved = solver::solve(network, settings);
+        for (const std::int32_t flag : solved.layout)
+            layout += flag == 1 ? '1' : '0';
+        return cost.numerator(cost.mask_of(solved.layout));
+    } catch (const std::exception&) {
+        layout.assign(static_cast<std::size_t>(network.cell_count()), '1');
+        return cost.numerator(cost.all_cells());  // every cell a reporting cell: a layout all the same
+    }
+}
+
+// rcplan exact --lower-bound.
+int run_lower_bound(const ExactCommandOptions& given, Network network, char separator, const StopSignals& signals)
+{
+    // Without a limit the proof of a large network would run for hours: ten
+    // minutes, the longest the command starts unforced.
+    ExactCommandOptions options = given;
+    if (options.seconds == 0)
+        options.seconds = longest_unforced_seconds;
+    network.compute_total_call_weight();
+    if (network.size() < 1 || network.size() > CellMaskCost::largest_size) {
+        print_error("rcplan exact: a lower bound takes networks of 1 x 1 to 10 x 10 cells, not " +
+                    std::to_string(network.size()) + " x " + std::to_string(network.size()));
+        return exit_message;
+    }
+    const CellMaskCost cost(network, solver::mask_moves(options.cost_model));
+    if (!cost.weights_non_negative()) {
+        print_error("rcplan exact: a lower bound needs weights of 0 or more; this network has negative ones");
+        return exit_message;
+    }
+    const unsigned threads = resolve_thread_count(options.threads);
+    const auto to_cost = [&](std::int64_t total) {
+        return static_cast<double>(total) / static_cast<double>(cost.total_call_weight());
+    };
+    const auto started = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+
+    std::int64_t lower = 0;
+    bool proven = false;
+    std::int64_t nodes = 0;
+    std::string bound_name;
+    std::int64_t upper_total = 0;
+    std::string upper_layout;  // of upper_total, when it is not given
+    std::int64_t optimal_count = 0;
+    int status = exit_success;
+    nlohmann::ordered_json bands = nlohmann::ordered_json::array();
+    {
+        upper_total = options.upper ? cost.numerator(0)
+                                    : solver_upper_total(network, cost, options.cost_model, &exact_stop, upper_layout);
+        // Bands of rows, each solved on its own: alone above 8 x 8 or when their
+        // height is given, else in half the time before the proof (on 8 x 8 they
+        // bound far closer than a stopped proof does).
+        const bool proof = network.size() <= solver::largest_exact_size && options.band_rows == 0;
+        const std::vector<std::vector<std::int32_t>> cuts =
+            options.band_rows > 0 ? std::vector<std::vector<std::int32_t>>{solver::even_bands(network.size(),
+                                                                                             options.band_rows)}
+                                  : solver::band_cuts(network.size());
+        const std::vector<std::int32_t>& heights = cuts.front();
+        const auto heights_text = [](const std::vector<std::int32_t>& bands) {
+            std::string text;
+            for (const std::int32_t rows : bands)
+                text += (text.empty() ? "" : "+") + std::to_string(rows);
+            return text;
+        };
+        solver::ExactOptions search;
+        search.threads = threads;
+        search.stop = &exact_stop;
+        if (!proof || heights.size() > 1) {
+            const double share = options.seconds > 0 ? (options.seconds - elapsed()) * (proof ? 0.5 : 1.0) : 0;
+            std::size_t best_cut = 0;
+            const solver::LowerBound bound =
+                solver::best_banded_lower_bound(cost, cuts, std::max(share, 0.0), search, &best_cut);
+            lower = bound.total;
+            nodes = bound.nodes;
+            bound_name = "bands of " + heights_text(cuts[best_cut]) + " rows, each band's optimum priced on its own";
+            for (const solver::BandBound& band : bound.bands)
+                bands.push_back({{"first_row", band.first_row},
+                                 {"rows", band.rows},
+                                 {"total", band.optimum.total},
+                                 {"proven", band.optimum.proven},
+                                 {"nodes", band.optimum.nodes}});
+        }
+        if (proof && !signals.received()) {
+            // The proof itself, stopped at most of the time left; the cells before
+            // its stopped stage then priced together in the rest.
+            const solver::MaskPricer pricer(network, solver::mask_moves(options.cost_model));
+            solver::BranchAndBoundReport report;
+            solver::ExactResult result;
+            {
+                TimeLimit limit(options.seconds > 0 ? std::max(0.01, 0.9 * options.seconds - elapsed()) : 0,
+                                exact_stop);
+                result = solver::branch_and_bound(pricer, search, &report);
+            }
+            nodes += result.examined;
+            if (result.total < upper_total || (result.total == upper_total && result.proven)) {
+                upper_total = result.total;
+                upper_layout = solver::mask_layout_text(result.layout, pricer.cell_count());
+            }
+            if (result.proven) {
+                lower = result.total;
+                proven = true;
+                optimal_count = result.optimal_count;
+                bound_name = "the proven optimum (branch and bound)";
+            } else {
+                const bool signalled = signals.received();
+                if (!signalled)
+                    exact_stop.store(false);
+                const double rest = signalled ? 2.0 : std::max(1.0, options.seconds - elapsed());
+                const std::int64_t stopped = tighter_stopped_bound(
+                    pricer, report, rest, threads, signalled ? nullptr : &exact_stop, &nodes);
+                if (stopped > lower) {
+                    lower = stopped;
+                    bound_name = "stopped branch and bound: the cells from " + std::to_string(report.stopped_stage) +
+                                 " on by their search, the cells before priced together on their own";
+                }
+            }
+        }
+        if (signals.received())
+            status = signals.exit_status();
+    }
+    const double seconds = elapsed();
+    const double upper = options.upper.value_or(to_cost(upper_total));
+    const char* upper_source = options.upper ? "given" : "solver";
+    if (options.json) {
+        nlohmann::ordered_json json;
+        json["method"] = "lower-bound";
+        json["cost_model"] = std::string(cost_model_name(options.cost_model));
+        json["network_size"] = network.size();
+        json["proven_optimum"] = proven;
+        json["lower_bound_cost"] = to_cost(lower);
+        json["lower_bound_total"] = lower;
+        json["upper_cost"] = upper;
+        json["upper_from"] = upper_source;
+        if (!options.upper)
+            json["upper_layout"] = upper_layout;
+        json["gap_percent"] = gap_percent(to_cost(lower), upper);
+        if (proven)
+            json["optimal_layouts"] = optimal_count;
+        json["bound"] = bound_name;
+        if (!bands.empty())
+            json["bands"] = bands;
+        json["nodes_examined"] = nodes;
+        json["seconds"] = seconds;
+        json["threads"] = threads;
+        std::cout << json.dump(2) << std::endl;
+    } else {
+        std::printf("lower bound: %s%s\n", format_number(to_cost(lower), separator).c_str(),
+                    proven ? " (the proven optimum)" : "");
+        std::printf("lower bound total: %lld\n", static_cast<long long>(lower));
+        std::printf("upper bound: %s (%s)\n", format_number(upper, separator).c_str(), upper_source);
+        if (!options.upper)
+            std::printf("upper bound layout: %s\n", upper_layout.c_str());
+        std::printf("gap: %.3f %%\n", gap_percent(to_cost(lower), upper));
+        std::printf("bound: %s\n", bound_name.c_str());
+        std::printf("nodes examined: %lld\n", static_cast<long long>(nodes));
+        std::printf("time: %.3f s on %u threads\n", seconds, threads);
+    }
+    if (to_cost(lower) > upper + 1e-9 * std::max(1.0, upper)) {
+        std::fflush(stdout);
+        print_error("rcplan exact: the given upper bound lies below the proven lower bound: no layout costs that "
+                    "little");
+        return exit_message;
+    }
+    return status;
+}
+
 } // namespace
 
 void add_exact_options(CLI::App& command, ExactCommandOptions& options)
@@ -148,6 +426,35 @@ void add_exact_options(CLI::App& command, ExactCommandOptions& options)
     add_progress_flag(command, options.progress, "a progress bar of each stage");
     add_json_flag(command, options.json, "the result");
     command.add_flag("--force", options.force, "start even when the search is estimated at more than ten minutes");
+    command
+        .add_option("--seconds", options.seconds,
+                    "end the search after this many seconds with its best layout and a proven lower bound (0, the "
+                    "default: no limit; a limit also lets a long branch and bound start without --force)")
+        ->check(CLI::Range(0.0, 1e9).description(""))
+        ->type_name("T");
+    command.add_flag("--lower-bound", options.lower_bound,
+                     "a proven lower bound on the cost within --seconds (600 unless given; networks up to 10 x 10; the optimum when "
+                     "the proof ends in time), its gap to --upper or to the solver's best, nothing written to Files");
+    command
+        .add_option("--upper", options.upper,
+                    "a known cost (of some layout) for the gap printed with a lower bound; default: the best layout "
+                    "found")
+        ->check(CLI::PositiveNumber.description(""))
+        ->type_name("COST");
+    command
+        .add_option("--band-rows", options.band_rows,
+                    "with --lower-bound on a network above 8 x 8: rows per band, each band solved on its own (0, "
+                    "the default: chosen by size)")
+        ->check(CLI::Range(0, 10).description(""))
+        ->type_name("R");
+    command
+        .add_option("--checkpoint", options.checkpoint,
+                    "the branch and bound's solved stages kept in FILE (rewritten whole every 10 s at most and at "
+                    "the end), and a proof resumed from it when it exists; a damaged checkpoint or one of another "
+                    "network or model is refused")
+        ->type_name("FILE");
+    command.add_flag("--profile", options.profile,
+                     "where the branch and bound's nodes went: per number of fixed cells, and how children were cut");
     add_workdir_option(command, options.workdir, "the optimum goes to Files/optimum in it");
     add_decimal_separator_option(command, options.decimal_separator);
 }
@@ -170,6 +477,8 @@ int run_exact(const ExactCommandOptions& options)
         print_error(std::string(zero_call_weight_message));
         return exit_message;
     }
+    if (options.lower_bound)
+        return run_lower_bound(options, *network, separator, signals);
     std::optional<solver::MaskPricer> pricer;
     try {
         pricer.emplace(*network, solver::mask_moves(options.cost_model));
@@ -194,11 +503,44 @@ int run_exact(const ExactCommandOptions& options)
             return exit_message;
         }
         const double estimate = solver::enumeration_seconds_estimate(*pricer, threads);
-        if (estimate > longest_unforced_seconds && !options.force) {
+        if (estimate > longest_unforced_seconds && !options.force && options.seconds == 0) {
             print_error("rcplan exact: enumerating the " + std::to_string(std::uint64_t{1} << cells) +
                         " layouts of this network would take about " + duration_text(estimate) + " on " +
                         std::to_string(threads) + " threads; give --force to start anyway");
             return exit_message;
+        }
+    }
+
+    // A proof resumed from its checkpoint, when there is one; else a checkpoint
+    // of no stages written at once, so that a file that cannot be written is
+    // refused before the search starts.
+    std::optional<solver::DollStages> resumed;
+    if (!options.checkpoint.empty()) {
+        if (enumerate || options.lower_bound) {
+            print_error("rcplan exact: --checkpoint keeps the stages of the branch and bound, and this run has none "
+                        "(use --method branch-and-bound)");
+            return exit_message;
+        }
+        std::error_code missing;
+        if (std::filesystem::exists(options.checkpoint, missing)) {
+            try {
+                resumed = solver::read_checkpoint_text(*pricer, read_text_file(options.checkpoint));
+            } catch (const std::exception& error) {
+                print_error("rcplan exact: " + options.checkpoint + ": " + error.what());
+                return exit_message;
+            }
+        } else {
+            solver::DollStages none;
+            none.first = cells;
+            none.optimum.assign(static_cast<std::size_t>(cells), 0);
+            none.layout.assign(static_cast<std::size_t>(cells), 0);
+            none.nodes.assign(static_cast<std::size_t>(cells), 0);
+            try {
+                solver::write_checkpoint_file(options.checkpoint, solver::checkpoint_text(*pricer, none));
+            } catch (const std::system_error& error) {
+                print_error(std::string("rcplan exact: ") + error.what());
+                return exit_message;
+            }
         }
     }
 
@@ -235,7 +577,7 @@ int run_exact(const ExactCommandOptions& options)
     std::optional<double> refused_estimate;
     search.stage_finished = [&](std::int32_t first, double seconds) {
         const double remaining = clock.remaining_after(first, seconds);
-        if (remaining > longest_unforced_seconds && !options.force) {
+        if (remaining > longest_unforced_seconds && !options.force && options.seconds == 0) {
             refused_estimate = remaining;
             return false;
         }
@@ -248,11 +590,46 @@ int run_exact(const ExactCommandOptions& options)
     if (signals.received())
         return signals.exit_status();
     const auto started = std::chrono::steady_clock::now();
+    bool timed_out = false;
     {
+        TimeLimit limit(options.seconds, exact_stop);
         try {
-            result = enumerate ? solver::enumerate_layouts(*pricer, search)
-                               : solver::branch_and_bound(*pricer, search, &report);
-            stopped_status = signals.received() ? signals.exit_status() : exit_interrupted;
+            if (enumerate) {
+                result = solver::enumerate_layouts(*pricer, search);
+            } else {
+                std::optional<solver::DollStages> unsaved;
+                auto last_saved = std::chrono::steady_clock::now();
+                bool save_failed = false;
+                // A checkpoint that cannot be written is said once; the proof goes on.
+                const auto save = [&](const solver::DollStages& stages) {
+                    try {
+                        solver::write_checkpoint_file(options.checkpoint, solver::checkpoint_text(*pricer, stages));
+                    } catch (const std::system_error& error) {
+                        if (!save_failed)
+                            print_error(std::string("rcplan exact: the checkpoint is not kept: ") + error.what());
+                        save_failed = true;
+                    }
+                    last_saved = std::chrono::steady_clock::now();
+                    unsaved.reset();
+                };
+                std::function<void(const solver::DollStages&)> solved;
+                if (!options.checkpoint.empty()) {
+                    solved = [&](const solver::DollStages& stages) {
+                        if (std::chrono::steady_clock::now() - last_saved >= std::chrono::seconds(10))
+                            save(stages);
+                        else
+                            unsaved = stages;
+                    };
+                }
+                if (resumed)
+                    std::fprintf(stderr, "rcplan exact: resumed from %s: the stages of cells %d..%d solved\n",
+                                 options.checkpoint.c_str(), resumed->first, cells - 1);
+                result = solver::branch_and_bound(*pricer, search, &report, resumed ? &*resumed : nullptr, solved);
+                if (unsaved)
+                    save(*unsaved);
+            }
+            timed_out = limit.expired() && !signals.received();
+            stopped_status = signals.received() ? signals.exit_status() : timed_out ? exit_time_limit : exit_interrupted;
         } catch (const std::bad_alloc&) {
             progress.finish();
             print_error(out_of_memory_command_message);
@@ -263,8 +640,29 @@ int run_exact(const ExactCommandOptions& options)
             return exit_message;
         }
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     progress.finish();
+    if (!enumerate && !result.proven) {
+        // A tighter bound than the stopped stage's: the cells before it, which it
+        // takes each at its cheapest, priced together (a couple of seconds at
+        // most), and on 7 x 7 and 8 x 8 the bands of rows, which bound far closer
+        // than a proof stopped early (a tenth of the time the proof took, 10 to 30
+        // seconds, said on standard error).
+        const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        report.lower_bound = tighter_stopped_bound(*pricer, report, 2.0, threads, nullptr, nullptr);
+        const std::vector<std::int32_t> heights = solver::default_bands(pricer->size());
+        if (heights.size() > 1) {
+            const double limit = std::clamp(0.1 * taken, 10.0, 30.0);
+            std::fprintf(stderr, "rcplan exact: stopped; proving a lower bound by bands of rows (%.0f s at most)\n",
+                         limit);
+            solver::ExactOptions band_options;
+            band_options.threads = threads;
+            const solver::LowerBound bands =
+                solver::banded_lower_bound(pricer->cells(), heights, limit, band_options);
+            report.lower_bound = std::max(report.lower_bound, bands.total);
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double gap_to = options.upper.value_or(result.cost);
     if (refused_estimate) {
         print_error("rcplan exact: the branch and bound on this network would take about " +
                     duration_text(*refused_estimate + seconds) + " on " + std::to_string(threads) +
@@ -295,11 +693,24 @@ int run_exact(const ExactCommandOptions& options)
             json["optimal_layouts"] = result.optimal_count;
         else
             json["lower_bound_cost"] = pricer->cost(report.lower_bound);
+        if (!result.proven && !enumerate)
+            json["gap_percent"] = gap_percent(pricer->cost(report.lower_bound), gap_to);
         json[enumerate ? "layouts_examined" : "nodes_examined"] = result.examined;
         json["seconds"] = seconds;
         json["threads"] = threads;
         if (!enumerate)
             json["descent_cost"] = pricer->cost(report.descent_total);
+        json["bound"] = enumerate ? "none: every layout priced"
+                                  : "Russian doll: the fixed cells priced on their own plus the optimum of the cells "
+                                    "after them";
+        if (!enumerate && options.profile) {
+            json["nodes_by_stage"] = report.nodes_by_stage;
+            json["nodes_by_depth"] = report.nodes_by_depth;
+            json["cut_unpriced"] = report.cut_unpriced;
+            json["cut_priced"] = report.cut_priced;
+            json["cut_after_sibling"] = report.cut_after_sibling;
+            json["solver_cost"] = pricer->cost(report.solver_total);
+        }
         std::cout << json.dump(2) << std::endl;
     } else {
         if (result.proven) {
@@ -315,10 +726,16 @@ int run_exact(const ExactCommandOptions& options)
                 std::printf("best total found: %lld\n", static_cast<long long>(result.total));
             std::printf("best layout found: %s\n", layout.c_str());
             if (!enumerate)
+            {
                 std::printf("lower bound: %s\n", format_number(pricer->cost(report.lower_bound), separator).c_str());
+                std::printf("gap: %.3f %% below %s\n", gap_percent(pricer->cost(report.lower_bound), gap_to),
+                            options.upper ? "the given upper bound" : "the best cost found");
+            }
         }
         std::printf("%s: %lld\n", examined_name, static_cast<long long>(result.examined));
         std::printf("time: %.3f s on %u threads\n", seconds, threads);
+        if (!enumerate && options.profile)
+            print_profile(report);
     }
     if (write_error) {
         std::fflush(stdout);

@@ -428,7 +428,10 @@ CellMask CellMaskCost::moves(CellMask from) const noexcept
 }
 
 template <MaskMoves kind, int w>
-[[gnu::always_inline]] inline std::int64_t CellMaskCost::bound(CellMask region_cells, CellMask layout_cells) const
+[[gnu::always_inline]] inline std::int64_t CellMaskCost::bound(CellMask region_cells, CellMask layout_cells,
+                                                               std::span<const CellMask> next,
+                                                               std::int64_t* next_terms,
+                                                               std::int64_t next_above) const
 {
     using Mask = MaskOf<w>;
     const auto cells = static_cast<Mask>(cells_);
@@ -499,10 +502,41 @@ template <MaskMoves kind, int w>
         vicinity[i] = value;
         total += call_[static_cast<std::size_t>(i)] * value;
     });
+    std::int32_t piece_value[64];
     for (int k = 0; k < pieces; ++k) {
         std::int32_t value = 1 + popcount(closure[k]);
         for_each_bit(moves(closure[k]) & reporting, [&](int i) { value = std::max(value, vicinity[i]); });
+        piece_value[k] = value;
         total += call_sum(piece[k]) * value;
+    }
+    if (total > next_above)
+        return total;
+    // A cell u outside the region, added to it: as an ordinary cell its piece
+    // takes in the pieces of its straight neighbours and its closure all the
+    // closures of the cells its moves lead to, U, and u itself; as a reporting
+    // cell it reaches U. The pieces and closures of the region only grow with u,
+    // and so do the vicinities of its reporting cells.
+    for (std::size_t f = 0; f < next.size(); ++f) {
+        const Mask u = static_cast<Mask>(next[f]);
+        const int at = lowest_index(u);
+        const Mask around = moves(u);
+        Mask into = around & ordinary;
+        Mask reached = 0;
+        // The vicinities of the region's reporting cells U's moves lead to: each
+        // piece's value holds those of its closure's.
+        std::int32_t value = 0;
+        while (into != 0) {
+            const int k = piece_of[lowest_index(into)];
+            reached |= closure[k];
+            value = std::max(value, piece_value[k]);
+            into &= ~reached;
+        }
+        const std::int32_t size = popcount(reached);
+        const std::int64_t call = call_[static_cast<std::size_t>(at)];
+        const std::int64_t as_reporting = update_factor * update_[static_cast<std::size_t>(at)] + call * (1 + size);
+        value = std::max(value, 2 + size);
+        for_each_bit(around & reporting, [&](int i) { value = std::max(value, vicinity[i]); });
+        next_terms[f] = std::min(as_reporting, call * value);
     }
     return total;
 }
@@ -513,8 +547,20 @@ __attribute__((target_clones("popcnt", "default")))
 std::int64_t CellMaskCost::region_bound(CellMask region, CellMask layout) const
 {
     return with_shape(n_, [&](auto shape) __attribute__((always_inline)) {
-        return moves_ == MaskMoves::six_moves ? bound<MaskMoves::six_moves, shape()>(region, layout)
-                                              : bound<MaskMoves::hexagonal, shape()>(region, layout);
+        return moves_ == MaskMoves::six_moves ? bound<MaskMoves::six_moves, shape()>(region, layout, {}, nullptr, 0)
+                                              : bound<MaskMoves::hexagonal, shape()>(region, layout, {}, nullptr, 0);
+    });
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+std::int64_t CellMaskCost::region_bound(CellMask region, CellMask layout, std::span<const CellMask> next,
+                                        std::int64_t* next_terms, std::int64_t next_above) const
+{
+    return with_shape(n_, [&](auto shape) __attribute__((always_inline)) {
+        return moves_ == MaskMoves::six_moves ? bound<MaskMoves::six_moves, shape()>(region, layout, next, next_terms, next_above)
+                                              : bound<MaskMoves::hexagonal, shape()>(region, layout, next, next_terms, next_above);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -88,6 +89,19 @@ public:
     // grows. For the whole network and a layout with a reporting cell it is
     // numerator(layout) exactly.
     std::int64_t region_bound(CellMask region, CellMask layout) const;
+    // The same, and for each cell of `next` (cells outside the region) a lower
+    // bound on its term in every such layout, whether it is a reporting cell or
+    // an ordinary one, written to next_terms: its term in the pricing of the
+    // region with that cell added, where it reaches at least the cells its moves
+    // lead to in the region's ordinary cells and all they reach (U): as a
+    // reporting cell update_factor x its update weight + its call weight x (1 +
+    // |U|); as an ordinary one its call weight x the larger of 2 + |U| and the
+    // vicinities of the region's reporting cells its moves or U's lead to. When
+    // the region's bound comes out above next_above, next_terms are left
+    // unwritten.
+    std::int64_t region_bound(CellMask region, CellMask layout, std::span<const CellMask> next,
+                              std::int64_t* next_terms,
+                              std::int64_t next_above = std::numeric_limits<std::int64_t>::max()) const;
 
     // The cells the model's moves lead to from the cells of `from`.
     CellMask moves(CellMask from) const noexcept;
@@ -110,7 +124,8 @@ private:
     std::int64_t price_literature(CellMask reporting, std::int32_t* vicinity) const;
     std::int64_t price_empty(std::int32_t* vicinity) const;
     template <MaskMoves moves, int w>
-    std::int64_t bound(CellMask region, CellMask layout) const;
+    std::int64_t bound(CellMask region, CellMask layout, std::span<const CellMask> next, std::int64_t* next_terms,
+                       std::int64_t next_above) const;
 
     template <typename Mask>  // CellMask, or 64 bits where the network fits them
     static std::int64_t byte_sum(const ByteTable& table, Mask cells) noexcept
