@@ -260,6 +260,7 @@ OSError for a file.)doc";
     });
 
     bind_network(m);
+    bind_graph(m);
     bind_runs(m);
     bind_exact(m);
     bind_study(m);
