@@ -55,7 +55,10 @@ std::string lines_as_cells(const std::string& reason)
             out += reason.substr(from, end - from);
         } else {
             const long line = std::stol(reason.substr(at + word.size(), end - at - word.size()));
-            out += reason.substr(from, at - from) + "cell " + std::to_string(line - 2);
+            // "... that of 'a' on line 2" reads "... that of 'a' (cell 0)".
+            const bool on = at >= from + 3 && reason.compare(at - 3, 3, "on ") == 0;
+            out += reason.substr(from, at - from - (on ? 3 : 0)) + (on ? "(cell " : "cell ") +
+                   std::to_string(line - 2) + (on ? ")" : "");
         }
         from = end;
     }

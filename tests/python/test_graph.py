@@ -307,7 +307,7 @@ BAD_DATA = [
     (dict(ids=IDS, call=ONES, update=ONES, x=[0, 1, 2], y=[0, 1, np.nan]), ValueError,
      "y: the coordinate of cell 2 is not a finite number"),
     (dict(ids=IDS, call=ONES, update=ONES, x=[0, 1, 0], y=[0, 1, 0]), ValueError,
-     r"cell 2 \('c'\): the site of 'c' coincides with that of 'a' (of|on) cell 0"),
+     r"cell 2 \('c'\): the site of 'c' coincides with that of 'a' \(cell 0\): cells at one site"),
     (dict(ids=IDS, call=ONES, update=ONES, x=[0, 1, 2], y=[0, 1, 3], max_neighbour_distance=0), ValueError,
      "max_neighbour_distance must be a positive number"),
     (dict(ids="abc", call=ONES, update=ONES, neighbours=[[1], [0], []]), rcplan.ArgumentTypeError, "ids"),
