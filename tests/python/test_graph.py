@@ -3,7 +3,10 @@ the command line reads, draws and converts them; priced, searched and enumerated
 to the bit as rcplan cost, solve and exact do; faults refused with the reader's
 words."""
 
+import os
 import pickle
+import signal
+import threading
 import warnings
 
 import numpy as np
@@ -100,18 +103,19 @@ def test_a_grid_as_a_graph_prices_as_the_grid():
     np.testing.assert_array_equal(graph.vicinities(layouts[0]), net.vicinities(layouts[0], model="literature").ravel())
 
 
-@pytest.mark.parametrize("kind, seed, evaluations", [
-    ("towers", 1, 2000),
-    ("generated uniform", 3, 20000),
-    ("generated towns", 4294967295, 15000),
-    ("grid", 7, 10000),
-    ("grid", 2, 0),
+@pytest.mark.parametrize("kind, seed, evaluations, threads", [
+    ("towers", 1, 2000, 1),
+    ("generated towns", 8, 30000, 3),
+    ("generated uniform", 3, 20000, 1),
+    ("generated towns", 4294967295, 15000, 1),
+    ("grid", 7, 10000, 1),
+    ("grid", 2, 0, 1),
 ])
-def test_solve_finds_what_rcplan_solve_finds(tmp_path, kind, seed, evaluations):
+def test_solve_finds_what_rcplan_solve_finds(tmp_path, kind, seed, evaluations, threads):
     graph, path = cli_graph(kind, tmp_path)
     cli = cli_json("solve", "--network", path, "--cost-model", "literature", "--seed-value", seed,
-                   "--evaluations", evaluations, "--threads", 1, "--json", "--workdir", tmp_path)
-    result = rcplan.solve(graph, evaluations=evaluations, seed=seed, threads=1)
+                   "--evaluations", evaluations, "--threads", threads, "--json", "--workdir", tmp_path)
+    result = rcplan.solve(graph, evaluations=evaluations, seed=seed, threads=threads)
     assert result.cost == cli["cost"]
     assert result.layout_text == cli["layout"]
     assert result.total == cli["total"]
@@ -147,6 +151,18 @@ def test_a_search_stopped_by_its_progress_keeps_its_best(stop):
 
     result = rcplan.solve(graph, seconds=600, threads=2, progress=progress)
     assert result.stopped and len(seen) == 1 and result.cost <= seen[0]
+    assert graph.cost(result.layout) == result.cost
+
+
+def test_ctrl_c_stops_the_search_and_keeps_its_best():
+    graph = rcplan.GraphNetwork.generate(20000, seed=2)
+    timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    try:
+        result = rcplan.solve(graph, seconds=600, threads=2)
+    finally:
+        timer.cancel()
+    assert result.stopped and result.evaluations > 0
     assert graph.cost(result.layout) == result.cost
 
 
@@ -213,6 +229,16 @@ def test_neighbours_listed_on_one_side_are_neighbours_both_ways_with_a_warning()
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         rcplan.GraphNetwork(["a", "b", "c"], [1, 1, 1], [1, 1, 1], np.array([[0, 2], [2, 0], [1, 2]]))
+
+
+def test_a_file_listing_neighbours_on_one_side_loads_with_the_command_lines_note(tmp_path):
+    file = tmp_path / "net.csv"
+    file.write_text("id,call,update,neighbours\na,1,2,b\nb,3,4,-\nc,5,6,a\n")
+    with pytest.warns(RuntimeWarning) as warned:
+        graph = rcplan.GraphNetwork.load(file)
+    cli = run_cli("network", "info", file)
+    assert len(warned) == 1 and str(warned[0].message) in cli.stderr
+    np.testing.assert_array_equal(graph.edges, [[0, 1], [0, 2]])
 
 
 BAD_FILES = [
