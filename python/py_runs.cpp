@@ -444,6 +444,12 @@ RunRecord run_method(RunMethod method, const py::object& net_value, const py::kw
     // A network given is loaded from its file, as `rcplan run --network FILE` loads it.
     std::optional<TemporaryFolder> network_folder;
     if (!net_value.is_none()) {
+        if (py::isinstance<PyGraph>(net_value))
+            throw py::value_error("the genetic algorithm and the tabu search take grid networks only, as `rcplan run` "
+                                  "does; solve and exact search a graph network");
+        if (!py::isinstance<PyNetwork>(net_value))
+            throw ArgumentTypeError("net: an rcplan.Network is needed, not " +
+                                    py::str(py::type::of(net_value).attr("__name__")).cast<std::string>());
         const PyNetwork& net = net_value.cast<const PyNetwork&>();
         network_folder.emplace();
         const std::filesystem::path file = network_folder->path() / "network.txt";

@@ -362,3 +362,12 @@ def test_a_grid_with_negative_weights_is_no_graph():
     net = rcplan.Network(np.array([[1, -2], [3, 4]]), np.ones((2, 2), int))
     with pytest.raises(ValueError, match=r"cell 1 \(row 0, column 1\) has a negative weight"):
         rcplan.GraphNetwork.from_grid(net)
+
+
+def test_the_methods_of_rcplan_run_refuse_a_graph():
+    graph = rcplan.GraphNetwork.load(TOWERS)
+    for run in (rcplan.run_ga, rcplan.run_tabu):
+        with pytest.raises(ValueError, match="take grid networks only"):
+            run(graph, iterations=2)
+        with pytest.raises(rcplan.ArgumentTypeError, match="an rcplan.Network is needed, not str"):
+            run("network.txt", iterations=2)
