@@ -35,7 +35,8 @@ def main():
     solved = rcplan.solve(towers, evaluations=2000, seed=1, threads=1)
     print(f"towers: optimum {best.cost:.6f} ({best.optimal_count} optimal layouts), "
           f"solver {solved.cost:.6f}, the file's layout {towers.cost():.6f}")
-    print("reporting towers of the optimum:", ", ".join(np.array(towers.ids)[best.layout == 1]))
+    # On twelve cells, paging all of them can beat any location update.
+    print("reporting towers of the optimum:", ", ".join(np.array(towers.ids)[best.layout == 1]) or "none")
     print()
 
     graph = rcplan.GraphNetwork.generate(arguments.sites, seed=arguments.network_seed, towns=arguments.towns)

@@ -14,9 +14,10 @@
 
 namespace rcplan::python {
 
-// The kinds of network the module knows. Every function that takes a network
-// asks for the kind it can work on (see grid_network), so another kind added
-// here is refused with a clear message where it does not fit yet.
+// The kinds of square network the module knows. Every function that takes a
+// network asks for the kind it can work on (see grid_network), so another kind
+// added here is refused with a clear message where it does not fit yet. Networks
+// of any shape are a class of their own, PyGraph (python/py_graph.h).
 enum class NetworkKind { grid };
 
 // A network as Python holds it: never changed once made (its methods return new
