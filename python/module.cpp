@@ -216,7 +216,8 @@ PYBIND11_MODULE(rcplan, m)
     m.doc() = R"doc(rcplan: reporting cells of a cellular network, from Python.
 
 Networks (Network: loaded, drawn as `rcplan run` draws them, or made from NumPy
-arrays), the exact cost of a layout under both cost models ("rcplan", the
+arrays), graph networks of any shape (GraphNetwork, priced under the literature's
+model, searched by solve and exact), the exact cost of a layout under both cost models ("rcplan", the
 program's own, and "literature"), the solver (solve), the exact optimum of a
 small network (exact), the genetic algorithm and the tabu search of `rcplan run`
 (run_ga, run_tabu) and study stores (Study).
@@ -260,6 +261,7 @@ OSError for a file.)doc";
     });
 
     bind_network(m);
+    bind_graph(m);
     bind_runs(m);
     bind_exact(m);
     bind_study(m);

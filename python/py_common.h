@@ -112,6 +112,7 @@ py::array layout_array(const std::string& text, std::int32_t size);
 py::object total_object(CostTotal total);
 
 void bind_network(py::module_& m);
+void bind_graph(py::module_& m);
 void bind_runs(py::module_& m);
 void bind_exact(py::module_& m);
 void bind_study(py::module_& m);

@@ -17,6 +17,8 @@
 #include "core/worker_pool.h"
 #include "experiment/result_files.h"
 #include "python/py_common.h"
+#include "python/py_graph.h"
+#include "solver/graph_exact.h"
 #include "python/py_network.h"
 #include "solver/exact_branch_and_bound.h"
 #include "solver/exact_enumeration.h"
@@ -203,6 +205,63 @@ ExactAnswer exact(const PyNetwork& net, const std::string& model_name, const py:
     return answer;
 }
 
+// The literature's optimum of a small graph network by enumeration, as
+// `rcplan exact --network FILE --cost-model literature` finds it.
+ExactAnswer exact_graph(const PyGraph& net, const std::string& model_name, const py::object& threads_value,
+                        const std::string& method, bool force, const py::object& workdir)
+{
+    (void)force;  // at most 2^26 layouts: never refused for its time
+    require_literature_model(model_name);
+    if (method != "auto" && method != "enumerate" && method != "branch-and-bound")
+        throw py::value_error("method: '" + method + "' is not one of auto, enumerate, branch-and-bound");
+    if (method == "branch-and-bound")
+        throw py::value_error(
+            "rcplan exact: on a graph network the optimum is found by enumeration only (--method enumerate)");
+    const unsigned threads =
+        resolve_thread_count(static_cast<unsigned>(whole_number(threads_value, "threads", 0, most_threads)));
+    const CellGraph& graph = net.graph();
+    if (net.total_call_weight() == 0)
+        throw py::value_error(std::string(zero_call_weight_message));
+    if (graph.cell_count() > solver::largest_enumerated_graph_cells)
+        throw py::value_error("rcplan exact: complete enumeration takes up to " +
+                              std::to_string(solver::largest_enumerated_graph_cells) + " cells; this network has " +
+                              std::to_string(graph.cell_count()) + " (rcplan solve searches larger ones)");
+    std::optional<WorkFolder> folder;
+    if (!workdir.is_none()) {
+        folder.emplace(workdir);
+        try {
+            ensure_result_folder(folder->path() / result_folder_name);
+        } catch (const std::system_error&) {
+            throw;  // OSError with its errno
+        }
+    }
+    std::atomic<bool> stop{false};
+    solver::GraphExactResult result;
+    const auto started = std::chrono::steady_clock::now();
+    run_watched([&] { result = solver::enumerate_graph_layouts(graph, threads, &stop); }, stop, {});
+    ExactAnswer answer;
+    answer.cost = result.cost;
+    answer.total = total_object(result.total);
+    append_layout_text(answer.layout_text, result.layout);
+    answer.layout = graph_layout_array(result.layout);
+    answer.proven = result.proven;
+    answer.optimal_count = result.proven ? py::object(py::int_(result.optimal_count)) : py::none();
+    answer.method = "enumerate";
+    answer.examined = result.examined;
+    answer.lower_bound_cost = py::none();
+    answer.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    answer.threads = threads;
+    answer.model = std::string(cost_model_name(CostModel::literature));
+    if (folder) {
+        try {
+            write_best_layout(folder->path() / result_folder_name, answer.layout_text, result.cost, '.');
+        } catch (const std::system_error&) {
+            throw;  // OSError with its errno
+        }
+    }
+    return answer;
+}
+
 } // namespace
 
 void bind_exact(py::module_& m)
@@ -255,6 +314,12 @@ same result). A search estimated at more than ten minutes is refused unless
 `force`. Ctrl-C stops it: the best found so far is returned, `proven` False.
 With `workdir` the optimum is written to its Files/optimum, as `rcplan exact`
 writes it.)doc");
+    m.def("exact", &exact_graph, py::arg("net"), py::arg("model") = "literature", py::arg("threads") = 0,
+          py::arg("method") = "auto", py::arg("force") = false, py::arg("workdir") = py::none(),
+          R"doc(On a GraphNetwork of up to 26 cells: the literature's optimum by enumerating
+every layout, as `rcplan exact --network FILE --cost-model literature` finds it
+(method "auto" or "enumerate"; `force` has no use here). The layout is flat.
+Ctrl-C stops it with the best so far, `proven` False.)doc");
 }
 
 } // namespace rcplan::python

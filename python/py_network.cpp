@@ -24,6 +24,8 @@ namespace {
 
 constexpr std::int64_t most_threads = 1024;
 
+} // namespace
+
 std::string shape_text(const py::array& array)
 {
     std::string text = "(";
@@ -32,13 +34,15 @@ std::string shape_text(const py::array& array)
     return text + (array.ndim() == 1 ? ",)" : ")");
 }
 
+namespace {
+
 std::string dtype_text(const py::array& array)
 {
     return py::str(array.dtype()).cast<std::string>();
 }
 
-// `value` as a C-ordered NumPy array of bool or integers (a list is made one by
-// NumPy); TypeError for anything else.
+} // namespace
+
 py::array integer_array(const py::handle& value, const std::string& name, bool allow_bool)
 {
     py::array array = py::array::ensure(value, py::array::c_style);
@@ -58,6 +62,8 @@ py::array integer_array(const py::handle& value, const std::string& name, bool a
         array = py::array::ensure(array.attr("astype")(array.dtype().attr("newbyteorder")("=")), py::array::c_style);
     return array;
 }
+
+namespace {
 
 // Calls f with a null pointer of the array's element type (bool read as a byte).
 template <typename F>
@@ -102,11 +108,8 @@ std::size_t copy_flags(const T* __restrict in, std::size_t n, std::int32_t* __re
     return n;
 }
 
-// Copies the flags of n cells at `data`; returns the bad position or n.
-using FlagCopy = std::size_t (*)(const void* data, std::size_t n, std::int32_t* out);
+} // namespace
 
-// The copy for the array's element type, chosen with the GIL held: the copy
-// itself touches no Python object, so it may run without the GIL.
 FlagCopy flag_copy(const py::array& array)
 {
     FlagCopy copy = nullptr;
@@ -118,6 +121,8 @@ FlagCopy flag_copy(const py::array& array)
     });
     return copy;
 }
+
+namespace {
 
 // A weight grid of a network made from arrays: N x N integers within 32 bits.
 std::vector<std::int32_t> grid_values(const py::handle& value, const char* name, std::int32_t& size)
@@ -166,11 +171,15 @@ py::array grid_array(const Network& network, std::int32_t Cell::*member)
     return array;
 }
 
+} // namespace
+
 std::string path_text(const py::handle& path)
 {
     const py::object os = py::module_::import("os");
     return py::str(os.attr("fspath")(path)).cast<std::string>();
 }
+
+namespace {
 
 Network loaded_network(const std::string& file)
 {
@@ -313,7 +322,17 @@ const Network& grid_network(const PyNetwork& network, const char* what)
 LayoutArgument::LayoutArgument(const py::handle& value, std::int32_t size, const char* name,
                                std::vector<std::int32_t>* buffer)
 {
-    const auto n = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+    read(value, static_cast<std::size_t>(size) * static_cast<std::size_t>(size), size, name, buffer);
+}
+
+LayoutArgument::LayoutArgument(const py::handle& value, Flat flat, const char* name, std::vector<std::int32_t>* buffer)
+{
+    read(value, flat.cells, 0, name, buffer);
+}
+
+void LayoutArgument::read(const py::handle& value, std::size_t n, std::int32_t size, const char* name,
+                          std::vector<std::int32_t>* buffer)
+{
     std::vector<std::int32_t>& out = buffer ? *buffer : own_;
     if (py::isinstance<py::str>(value)) {
         const std::string text = value.cast<std::string>();
@@ -332,7 +351,10 @@ LayoutArgument::LayoutArgument(const py::handle& value, std::int32_t size, const
     }
     py::array array = integer_array(value, name, true);
     const bool flat = array.ndim() == 1 && static_cast<std::size_t>(array.shape(0)) == n;
-    const bool square = array.ndim() == 2 && array.shape(0) == size && array.shape(1) == size;
+    const bool square = size > 0 && array.ndim() == 2 && array.shape(0) == size && array.shape(1) == size;
+    if (!flat && !square && size == 0)
+        throw py::value_error(std::string(name) + ": shape " + shape_text(array) + " is not (" + std::to_string(n) +
+                              ",), one flag a cell");
     if (!flat && !square)
         throw py::value_error(std::string(name) + ": shape " + shape_text(array) + " is not (" + std::to_string(size) +
                               ", " + std::to_string(size) + ") or (" + std::to_string(n) + ",)");

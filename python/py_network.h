@@ -14,9 +14,10 @@
 
 namespace rcplan::python {
 
-// The kinds of network the module knows. Every function that takes a network
-// asks for the kind it can work on (see grid_network), so another kind added
-// here is refused with a clear message where it does not fit yet.
+// The kinds of square network the module knows. Every function that takes a
+// network asks for the kind it can work on (see grid_network), so another kind
+// added here is refused with a clear message where it does not fit yet. Networks
+// of any shape are a class of their own, PyGraph (python/py_graph.h).
 enum class NetworkKind { grid };
 
 // A network as Python holds it: never changed once made (its methods return new
@@ -57,6 +58,20 @@ private:
     mutable std::vector<std::unique_ptr<CostFunction>> pricers_;
 };
 
+// `value` as a C-ordered NumPy array of bool (when allowed) or integers in this
+// machine's byte order (a list is made one by NumPy); ArgumentTypeError otherwise.
+py::array integer_array(const py::handle& value, const std::string& name, bool allow_bool);
+// "(3, 4)", "(7,)": an array's shape as NumPy writes it.
+std::string shape_text(const py::array& array);
+// The path of a str or os.PathLike.
+std::string path_text(const py::handle& path);
+
+// Copies the flags of n cells at `data`; returns the first position whose value
+// is neither 0 nor 1, or n. Touches no Python object.
+using FlagCopy = std::size_t (*)(const void* data, std::size_t n, std::int32_t* out);
+// The copy for the array's element type (chosen with the GIL held).
+FlagCopy flag_copy(const py::array& array);
+
 // The grid of a network, or ValueError for a kind that `what` does not take.
 const Network& grid_network(const PyNetwork& network, const char* what);
 
@@ -70,9 +85,19 @@ class LayoutArgument {
 public:
     LayoutArgument(const py::handle& value, std::int32_t size, const char* name = "layout",
                    std::vector<std::int32_t>* buffer = nullptr);
+    // A layout of a network of any shape: `cells` flags, flat only.
+    struct Flat {
+        std::size_t cells;
+    };
+    LayoutArgument(const py::handle& value, Flat flat, const char* name = "layout",
+                   std::vector<std::int32_t>* buffer = nullptr);
     std::span<const std::int32_t> flags() const noexcept { return flags_; }
 
 private:
+    // size 0: a flat layout of n flags only.
+    void read(const py::handle& value, std::size_t n, std::int32_t size, const char* name,
+              std::vector<std::int32_t>* buffer);
+
     py::array kept_;  // the array read in place
     std::vector<std::int32_t> own_;
     std::span<const std::int32_t> flags_;

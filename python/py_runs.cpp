@@ -27,7 +27,9 @@
 #include "experiment/record_fields.h"
 #include "experiment/result_files.h"
 #include "python/py_common.h"
+#include "python/py_graph.h"
 #include "python/py_network.h"
+#include "solver/graph_solve.h"
 
 namespace rcplan::python {
 
@@ -218,6 +220,109 @@ SolveResult solve(const PyNetwork& net, const py::object& seconds_value, const p
     return out;
 }
 
+// The solver on a graph network, as `rcplan solve --network FILE --cost-model
+// literature` runs it: solve_graph from the network's own layout (or `start`).
+SolveResult solve_graph_network(const PyGraph& net, const py::object& seconds_value,
+                                const py::object& evaluations_value, const py::object& seed_value,
+                                const py::object& threads_value, const std::string& model_name,
+                                const py::object& start, const py::object& progress, const py::object& workdir)
+{
+    require_literature_model(model_name);
+    const CellGraph& graph = net.graph();
+    solver::SolveSettings settings;
+    settings.cost_model = CostModel::literature;
+    settings.seconds = seconds_budget(seconds_value);
+    if (!evaluations_value.is_none())
+        settings.evaluations = whole_number(evaluations_value, "evaluations", 0, most_evaluations);
+    settings.seed = static_cast<std::uint32_t>(whole_number(seed_value, "seed", 0, 4294967295));
+    settings.threads = resolve_thread_count(static_cast<unsigned>(whole_number(threads_value, "threads", 0, most_threads)));
+    if (!settings.seconds && !settings.evaluations)
+        settings.seconds = solver_default_seconds;
+    if (!progress.is_none() && !PyCallable_Check(progress.ptr()))
+        throw ArgumentTypeError("progress: a callable is needed, not " +
+                                py::str(py::type::of(progress).attr("__name__")).cast<std::string>());
+    if (net.total_call_weight() == 0)
+        throw py::value_error(std::string(zero_call_weight_message));
+    if (start.is_none())
+        settings.start_layout = graph.layout();
+    else {
+        const LayoutArgument flags(start, LayoutArgument::Flat{graph.cells.size()}, "start");
+        settings.start_layout.assign(flags.flags().begin(), flags.flags().end());
+    }
+    std::optional<WorkFolder> folder;
+    if (!workdir.is_none()) {
+        folder.emplace(workdir);
+        try {
+            ensure_result_folder(folder->path() / result_folder_name);
+        } catch (const std::system_error&) {
+            throw;  // OSError with its errno
+        }
+    }
+
+    // The best cost the threads have reported, for `progress`, and the evaluations
+    // made when it was first reported.
+    std::mutex best_mutex;
+    std::optional<double> best_cost;
+    std::int64_t best_evaluations = 0;
+    settings.on_best = [&](const solver::SolveBest& best) {
+        const std::lock_guard lock(best_mutex);
+        if (!best_cost || best.cost < *best_cost) {
+            best_cost = best.cost;
+            best_evaluations = best.evaluations;
+        }
+    };
+    std::atomic<bool> stop{false};
+    settings.stop = &stop;
+    const auto started = std::chrono::steady_clock::now();
+    std::function<bool()> tick;
+    if (!progress.is_none()) {
+        tick = [&]() {
+            std::optional<double> best;
+            {
+                const std::lock_guard lock(best_mutex);
+                best = best_cost;
+            }
+            if (!best)
+                return true;
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            const py::object answer = progress(seconds, *best);
+            return !(py::isinstance<py::bool_>(answer) && !answer.cast<bool>());
+        };
+    }
+    solver::GraphSolveResult result;
+    const WatchEnd end = run_watched([&] { result = solver::solve_graph(graph, settings); }, stop, tick);
+
+    SolveResult out;
+    out.cost = result.cost;
+    std::string text;
+    append_layout_text(text, result.layout);
+    out.layout_text = text;
+    out.layout = graph_layout_array(result.layout);
+    out.total = total_object(result.total);
+    out.evaluations = result.evaluations;
+    {
+        const std::lock_guard lock(best_mutex);
+        out.evaluations_to_best = best_cost && *best_cost == result.cost ? best_evaluations : 0;
+    }
+    out.seconds = result.elapsed_seconds;
+    out.seconds_to_best = result.best_seconds;
+    out.threads = settings.threads;
+    out.seed = settings.seed;
+    out.model = std::string(cost_model_name(CostModel::literature));
+    out.stopped = result.stopped;
+    if (folder) {
+        try {
+            write_best_layout(folder->path() / result_folder_name, out.layout_text, result.cost, '.');
+        } catch (const std::system_error& error) {
+            if (PyErr_WarnEx(PyExc_RuntimeWarning, error.what(), 2) != 0)
+                throw py::error_already_set();
+        }
+    }
+    if (end.error)
+        throw std::move(*end.error);
+    return out;
+}
+
 // What run_ga and run_tabu give: the run's result, its record's fields and the
 // costs of each generation or step.
 struct RunRecord {
@@ -339,6 +444,12 @@ RunRecord run_method(RunMethod method, const py::object& net_value, const py::kw
     // A network given is loaded from its file, as `rcplan run --network FILE` loads it.
     std::optional<TemporaryFolder> network_folder;
     if (!net_value.is_none()) {
+        if (py::isinstance<PyGraph>(net_value))
+            throw py::value_error("the genetic algorithm and the tabu search take grid networks only, as `rcplan run` "
+                                  "does; solve and exact search a graph network");
+        if (!py::isinstance<PyNetwork>(net_value))
+            throw ArgumentTypeError("net: an rcplan.Network is needed, not " +
+                                    py::str(py::type::of(net_value).attr("__name__")).cast<std::string>());
         const PyNetwork& net = net_value.cast<const PyNetwork&>();
         network_folder.emplace();
         const std::filesystem::path file = network_folder->path() / "network.txt";
@@ -470,6 +581,17 @@ other exception of `progress` stops the search and is raised.
 
 Result files go to `workdir`/Files when given, else to a temporary folder
 removed afterwards.)doc");
+    m.def("solve", &solve_graph_network, py::arg("net"), py::arg("seconds") = py::none(),
+          py::arg("evaluations") = py::none(), py::arg("seed") = 1, py::arg("threads") = 0,
+          py::arg("model") = "literature", py::arg("start") = py::none(), py::arg("progress") = py::none(),
+          py::kw_only(), py::arg("workdir") = py::none(),
+          R"doc(On a GraphNetwork: the search of `rcplan solve --network FILE --cost-model
+literature` (the literature's model only), from the network's own layout or
+`start`, with the same budgets, `progress` and Ctrl-C as on a grid.
+solve(graph, evaluations=E, seed=S, threads=1) finds what
+`rcplan solve --network FILE --cost-model literature --seed-value S --evaluations E
+--threads 1` finds for the graph saved to FILE. The layout is flat, one flag a
+cell. With `workdir` the best is written to its Files/optimum.)doc");
 
     const auto run_doc = [](const char* what) {
         return std::string(what) + R"doc( as `rcplan run` runs it, with its parameters as keywords

@@ -1,10 +1,13 @@
-// A study store from Python, read only: the file is copied (with its write-ahead
-// log) into a temporary folder and read from there, so neither the store nor a
-// study writing it at the time is touched.
+// A study store from Python, read only: opened as `rcplan study export` opens it,
+// through the store's reading open, which never writes to the store (a study may
+// be writing it at the time, and an archived store may sit in a read-only folder).
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -26,13 +29,6 @@ struct StudyStore {
     py::list curves;   // per run, a dict of arrays
 };
 
-std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 std::shared_ptr<StudyStore> open_study(const py::object& path_value)
 {
     const std::string path = py::str(py::module_::import("os").attr("fspath")(path_value)).cast<std::string>();
@@ -44,28 +40,24 @@ std::shared_ptr<StudyStore> open_study(const py::object& path_value)
         throw FileError("store '" + path + "' is not a regular file",
                         std::filesystem::is_directory(status) ? EISDIR : EINVAL);
 
+    // A file this user may not read is an OSError, as Python's own open raises it.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        const int reason = errno;
+        throw FileError("cannot read store '" + path + "': " + std::generic_category().message(reason), reason);
+    }
+    ::close(descriptor);
+
     std::vector<study::StudyInfo> studies;
     std::vector<study::StoredRun> runs;
     {
-        const TemporaryFolder copy;
-        const std::filesystem::path file = copy.path() / std::filesystem::path(path).filename();
-        {
-            const py::gil_scoped_release release;
-            for (const char* suffix : {"", "-wal"}) {
-                const std::filesystem::path from = path + suffix;
-                if (*suffix && !std::filesystem::exists(from, error))
-                    continue;
-                std::filesystem::copy_file(from, file.string() + suffix, error);
-                if (error)
-                    throw FileError("cannot read store '" + from.string() + "': " + error.message(), error.value());
-            }
-            try {
-                const study::Store store(file, false);
-                studies = store.studies();
-                runs = store.runs(true);
-            } catch (const study::StoreError& store_error) {
-                throw std::invalid_argument(replaced(store_error.what(), file.string(), path));
-            }
+        const py::gil_scoped_release release;
+        try {
+            const study::Store store(path, false);
+            studies = store.studies();
+            runs = store.runs(true);
+        } catch (const study::StoreError& store_error) {
+            throw std::invalid_argument(store_error.what());
         }
     }
 
@@ -125,8 +117,9 @@ void bind_study(py::module_& m)
 {
     py::class_<StudyStore, std::shared_ptr<StudyStore>>(m, "Study", R"doc(A study store (the SQLite file of `rcplan study run`), read only.
 
-Study(path) reads the whole store at once from a copy, so the file is never
-written, even while a study is writing it. OSError for a file that is missing or
+Study(path) reads the whole store at once, as `rcplan study export` reads it:
+through a reading connection that writes nothing to the store, even while a
+study is writing it, and reads an archived store in a read-only folder. OSError for a file that is missing or
 cannot be read, ValueError for a file that is no study store or of another
 version.)doc")
         .def(py::init(&open_study), py::arg("path"))

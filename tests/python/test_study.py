@@ -86,3 +86,25 @@ def test_files_that_are_no_store_are_refused(tmp_path):
         unreadable.chmod(0)
         with pytest.raises(OSError):
             rcplan.Study(unreadable)
+
+
+def test_a_store_a_study_is_writing_is_read_without_touching_it(store, tmp_path):
+    path = tmp_path / "live.sqlite"
+    path.write_bytes(store.read_bytes())
+    writer = sqlite3.connect(path)
+    try:
+        writer.execute("PRAGMA journal_mode=WAL")
+        writer.execute("PRAGMA wal_autocheckpoint=0")
+        writer.execute("INSERT INTO studies (name, plan_text, command_line, program_version, machine, started)"
+                       " VALUES ('second', '', 'rcplan study run', '0', 'here', '2027-01-01T00:00:00')")
+        writer.commit()
+        main = (path.stat().st_mtime_ns, path.read_bytes())
+        log = path.with_name(path.name + "-wal").read_bytes()
+        study = rcplan.Study(path)
+        assert [info["name"] for info in study.studies][-1] == "second"  # the log's tasks are read too
+        assert len(study) == 8
+        assert (path.stat().st_mtime_ns, path.read_bytes()) == main
+        assert path.with_name(path.name + "-wal").read_bytes() == log
+        assert not any(p.name.startswith("rcplan-python") for p in tmp_path.iterdir())
+    finally:
+        writer.close()
