@@ -57,13 +57,27 @@ public:
     {
         bool mine = false;
         bool theirs = false;
-        const double a = text().toDouble(&mine);
-        const double b = other.text().toDouble(&theirs);
+        const double a = value(*this, mine);
+        const double b = value(other, theirs);
         if (mine && theirs)
             return a < b;
         if (mine != theirs)
             return mine;
         return QString::localeAwareCompare(text(), other.text()) < 0;
+    }
+
+private:
+    // A rounded number sorts by every digit, which its tip holds.
+    static double value(const QTableWidgetItem& item, bool& ok)
+    {
+        const double shown = item.text().toDouble(&ok);
+        if (ok) {
+            bool full = false;
+            const double exact = item.toolTip().toDouble(&full);
+            if (full)
+                return exact;
+        }
+        return shown;
     }
 };
 
@@ -345,11 +359,14 @@ void StudiesWindow::show_study(int index)
         const study::StoredRun& run = *listed_[row];
         fill_row(tasks_, static_cast<int>(row),
                  {run.task.network_name, run.task.setting_key, std::to_string(run.task.repetition),
-                  std::to_string(run.task.seed), format_number(run.result.best_cost, '.'),
+                  std::to_string(run.task.seed), study::shown_number(run.result.best_cost),
                   std::to_string(run.result.best_generation), std::to_string(run.result.evaluations),
-                  format_number(run.result.seconds, '.')},
+                  study::shown_number(run.result.seconds)},
                  2);
         tasks_->item(static_cast<int>(row), 1)->setToolTip(to_qstring(run.task.setting_key));
+        // Every digit of the rounded cost and time.
+        tasks_->item(static_cast<int>(row), 4)->setToolTip(to_qstring(format_number(run.result.best_cost, '.')));
+        tasks_->item(static_cast<int>(row), 7)->setToolTip(to_qstring(format_number(run.result.seconds, '.')));
         tasks_->item(static_cast<int>(row), 0)->setData(Qt::UserRole, static_cast<qulonglong>(row));
     }
     tasks_->setSortingEnabled(true);

@@ -196,7 +196,10 @@ void StudiesWindowTest::listsTheStudiesTheirSettingsAndTasks()
         QCOMPARE(cells[1], run.task.setting_key);
         QCOMPARE(cells[2], std::to_string(run.task.repetition));
         QCOMPARE(cells[3], std::to_string(run.task.seed));
-        QCOMPARE(std::stod(cells[4]), run.result.best_cost);
+        // The cost shown rounded, every digit in its tip.
+        QCOMPARE(cells[4], study::shown_number(run.result.best_cost));
+        QCOMPARE(std::stod(tasks->item(static_cast<int>(row), 4)->toolTip().toStdString()), run.result.best_cost);
+        QCOMPARE(cells[7], study::shown_number(run.result.seconds));
     }
     // Every stored task once, in order of network, setting and repetition.
     std::set<std::int64_t> listed;
