@@ -562,6 +562,22 @@ QString CostChart::save_svg_as()
                              [this](const QString& file) { return save_svg(file); });
 }
 
+namespace {
+
+// The methods' names as the chart's caption gives them; lupdate finds them here.
+[[maybe_unused]] constexpr const char* captioned_methods[] = {
+    QT_TRANSLATE_NOOP("rcplan::TForm3", "Algorytm genetyczny"),
+    QT_TRANSLATE_NOOP("rcplan::TForm3", "Metoda Tabu Search"),
+    QT_TRANSLATE_NOOP("rcplan::TForm3", "Rozwiązanie najlepsze w zadanym czasie"),
+};
+
+} // namespace
+
+void TForm3::show_method(RunMethod method)
+{
+    setWindowTitle(tr("Wykres - %1").arg(tr(method_names(method).menu_text.data())));
+}
+
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form3"));

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "experiment/run_display.h"
+#include "experiment/run_method.h"
 
 namespace rcplan {
 
@@ -181,6 +182,9 @@ public:
     void clear_series() { Chart1->clear_series(); }
     void add_point(ChartSeries series, double x, double y) { Chart1->add_point(series, x, y); }
     void replace_title_line(const QString& line) { Chart1->replace_title_line(line); }
+    // A run names its method in the caption, so charts of two methods side by side
+    // (or in the task bar) are told apart: "Wykres - Algorytm genetyczny".
+    void show_method(RunMethod method);
 
     // The main window's "Wykres": every toggle flag true, then show. The labels'
     // visibility is left as it is.

@@ -1391,6 +1391,22 @@ Looked in:
         <translation>Chart</translation>
     </message>
     <message>
+        <source>Wykres - %1</source>
+        <translation>Chart - %1</translation>
+    </message>
+    <message>
+        <source>Algorytm genetyczny</source>
+        <translation>Genetic algorithm</translation>
+    </message>
+    <message>
+        <source>Metoda Tabu Search</source>
+        <translation>Tabu search</translation>
+    </message>
+    <message>
+        <source>Rozwiązanie najlepsze w zadanym czasie</source>
+        <translation>Best solution within a time limit</translation>
+    </message>
+    <message>
         <source>Zamknij</source>
         <translation>Close</translation>
     </message>
