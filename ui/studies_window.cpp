@@ -415,9 +415,17 @@ void StudiesWindow::show_network(int index)
     for (const QJsonValue& value : plot_data_)
         if (value.toObject()[QStringLiteral("network")].toString() == to_qstring(network))
             plot = value.toObject();
-    set_chart(final_costs_, final_costs_chart(plot));
-    set_chart(best_so_far_, best_so_far_chart(plot));
-    set_chart(run_length_, run_length_chart(plot));
+    const PlotLanguage language = plot_language();
+    set_chart(final_costs_, final_costs_chart(plot, language));
+    set_chart(best_so_far_, best_so_far_chart(plot, language));
+    set_chart(run_length_, run_length_chart(plot, language));
+}
+
+PlotLanguage StudiesWindow::plot_language()
+{
+    // The translation of the window says which language it is in.
+    return tr("pl", "the language of the window's texts: pl or en") == QStringLiteral("en") ? PlotLanguage::english
+                                                                                             : PlotLanguage::polish;
 }
 
 void StudiesWindow::set_chart(QChartView* view, QChart* chart)

@@ -690,6 +690,11 @@ The solver runs without a map as well.</translation>
 <context>
     <name>rcplan::StudiesWindow</name>
     <message>
+        <source>pl</source>
+        <comment>the language of the window&apos;s texts: pl or en</comment>
+        <translation>en</translation>
+    </message>
+    <message>
         <source>Badania</source>
         <translation>Studies</translation>
     </message>
