@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
+#include <QCursor>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -88,6 +90,14 @@ QString CostChart::value_text(double value) const
     return text;
 }
 
+QString CostChart::point_tip(const QString& series_name, QPointF point) const
+{
+    const QString x = x_axis_ == XAxis::seconds ? tr("Czas [s]") + QLatin1Char(' ') + value_text(point.x())
+                                                : tr("Generowanie") + QLatin1Char(' ') +
+                                                      QString::number(std::llround(point.x()));
+    return QStringLiteral("%1: %2 (%3)").arg(series_name, value_text(point.y()), x);
+}
+
 CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
 {
     const bool history = look == Look::history_chart;
@@ -145,6 +155,12 @@ CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
         connect(series, &QXYSeries::pointRemoved, this, changed);
         connect(series, &QXYSeries::pointsRemoved, this, changed);
         connect(series, &QXYSeries::pointsReplaced, this, changed);
+        connect(series, &QXYSeries::hovered, this, [this, series](const QPointF& point, bool over) {
+            if (over)
+                QToolTip::showText(QCursor::pos(), point_tip(series->name(), point), this);
+            else
+                QToolTip::hideText();
+        });
     }
 
     // The bests' staircase, in the minimum's colour, shown against time only.

@@ -55,6 +55,9 @@ public:
     enum class XAxis { steps, seconds };
     void set_x_axis(XAxis axis);
     XAxis x_axis() const { return x_axis_; }
+    // What the tip over a point of a series says, its cost rounded as the labels are:
+    // "min: 17,9056 (Generowanie 28)", or the seconds against time.
+    QString point_tip(const QString& series_name, QPointF point) const;
     // Against time the bests are drawn as a staircase: each best holds until the
     // next is found, and the last until `seconds`, the end of the search, once known.
     void extend_to(double seconds);
