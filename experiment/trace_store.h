@@ -22,7 +22,7 @@ namespace rcplan {
 class TraceStore {
 public:
     struct Limits {
-        std::uint64_t max_bytes = std::uint64_t{4} << 30;  // text kept, line ends included
+        std::uint64_t max_bytes = std::uint64_t{256} << 20;  // text kept, line ends included
         std::uint64_t max_lines = 32'000'000;
     };
 

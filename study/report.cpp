@@ -84,7 +84,7 @@ std::vector<double> final_costs(const Group& group)
 
 std::string number(double value) { return format_number(value, '.'); }
 
-std::string optional_number(const std::optional<double>& value) { return value ? number(*value) : "-"; }
+std::string optional_number(const std::optional<double>& value) { return value ? shown_number(*value) : "-"; }
 
 std::string p_text(double p)
 {
@@ -149,6 +149,32 @@ std::map<std::string, std::string> short_labels(const std::vector<std::string>& 
 }
 
 } // namespace
+
+std::string shown_number(double value)
+{
+    if (!std::isfinite(value))
+        return format_number(value, '.');
+    if (value == 0)
+        return "0";
+    constexpr int significant = 6;
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    if (exponent < -9)
+        return format_number(value, '.');
+    // Whole numbers of six or more digits keep them all: a count of evaluations
+    // reads better whole than as 1.23457e+06.
+    const int decimals = std::max(0, significant - 1 - exponent);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text = buffer;
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    if (text == "-0")
+        text = "0";
+    return text;
+}
 
 std::optional<CurvePoint> first_reaching(const TaskResult& result, double target)
 {
@@ -239,12 +265,12 @@ std::vector<std::string> report_cells(const SettingRow& row)
 {
     return {row.setting,
             std::to_string(row.runs),
-            number(row.best),
-            number(row.mean),
-            number(row.standard_deviation),
-            number(row.median),
-            number(row.worst),
-            number(row.target) + (row.target_kind == "given" ? "" : " (best)"),
+            shown_number(row.best),
+            shown_number(row.mean),
+            shown_number(row.standard_deviation),
+            shown_number(row.median),
+            shown_number(row.worst),
+            shown_number(row.target) + (row.target_kind == "given" ? "" : " (best)"),
             std::to_string(row.hits) + "/" + std::to_string(row.runs),
             optional_number(row.evaluations_to_target),
             optional_number(row.seconds_to_target)};

@@ -56,6 +56,11 @@ std::optional<CurvePoint> first_reaching(const TaskResult& result, double target
 
 Report make_report(const std::vector<StoredRun>& runs, const ReportOptions& options);
 
+// A number as the report's tables show it: six significant digits, trailing zeros
+// dropped, never an exponent for the counts of evaluations (593.333, 0.000237344,
+// 1234568). The CSV and JSON exports keep every digit.
+std::string shown_number(double value);
+
 // The report's table as its Markdown form shows it: the column names and the cells
 // of one setting's row; the same for the rank-sum tests.
 std::vector<std::string> report_columns();

@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
+#include <QCursor>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -88,6 +90,14 @@ QString CostChart::value_text(double value) const
     return text;
 }
 
+QString CostChart::point_tip(const QString& series_name, QPointF point) const
+{
+    const QString x = x_axis_ == XAxis::seconds ? tr("Czas [s]") + QLatin1Char(' ') + value_text(point.x())
+                                                : tr("Generowanie") + QLatin1Char(' ') +
+                                                      QString::number(std::llround(point.x()));
+    return QStringLiteral("%1: %2 (%3)").arg(series_name, value_text(point.y()), x);
+}
+
 CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
 {
     const bool history = look == Look::history_chart;
@@ -145,6 +155,12 @@ CostChart::CostChart(Look look, QWidget* parent) : QChartView(parent)
         connect(series, &QXYSeries::pointRemoved, this, changed);
         connect(series, &QXYSeries::pointsRemoved, this, changed);
         connect(series, &QXYSeries::pointsReplaced, this, changed);
+        connect(series, &QXYSeries::hovered, this, [this, series](const QPointF& point, bool over) {
+            if (over)
+                QToolTip::showText(QCursor::pos(), point_tip(series->name(), point), this);
+            else
+                QToolTip::hideText();
+        });
     }
 
     // The bests' staircase, in the minimum's colour, shown against time only.
@@ -560,6 +576,22 @@ QString CostChart::save_svg_as()
 {
     return save_picture_file(dialogs_, this, tr("Rysunek SVG (*.svg)"), QStringLiteral("svg"),
                              [this](const QString& file) { return save_svg(file); });
+}
+
+namespace {
+
+// The methods' names as the chart's caption gives them; lupdate finds them here.
+[[maybe_unused]] constexpr const char* captioned_methods[] = {
+    QT_TRANSLATE_NOOP("rcplan::TForm3", "Algorytm genetyczny"),
+    QT_TRANSLATE_NOOP("rcplan::TForm3", "Metoda Tabu Search"),
+    QT_TRANSLATE_NOOP("rcplan::TForm3", "Rozwiązanie najlepsze w zadanym czasie"),
+};
+
+} // namespace
+
+void TForm3::show_method(RunMethod method)
+{
+    setWindowTitle(tr("Wykres - %1").arg(tr(method_names(method).menu_text.data())));
 }
 
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)

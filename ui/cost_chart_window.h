@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "experiment/run_display.h"
+#include "experiment/run_method.h"
 
 namespace rcplan {
 
@@ -54,6 +55,9 @@ public:
     enum class XAxis { steps, seconds };
     void set_x_axis(XAxis axis);
     XAxis x_axis() const { return x_axis_; }
+    // What the tip over a point of a series says, its cost rounded as the labels are:
+    // "min: 17,9056 (Generowanie 28)", or the seconds against time.
+    QString point_tip(const QString& series_name, QPointF point) const;
     // Against time the bests are drawn as a staircase: each best holds until the
     // next is found, and the last until `seconds`, the end of the search, once known.
     void extend_to(double seconds);
@@ -181,6 +185,9 @@ public:
     void clear_series() { Chart1->clear_series(); }
     void add_point(ChartSeries series, double x, double y) { Chart1->add_point(series, x, y); }
     void replace_title_line(const QString& line) { Chart1->replace_title_line(line); }
+    // A run names its method in the caption, so charts of two methods side by side
+    // (or in the task bar) are told apart: "Wykres - Algorytm genetyczny".
+    void show_method(RunMethod method);
 
     // The main window's "Wykres": every toggle flag true, then show. The labels'
     // visibility is left as it is.

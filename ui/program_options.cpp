@@ -25,7 +25,7 @@ void add_options(QCommandLineParser& parser)
                       QStringLiteral("Separator dziesiętny liczb: . lub , (domyślnie według ustawień regionalnych)."),
                       QStringLiteral("znak")});
     parser.addOption({limit_name,
-                      QStringLiteral("Największy rozmiar śladu w MB; po nim zapis śladu ustaje (domyślnie 4096)."),
+                      QStringLiteral("Największy rozmiar śladu w MB; po nim zapis śladu ustaje (domyślnie 256)."),
                       QStringLiteral("MB")});
     parser.addOption({store_name,
                       QCoreApplication::translate("ProgramOptions",

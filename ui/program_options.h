@@ -18,7 +18,7 @@ enum class Language { polish, english };
 // What the command line of rcplan-gui sets.
 struct ProgramOptions {
     char decimal_separator = '.';  // of the user's locale unless --decimal-separator gives one
-    std::uint64_t trace_limit_bytes = std::uint64_t{4} << 30;  // --trace-limit, in MB on the command line
+    std::uint64_t trace_limit_bytes = std::uint64_t{256} << 20;  // --trace-limit, in MB on the command line
     bool show_help = false;
     bool show_version = false;  // --version
     QString store_file;  // --store: the kept history's file; empty for the default one

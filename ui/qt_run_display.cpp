@@ -215,6 +215,7 @@ void QtRunDisplay::apply_pending()
         case Event::Kind::chart_title:
             if (targets_.chart) {
                 targets_.chart->replace_title_line(shown_chart_title(event.method));
+                targets_.chart->show_method(event.method);
                 // The solver draws its bests against time, the other methods per step.
                 targets_.chart->Chart1->set_x_axis(event.method == RunMethod::solve ? CostChart::XAxis::seconds
                                                                                      : CostChart::XAxis::steps);

@@ -57,13 +57,27 @@ public:
     {
         bool mine = false;
         bool theirs = false;
-        const double a = text().toDouble(&mine);
-        const double b = other.text().toDouble(&theirs);
+        const double a = value(*this, mine);
+        const double b = value(other, theirs);
         if (mine && theirs)
             return a < b;
         if (mine != theirs)
             return mine;
         return QString::localeAwareCompare(text(), other.text()) < 0;
+    }
+
+private:
+    // A rounded number sorts by every digit, which its tip holds.
+    static double value(const QTableWidgetItem& item, bool& ok)
+    {
+        const double shown = item.text().toDouble(&ok);
+        if (ok) {
+            bool full = false;
+            const double exact = item.toolTip().toDouble(&full);
+            if (full)
+                return exact;
+        }
+        return shown;
     }
 };
 
@@ -345,11 +359,14 @@ void StudiesWindow::show_study(int index)
         const study::StoredRun& run = *listed_[row];
         fill_row(tasks_, static_cast<int>(row),
                  {run.task.network_name, run.task.setting_key, std::to_string(run.task.repetition),
-                  std::to_string(run.task.seed), format_number(run.result.best_cost, '.'),
+                  std::to_string(run.task.seed), study::shown_number(run.result.best_cost),
                   std::to_string(run.result.best_generation), std::to_string(run.result.evaluations),
-                  format_number(run.result.seconds, '.')},
+                  study::shown_number(run.result.seconds)},
                  2);
         tasks_->item(static_cast<int>(row), 1)->setToolTip(to_qstring(run.task.setting_key));
+        // Every digit of the rounded cost and time.
+        tasks_->item(static_cast<int>(row), 4)->setToolTip(to_qstring(format_number(run.result.best_cost, '.')));
+        tasks_->item(static_cast<int>(row), 7)->setToolTip(to_qstring(format_number(run.result.seconds, '.')));
         tasks_->item(static_cast<int>(row), 0)->setData(Qt::UserRole, static_cast<qulonglong>(row));
     }
     tasks_->setSortingEnabled(true);
@@ -398,9 +415,17 @@ void StudiesWindow::show_network(int index)
     for (const QJsonValue& value : plot_data_)
         if (value.toObject()[QStringLiteral("network")].toString() == to_qstring(network))
             plot = value.toObject();
-    set_chart(final_costs_, final_costs_chart(plot));
-    set_chart(best_so_far_, best_so_far_chart(plot));
-    set_chart(run_length_, run_length_chart(plot));
+    const PlotLanguage language = plot_language();
+    set_chart(final_costs_, final_costs_chart(plot, language));
+    set_chart(best_so_far_, best_so_far_chart(plot, language));
+    set_chart(run_length_, run_length_chart(plot, language));
+}
+
+PlotLanguage StudiesWindow::plot_language()
+{
+    // The translation of the window says which language it is in.
+    return tr("pl", "the language of the window's texts: pl or en") == QStringLiteral("en") ? PlotLanguage::english
+                                                                                             : PlotLanguage::polish;
 }
 
 void StudiesWindow::set_chart(QChartView* view, QChart* chart)

@@ -17,6 +17,7 @@
 
 #include "study/report.h"
 #include "study/store.h"
+#include "ui/report_plot/report_plot.h"
 
 class QChart;
 class QChartView;
@@ -53,6 +54,9 @@ public:
     const std::vector<study::StoredRun>& runs() const { return runs_; }
     // The runs listed in the task table, row by row.
     const std::vector<const study::StoredRun*>& listed_runs() const { return listed_; }
+
+    // The language of the report's plots: the window's own.
+    static PlotLanguage plot_language();
 
 private:
     void show_study(int index);

@@ -138,7 +138,7 @@ TEST_F(TraceStoreTest, StopsAtLineLimitWithLastLine)
         store.append(numbered(i));
     ASSERT_EQ(store.line_count(), 10u);
     EXPECT_EQ(store.line(8), numbered(8));
-    EXPECT_EQ(store.line(9), "-----------Zapis sladu zatrzymany: osiagnieto limit 4096 MB lub 10 wierszy; dalsze wiersze "
+    EXPECT_EQ(store.line(9), "-----------Zapis sladu zatrzymany: osiagnieto limit 256 MB lub 10 wierszy; dalsze wiersze "
                              "pominieto");
 }
 

@@ -133,6 +133,32 @@ TEST(Report, GivenTargetsAndTheBetterSetting)
     EXPECT_EQ(report_json(report)["rows"][1]["evaluations_to_target"], nullptr);
 }
 
+// The tables round to six significant digits; the CSV keeps every digit.
+TEST(Report, TablesShowSixSignificantDigits)
+{
+    const std::vector<std::pair<double, std::string>> cases{
+        {0, "0"},
+        {10, "10"},
+        {10.045, "10.045"},
+        {9.77634660421546, "9.77635"},
+        {593.333333333333, "593.333"},
+        {0.000654812666666667, "0.000654813"},
+        {0.000072975, "0.000072975"},
+        {12601, "12601"},
+        {1234567.8, "1234568"},
+        {-2.5, "-2.5"},
+        {9.9999996, "10"},
+        {1e-12, "1E-12"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(shown_number(value), text) << value;
+
+    std::vector<StoredRun> runs{run_of("a", "s", 10.0 / 3, 0), run_of("a", "s", 20.0 / 3, 0)};
+    const Report report = make_report(runs, {});
+    EXPECT_THAT(report_markdown(report), HasSubstr("| s | 2 | 3.33333 | 5 | 2.35702 | 5 | 6.66667 | 3.33333 (best) |"));
+    EXPECT_THAT(report_csv(report), HasSubstr("a,s,2,3.33333333333333,5,"));
+}
+
 TEST(PlotData, MeanBestSoFarAndRunLengthOnOneGrid)
 {
     const std::vector<StoredRun> runs{run_of("a", "s", 10, 1), run_of("a", "s", 10, 3)};

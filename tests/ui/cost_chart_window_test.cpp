@@ -30,6 +30,8 @@ private slots:
     void title_after_tabu_search_then_genetic_algorithm();
     void run_display_titles_and_axis_per_method();
     void five_hundred_points_per_series();
+    void point_tips_round_the_cost_data();
+    void point_tips_round_the_cost();
     void clearing_empties_every_series();
     void against_time_one_line_of_bests();
     void bests_drawn_as_a_staircase_to_the_end_of_the_search();
@@ -99,6 +101,33 @@ void CostChartWindowTest::bests_drawn_as_a_staircase_to_the_end_of_the_search()
     QVERIFY(form.Button3->isVisible() && form.Button4->isVisible());
     chart.clear_series();
     QCOMPARE(chart.staircase()->count(), 0);
+}
+
+void CostChartWindowTest::point_tips_round_the_cost_data()
+{
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<bool>("seconds");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("generation, comma") << ',' << false << QPointF(28, 17.9056294779939)
+                                       << QStringLiteral("min: 17,9056 (Generowanie 28)");
+    QTest::newRow("generation, point") << '.' << false << QPointF(3, 120.5) << QStringLiteral("min: 120.5 (Generowanie 3)");
+    QTest::newRow("seconds") << ',' << true << QPointF(0.00654812666, 41.123456789)
+                             << QStringLiteral("najlepszy: 41,1235 (Czas [s] 0,00654813)");
+}
+
+// A point's tip names its series and gives the cost as the value labels do.
+void CostChartWindowTest::point_tips_round_the_cost()
+{
+    QFETCH(char, separator);
+    QFETCH(bool, seconds);
+    QFETCH(QPointF, point);
+    QFETCH(QString, tip);
+    CostChart chart(CostChart::Look::cost_chart);
+    chart.set_decimal_separator(separator);
+    if (seconds)
+        chart.set_x_axis(CostChart::XAxis::seconds);
+    QCOMPARE(chart.point_tip(chart.series(ChartSeries::min)->name(), point), tip);
 }
 
 void CostChartWindowTest::starts_as_designed()

@@ -347,6 +347,11 @@ void LanguageTest::recordsOptimumAndHelpInTheWindowsLanguage()
         << "0110100101101001\r\nKoszt optymalnego ukladu: 12,5\r\n";
     QCOMPARE(program.windows->Form2->show_optimum(program.session.result_folder(), 4), QString());
     QCOMPARE(program.windows->Form2->windowTitle(), shown[4]);
+    // The chart's caption names the run's method in the window's language.
+    program.windows->Form3->show_method(RunMethod::tabu);
+    QCOMPARE(program.windows->Form3->windowTitle(), language == int(Language::english)
+                                                        ? QStringLiteral("Chart - Tabu search")
+                                                        : QStringLiteral("Wykres - Metoda Tabu Search"));
 
     QVERIFY2(find_help_file(QString::fromStdString(program.path().string())).endsWith(shown[5]),
              qPrintable(find_help_file(QString::fromStdString(program.path().string()))));

@@ -291,7 +291,7 @@ void MainWindowMenusTest::toolBarRunsStopsAndSwitchesTheMethod()
     auto* trace_size = program.find<QLabel>("TraceSize");
     QVERIFY2(trace_size->text().startsWith(QStringLiteral("Ślad: ")) && !trace_size->text().startsWith(QStringLiteral("Ślad: 0 kB")),
              qPrintable(trace_size->text()));
-    QVERIFY(trace_size->toolTip().contains(QStringLiteral("4,0 GB")) || trace_size->toolTip().contains(QStringLiteral("4.0 GB")));
+    QVERIFY(trace_size->toolTip().contains(QStringLiteral("256,0 MB")) || trace_size->toolTip().contains(QStringLiteral("256.0 MB")));
     QVERIFY(trace_size->fontMetrics().horizontalAdvance(trace_size->text()) <= trace_size->contentsRect().width());
 }
 

@@ -25,11 +25,11 @@ void ProgramOptionsTest::options_data()
     QTest::addColumn<QString>("locale_point");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<qulonglong>("limit_mb");
-    QTest::newRow("locale comma") << QStringList{} << "," << "," << 4096ull;
-    QTest::newRow("locale point") << QStringList{} << "." << "." << 4096ull;
-    QTest::newRow("other locale marks give a point") << QStringList{} << "٫" << "." << 4096ull;
-    QTest::newRow("option overrides the locale") << QStringList{"--decimal-separator", ","} << "." << "," << 4096ull;
-    QTest::newRow("option with =") << QStringList{"--decimal-separator=."} << "," << "." << 4096ull;
+    QTest::newRow("locale comma") << QStringList{} << "," << "," << 256ull;
+    QTest::newRow("locale point") << QStringList{} << "." << "." << 256ull;
+    QTest::newRow("other locale marks give a point") << QStringList{} << "٫" << "." << 256ull;
+    QTest::newRow("option overrides the locale") << QStringList{"--decimal-separator", ","} << "." << "," << 256ull;
+    QTest::newRow("option with =") << QStringList{"--decimal-separator=."} << "," << "." << 256ull;
     QTest::newRow("trace limit") << QStringList{"--trace-limit", "64"} << "." << "." << 64ull;
 }
 

@@ -142,6 +142,7 @@ void ResultWindowsTest::tabu_search_then_genetic_algorithm()
     QVERIFY(program.run());
     QVERIFY2(program.dialogs->shown.isEmpty(), qPrintable(program.dialogs->shown.join(QLatin1Char('\n'))));
     QCOMPARE(w.Form3->Chart1->title_lines(), QStringList{QStringLiteral("Wykres kosztów dla generowan")});
+    QCOMPARE(w.Form3->windowTitle(), QStringLiteral("Wykres - Metoda Tabu Search"));
     QCOMPARE(w.Form4->windowTitle(), QStringLiteral("Network"));
     QVERIFY(w.Form4->isVisible());
     QVERIFY(w.Form4->auto_size());
@@ -163,6 +164,8 @@ void ResultWindowsTest::tabu_search_then_genetic_algorithm()
     // The run started afresh: the best-layout window was hidden, the title replaced.
     QVERIFY(!w.Form2->isVisible());
     QCOMPARE(w.Form3->Chart1->title_lines(), QStringList{QStringLiteral("Wykres kosztów dla populacji")});
+    // The caption names the method of the last run.
+    QCOMPARE(w.Form3->windowTitle(), QStringLiteral("Wykres - Algorytm genetyczny"));
     QVERIFY(w.Form4->windowTitle().startsWith(QStringLiteral("Network10x10 Krok algorytmu: ")));
 
     // "Wykres": 30 points per series, X from 1 to 30.

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolTip>
+#include <QTranslator>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -46,6 +47,7 @@
 #include "study/report.h"
 #include "study/runner.h"
 #include "study/store.h"
+#include "ui/program_options.h"
 #include "ui/dialogs.h"
 #include "ui/history_window.h"
 #include "tests/ui/test_program.h"
@@ -138,6 +140,8 @@ private slots:
     void everyStoredRowReplaysOverAWindowSetOtherwise();
     void sortedTasksReplayTheRowShownAndTheWindowFitsTheScreen();
     void reportPlotsOnWhiteAcrossDecadesAndAsPdf();
+    void reportPlotsSpeakTheChosenLanguage_data();
+    void reportPlotsSpeakTheChosenLanguage();
     void unreadableStoresGiveTheirMessageAndChangeNothing();
     void replayFindsTheNetworkBesideAMovedStoreAndRefusesAChangedOne();
 
@@ -196,7 +200,10 @@ void StudiesWindowTest::listsTheStudiesTheirSettingsAndTasks()
         QCOMPARE(cells[1], run.task.setting_key);
         QCOMPARE(cells[2], std::to_string(run.task.repetition));
         QCOMPARE(cells[3], std::to_string(run.task.seed));
-        QCOMPARE(std::stod(cells[4]), run.result.best_cost);
+        // The cost shown rounded, every digit in its tip.
+        QCOMPARE(cells[4], study::shown_number(run.result.best_cost));
+        QCOMPARE(std::stod(tasks->item(static_cast<int>(row), 4)->toolTip().toStdString()), run.result.best_cost);
+        QCOMPARE(cells[7], study::shown_number(run.result.seconds));
     }
     // Every stored task once, in order of network, setting and repetition.
     std::set<std::int64_t> listed;
@@ -242,7 +249,9 @@ void StudiesWindowTest::reportTableAndPlotsOfEachNetwork()
         auto* boxes = window->findChild<QChartView*>(QStringLiteral("final_costs"))->chart();
         QCOMPARE(boxes->series().size(), 1);
         QCOMPARE(static_cast<QBoxPlotSeries*>(boxes->series().first())->count(), 5);
-        QVERIFY(boxes->title().startsWith(network->itemText(index) + QStringLiteral(": final cost per setting")));
+        // In the window's language (Polish here, no translation installed).
+        QVERIFY2(boxes->title().startsWith(network->itemText(index) + QStringLiteral(": koszt końcowy według ustawień")),
+                 qPrintable(boxes->title()));
         auto* curves = window->findChild<QChartView*>(QStringLiteral("best_so_far"))->chart();
         QCOMPARE(curves->series().size(), 10);  // a band and a mean line each
         auto* reached = window->findChild<QChartView*>(QStringLiteral("run_length"))->chart();
@@ -584,7 +593,9 @@ void StudiesWindowTest::reportPlotsOnWhiteAcrossDecadesAndAsPdf()
     };
     const QJsonObject decades = plot_with(QJsonArray{5, 50, 500, 5000, 50000});
     const QJsonObject linear = plot_with(QJsonArray{10, 20, 30, 40, 50});
-    for (QChart* (*make)(const QJsonObject&) : {&best_so_far_chart, &run_length_chart}) {
+    using MakeChart = QChart* (*)(const QJsonObject&, PlotLanguage);
+    for (MakeChart chart_of : {MakeChart{&best_so_far_chart}, MakeChart{&run_length_chart}}) {
+        const auto make = [chart_of](const QJsonObject& plot) { return chart_of(plot, PlotLanguage::english); };
         std::unique_ptr<QChart> across(make(decades));
         QCOMPARE(across->axes(Qt::Horizontal).front()->type(), QAbstractAxis::AxisTypeLogValue);
         QCOMPARE(across->backgroundBrush().color(), QColor(Qt::white));
@@ -603,6 +614,72 @@ void StudiesWindowTest::reportPlotsOnWhiteAcrossDecadesAndAsPdf()
             QVERIFY(pdf.read(5) == "%PDF-");
         }
     }
+}
+
+// The plots' titles and axes in either language; the settings' labels as the data
+// gives them. The window draws them in its own language.
+void StudiesWindowTest::reportPlotsSpeakTheChosenLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("texts");  // final-cost title, its axes, best-so-far title, its axes, run-length
+    QTest::newRow("English") << int(PlotLanguage::english)
+                             << QStringList{QStringLiteral("n: final cost per setting"),
+                                            QStringLiteral("setting (numbers as in the legend of the other plots)"),
+                                            QStringLiteral("final cost"),
+                                            QStringLiteral("n: mean best-so-far cost, quartile band"),
+                                            QStringLiteral("evaluations"),
+                                            QStringLiteral("best cost so far"),
+                                            QStringLiteral("n: runs that reached the target"),
+                                            QStringLiteral("fraction of runs at the target")};
+    QTest::newRow("Polish") << int(PlotLanguage::polish)
+                            << QStringList{QStringLiteral("n: koszt końcowy według ustawień"),
+                                           QStringLiteral("ustawienie (numery jak w legendzie pozostałych wykresów)"),
+                                           QStringLiteral("koszt końcowy"),
+                                           QStringLiteral("n: średni najlepszy dotąd koszt, pas kwartyli"),
+                                           QStringLiteral("wywołania funkcji celu"),
+                                           QStringLiteral("najlepszy dotąd koszt"),
+                                           QStringLiteral("n: przebiegi, które osiągnęły cel"),
+                                           QStringLiteral("odsetek przebiegów, które osiągnęły cel")};
+}
+
+void StudiesWindowTest::reportPlotsSpeakTheChosenLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, texts);
+    const auto chosen = static_cast<PlotLanguage>(language);
+    const QJsonObject setting{{QStringLiteral("label"), QStringLiteral("method=ga")},
+                              {QStringLiteral("box"), QJsonArray{1, 2, 3, 4, 5}},
+                              {QStringLiteral("mean_best"), QJsonArray{5, 4, 3}},
+                              {QStringLiteral("lower_quartile"), QJsonArray{5, 4, 3}},
+                              {QStringLiteral("upper_quartile"), QJsonArray{6, 5, 4}},
+                              {QStringLiteral("reached_target"), QJsonArray{0, 0.5, 1}}};
+    const QJsonObject plot{{QStringLiteral("network"), QStringLiteral("n")},
+                           {QStringLiteral("evaluations"), QJsonArray{10, 20, 30}},
+                           {QStringLiteral("settings"), QJsonArray{setting}}};
+    const auto title = [](const QChart& chart) { return chart.title().section(QStringLiteral("<br>"), 0, 0); };
+    std::unique_ptr<QChart> boxes(final_costs_chart(plot, chosen));
+    QCOMPARE(title(*boxes), texts[0]);
+    QCOMPARE(boxes->axes(Qt::Horizontal).front()->titleText(), texts[1]);
+    QCOMPARE(boxes->axes(Qt::Vertical).front()->titleText(), texts[2]);
+    QVERIFY(boxes->title().contains(QStringLiteral("1: method=ga")));
+    std::unique_ptr<QChart> curves(best_so_far_chart(plot, chosen));
+    QCOMPARE(title(*curves), texts[3]);
+    QCOMPARE(curves->axes(Qt::Horizontal).front()->titleText(), texts[4]);
+    QCOMPARE(curves->axes(Qt::Vertical).front()->titleText(), texts[5]);
+    std::unique_ptr<QChart> reached(run_length_chart(plot, chosen));
+    QCOMPARE(title(*reached), texts[6]);
+    QCOMPARE(reached->axes(Qt::Horizontal).front()->titleText(), texts[4]);
+    QCOMPARE(reached->axes(Qt::Vertical).front()->titleText(), texts[7]);
+
+    // The window's plots follow its translation.
+    const std::vector<QTranslator*> installed =
+        chosen == PlotLanguage::english ? install_translations(*qApp, Language::english) : std::vector<QTranslator*>{};
+    QCOMPARE(StudiesWindow::plot_language(), chosen);
+    for (QTranslator* translator : installed) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    QCOMPARE(StudiesWindow::plot_language(), PlotLanguage::polish);
 }
 
 void StudiesWindowTest::unreadableStoresGiveTheirMessageAndChangeNothing()

@@ -93,9 +93,46 @@ QValueAxis* value_axis(const QString& title, double low, double high, const char
     return axis;
 }
 
+// The plots' own words, English and Polish.
+enum class Word {
+    final_cost_title,
+    final_cost_series,
+    setting_axis,
+    final_cost_axis,
+    run_length_title,
+    best_so_far_title,
+    run_length_axis,
+    best_so_far_axis,
+    evaluations,
+    evaluations_logarithmic,
+};
+
+QString word(Word which, PlotLanguage language)
+{
+    struct Texts {
+        const char* english;
+        const char* polish;
+    };
+    static const Texts texts[] = {
+        {": final cost per setting", ": koszt końcowy według ustawień"},
+        {"final cost of each run", "koszt końcowy każdego przebiegu"},
+        {"setting (numbers as in the legend of the other plots)",
+         "ustawienie (numery jak w legendzie pozostałych wykresów)"},
+        {"final cost", "koszt końcowy"},
+        {": runs that reached the target", ": przebiegi, które osiągnęły cel"},
+        {": mean best-so-far cost, quartile band", ": średni najlepszy dotąd koszt, pas kwartyli"},
+        {"fraction of runs at the target", "odsetek przebiegów, które osiągnęły cel"},
+        {"best cost so far", "najlepszy dotąd koszt"},
+        {"evaluations", "wywołania funkcji celu"},
+        {"evaluations (logarithmic)", "wywołania funkcji celu (skala logarytmiczna)"},
+    };
+    const Texts& text = texts[static_cast<int>(which)];
+    return QString::fromUtf8(language == PlotLanguage::polish ? text.polish : text.english);
+}
+
 // The evaluations on a logarithmic axis when the grid spans decades (the report
 // makes it geometric then), else from zero.
-QAbstractAxis* evaluation_axis(const QJsonArray& grid)
+QAbstractAxis* evaluation_axis(const QJsonArray& grid, PlotLanguage language)
 {
     const double first = grid.isEmpty() ? 0 : grid.first().toDouble();
     const double most = grid.isEmpty() ? 1 : grid.last().toDouble();
@@ -105,9 +142,9 @@ QAbstractAxis* evaluation_axis(const QJsonArray& grid)
         return std::abs(grid[2].toDouble() / grid[1].toDouble() - ratio) < 0.05 * ratio;
     }();
     if (!geometric)
-        return value_axis(QStringLiteral("evaluations"), 0, most, "%.0f", true);
+        return value_axis(word(Word::evaluations, language), 0, most, "%.0f", true);
     auto* axis = new QLogValueAxis();
-    axis->setTitleText(QStringLiteral("evaluations (logarithmic)"));
+    axis->setTitleText(word(Word::evaluations_logarithmic, language));
     axis->setBase(10);
     axis->setRange(first, most);
     axis->setLabelFormat(QStringLiteral("%.0f"));
@@ -178,12 +215,12 @@ QString file_stem(QString network)
 
 } // namespace
 
-QChart* final_costs_chart(const QJsonObject& plot)
+QChart* final_costs_chart(const QJsonObject& plot, PlotLanguage language)
 {
     const QJsonArray settings = plot[QStringLiteral("settings")].toArray();
-    QChart* chart = new_chart(plot[QStringLiteral("network")].toString() + QStringLiteral(": final cost per setting"));
+    QChart* chart = new_chart(plot[QStringLiteral("network")].toString() + word(Word::final_cost_title, language));
     auto* series = new QBoxPlotSeries();
-    series->setName(QStringLiteral("final cost of each run"));
+    series->setName(word(Word::final_cost_series, language));
     double low = HUGE_VAL;
     double high = -HUGE_VAL;
     QStringList categories;
@@ -205,11 +242,11 @@ QChart* final_costs_chart(const QJsonObject& plot)
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis();
     x->setCategories(categories);
-    x->setTitleText(QStringLiteral("setting (numbers as in the legend of the other plots)"));
+    x->setTitleText(word(Word::setting_axis, language));
     x->setTitleFont(QFont(QStringLiteral("DejaVu Sans"), 9, QFont::Bold));
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
-    QValueAxis* y = value_axis(QStringLiteral("final cost"), low, high, "%.6g");
+    QValueAxis* y = value_axis(word(Word::final_cost_axis, language), low, high, "%.6g");
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     chart->legend()->setVisible(false);
@@ -233,13 +270,13 @@ QChart* final_costs_chart(const QJsonObject& plot)
 
 namespace {
 
-QChart* curve_chart(const QJsonObject& plot, bool run_length)
+QChart* curve_chart(const QJsonObject& plot, bool run_length, PlotLanguage language)
 {
     const QJsonArray settings = plot[QStringLiteral("settings")].toArray();
     const QJsonArray grid = plot[QStringLiteral("evaluations")].toArray();
     const QString network = plot[QStringLiteral("network")].toString();
-    QChart* chart = new_chart(run_length ? network + QStringLiteral(": runs that reached the target")
-                                         : network + QStringLiteral(": mean best-so-far cost, quartile band"));
+    QChart* chart = new_chart(run_length ? network + word(Word::run_length_title, language)
+                                         : network + word(Word::best_so_far_title, language));
     // One setting a line beside the plot, so that each name is read whole.
     chart->legend()->setAlignment(Qt::AlignRight);
     double low = HUGE_VAL;
@@ -295,9 +332,9 @@ QChart* curve_chart(const QJsonObject& plot, bool run_length)
         for (QLegendMarker* marker : chart->legend()->markers(band))
             marker->setVisible(false);
     }
-    QAbstractAxis* x = evaluation_axis(grid);
-    QValueAxis* y = run_length ? value_axis(QStringLiteral("fraction of runs at the target"), 0, 1, "%.1f", true)
-                               : value_axis(QStringLiteral("best cost so far"), low, high, "%.6g");
+    QAbstractAxis* x = evaluation_axis(grid, language);
+    QValueAxis* y = run_length ? value_axis(word(Word::run_length_axis, language), 0, 1, "%.1f", true)
+                               : value_axis(word(Word::best_so_far_axis, language), low, high, "%.6g");
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* series : all) {
@@ -309,11 +346,14 @@ QChart* curve_chart(const QJsonObject& plot, bool run_length)
 
 } // namespace
 
-QChart* best_so_far_chart(const QJsonObject& plot) { return curve_chart(plot, false); }
+QChart* best_so_far_chart(const QJsonObject& plot, PlotLanguage language)
+{
+    return curve_chart(plot, false, language);
+}
 
-QChart* run_length_chart(const QJsonObject& plot) { return curve_chart(plot, true); }
+QChart* run_length_chart(const QJsonObject& plot, PlotLanguage language) { return curve_chart(plot, true, language); }
 
-QStringList draw_report_plots(const QJsonArray& plots, const QString& folder)
+QStringList draw_report_plots(const QJsonArray& plots, const QString& folder, PlotLanguage language)
 {
     QStringList written;
     if (!QDir().mkpath(folder))
@@ -321,9 +361,9 @@ QStringList draw_report_plots(const QJsonArray& plots, const QString& folder)
     for (const QJsonValue& value : plots) {
         const QJsonObject plot = value.toObject();
         const QString base = QDir(folder).filePath(file_stem(plot[QStringLiteral("network")].toString()));
-        save_chart(final_costs_chart(plot), base + QStringLiteral("-final-costs"), written);
-        save_chart(best_so_far_chart(plot), base + QStringLiteral("-best-so-far"), written);
-        save_chart(run_length_chart(plot), base + QStringLiteral("-run-length"), written);
+        save_chart(final_costs_chart(plot, language), base + QStringLiteral("-final-costs"), written);
+        save_chart(best_so_far_chart(plot, language), base + QStringLiteral("-best-so-far"), written);
+        save_chart(run_length_chart(plot, language), base + QStringLiteral("-run-length"), written);
     }
     return written;
 }

@@ -690,6 +690,11 @@ The solver runs without a map as well.</translation>
 <context>
     <name>rcplan::StudiesWindow</name>
     <message>
+        <source>pl</source>
+        <comment>the language of the window&apos;s texts: pl or en</comment>
+        <translation>en</translation>
+    </message>
+    <message>
         <source>Badania</source>
         <translation>Studies</translation>
     </message>
@@ -1389,6 +1394,22 @@ Looked in:
     <message>
         <source>Wykres</source>
         <translation>Chart</translation>
+    </message>
+    <message>
+        <source>Wykres - %1</source>
+        <translation>Chart - %1</translation>
+    </message>
+    <message>
+        <source>Algorytm genetyczny</source>
+        <translation>Genetic algorithm</translation>
+    </message>
+    <message>
+        <source>Metoda Tabu Search</source>
+        <translation>Tabu search</translation>
+    </message>
+    <message>
+        <source>Rozwiązanie najlepsze w zadanym czasie</source>
+        <translation>Best solution within a time limit</translation>
     </message>
     <message>
         <source>Zamknij</source>
