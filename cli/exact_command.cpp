@@ -28,6 +28,7 @@
 #include "core/number_text.h"
 #include "core/worker_pool.h"
 #include "experiment/result_files.h"
+#include "solver/exact_estimate.h"
 #include "solver/exact_branch_and_bound.h"
 #include "solver/exact_checkpoint.h"
 #include "solver/exact_enumeration.h"
@@ -43,27 +44,6 @@ constexpr double longest_unforced_seconds = 600;
 
 // Set by SIGINT, SIGTERM or SIGHUP (see StopSignals): the search ends with its best so far.
 std::atomic<bool> exact_stop{false};
-
-// "3 min 20 s", "2.5 h", "40 days": enough to tell whether to wait.
-std::string duration_text(double seconds)
-{
-    char buffer[64];
-    if (!std::isfinite(seconds) || seconds > 1e12)
-        return "far longer than a lifetime";
-    if (seconds < 1)
-        return "under a second";
-    if (seconds < 120)
-        std::snprintf(buffer, sizeof buffer, "%.0f s", seconds);
-    else if (seconds < 2 * 3600)
-        std::snprintf(buffer, sizeof buffer, "%.0f min", seconds / 60);
-    else if (seconds < 3 * 86400)
-        std::snprintf(buffer, sizeof buffer, "%.1f h", seconds / 3600);
-    else if (seconds < 3 * 365.25 * 86400)
-        std::snprintf(buffer, sizeof buffer, "%.0f days", seconds / 86400);
-    else
-        std::snprintf(buffer, sizeof buffer, "%.0f years", seconds / (365.25 * 86400));
-    return buffer;
-}
 
 std::optional<Network> exact_network(const ExactCommandOptions& options, const std::atomic<bool>& stop)
 {
@@ -97,36 +77,6 @@ public:
 private:
     ProgressBar bar_;
     std::string stage_;
-};
-
-// Guesses what the stages still to come take from how the last row of stages
-// grew: toward the first cell they get dearer by a roughly steady factor. Stages
-// too short to time well give no guess.
-class StageClock {
-public:
-    explicit StageClock(std::int32_t row) : row_(static_cast<std::size_t>(std::max(row, 1))) {}
-
-    // The seconds the stages before `first` are likely to take, 0 for no guess.
-    double remaining_after(std::int32_t first, double seconds)
-    {
-        seconds_.push_back(std::max(seconds, 1e-9));
-        const std::size_t n = seconds_.size();
-        if (n <= row_ || seconds < 0.5)
-            return 0;
-        const double growth =
-            std::clamp(std::pow(seconds_[n - 1] / seconds_[n - 1 - row_], 1.0 / static_cast<double>(row_)), 1.0, 64.0);
-        double remaining = 0;
-        double stage = seconds_[n - 1];
-        for (std::int32_t p = first - 1; p >= 0 && remaining < 1e15; --p) {
-            stage *= growth;
-            remaining += stage;
-        }
-        return remaining;
-    }
-
-private:
-    std::size_t row_;
-    std::vector<double> seconds_;
 };
 
 // Sets `stop` once `seconds` have passed (none for 0), from a thread of its own
@@ -505,7 +455,7 @@ int run_exact(const ExactCommandOptions& options)
         const double estimate = solver::enumeration_seconds_estimate(*pricer, threads);
         if (estimate > longest_unforced_seconds && !options.force && options.seconds == 0) {
             print_error("rcplan exact: enumerating the " + std::to_string(std::uint64_t{1} << cells) +
-                        " layouts of this network would take about " + duration_text(estimate) + " on " +
+                        " layouts of this network would take about " + solver::duration_text(estimate) + " on " +
                         std::to_string(threads) + " threads; give --force to start anyway");
             return exit_message;
         }
@@ -573,7 +523,7 @@ int run_exact(const ExactCommandOptions& options)
             progress(stage, done, total);
         };
     }
-    StageClock clock(pricer->size());
+    solver::StageClock clock(pricer->size());
     std::optional<double> refused_estimate;
     search.stage_finished = [&](std::int32_t first, double seconds) {
         const double remaining = clock.remaining_after(first, seconds);
@@ -665,7 +615,7 @@ int run_exact(const ExactCommandOptions& options)
     const double gap_to = options.upper.value_or(result.cost);
     if (refused_estimate) {
         print_error("rcplan exact: the branch and bound on this network would take about " +
-                    duration_text(*refused_estimate + seconds) + " on " + std::to_string(threads) +
+                    solver::duration_text(*refused_estimate + seconds) + " on " + std::to_string(threads) +
                     " threads (estimated from how its stages grew); give --force to start anyway");
         return exit_message;
     }

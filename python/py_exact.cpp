@@ -18,6 +18,7 @@
 #include "experiment/result_files.h"
 #include "python/py_common.h"
 #include "python/py_graph.h"
+#include "solver/exact_estimate.h"
 #include "solver/graph_exact.h"
 #include "python/py_network.h"
 #include "solver/exact_branch_and_bound.h"
@@ -29,56 +30,6 @@ namespace {
 
 constexpr double longest_unforced_seconds = 600;
 constexpr std::int64_t most_threads = 1024;
-
-// "3 min 20 s", "2.5 h", "40 days": enough to tell whether to wait.
-std::string duration_text(double seconds)
-{
-    char buffer[64];
-    if (!std::isfinite(seconds) || seconds > 1e12)
-        return "far longer than a lifetime";
-    if (seconds < 1)
-        return "under a second";
-    if (seconds < 120)
-        std::snprintf(buffer, sizeof buffer, "%.0f s", seconds);
-    else if (seconds < 2 * 3600)
-        std::snprintf(buffer, sizeof buffer, "%.0f min", seconds / 60);
-    else if (seconds < 3 * 86400)
-        std::snprintf(buffer, sizeof buffer, "%.1f h", seconds / 3600);
-    else if (seconds < 3 * 365.25 * 86400)
-        std::snprintf(buffer, sizeof buffer, "%.0f days", seconds / 86400);
-    else
-        std::snprintf(buffer, sizeof buffer, "%.0f years", seconds / (365.25 * 86400));
-    return buffer;
-}
-
-// Guesses what the branch and bound's stages still to come take from how the last
-// row of stages grew: toward the first cell they get dearer by a roughly steady
-// factor. Stages too short to time well give no guess.
-class StageClock {
-public:
-    explicit StageClock(std::int32_t row) : row_(static_cast<std::size_t>(std::max(row, 1))) {}
-
-    double remaining_after(std::int32_t first, double seconds)
-    {
-        seconds_.push_back(std::max(seconds, 1e-9));
-        const std::size_t n = seconds_.size();
-        if (n <= row_ || seconds < 0.5)
-            return 0;
-        const double growth =
-            std::clamp(std::pow(seconds_[n - 1] / seconds_[n - 1 - row_], 1.0 / static_cast<double>(row_)), 1.0, 64.0);
-        double remaining = 0;
-        double stage = seconds_[n - 1];
-        for (std::int32_t p = first - 1; p >= 0 && remaining < 1e15; --p) {
-            stage *= growth;
-            remaining += stage;
-        }
-        return remaining;
-    }
-
-private:
-    std::size_t row_;
-    std::vector<double> seconds_;
-};
 
 struct ExactAnswer {
     double cost = 0;
@@ -132,7 +83,7 @@ ExactAnswer exact(const PyNetwork& net, const std::string& model_name, const py:
         }
         if (estimate > longest_unforced_seconds && !force)
             throw py::value_error("rcplan exact: enumerating the " + std::to_string(std::uint64_t{1} << cells) +
-                                  " layouts of this network would take about " + duration_text(estimate) + " on " +
+                                  " layouts of this network would take about " + solver::duration_text(estimate) + " on " +
                                   std::to_string(threads) + " threads; give force=True to start anyway");
     }
     std::optional<WorkFolder> folder;
@@ -149,7 +100,7 @@ ExactAnswer exact(const PyNetwork& net, const std::string& model_name, const py:
     solver::ExactOptions search;
     search.threads = threads;
     search.stop = &stop;
-    StageClock clock(pricer->size());
+    solver::StageClock clock(pricer->size());
     std::optional<double> refused_estimate;
     search.stage_finished = [&](std::int32_t first, double seconds) {
         const double remaining = clock.remaining_after(first, seconds);
@@ -177,7 +128,7 @@ ExactAnswer exact(const PyNetwork& net, const std::string& model_name, const py:
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (refused_estimate)
         throw py::value_error("rcplan exact: the branch and bound on this network would take about " +
-                              duration_text(*refused_estimate + seconds) + " on " + std::to_string(threads) +
+                              solver::duration_text(*refused_estimate + seconds) + " on " + std::to_string(threads) +
                               " threads (estimated from how its stages grew); give force=True to start anyway");
     (void)end;
 
