@@ -16,6 +16,7 @@
 #include "cli/command_errors.h"
 #include "cli/common_options.h"
 #include "cli/integer_option.h"
+#include "cli/solve_status_line.h"
 #include "cli/stop_signals.h"
 #include "control/run_messages.h"
 #include "core/cost/graph_literature_cost.h"
@@ -99,73 +100,6 @@ double median_of(std::vector<double>& values)
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
-
-// The progress line of a graph solve on standard error, redrawn five times a second.
-class GraphProgress {
-public:
-    GraphProgress(double budget_seconds, bool timed, unsigned threads, const std::atomic<std::int64_t>& evaluations)
-        : budget_(budget_seconds), timed_(timed), threads_(threads), evaluations_(evaluations),
-          started_(std::chrono::steady_clock::now())
-    {
-        drawer_ = std::thread([this] {
-            std::unique_lock lock(mutex_);
-            while (!done_) {
-                draw();
-                wake_.wait_for(lock, std::chrono::milliseconds(200));
-            }
-        });
-    }
-    ~GraphProgress() { finish(); }
-
-    void best(double cost)
-    {
-        const std::lock_guard lock(mutex_);
-        cost_ = cost;
-    }
-
-    void finish()
-    {
-        if (!drawer_.joinable())
-            return;
-        {
-            const std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_all();
-        drawer_.join();
-        const std::lock_guard lock(mutex_);
-        draw();
-        std::fputc('\n', stderr);
-    }
-
-private:
-    void draw()
-    {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-        char buffer[64];
-        if (timed_)
-            std::snprintf(buffer, sizeof buffer, " %.1f/%.1f s", seconds, budget_);
-        else
-            std::snprintf(buffer, sizeof buffer, " %.1f s", seconds);
-        std::string line = std::string("solve") + buffer + "  " + std::to_string(threads_) +
-                           (threads_ == 1 ? " thread" : " threads") +
-                           "  best " + (cost_ ? format_number(*cost_) : std::string("-")) + "  " +
-                           std::to_string(evaluations_.load()) + " evaluations";
-        std::fprintf(stderr, "\r%s   ", line.c_str());
-        std::fflush(stderr);
-    }
-
-    double budget_;
-    bool timed_;
-    unsigned threads_;
-    const std::atomic<std::int64_t>& evaluations_;
-    std::chrono::steady_clock::time_point started_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::thread drawer_;
-    std::optional<double> cost_;
-    bool done_ = false;
-};
 
 } // namespace
 
@@ -304,9 +238,10 @@ int solve_graph_network(const SolveOptions& options, const Network* grid)
     settings.evaluations_done = &evaluations_done;
     graph_solve_interrupted.store(false);
     settings.stop = &graph_solve_interrupted;
-    std::optional<GraphProgress> progress;
+    std::optional<SolveStatusLine> progress;
     if (options.progress) {
-        progress.emplace(settings.seconds.value_or(0), settings.seconds.has_value(), settings.threads, evaluations_done);
+        progress.emplace(settings.seconds, settings.threads, evaluations_done);
+        progress->start();
         settings.on_best = [&](const solver::SolveBest& best) { progress->best(best.cost); };
     }
 
@@ -325,7 +260,7 @@ int solve_graph_network(const SolveOptions& options, const Network* grid)
         return exit_message;
     }
     if (progress) {
-        progress->best(result.cost);
+        progress->best(result.cost, result.evaluations);
         progress->finish();
     }
     const std::string layout = layout_text_of(result.layout);

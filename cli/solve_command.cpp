@@ -18,6 +18,7 @@
 #include "cli/command_errors.h"
 #include "cli/common_options.h"
 #include "cli/graph_commands.h"
+#include "cli/solve_status_line.h"
 #include "cli/stop_signals.h"
 #include "control/run_command.h"
 #include "control/session.h"
@@ -65,108 +66,34 @@ std::optional<Network> solve_network(const std::string& file, const std::atomic<
     return network;
 }
 
-// The line redrawn on standard error: best cost, time and evaluations. It starts
-// with the search (at the run's first trace line) and is drawn a last time with
-// the run's result.
+// The line redrawn on standard error (SolveStatusLine), started with the search
+// (at the run's first trace line) and drawn a last time with the run's result.
 class SolveProgress : public SilentDisplay, public HeadlessWindow {
 public:
     SolveProgress(const SolveOptions& options, unsigned threads, const std::atomic<std::int64_t>& evaluations_done)
-        : options_(options), threads_(threads), evaluations_done_(evaluations_done)
+        : line_(options.seconds || !options.evaluations ? std::optional<double>(options.seconds.value_or(default_seconds))
+                                                        : std::nullopt,
+                threads, evaluations_done),
+          evaluations_done_(evaluations_done)
     {
-    }
-    ~SolveProgress() override { stop_drawing(); }
-
-    void trace(std::string_view) override
-    {
-        if (!drawer_.joinable())
-            start();
     }
 
-    void add_chart_point(ChartSeries, double, double cost) override
-    {
-        const std::lock_guard lock(mutex_);
-        cost_ = cost;
-        evaluations_ = evaluations_done_.load();
-        have_cost_ = true;
-    }
+    void trace(std::string_view) override { line_.start(); }
+
+    void add_chart_point(ChartSeries, double, double cost) override { line_.best(cost, evaluations_done_.load()); }
 
     // The last line, with the result when the run gave one; nothing when the search
     // never started.
     void finish(const std::optional<MethodResult>& result)
     {
-        if (!drawer_.joinable())
-            return;
-        {
-            const std::lock_guard lock(mutex_);
-            if (result) {
-                cost_ = result->best_cost;
-                evaluations_ = result->evaluations;
-                have_cost_ = true;
-            }
-        }
-        stop_drawing();
-        std::unique_lock lock(mutex_);
-        draw(lock);
-        std::fputc('\n', stderr);
+        if (result && line_.started())
+            line_.best(result->best_cost, result->evaluations);
+        line_.finish();
     }
 
 private:
-    void start()
-    {
-        started_ = std::chrono::steady_clock::now();
-        drawer_ = std::thread([this] {
-            std::unique_lock lock(mutex_);
-            while (!done_) {
-                draw(lock);
-                wake_.wait_for(lock, std::chrono::milliseconds(200));
-            }
-        });
-    }
-
-    void stop_drawing()
-    {
-        if (!drawer_.joinable())
-            return;
-        {
-            const std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_all();
-        drawer_.join();
-    }
-
-    void draw(std::unique_lock<std::mutex>&)
-    {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-        std::string line = "solve";
-        if (options_.seconds || !options_.evaluations) {
-            char buffer[48];
-            std::snprintf(buffer, sizeof buffer, " %.1f/%.1f s", seconds,
-                          options_.seconds ? *options_.seconds : default_seconds);
-            line += buffer;
-        } else {
-            char buffer[48];
-            std::snprintf(buffer, sizeof buffer, " %.1f s", seconds);
-            line += buffer;
-        }
-        line += "  " + std::to_string(threads_) + (threads_ == 1 ? " thread" : " threads");
-        line += "  best " + (have_cost_ ? format_number(cost_) : std::string("-"));
-        line += "  " + std::to_string(std::max(evaluations_, evaluations_done_.load())) + " evaluations";
-        std::fprintf(stderr, "\r%s   ", line.c_str());
-        std::fflush(stderr);
-    }
-
-    const SolveOptions& options_;
-    unsigned threads_;
+    SolveStatusLine line_;
     const std::atomic<std::int64_t>& evaluations_done_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::thread drawer_;
-    std::chrono::steady_clock::time_point started_;
-    double cost_ = 0;
-    std::int64_t evaluations_ = 0;
-    bool have_cost_ = false;
-    bool done_ = false;
 };
 
 } // namespace
