@@ -9,6 +9,7 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "core/csv_field.h"
 #include "core/network_file.h"
 #include "core/random_source.h"
 #include "core/text_file.h"
@@ -121,19 +122,6 @@ std::string number_text(double value)
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
-}
-
-std::string csv_field(const std::string& text)
-{
-    if (text.find_first_of(",\"") == std::string::npos && trimmed(text).size() == text.size())
-        return text;
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
 }
 
 // Projects degrees to kilometres on a plane around the sites' middle latitude.
@@ -453,7 +441,7 @@ std::string cell_graph_text(const CellGraph& graph)
     text += ",neighbours\n";
     for (std::int32_t i = 0; i < graph.cell_count(); ++i) {
         const Cell& cell = graph.cells[at(i)];
-        text += csv_field(graph.ids[at(i)]);
+        text += csv_field(graph.ids[at(i)], true);
         text += ',' + std::to_string(cell.call_weight) + ',' + std::to_string(cell.update_weight) + ',';
         text += cell.reporting == 1 ? '1' : '0';
         if (graph.sites != CellGraph::Sites::none)
@@ -469,7 +457,7 @@ std::string cell_graph_text(const CellGraph& graph)
                     list += ';';
                 list += graph.ids[at(around[k])];
             }
-            text += csv_field(list);
+            text += csv_field(list, true);
         }
         text += '\n';
     }

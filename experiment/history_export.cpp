@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/csv_field.h"
 #include "experiment/record_fields.h"
 
 namespace rcplan {
@@ -15,19 +16,6 @@ namespace {
 
 // The text fields every record has, in record order.
 std::span<const RecordField> export_fields() { return std::span(record_fields).first(record_export_fields); }
-
-std::string csv_field(std::string_view text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
 
 nlohmann::ordered_json record_json(const eksperyment& record)
 {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "core/csv_field.h"
 #include "core/number_text.h"
 #include "study/statistics.h"
 
@@ -91,19 +92,6 @@ std::string p_text(double p)
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, p < 0.0001 ? "%.2e" : "%.4f", p);
     return buffer;
-}
-
-std::string csv_field(const std::string& text)
-{
-    if (text.find_first_of(",\"\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
 }
 
 // Best-so-far cost of a run once `evaluations` were made, or nothing before its first step.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "control/run_parameters.h"
+#include "core/csv_field.h"
 #include "ga/ga_parameters.h"
 
 namespace rcplan {
@@ -98,19 +99,6 @@ const std::vector<Column>& columns()
         {"best_layout", Kind::text, [](R r, O) { return r.best_layout; }},
     };
     return table;
-}
-
-std::string csv_field(std::string_view text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
 }
 
 const RunOrigin& origin_of(std::span<const RunOrigin> origins, std::size_t k)
