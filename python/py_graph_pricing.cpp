@@ -7,14 +7,12 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
-#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <stdexcept>
 
 #include "control/run_messages.h"
 #include "core/cost/graph_literature_cost.h"
-#include "core/worker_pool.h"
 #include "python/py_network.h"
 
 namespace rcplan::python {
@@ -42,36 +40,15 @@ py::array graph_cost_many(const PyGraph& graph, const py::object& layouts, const
     require_calls(graph);
     const auto count = static_cast<std::size_t>(array.shape(0));
     py::array_t<double> costs(static_cast<py::ssize_t>(count));
-    double* out = costs.mutable_data();
-    const auto* data = static_cast<const char*>(array.data());
-    const std::size_t row_bytes = n * static_cast<std::size_t>(array.itemsize());
-    const FlagCopy copy = flag_copy(array);
-    {
-        const py::gil_scoped_release release;
-        // A thread is started only for a share worth its start: some 16384 cells to price.
-        const std::size_t worth = std::max<std::size_t>(1, count * n / 16384);
-        WorkerPool pool(static_cast<unsigned>(std::min<std::size_t>(resolve_thread_count(threads), worth)));
-        struct Worker {
-            std::optional<GraphLiteratureCost> pricer;
-            std::vector<std::int32_t> flags;
-        };
-        std::vector<Worker> workers(pool.thread_count());
-        std::atomic<std::int64_t> evaluations{0};
-        const std::int64_t calls = graph.total_call_weight();
-        pool.run(count, pool.thread_count(), [&](unsigned worker, std::size_t item) {
-            Worker& state = workers[worker];
-            if (!state.pricer) {
-                state.pricer.emplace(evaluations);
-                state.flags.resize(n);
-            }
-            const std::size_t bad = copy(data + item * row_bytes, n, state.flags.data());
-            if (bad != n)
-                throw std::invalid_argument("layouts: layout " + std::to_string(item) +
-                                            " has a value other than 0 and 1 at position " + std::to_string(bad));
-            out[item] = static_cast<double>(state.pricer->layout_total(graph.graph(), state.flags)) /
-                        static_cast<double>(calls);
+    std::atomic<std::int64_t> evaluations{0};
+    const auto calls = static_cast<double>(graph.total_call_weight());
+    price_rows<std::optional<GraphLiteratureCost>>(
+        array, n, threads, costs.mutable_data(),
+        [&](std::optional<GraphLiteratureCost>& pricer, std::span<const std::int32_t> flags) {
+            if (!pricer)
+                pricer.emplace(evaluations);
+            return static_cast<double>(pricer->layout_total(graph.graph(), flags)) / calls;
         });
-    }
     return costs;
 }
 
