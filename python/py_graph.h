@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -9,6 +10,8 @@
 #include "core/cell_graph.h"
 #include "core/cost/literature_cost.h"
 #include "python/py_common.h"
+
+#include <pybind11/pybind11.h>
 
 namespace rcplan::python {
 
@@ -42,5 +45,29 @@ void require_literature_model(const std::string& name);
 
 // A layout of a graph network as a flat int8 NumPy array of 0 and 1.
 py::array graph_layout_array(std::span<const std::int32_t> layout);
+
+// What the files of the GraphNetwork class share.
+
+// The Python class GraphNetwork, bound in parts: its making and figures
+// (py_graph.cpp), then its pricing (py_graph_pricing.cpp).
+using GraphNetworkClass = py::class_<PyGraph, std::shared_ptr<PyGraph>>;
+void bind_graph_pricing(GraphNetworkClass& cls);
+
+// The name of a Python value's type, for a message.
+std::string type_name(const py::handle& value);
+
+// max_neighbour_distance: None, or a positive number (ValueError, or
+// ArgumentTypeError for another type).
+std::optional<double> distance_argument(const py::handle& value);
+
+// A reader's note (neighbours made both ways, ...) as a RuntimeWarning.
+void warn_note(const std::string& note);
+
+// GraphNetwork(ids, call, update, neighbours, reporting, x, y,
+// max_neighbour_distance): a graph network from Python data.
+std::shared_ptr<PyGraph> graph_from_data(const py::object& ids_value, const py::object& call, const py::object& update,
+                                         const py::object& neighbours, const py::object& reporting,
+                                         const py::object& x_value, const py::object& y_value,
+                                         const py::object& distance_value);
 
 } // namespace rcplan::python

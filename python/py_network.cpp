@@ -218,12 +218,6 @@ std::shared_ptr<PyNetwork> network_from_arrays(const py::object& call, const py:
     return std::make_shared<PyNetwork>(std::move(network));
 }
 
-// One worker's pricer and its row of flags, for cost_many.
-struct RowWorker {
-    std::optional<PyNetwork::Lease> lease;
-    std::vector<std::int32_t> flags;
-};
-
 py::array cost_many(const PyNetwork& network, const py::object& layouts, const std::string& model_name,
                     const py::object& threads_value)
 {
@@ -242,30 +236,13 @@ py::array cost_many(const PyNetwork& network, const py::object& layouts, const s
         throw py::value_error(std::string(zero_call_weight_message));
     const auto count = static_cast<std::size_t>(array.shape(0));
     py::array_t<double> costs(static_cast<py::ssize_t>(count));
-    double* out = costs.mutable_data();
-    const auto* data = static_cast<const char*>(array.data());
-    const auto row_bytes = static_cast<std::size_t>(n * array.itemsize());
-    const FlagCopy copy = flag_copy(array);
-    {
-        const py::gil_scoped_release release;
-        // A thread is started only for a share of the work worth its start: about
-        // 16384 cells to price, a few hundred microseconds.
-        const std::size_t worth = std::max<std::size_t>(1, count * static_cast<std::size_t>(n) / 16384);
-        WorkerPool pool(static_cast<unsigned>(std::min<std::size_t>(resolve_thread_count(threads), worth)));
-        std::vector<RowWorker> workers(pool.thread_count());
-        pool.run(count, pool.thread_count(), [&](unsigned worker, std::size_t item) {
-            RowWorker& state = workers[worker];
-            if (!state.lease) {
-                state.lease.emplace(network, model);
-                state.flags.resize(static_cast<std::size_t>(n));
-            }
-            const std::size_t bad = copy(data + item * row_bytes, static_cast<std::size_t>(n), state.flags.data());
-            if (bad != static_cast<std::size_t>(n))
-                throw std::invalid_argument("layouts: layout " + std::to_string(item) + " has a value other than 0 and 1 at position " +
-                                            std::to_string(bad));
-            out[item] = network.price(**state.lease, state.flags);
+    price_rows<std::optional<PyNetwork::Lease>>(
+        array, static_cast<std::size_t>(n), threads, costs.mutable_data(),
+        [&](std::optional<PyNetwork::Lease>& lease, std::span<const std::int32_t> flags) {
+            if (!lease)
+                lease.emplace(network, model);
+            return network.price(**lease, flags);
         });
-    }
     return costs;
 }
 

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/cost/cost_model.h"
 #include "core/network.h"
+#include "core/worker_pool.h"
 #include "python/py_common.h"
 
 namespace rcplan::python {
@@ -71,6 +74,40 @@ std::string path_text(const py::handle& path);
 using FlagCopy = std::size_t (*)(const void* data, std::size_t n, std::int32_t* out);
 // The copy for the array's element type (chosen with the GIL held).
 FlagCopy flag_copy(const py::array& array);
+
+// Prices the layouts of `array` (its first dimension the layouts, each n flags in
+// a row; its shape checked by the caller) into `out`, with the GIL released, on
+// up to `threads` threads (0: one a core). Each worker keeps a State, made empty,
+// for its rows: price(state, flags) gives a row's cost. A value other than 0 and
+// 1 is a std::invalid_argument (ValueError) naming the layout and the position.
+// Called with the GIL held; cost_many of both kinds of network.
+template <class State, class Price>
+void price_rows(const py::array& array, std::size_t n, unsigned threads, double* out, Price&& price)
+{
+    const auto count = static_cast<std::size_t>(array.shape(0));
+    const auto* data = static_cast<const char*>(array.data());
+    const std::size_t row_bytes = n * static_cast<std::size_t>(array.itemsize());
+    const FlagCopy copy = flag_copy(array);
+    const py::gil_scoped_release release;
+    // A thread is started only for a share of the work worth its start: about
+    // 16384 cells to price, a few hundred microseconds.
+    const std::size_t worth = std::max<std::size_t>(1, count * n / 16384);
+    WorkerPool pool(static_cast<unsigned>(std::min<std::size_t>(resolve_thread_count(threads), worth)));
+    struct Worker {
+        State state;
+        std::vector<std::int32_t> flags;
+    };
+    std::vector<Worker> workers(pool.thread_count());
+    pool.run(count, pool.thread_count(), [&](unsigned worker, std::size_t item) {
+        Worker& own = workers[worker];
+        own.flags.resize(n);
+        const std::size_t bad = copy(data + item * row_bytes, n, own.flags.data());
+        if (bad != n)
+            throw std::invalid_argument("layouts: layout " + std::to_string(item) +
+                                        " has a value other than 0 and 1 at position " + std::to_string(bad));
+        out[item] = price(own.state, std::span<const std::int32_t>(own.flags));
+    });
+}
 
 // The grid of a network, or ValueError for a kind that `what` does not take.
 const Network& grid_network(const PyNetwork& network, const char* what);

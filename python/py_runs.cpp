@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -83,6 +84,31 @@ void raise_failed(const RunOutcome& outcome, const std::vector<RunMessage>& end_
     throw std::runtime_error(text);
 }
 
+// ArgumentTypeError unless `progress` is None or a callable.
+void require_progress_callable(const py::object& progress)
+{
+    if (!progress.is_none() && !PyCallable_Check(progress.ptr()))
+        throw ArgumentTypeError("progress: a callable is needed, not " + type_name(progress));
+}
+
+// The `tick` of run_watched for a `progress` callback (none for None): once a
+// best cost is known, progress(seconds since `started`, best) is called, and a
+// False it returns stops the run.
+std::function<bool()> progress_tick(const py::object& progress, std::chrono::steady_clock::time_point started,
+                                    std::function<std::optional<double>()> best_cost)
+{
+    if (progress.is_none())
+        return {};
+    return [progress, started, best_cost = std::move(best_cost)]() {
+        const std::optional<double> best = best_cost();
+        if (!best)
+            return true;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const py::object answer = progress(seconds, *best);
+        return !(py::isinstance<py::bool_>(answer) && !answer.cast<bool>());
+    };
+}
+
 // Runs a prepared run on a thread of its own, Ctrl-C and `progress` watched from
 // the calling thread; raises what `progress` raised, after the run ended.
 struct WatchedRun {
@@ -94,20 +120,8 @@ WatchedRun watched_run(Session& session, const PreparedRun& run, const py::objec
     WatchedDisplay display;
     WatchedRun watched;
     const auto started = std::chrono::steady_clock::now();
-    std::function<bool()> tick;
-    if (!progress.is_none()) {
-        tick = [&]() {
-            const std::optional<double> best = display.best();
-            if (!best)
-                return true;
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            const py::object answer = progress(seconds, *best);
-            return !(py::isinstance<py::bool_>(answer) && !answer.cast<bool>());
-        };
-    }
-    if (!progress.is_none() && !PyCallable_Check(progress.ptr()))
-        throw ArgumentTypeError("progress: a callable is needed, not " +
-                                py::str(py::type::of(progress).attr("__name__")).cast<std::string>());
+    require_progress_callable(progress);
+    const std::function<bool()> tick = progress_tick(progress, started, [&display] { return display.best(); });
     session.stop_requested = false;
     watched.end = run_watched([&] { watched.outcome = execute_run(session, run, display); }, session.stop_requested,
                               tick);
@@ -238,9 +252,7 @@ SolveResult solve_graph_network(const PyGraph& net, const py::object& seconds_va
     settings.threads = resolve_thread_count(static_cast<unsigned>(whole_number(threads_value, "threads", 0, most_threads)));
     if (!settings.seconds && !settings.evaluations)
         settings.seconds = solver_default_seconds;
-    if (!progress.is_none() && !PyCallable_Check(progress.ptr()))
-        throw ArgumentTypeError("progress: a callable is needed, not " +
-                                py::str(py::type::of(progress).attr("__name__")).cast<std::string>());
+    require_progress_callable(progress);
     if (net.total_call_weight() == 0)
         throw py::value_error(std::string(zero_call_weight_message));
     if (start.is_none())
@@ -274,21 +286,10 @@ SolveResult solve_graph_network(const PyGraph& net, const py::object& seconds_va
     std::atomic<bool> stop{false};
     settings.stop = &stop;
     const auto started = std::chrono::steady_clock::now();
-    std::function<bool()> tick;
-    if (!progress.is_none()) {
-        tick = [&]() {
-            std::optional<double> best;
-            {
-                const std::lock_guard lock(best_mutex);
-                best = best_cost;
-            }
-            if (!best)
-                return true;
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            const py::object answer = progress(seconds, *best);
-            return !(py::isinstance<py::bool_>(answer) && !answer.cast<bool>());
-        };
-    }
+    const std::function<bool()> tick = progress_tick(progress, started, [&] {
+        const std::lock_guard lock(best_mutex);
+        return best_cost;
+    });
     solver::GraphSolveResult result;
     const WatchEnd end = run_watched([&] { result = solver::solve_graph(graph, settings); }, stop, tick);
 
