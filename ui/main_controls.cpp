@@ -1,5 +1,6 @@
 // The main window's controls as the window was designed: the inputs and labels
-// made from tables of rows (names, positions, texts, tooltips) and the two panes.
+// made from tables of rows (names, positions, texts, tooltips; the rows and their
+// making are in main_control_rows.*) and the two panes.
 // The menu, the tool bar and the status bar are in main_menu.cpp; reading the
 // inputs for a run and switching them between the methods is in main_inputs.cpp.
 
@@ -12,6 +13,7 @@
 
 #include "control/run_parameters.h"
 
+#include "ui/main_control_rows.h"
 #include "ui/main_window.h"
 
 #include "ui/trace_view.h"
@@ -22,6 +24,7 @@ namespace rcplan {
 
 namespace {
 
+using namespace control_rows;
 using ga::SelectionMethod;
 using tabu::NeighbourhoodKind;
 using tabu::NeighbourhoodSize;
@@ -58,175 +61,6 @@ template <typename Value>
 QString shown_item(Value value)
 {
     return TForm1::tr(std::string(parameter_text(value)).c_str());
-}
-
-// How a control of the table is dressed after it is made.
-enum class Look {
-    plain,
-    white,           // an input the user may edit
-    white_disabled,  // the elite size: editable only in elite mode
-    highlight_text,  // ComboBox1's own background
-    not_applying,    // a tabu search input: disabled, in the menu colour
-    disabled,        // a result button, enabled by the first finished run
-    navy_on_silver,  // a label that names a state
-    red_on_silver,   // the elapsed time
-};
-
-// Where a label goes; other controls take their row's rectangle.
-enum class Place {
-    at,           // the row's position
-    field_label,  // left 8 of its frame, level with the control before it
-    level,        // the row's x, level with the control before it
-    upper_half,   // left 8, its foot at the middle of the control before it
-    lower_half,   // left 8, its top at the middle of the control before it
-};
-
-using Control = std::variant<QLabel**, QLineEdit**, QComboBox**, QPushButton**, QRadioButton**>;
-
-struct ControlRow {
-    Control control;  // where the new control is kept; also its kind
-    const char* name;
-    QRect where;  // labels: their position only
-    QString text;  // caption
-    QStringList items;  // a list's items
-    Look look = Look::plain;
-    Place place = Place::at;
-    QString tip;  // an input's tooltip: what it sets and what it accepts; a button's: what it does
-};
-
-// A frame and the controls inside it, in the order they are made; a section
-// without a frame puts its controls on the window itself.
-struct Section {
-    QGroupBox** frame;
-    const char* name;
-    QString title;
-    QRect where;
-    std::vector<ControlRow> rows;
-};
-
-ControlRow list(QComboBox** control, const char* name, QRect where, QStringList items, Look look, QString tip)
-{
-    return {control, name, where, {}, std::move(items), look, Place::at, std::move(tip)};
-}
-
-ControlRow edit(QLineEdit** control, const char* name, QRect where, QString tip)
-{
-    return {control, name, where, {}, {}, Look::white, Place::at, std::move(tip)};
-}
-
-ControlRow label(QLabel** control, const char* name, const QString& text, Place place = Place::field_label,
-                 QPoint at = {}, Look look = Look::plain)
-{
-    return {control, name, QRect(at, QSize()), text, {}, look, place, {}};
-}
-
-ControlRow button(QPushButton** control, const char* name, const QString& text, QRect where, QString tip,
-                  Look look = Look::plain)
-{
-    return {control, name, where, text, {}, look, Place::at, std::move(tip)};
-}
-
-ControlRow radio(QRadioButton** control, const char* name, const QString& text, QRect where, QString tip)
-{
-    return {control, name, where, text, {}, Look::plain, Place::at, std::move(tip)};
-}
-
-void dress(QWidget* control, Look look)
-{
-    auto* label = qobject_cast<QLabel*>(control);
-    switch (look) {
-    case Look::plain:
-        break;
-    case Look::white:
-        set_colour(control, colours::white);
-        break;
-    case Look::white_disabled:
-        set_colour(control, colours::white);
-        control->setEnabled(false);
-        break;
-    case Look::highlight_text:
-        set_colour(control, colours::highlight_text);
-        break;
-    case Look::not_applying:
-        set_applies(control, false);
-        break;
-    case Look::disabled:
-        control->setEnabled(false);
-        break;
-    case Look::navy_on_silver:
-        set_text_look(label, colours::navy, colours::silver, true);
-        break;
-    case Look::red_on_silver:
-        set_text_look(label, colours::red, colours::silver, true);
-        break;
-    }
-}
-
-void place_label(QLabel* label, const ControlRow& row, const QWidget* before)
-{
-    switch (row.place) {
-    case Place::at:
-        break;
-    case Place::field_label: {
-        const int room = before->x() - 8;
-        if (label->width() > room) {
-            label->setWordWrap(true);
-            label->setFixedWidth(room);
-            label->setFixedHeight(label->heightForWidth(room));
-        }
-        label->move(8, before->y() + (before->height() - label->height()) / 2);
-        break;
-    }
-    case Place::level:
-        label->move(row.where.x(), before->y() + (before->height() - label->height()) / 2);
-        break;
-    case Place::upper_half:
-        label->move(8, before->y() + before->height() / 2 - label->height() + 1);
-        break;
-    case Place::lower_half:
-        label->move(8, before->y() + before->height() / 2);
-        break;
-    }
-}
-
-// Makes one control of a row on `parent`; `before` is the last control that is
-// not a label, which a label is placed against.
-void make_control(QWidget* parent, const ControlRow& row, QWidget*& before)
-{
-    const QRect& r = row.where;
-    QWidget* made = std::visit(
-        [&](auto** target) -> QWidget* {
-            using T = std::remove_pointer_t<std::remove_pointer_t<decltype(target)>>;
-            if constexpr (std::is_same_v<T, QLabel>) {
-                *target = make_label(parent, row.name, row.text, r.x(), r.y());
-            } else if constexpr (std::is_same_v<T, QLineEdit>) {
-                *target = make_edit(parent, row.name, r.x(), r.y(), r.width(), r.height());
-            } else if constexpr (std::is_same_v<T, QComboBox>) {
-                *target = make_list(parent, row.name, row.items, r.x(), r.y(), r.width(), r.height());
-                // Each item keeps its own text as its value; the list shows it translated.
-                for (int i = 0; i < (*target)->count(); ++i)
-                    (*target)->setItemText(i, TForm1::tr(row.items[i].toUtf8().constData()));
-            } else if constexpr (std::is_same_v<T, QPushButton>) {
-                *target = make_button(parent, row.name, row.text, r.x(), r.y(), r.width(), r.height());
-            } else {
-                *target = new T(row.text, parent);
-                (*target)->setObjectName(QString::fromLatin1(row.name));
-                (*target)->setGeometry(r);
-            }
-            return *target;
-        },
-        row.control);
-    dress(made, row.look);
-    if (!row.tip.isEmpty())
-        made->setToolTip(row.tip);
-    if (auto* text = qobject_cast<QLabel*>(made)) {
-        if (row.look != Look::plain)
-            text->adjustSize();  // bold text is wider
-        if (row.place != Place::at)
-            place_label(text, row, before);
-    } else {
-        before = made;
-    }
 }
 
 } // namespace
