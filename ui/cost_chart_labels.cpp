@@ -1,6 +1,7 @@
 // The cost chart's value labels: where each shown label goes, apart from every
 // other label and off the other series' lines, and their drawing over the plot.
-// The rest of the chart is in cost_chart_window.cpp.
+// The rest of the chart is in cost_chart_look.cpp, cost_chart_series.cpp and
+// cost_chart_view.cpp.
 #include "ui/cost_chart_window.h"
 
 #include <QChart>

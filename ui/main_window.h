@@ -131,8 +131,9 @@ protected:
 private:
     class WindowSide;
 
-    // The window's controls (main_controls.cpp); reading the inputs and switching
-    // them between the methods and modes (main_inputs.cpp).
+    // The window's controls (main_controls.cpp; the menu, the tool bar and the
+    // status bar in main_menu.cpp); reading the inputs and switching them between
+    // the methods and modes (main_inputs.cpp).
     void build_menu();
     void build_controls();
     void build_panes(QWidget* area);
