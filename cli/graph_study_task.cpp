@@ -20,29 +20,6 @@ namespace rcplan::cli {
 
 namespace {
 
-// The task's options read as a run reads them (one thread unless they say otherwise).
-RunOptions task_options(const study::Task& task, const std::filesystem::path& workdir)
-{
-    std::vector<std::string> arguments = {"--threads", "1"};
-    arguments.insert(arguments.end(), task.arguments.begin(), task.arguments.end());
-    for (const std::string& extra : {std::string("--network"), task.network_file, std::string("--seed-value"),
-                                     std::to_string(task.seed), std::string("--workdir"), workdir.string(),
-                                     std::string("--decimal-separator"), std::string(".")})
-        arguments.push_back(extra);
-    CLI::App app;
-    RunOptions options;
-    add_run_options(app, options);
-    std::reverse(arguments.begin(), arguments.end());  // CLI11 takes the arguments last first
-    try {
-        app.parse(arguments);
-    } catch (const OptionValueError& error) {
-        throw std::runtime_error(error.what());
-    } catch (const CLI::ParseError& error) {
-        throw std::runtime_error(std::string("options: ") + error.what());
-    }
-    return options;
-}
-
 solver::SolveSettings task_settings(const RunOptions& options, std::uint32_t seed)
 {
     if (options.method != "solve")
@@ -73,7 +50,7 @@ solver::SolveSettings task_settings(const RunOptions& options, std::uint32_t see
 std::optional<study::TaskResult> run_graph_study_task(const study::Task& task, const std::filesystem::path& workdir,
                                                       const std::atomic<bool>& stop)
 {
-    const RunOptions options = task_options(task, workdir);
+    const RunOptions options = study_task_run_options(task, workdir);
     solver::SolveSettings settings = task_settings(options, task.seed);
     const CellGraph graph = read_cell_graph_file(task.network_file).graph;
     settings.start_layout = graph.layout();
@@ -104,7 +81,7 @@ std::optional<study::TaskResult> run_graph_study_task(const study::Task& task, c
 
 void check_graph_study_task(const study::Task& task, const std::filesystem::path& workdir)
 {
-    task_settings(task_options(task, workdir), task.seed);
+    task_settings(study_task_run_options(task, workdir), task.seed);
     try {
         const CellGraph graph = read_cell_graph_file(task.network_file).graph;
         if (graph.total_call_weight() == 0)

@@ -17,6 +17,30 @@
 
 namespace rcplan::cli {
 
+RunOptions study_task_run_options(const study::Task& task, const std::filesystem::path& workdir)
+{
+    // A task runs on one thread unless its setting says otherwise: the jobs of a
+    // study already use every core.
+    std::vector<std::string> arguments = {"--threads", "1"};
+    arguments.insert(arguments.end(), task.arguments.begin(), task.arguments.end());
+    for (const std::string& extra : {std::string("--network"), task.network_file, std::string("--seed-value"),
+                                     std::to_string(task.seed), std::string("--workdir"), workdir.string(),
+                                     std::string("--decimal-separator"), std::string(".")})
+        arguments.push_back(extra);
+    CLI::App app;
+    RunOptions options;
+    add_run_options(app, options);
+    std::reverse(arguments.begin(), arguments.end());  // CLI11 takes the arguments last first
+    try {
+        app.parse(arguments);
+    } catch (const OptionValueError& error) {
+        throw std::runtime_error(error.what());  // its message alone, as the run's own checks give theirs
+    } catch (const CLI::ParseError& error) {
+        throw std::runtime_error(std::string("options: ") + error.what());
+    }
+    return options;
+}
+
 namespace {
 
 // Records how far the run has come at the end of every generation or step, and
@@ -72,25 +96,7 @@ std::string joined(const std::vector<RunMessage>& messages)
 PreparedRun start_task(const study::Task& task, const std::filesystem::path& workdir, Session& session,
                        RunControls& controls, StudyDisplay& display)
 {
-    // A task runs on one thread unless its setting says otherwise: the jobs of a
-    // study already use every core.
-    std::vector<std::string> arguments = {"--threads", "1"};
-    arguments.insert(arguments.end(), task.arguments.begin(), task.arguments.end());
-    for (const std::string& extra : {std::string("--network"), task.network_file, std::string("--seed-value"),
-                                     std::to_string(task.seed), std::string("--workdir"), workdir.string(),
-                                     std::string("--decimal-separator"), std::string(".")})
-        arguments.push_back(extra);
-    CLI::App app;
-    RunOptions options;
-    add_run_options(app, options);
-    std::reverse(arguments.begin(), arguments.end());  // CLI11 takes the arguments last first
-    try {
-        app.parse(arguments);
-    } catch (const OptionValueError& error) {
-        throw std::runtime_error(error.what());  // its message alone, as the run's own checks give theirs
-    } catch (const CLI::ParseError& error) {
-        throw std::runtime_error(std::string("options: ") + error.what());
-    }
+    const RunOptions options = study_task_run_options(task, workdir);
 
     session.decimal_separator = '.';
     session.start_directory = workdir;

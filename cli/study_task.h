@@ -8,6 +8,13 @@
 
 namespace rcplan::cli {
 
+struct RunOptions;
+
+// A study task's options read as `rcplan run` reads them, with its network, seed
+// and `workdir`; one thread unless the task's options say otherwise. Throws
+// std::runtime_error with the options' message when they are refused.
+RunOptions study_task_run_options(const study::Task& task, const std::filesystem::path& workdir);
+
 // Runs a study task exactly as `rcplan run` runs the same options with
 // `--network FILE --seed-value S`, in `workdir`, without trace or cost pane.
 // Returns nothing when stopped through `stop`; throws std::runtime_error with the

@@ -100,6 +100,29 @@ protected:
         return run_rcplan(arguments, folder_.path(), while_running);
     }
 
+    // Makes the folder tmp in the test's folder the temporary directory (TMPDIR) of
+    // the programs started from now on, and returns it; the test unsets TMPDIR.
+    std::filesystem::path scratch_as_tmpdir()
+    {
+        const std::filesystem::path scratch = folder_.path() / "tmp";
+        std::filesystem::create_directory(scratch);
+        ::setenv("TMPDIR", scratch.c_str(), 1);
+        return scratch;
+    }
+
+    // Writes large.toml: one network and 12,000 settings (10 elite percents, 2
+    // modes, 600 mutation rates), whose check takes a while.
+    void write_large_plan()
+    {
+        std::string values;
+        for (int k = 0; k < 600; ++k)
+            values += (k > 0 ? "," : "") + std::to_string(0.001 * (k + 1));
+        write_text_file(folder_.path() / "large.toml",
+                        "[[network]]\nsize = 4\n[[method]]\nmethod = \"ga\"\niterations = 5\npopulation = 10\n"
+                        "elite_percent = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]\nmode = [\"standard\", \"elite\"]\npm = [" +
+                            values + "]\n");
+    }
+
     TemporaryFolder folder_;
 };
 
@@ -518,17 +541,9 @@ TEST_F(StudyCommand, AnArchivedStoreIsReadAndExported)
 // as a stop (128 + the signal), with no scratch folder, store or network left.
 TEST_F(StudyCommand, AStopBeforeTheStudyBeginsLeavesNothing)
 {
-    const std::filesystem::path scratch = folder_.path() / "tmp";
-    std::filesystem::create_directory(scratch);
-    ::setenv("TMPDIR", scratch.c_str(), 1);
-    // Some 60,000 settings to check: the signal comes while their scratch folder is there.
-    std::string values;
-    for (int k = 0; k < 600; ++k)
-        values += (k > 0 ? "," : "") + std::to_string(0.001 * (k + 1));
-    write_text_file(folder_.path() / "large.toml",
-                    "[[network]]\nsize = 4\n[[method]]\nmethod = \"ga\"\niterations = 5\npopulation = 10\n"
-                    "elite_percent = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]\nmode = [\"standard\", \"elite\"]\npm = [" +
-                        values + "]\n");
+    const std::filesystem::path scratch = scratch_as_tmpdir();
+    // Settings enough to check that the signal comes while their scratch folder is there.
+    write_large_plan();
     bool seen = false;
     const auto stopped = study({"run", "large.toml", "--store", "s.sqlite"}, [&](int pid) {
         for (int k = 0; k < 20000 && !seen; ++k) {
@@ -707,17 +722,9 @@ TEST_F(StudyCommand, ARankStoppedUnderMpiLeavesNoScratchFolder)
         GTEST_SKIP() << "mpirun is not installed";
     ::setenv("OMPI_ALLOW_RUN_AS_ROOT", "1", 1);
     ::setenv("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1", 1);
-    const std::filesystem::path scratch = folder_.path() / "tmp";
-    std::filesystem::create_directory(scratch);
-    ::setenv("TMPDIR", scratch.c_str(), 1);
-    std::string values;
-    for (int k = 0; k < 600; ++k)
-        values += (k > 0 ? "," : "") + std::to_string(0.001 * (k + 1));
+    const std::filesystem::path scratch = scratch_as_tmpdir();
     // Some 12,000 settings to check, then 2,000 tasks to run.
-    write_text_file(folder_.path() / "large.toml",
-                    "[[network]]\nsize = 4\n[[method]]\nmethod = \"ga\"\niterations = 5\npopulation = 10\n"
-                    "elite_percent = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]\nmode = [\"standard\", \"elite\"]\npm = [" +
-                        values + "]\n");
+    write_large_plan();
     write_text_file(folder_.path() / "long.toml", "repetitions = 2000\n[[network]]\nsize = 12\nseed = 2\n"
                                                   "[[method]]\nmethod = \"ga\"\niterations = 100\npopulation = 50\n");
     struct Case {
