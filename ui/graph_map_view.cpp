@@ -143,7 +143,9 @@ void GraphMapView::build_index()
 
 QTransform GraphMapView::view_transform() const
 {
-    return QTransform::fromScale(zoom_, zoom_).translate(-origin_.x(), -origin_.y());
+    const double zoom = navigation_.zoom();
+    const QPointF origin = navigation_.origin();
+    return QTransform::fromScale(zoom, zoom).translate(-origin.x(), -origin.y());
 }
 
 QTransform GraphMapView::fitted_transform() const
@@ -174,41 +176,24 @@ void GraphMapView::zoom_at(QPointF at, double factor)
 {
     if (regions_.empty() || !(factor > 0))
         return;
-    const QPointF fixed = origin_ + at / zoom_;
-    zoom_ = std::clamp(zoom_ * factor, 1.0, largest_zoom());
-    origin_ = fixed - at / zoom_;
-    clamp_origin();
+    // The picture at zoom 1 is the widget itself.
+    navigation_.zoom_at(at, factor, largest_zoom(), 1, QSizeF(size()));
     invalidate();
 }
 
 void GraphMapView::pan_by(QPointF delta)
 {
-    origin_ -= delta / zoom_;
-    clamp_origin();
+    navigation_.pan_by(delta, 1, QSizeF(size()));
     invalidate();
 }
 
 void GraphMapView::reset_view()
 {
-    zoom_ = 1;
-    origin_ = QPointF();
-    drag_from_.reset();
-    unsetCursor();
+    navigation_.reset();
     invalidate();
 }
 
-void GraphMapView::clamp_origin()
-{
-    if (zoom_ <= 1) {
-        zoom_ = 1;
-        origin_ = QPointF();
-        return;
-    }
-    const double right = std::max(0.0, width() - width() / zoom_);
-    const double bottom = std::max(0.0, height() - height() / zoom_);
-    origin_.setX(std::clamp(origin_.x(), 0.0, right));
-    origin_.setY(std::clamp(origin_.y(), 0.0, bottom));
-}
+void GraphMapView::clamp_origin() { navigation_.clamp(1, QSizeF(size())); }
 
 void GraphMapView::invalidate()
 {
@@ -398,61 +383,32 @@ bool GraphMapView::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void GraphMapView::wheelEvent(QWheelEvent* event)
-{
-    const double notches = event->angleDelta().y() / 120.0;
-    if (notches == 0) {
-        event->ignore();
-        return;
-    }
-    QToolTip::hideText();
-    zoom_at(event->position(), std::pow(1.25, notches));
-    event->accept();
-}
+void GraphMapView::wheelEvent(QWheelEvent* event) { navigation_.wheel(event); }
 
 void GraphMapView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && zoom_ > 1) {
-        drag_from_ = event->position().toPoint();
-        setCursor(Qt::ClosedHandCursor);
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
+    if (!navigation_.press(event))
+        QWidget::mousePressEvent(event);
 }
 
 void GraphMapView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (drag_from_ && (event->buttons() & Qt::LeftButton)) {
-        const QPoint at = event->position().toPoint();
-        pan_by(QPointF(at - *drag_from_));
-        drag_from_ = at;
-        event->accept();
+    if (navigation_.move(event))
         return;
-    }
     point_at(event->position() + QPointF(0.5, 0.5));
     QWidget::mouseMoveEvent(event);
 }
 
 void GraphMapView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && drag_from_) {
-        drag_from_.reset();
-        unsetCursor();
-        event->accept();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
+    if (!navigation_.release(event))
+        QWidget::mouseReleaseEvent(event);
 }
 
 void GraphMapView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        reset_view();
-        event->accept();
-        return;
-    }
-    QWidget::mouseDoubleClickEvent(event);
+    if (!navigation_.double_click(event))
+        QWidget::mouseDoubleClickEvent(event);
 }
 
 void GraphMapView::leaveEvent(QEvent* event)
@@ -466,16 +422,8 @@ void GraphMapView::leaveEvent(QEvent* event)
 
 void GraphMapView::keyPressEvent(QKeyEvent* event)
 {
-    const QPointF centre(width() / 2.0, height() / 2.0);
-    switch (event->key()) {
-    case Qt::Key_Home:
-    case Qt::Key_0: reset_view(); break;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal: zoom_at(centre, 1.25); break;
-    case Qt::Key_Minus: zoom_at(centre, 1 / 1.25); break;
-    default: QWidget::keyPressEvent(event); return;
-    }
-    event->accept();
+    if (!navigation_.key(event))
+        QWidget::keyPressEvent(event);
 }
 
 void GraphMapView::contextMenuEvent(QContextMenuEvent* event)
@@ -484,7 +432,7 @@ void GraphMapView::contextMenuEvent(QContextMenuEvent* event)
     menu.setObjectName(QStringLiteral("GraphMapMenu"));
     QAction* save = menu.addAction(tr("Zapisz obraz jako PNG..."));
     QAction* whole = menu.addAction(tr("Cała sieć (Home)"));
-    whole->setEnabled(zoom_ > 1);
+    whole->setEnabled(navigation_.zoomed());
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == save)
         save_picture_as_png();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/cell_graph.h"
+#include "ui/view_navigation.h"
 
 namespace rcplan {
 
@@ -67,8 +68,8 @@ public:
 
     // The view, as in the hexagon view: picture point p (the map fitted into the
     // widget) appears at view_transform().map(p).
-    double zoom() const { return zoom_; }
-    QPointF origin() const { return origin_; }
+    double zoom() const { return navigation_.zoom(); }
+    QPointF origin() const { return navigation_.origin(); }
     QTransform view_transform() const;
     // From the sites' plane to widget pixels.
     QTransform plane_transform() const;
@@ -126,9 +127,11 @@ private:
     std::vector<std::int32_t> layout_;
     std::vector<std::int32_t> vicinity_;
     bool vicinity_known_ = false;
-    double zoom_ = 1;
-    QPointF origin_;
-    std::optional<QPoint> drag_from_;
+    // Zoom and origin, and the wheel, drag and key handling, through this view's own
+    // zoom_at, pan_by and reset_view.
+    ViewNavigation navigation_{*this,
+                               {[this](QPointF at, double factor) { zoom_at(at, factor); },
+                                [this](QPointF delta) { pan_by(delta); }, [this] { reset_view(); }}};
     std::optional<std::int32_t> pointed_cell_;
     QImage picture_;
     bool picture_valid_ = false;

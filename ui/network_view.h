@@ -18,6 +18,7 @@
 #include "core/cost/cost_model.h"
 #include "core/network.h"
 #include "ui/hex_geometry.h"
+#include "ui/view_navigation.h"
 
 namespace rcplan {
 
@@ -104,9 +105,9 @@ public:
 
     // What the view shows: picture pixel p appears at view_transform().map(p). A
     // window grown past its picture shows it enlarged to fit (fit_scale), zoomed on top.
-    double zoom() const { return zoom_; }
+    double zoom() const { return navigation_.zoom(); }
     double fit_scale() const { return fit_scale_for(size()); }
-    QPointF origin() const { return origin_; }
+    QPointF origin() const { return navigation_.origin(); }
     QTransform view_transform() const;
     // Zooms by `factor` keeping the picture point under `at` (widget pixels) in place.
     void zoom_at(QPointF at, double factor);
@@ -164,9 +165,11 @@ private:
     CostModel model_ = CostModel::rcplan;
     std::vector<std::int32_t> vicinity_;
     bool vicinity_known_ = false;
-    double zoom_ = 1;
-    QPointF origin_;  // picture point at the widget's top left
-    std::optional<QPoint> drag_from_;
+    // Zoom and origin, and the wheel, drag and key handling, through this view's own
+    // zoom_at, pan_by and reset_view.
+    ViewNavigation navigation_{*this,
+                               {[this](QPointF at, double factor) { zoom_at(at, factor); },
+                                [this](QPointF delta) { pan_by(delta); }, [this] { reset_view(); }}};
     Dialogs* dialogs_ = nullptr;
 };
 

@@ -34,8 +34,9 @@ double LayoutSurface::fit_scale_for(QSize area) const
 
 QTransform LayoutSurface::view_transform_for(QSize area) const
 {
-    const double scale = zoom_ * fit_scale_for(area);
-    return QTransform::fromScale(scale, scale).translate(-origin_.x(), -origin_.y());
+    const double scale = navigation_.zoom() * fit_scale_for(area);
+    const QPointF origin = navigation_.origin();
+    return QTransform::fromScale(scale, scale).translate(-origin.x(), -origin.y());
 }
 
 QTransform LayoutSurface::view_transform() const { return view_transform_for(size()); }
@@ -51,50 +52,30 @@ void LayoutSurface::zoom_at(QPointF at, double factor)
 {
     if (image_.isNull() || !(factor > 0))
         return;
-    const double fit = fit_scale();
-    const QPointF fixed = origin_ + at / (zoom_ * fit);
-    zoom_ = std::clamp(zoom_ * factor, 1.0, largest_zoom());
-    origin_ = fixed - at / (zoom_ * fit);
-    clamp_origin();
+    navigation_.zoom_at(at, factor, largest_zoom(), fit_scale(), QSizeF(image_.size()));
     update();
 }
 
 void LayoutSurface::pan_by(QPointF delta)
 {
-    origin_ -= delta / (zoom_ * fit_scale());
-    clamp_origin();
+    navigation_.pan_by(delta, fit_scale(), QSizeF(image_.size()));
     update();
 }
 
 void LayoutSurface::reset_view()
 {
-    zoom_ = 1;
-    origin_ = QPointF();
-    drag_from_.reset();
-    unsetCursor();
+    navigation_.reset();
     update();
 }
 
-void LayoutSurface::clamp_origin()
-{
-    if (zoom_ <= 1) {
-        zoom_ = 1;
-        origin_ = QPointF();
-        return;
-    }
-    const double scale = zoom_ * fit_scale();
-    const double right = std::max(0.0, image_.width() - width() / scale);
-    const double bottom = std::max(0.0, image_.height() - height() / scale);
-    origin_.setX(std::clamp(origin_.x(), 0.0, right));
-    origin_.setY(std::clamp(origin_.y(), 0.0, bottom));
-}
+void LayoutSurface::clamp_origin() { navigation_.clamp(fit_scale(), QSizeF(image_.size())); }
 
 std::optional<HexCell> LayoutSurface::cell_at(QPoint at) const
 {
     if (network_size_ <= 0 || states_.size() != static_cast<std::size_t>(network_size_) * network_size_)
         return std::nullopt;
     // The pixel's centre, in picture pixels.
-    const QPointF point = origin_ + (QPointF(at) + QPointF(0.5, 0.5)) / (zoom_ * fit_scale());
+    const QPointF point = navigation_.origin() + (QPointF(at) + QPointF(0.5, 0.5)) / (navigation_.zoom() * fit_scale());
     if (point.x() >= image_.width() || point.y() >= image_.height())
         return std::nullopt;  // cut off by the window
     return hex_cell_at(hex_steps(network_size_), network_size_, point.x(), point.y());
@@ -210,74 +191,36 @@ bool LayoutSurface::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void LayoutSurface::wheelEvent(QWheelEvent* event)
-{
-    const double notches = event->angleDelta().y() / 120.0;
-    if (notches == 0) {
-        event->ignore();
-        return;
-    }
-    QToolTip::hideText();
-    zoom_at(event->position(), std::pow(1.25, notches));
-    event->accept();
-}
+void LayoutSurface::wheelEvent(QWheelEvent* event) { navigation_.wheel(event); }
 
 void LayoutSurface::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && zoom_ > 1) {
-        drag_from_ = event->position().toPoint();
-        setCursor(Qt::ClosedHandCursor);
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
+    if (!navigation_.press(event))
+        QWidget::mousePressEvent(event);
 }
 
 void LayoutSurface::mouseMoveEvent(QMouseEvent* event)
 {
-    if (drag_from_ && (event->buttons() & Qt::LeftButton)) {
-        const QPoint at = event->position().toPoint();
-        pan_by(QPointF(at - *drag_from_));
-        drag_from_ = at;
-        event->accept();
-        return;
-    }
-    QWidget::mouseMoveEvent(event);
+    if (!navigation_.move(event))
+        QWidget::mouseMoveEvent(event);
 }
 
 void LayoutSurface::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && drag_from_) {
-        drag_from_.reset();
-        unsetCursor();
-        event->accept();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
+    if (!navigation_.release(event))
+        QWidget::mouseReleaseEvent(event);
 }
 
 void LayoutSurface::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        reset_view();
-        event->accept();
-        return;
-    }
-    QWidget::mouseDoubleClickEvent(event);
+    if (!navigation_.double_click(event))
+        QWidget::mouseDoubleClickEvent(event);
 }
 
 void LayoutSurface::keyPressEvent(QKeyEvent* event)
 {
-    const QPointF centre(width() / 2.0, height() / 2.0);
-    switch (event->key()) {
-    case Qt::Key_Home:
-    case Qt::Key_0: reset_view(); break;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal: zoom_at(centre, 1.25); break;
-    case Qt::Key_Minus: zoom_at(centre, 1 / 1.25); break;
-    default: QWidget::keyPressEvent(event); return;
-    }
-    event->accept();
+    if (!navigation_.key(event))
+        QWidget::keyPressEvent(event);
 }
 
 void LayoutSurface::contextMenuEvent(QContextMenuEvent* event)
@@ -288,7 +231,7 @@ void LayoutSurface::contextMenuEvent(QContextMenuEvent* event)
     QAction* svg = menu.addAction(tr("Zapisz obraz jako SVG..."));
     QAction* sized = menu.addAction(tr("Zapisz obraz w wybranym rozmiarze..."));
     QAction* whole = menu.addAction(tr("Cała sieć (Home)"));
-    whole->setEnabled(zoom_ > 1);
+    whole->setEnabled(navigation_.zoomed());
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == save)
         save_picture_as_png();
