@@ -51,6 +51,16 @@ bool refuse_own_model(CostModel model)
     return true;
 }
 
+// A graph without call weight has no cost to minimise (its cost divides by the
+// total): true, after saying so, when `graph` is one.
+bool refuse_zero_call_weight(const CellGraph& graph)
+{
+    if (graph.total_call_weight() != 0)
+        return false;
+    print_error(zero_call_weight_message);
+    return true;
+}
+
 // The graph a grid file or a graph file holds, or nothing after printing why not.
 std::optional<CellGraph> read_any_network(const std::string& file, std::optional<double> distance)
 {
@@ -159,11 +169,9 @@ int price_graph_file(const CostOptions& options)
     const std::optional<CellGraph> graph = read_graph_option(options.file, options.max_neighbour_distance);
     if (!graph)
         return exit_message;
-    const std::int64_t calls = graph->total_call_weight();
-    if (calls == 0) {
-        print_error(zero_call_weight_message);
+    if (refuse_zero_call_weight(*graph))
         return exit_message;
-    }
+    const std::int64_t calls = graph->total_call_weight();
     std::atomic<std::int64_t> count{0};
     GraphLiteratureCost cost(count);
     const CostTotal total = cost.layout_total(*graph);
@@ -188,10 +196,8 @@ int bench_graph_cost(const BenchCostOptions& options)
     const std::optional<CellGraph> graph = read_graph_option(options.file, std::nullopt);
     if (!graph)
         return exit_message;
-    if (graph->total_call_weight() == 0) {
-        print_error(zero_call_weight_message);
+    if (refuse_zero_call_weight(*graph))
         return exit_message;
-    }
     std::atomic<std::int64_t> count{0};
     GraphLiteratureCost cost(count);
     const std::vector<std::int32_t> layout = graph->layout();
@@ -221,10 +227,8 @@ int solve_graph_network(const SolveOptions& options, const Network* grid)
         graph = read_graph_option(options.network_file, options.max_neighbour_distance);
     if (!graph)
         return exit_message;
-    if (graph->total_call_weight() == 0) {
-        print_error(zero_call_weight_message);
+    if (refuse_zero_call_weight(*graph))
         return exit_message;
-    }
     solver::SolveSettings settings;
     settings.cost_model = CostModel::literature;
     settings.seed = options.seed_value;
@@ -316,10 +320,8 @@ int exact_graph_network(const ExactCommandOptions& options)
     const std::optional<CellGraph> graph = read_graph_option(options.network_file, std::nullopt);
     if (!graph)
         return exit_message;
-    if (graph->total_call_weight() == 0) {
-        print_error(zero_call_weight_message);
+    if (refuse_zero_call_weight(*graph))
         return exit_message;
-    }
     if (graph->cell_count() > solver::largest_enumerated_graph_cells) {
         print_error("rcplan exact: complete enumeration takes up to " +
                     std::to_string(solver::largest_enumerated_graph_cells) + " cells; this network has " +
