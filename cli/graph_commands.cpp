@@ -16,6 +16,7 @@
 #include "cli/command_errors.h"
 #include "cli/common_options.h"
 #include "cli/integer_option.h"
+#include "cli/solve_result.h"
 #include "cli/solve_status_line.h"
 #include "cli/stop_signals.h"
 #include "control/run_messages.h"
@@ -268,30 +269,22 @@ int solve_graph_network(const SolveOptions& options, const Network* grid)
         progress->finish();
     }
     const std::string layout = layout_text_of(result.layout);
-    const std::string total = cost_total_text(result.total);
-    if (options.json) {
-        nlohmann::ordered_json json;
-        json["cost"] = result.cost;
-        json["cost_text"] = format_number(result.cost, separator);
-        json["cost_model"] = std::string(cost_model_name(CostModel::literature));
-        json["total"] = nlohmann::ordered_json::parse(total);
-        json["layout"] = layout;
-        if (grid)
-            json["network_size"] = grid->size();
-        else
-            json["cells"] = graph->cell_count();
-        json["reporting_cells"] = std::count(layout.begin(), layout.end(), '1');
-        json["evaluations"] = result.evaluations;
-        json["seconds"] = result.elapsed_seconds;
-        json["best_seconds"] = result.best_seconds;
-        json["threads"] = settings.threads;
-        json["seed"] = options.seed_value;
-        json["stopped"] = result.stopped;
-        std::cout << json.dump(2) << std::endl;
-    } else {
-        std::printf("%s\n%s\ntotal: %s\n", format_number(result.cost, separator).c_str(), layout.c_str(),
-                    total.c_str());
-    }
+    SolveReport report;
+    report.cost = result.cost;
+    report.cost_model = CostModel::literature;
+    report.total = cost_total_text(result.total);
+    report.layout = layout;
+    if (grid)
+        report.network_size = grid->size();
+    else
+        report.cells = graph->cell_count();
+    report.evaluations = result.evaluations;
+    report.seconds = result.elapsed_seconds;
+    report.best_seconds = result.best_seconds;
+    report.threads = settings.threads;
+    report.seed = options.seed_value;
+    report.stopped = result.stopped;
+    print_solve_report(report, options.json, separator);
     try {
         ensure_result_folder(folder);
         write_best_layout(folder, layout, result.cost, separator);
