@@ -3,16 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
-#include <cmath>
-#include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
-#include <mutex>
 #include <optional>
 #include <system_error>
-#include <thread>
 
 #include "cli/command_errors.h"
 #include "cli/common_options.h"
