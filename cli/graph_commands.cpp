@@ -6,16 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <iostream>
-#include <mutex>
-#include <thread>
 
 #include "cli/command_errors.h"
 #include "cli/common_options.h"
 #include "cli/integer_option.h"
+#include "cli/solve_result.h"
 #include "cli/solve_status_line.h"
 #include "cli/stop_signals.h"
 #include "control/run_messages.h"
@@ -48,6 +45,16 @@ bool refuse_own_model(CostModel model)
     if (model == CostModel::literature)
         return false;
     print_error(own_model_refused);
+    return true;
+}
+
+// A graph without call weight has no cost to minimise (its cost divides by the
+// total): true, after saying so, when `graph` is one.
+bool refuse_zero_call_weight(const CellGraph& graph)
+{
+    if (graph.total_call_weight() != 0)
+        return false;
+    print_error(zero_call_weight_message);
     return true;
 }
 
@@ -159,11 +166,9 @@ int price_graph_file(const CostOptions& options)
     const std::optional<CellGraph> graph = read_graph_option(options.file, options.max_neighbour_distance);
     if (!graph)
         return exit_message;
-    const std::int64_t calls = graph->total_call_weight();
-    if (calls == 0) {
-        print_error(zero_call_weight_message);
+    if (refuse_zero_call_weight(*graph))
         return exit_message;
-    }
+    const std::int64_t calls = graph->total_call_weight();
     std::atomic<std::int64_t> count{0};
     GraphLiteratureCost cost(count);
     const CostTotal total = cost.layout_total(*graph);
@@ -188,10 +193,8 @@ int bench_graph_cost(const BenchCostOptions& options)
     const std::optional<CellGraph> graph = read_graph_option(options.file, std::nullopt);
     if (!graph)
         return exit_message;
-    if (graph->total_call_weight() == 0) {
-        print_error(zero_call_weight_message);
+    if (refuse_zero_call_weight(*graph))
         return exit_message;
-    }
     std::atomic<std::int64_t> count{0};
     GraphLiteratureCost cost(count);
     const std::vector<std::int32_t> layout = graph->layout();
@@ -221,10 +224,8 @@ int solve_graph_network(const SolveOptions& options, const Network* grid)
         graph = read_graph_option(options.network_file, options.max_neighbour_distance);
     if (!graph)
         return exit_message;
-    if (graph->total_call_weight() == 0) {
-        print_error(zero_call_weight_message);
+    if (refuse_zero_call_weight(*graph))
         return exit_message;
-    }
     solver::SolveSettings settings;
     settings.cost_model = CostModel::literature;
     settings.seed = options.seed_value;
@@ -264,30 +265,22 @@ int solve_graph_network(const SolveOptions& options, const Network* grid)
         progress->finish();
     }
     const std::string layout = layout_text_of(result.layout);
-    const std::string total = cost_total_text(result.total);
-    if (options.json) {
-        nlohmann::ordered_json json;
-        json["cost"] = result.cost;
-        json["cost_text"] = format_number(result.cost, separator);
-        json["cost_model"] = std::string(cost_model_name(CostModel::literature));
-        json["total"] = nlohmann::ordered_json::parse(total);
-        json["layout"] = layout;
-        if (grid)
-            json["network_size"] = grid->size();
-        else
-            json["cells"] = graph->cell_count();
-        json["reporting_cells"] = std::count(layout.begin(), layout.end(), '1');
-        json["evaluations"] = result.evaluations;
-        json["seconds"] = result.elapsed_seconds;
-        json["best_seconds"] = result.best_seconds;
-        json["threads"] = settings.threads;
-        json["seed"] = options.seed_value;
-        json["stopped"] = result.stopped;
-        std::cout << json.dump(2) << std::endl;
-    } else {
-        std::printf("%s\n%s\ntotal: %s\n", format_number(result.cost, separator).c_str(), layout.c_str(),
-                    total.c_str());
-    }
+    SolveReport report;
+    report.cost = result.cost;
+    report.cost_model = CostModel::literature;
+    report.total = cost_total_text(result.total);
+    report.layout = layout;
+    if (grid)
+        report.network_size = grid->size();
+    else
+        report.cells = graph->cell_count();
+    report.evaluations = result.evaluations;
+    report.seconds = result.elapsed_seconds;
+    report.best_seconds = result.best_seconds;
+    report.threads = settings.threads;
+    report.seed = options.seed_value;
+    report.stopped = result.stopped;
+    print_solve_report(report, options.json, separator);
     try {
         ensure_result_folder(folder);
         write_best_layout(folder, layout, result.cost, separator);
@@ -316,10 +309,8 @@ int exact_graph_network(const ExactCommandOptions& options)
     const std::optional<CellGraph> graph = read_graph_option(options.network_file, std::nullopt);
     if (!graph)
         return exit_message;
-    if (graph->total_call_weight() == 0) {
-        print_error(zero_call_weight_message);
+    if (refuse_zero_call_weight(*graph))
         return exit_message;
-    }
     if (graph->cell_count() > solver::largest_enumerated_graph_cells) {
         print_error("rcplan exact: complete enumeration takes up to " +
                     std::to_string(solver::largest_enumerated_graph_cells) + " cells; this network has " +

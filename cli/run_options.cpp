@@ -1,10 +1,6 @@
 #include "cli/run_options.h"
 
 #include <CLI/CLI.hpp>
-#include <clocale>
-#include <initializer_list>
-#include <limits>
-#include <utility>
 
 #include "cli/common_options.h"
 #include "cli/integer_option.h"

@@ -1,23 +1,18 @@
 #include "cli/solve_command.h"
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
 #include <atomic>
-#include <cmath>
-#include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
-#include <mutex>
 #include <optional>
 #include <system_error>
-#include <thread>
 
 #include "cli/command_errors.h"
 #include "cli/common_options.h"
 #include "cli/graph_commands.h"
+#include "cli/solve_result.h"
 #include "cli/solve_status_line.h"
 #include "cli/stop_signals.h"
 #include "control/run_command.h"
@@ -322,28 +317,19 @@ int solve_command(const SolveOptions& options)
             flags[p] = layout[p] - '0';
         total = cost_total_text(LiteratureCost(count).layout_total(network, flags));
     }
-    if (options.json) {
-        nlohmann::ordered_json json;
-        json["cost"] = result.best_cost;
-        json["cost_text"] = format_number(result.best_cost, separator);
-        json["cost_model"] = std::string(cost_model_name(options.cost_model));
-        if (total)
-            json["total"] = nlohmann::ordered_json::parse(*total);
-        json["layout"] = layout;
-        json["network_size"] = network.size();
-        json["reporting_cells"] = std::count(layout.begin(), layout.end(), '1');
-        json["evaluations"] = result.evaluations;
-        json["seconds"] = result.seconds;
-        json["best_seconds"] = result.best_seconds;
-        json["threads"] = parameters.threads;
-        json["seed"] = options.seed_value;
-        json["stopped"] = result.stopped;
-        std::cout << json.dump(2) << std::endl;
-    } else {
-        std::printf("%s\n%s\n", format_number(result.best_cost, separator).c_str(), layout.c_str());
-        if (total)
-            std::printf("total: %s\n", total->c_str());
-    }
+    SolveReport report;
+    report.cost = result.best_cost;
+    report.cost_model = options.cost_model;
+    report.total = std::move(total);
+    report.layout = layout;
+    report.network_size = network.size();
+    report.evaluations = result.evaluations;
+    report.seconds = result.seconds;
+    report.best_seconds = result.best_seconds;
+    report.threads = parameters.threads;
+    report.seed = options.seed_value;
+    report.stopped = result.stopped;
+    print_solve_report(report, options.json, separator);
     if (outcome.kind == RunOutcome::Kind::failed) {
         std::fflush(stdout);
         for (const RunMessage& message : end_messages)
