@@ -147,6 +147,10 @@ int run_exact(const ExactCommandOptions& options)
         return exit_message;
     }
     const unsigned threads = resolve_thread_count(options.threads);
+    // A search estimated longer than ten minutes starts only with --force or a time limit.
+    const auto refused = [&](double estimate) {
+        return estimate > longest_unforced_seconds && !options.force && options.seconds == 0;
+    };
     if (enumerate) {
         if (cells > solver::largest_enumerated_cell_count) {
             print_error("rcplan exact: complete enumeration takes up to " +
@@ -155,7 +159,7 @@ int run_exact(const ExactCommandOptions& options)
             return exit_message;
         }
         const double estimate = solver::enumeration_seconds_estimate(*pricer, threads);
-        if (estimate > longest_unforced_seconds && !options.force && options.seconds == 0) {
+        if (refused(estimate)) {
             print_error("rcplan exact: enumerating the " + std::to_string(std::uint64_t{1} << cells) +
                         " layouts of this network would take about " + solver::duration_text(estimate) + " on " +
                         std::to_string(threads) + " threads; give --force to start anyway");
@@ -168,7 +172,7 @@ int run_exact(const ExactCommandOptions& options)
     // refused before the search starts.
     std::optional<solver::DollStages> resumed;
     if (!options.checkpoint.empty()) {
-        if (enumerate || options.lower_bound) {
+        if (enumerate) {
             print_error("rcplan exact: --checkpoint keeps the stages of the branch and bound, and this run has none "
                         "(use --method branch-and-bound)");
             return exit_message;
@@ -229,7 +233,7 @@ int run_exact(const ExactCommandOptions& options)
     std::optional<double> refused_estimate;
     search.stage_finished = [&](std::int32_t first, double seconds) {
         const double remaining = clock.remaining_after(first, seconds);
-        if (remaining > longest_unforced_seconds && !options.force && options.seconds == 0) {
+        if (refused(remaining)) {
             refused_estimate = remaining;
             return false;
         }
@@ -242,6 +246,9 @@ int run_exact(const ExactCommandOptions& options)
     if (signals.received())
         return signals.exit_status();
     const auto started = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
     bool timed_out = false;
     {
         TimeLimit limit(options.seconds, exact_stop);
@@ -299,7 +306,7 @@ int run_exact(const ExactCommandOptions& options)
         // most), and on 7 x 7 and 8 x 8 the bands of rows, which bound far closer
         // than a proof stopped early (a tenth of the time the proof took, 10 to 30
         // seconds, said on standard error).
-        const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double taken = elapsed();
         report.lower_bound = tighter_stopped_bound(*pricer, report, 2.0, threads, nullptr, nullptr);
         const std::vector<std::int32_t> heights = solver::default_bands(pricer->size());
         if (heights.size() > 1) {
@@ -313,7 +320,7 @@ int run_exact(const ExactCommandOptions& options)
             report.lower_bound = std::max(report.lower_bound, bands.total);
         }
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = elapsed();
     const double gap_to = options.upper.value_or(result.cost);
     if (refused_estimate) {
         print_error("rcplan exact: the branch and bound on this network would take about " +

@@ -83,7 +83,8 @@ std::int64_t tighter_stopped_bound(const solver::MaskPricer& pricer, const solve
                                    std::int64_t* nodes);
 
 // rcplan exact --lower-bound on a network run_exact has read and checked.
-int run_lower_bound(const ExactCommandOptions& given, Network network, char separator, const StopSignals& signals);
+int run_lower_bound(const ExactCommandOptions& given, const Network& network, char separator,
+                    const StopSignals& signals);
 
 } // namespace exact_parts
 } // namespace rcplan::cli

@@ -50,14 +50,14 @@ std::int64_t solver_upper_total(const Network& network, const CellMaskCost& cost
 } // namespace
 
 // rcplan exact --lower-bound.
-int run_lower_bound(const ExactCommandOptions& given, Network network, char separator, const StopSignals& signals)
+int run_lower_bound(const ExactCommandOptions& given, const Network& network, char separator,
+                    const StopSignals& signals)
 {
     // Without a limit the proof of a large network would run for hours: ten
     // minutes, the longest the command starts unforced.
     ExactCommandOptions options = given;
     if (options.seconds == 0)
         options.seconds = longest_unforced_seconds;
-    network.compute_total_call_weight();
     if (network.size() < 1 || network.size() > CellMaskCost::largest_size) {
         print_error("rcplan exact: a lower bound takes networks of 1 x 1 to 10 x 10 cells, not " +
                     std::to_string(network.size()) + " x " + std::to_string(network.size()));
@@ -98,9 +98,9 @@ int run_lower_bound(const ExactCommandOptions& given, Network network, char sepa
                                                                                              options.band_rows)}
                                   : solver::band_cuts(network.size());
         const std::vector<std::int32_t>& heights = cuts.front();
-        const auto heights_text = [](const std::vector<std::int32_t>& bands) {
+        const auto heights_text = [](const std::vector<std::int32_t>& cut) {
             std::string text;
-            for (const std::int32_t rows : bands)
+            for (const std::int32_t rows : cut)
                 text += (text.empty() ? "" : "+") + std::to_string(rows);
             return text;
         };
@@ -108,7 +108,7 @@ int run_lower_bound(const ExactCommandOptions& given, Network network, char sepa
         search.threads = threads;
         search.stop = &exact_stop;
         if (!proof || heights.size() > 1) {
-            const double share = options.seconds > 0 ? (options.seconds - elapsed()) * (proof ? 0.5 : 1.0) : 0;
+            const double share = (options.seconds - elapsed()) * (proof ? 0.5 : 1.0);
             std::size_t best_cut = 0;
             const solver::LowerBound bound =
                 solver::best_banded_lower_bound(cost, cuts, std::max(share, 0.0), search, &best_cut);
@@ -129,8 +129,7 @@ int run_lower_bound(const ExactCommandOptions& given, Network network, char sepa
             solver::BranchAndBoundReport report;
             solver::ExactResult result;
             {
-                TimeLimit limit(options.seconds > 0 ? std::max(0.01, 0.9 * options.seconds - elapsed()) : 0,
-                                exact_stop);
+                TimeLimit limit(std::max(0.01, 0.9 * options.seconds - elapsed()), exact_stop);
                 result = solver::branch_and_bound(pricer, search, &report);
             }
             nodes += result.examined;
