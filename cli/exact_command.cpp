@@ -1,29 +1,27 @@
 #include "cli/exact_command.h"
+#include "cli/exact_command_parts.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
-#include <condition_variable>
 #include <mutex>
 #include <new>
 #include <optional>
-#include <thread>
 #include <system_error>
 
 #include "cli/command_errors.h"
 #include "cli/common_options.h"
 #include "cli/graph_commands.h"
-#include "cli/progress_bar.h"
 #include "cli/stop_signals.h"
 #include "control/run_command.h"
-#include "core/network_file.h"
 #include "core/text_file.h"
 #include "core/number_text.h"
 #include "core/worker_pool.h"
@@ -33,101 +31,12 @@
 #include "solver/exact_checkpoint.h"
 #include "solver/exact_enumeration.h"
 #include "solver/exact_lower_bound.h"
-#include "solver/solve.h"
 
 namespace rcplan::cli {
 
+using namespace exact_parts;
+
 namespace {
-
-// Work the command starts without --force: an estimate above this is refused.
-constexpr double longest_unforced_seconds = 600;
-
-// Set by SIGINT, SIGTERM or SIGHUP (see StopSignals): the search ends with its best so far.
-std::atomic<bool> exact_stop{false};
-
-std::optional<Network> exact_network(const ExactCommandOptions& options, const std::atomic<bool>& stop)
-{
-    if (options.network_file.empty() == (options.network_size == 0)) {
-        print_error("rcplan exact: give either --network FILE or --network-size N");
-        return std::nullopt;
-    }
-    if (!options.network_file.empty())
-        return read_network_option(options.network_file, &stop);
-    // The seed as rcplan run takes it, so --seed fixed --seed-value S there draws
-    // the same network.
-    RandomSource random;
-    random.seed = options.seed_value.value_or(1);
-    return generate_network(options.network_size, random);
-}
-
-// The progress bar, fed from the search threads one at a time.
-class ExactProgress {
-public:
-    void operator()(const std::string& stage, std::int64_t done, std::int64_t total)
-    {
-        if (stage != stage_) {
-            bar_.finish();
-            bar_.start(stage);
-            stage_ = stage;
-        }
-        bar_.update(static_cast<std::int32_t>(done), static_cast<std::int32_t>(total));
-    }
-    void finish() { bar_.finish(); }
-
-private:
-    ProgressBar bar_;
-    std::string stage_;
-};
-
-// Sets `stop` once `seconds` have passed (none for 0), from a thread of its own
-// that ends with the object.
-class TimeLimit {
-public:
-    TimeLimit(double seconds, std::atomic<bool>& stop)
-    {
-        if (seconds <= 0)
-            return;
-        thread_ = std::thread([this, seconds, &stop] {
-            std::unique_lock lock(mutex_);
-            const auto until =
-                std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                       std::chrono::duration<double>(seconds));
-            if (!ended_.wait_until(lock, until, [this] { return done_; })) {
-                expired_ = true;
-                stop.store(true);
-            }
-        });
-    }
-    ~TimeLimit()
-    {
-        if (!thread_.joinable())
-            return;
-        {
-            const std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        ended_.notify_all();
-        thread_.join();
-    }
-    TimeLimit(const TimeLimit&) = delete;
-    TimeLimit& operator=(const TimeLimit&) = delete;
-
-    bool expired()
-    {
-        const std::lock_guard lock(mutex_);
-        return expired_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable ended_;
-    bool done_ = false;
-    bool expired_ = false;
-    std::thread thread_;
-};
-
-// The exit status of a search its --seconds ended before the proof.
-constexpr int exit_time_limit = 1;
 
 // Prints where the branch and bound's nodes went.
 void print_profile(const solver::BranchAndBoundReport& report)
@@ -142,213 +51,6 @@ void print_profile(const solver::BranchAndBoundReport& report)
                 "children cut after a sibling: %lld\n",
                 static_cast<long long>(report.cut_unpriced), static_cast<long long>(report.cut_priced),
                 static_cast<long long>(report.cut_after_sibling));
-}
-
-
-// The gap of a lower bound below a known cost, in per cent of the known cost.
-double gap_percent(double lower, double upper)
-{
-    return upper > 0 ? 100.0 * (upper - lower) / upper : 0.0;
-}
-
-// A stopped proof's bound made tighter: the cells before the stopped stage, which
-// it takes each at its cheapest, priced together on their own within `seconds`.
-std::int64_t tighter_stopped_bound(const solver::MaskPricer& pricer, const solver::BranchAndBoundReport& report,
-                                   double seconds, unsigned threads, const std::atomic<bool>* stop,
-                                   std::int64_t* nodes)
-{
-    if (report.stopped_stage <= 0)
-        return report.lower_bound;
-    std::vector<std::int32_t> before;
-    for (std::int32_t p = 0; p < report.stopped_stage; ++p)
-        before.push_back(p);
-    solver::ExactOptions options;
-    options.threads = threads;
-    options.stop = stop;
-    const solver::RegionOptimum prefix = solver::timed_region_optimum(pricer.cells(), before, seconds, options);
-    if (nodes != nullptr)
-        *nodes += prefix.nodes;
-    const std::int64_t tighter = std::min(report.stage_lower_bound + prefix.total, pricer.total(0));
-    return std::max(report.lower_bound, tighter);
-}
-
-// The solver's best layout of a network on one thread and a fixed budget, the
-// same every time, and its total.
-std::int64_t solver_upper_total(const Network& network, const CellMaskCost& cost, CostModel model,
-                                const std::atomic<bool>* stop, std::string& layout)
-{
-    solver::SolveSettings settings;
-    settings.cost_model = model;
-    settings.seed = 1;
-    settings.threads = 1;
-    settings.evaluations = 2000000;
-    settings.stop = stop;
-    try {
-        const solver::SolveResult solved = solver::solve(network, settings);
-        for (const std::int32_t flag : solved.layout)
-            layout += flag == 1 ? '1' : '0';
-        return cost.numerator(cost.mask_of(solved.layout));
-    } catch (const std::exception&) {
-        layout.assign(static_cast<std::size_t>(network.cell_count()), '1');
-        return cost.numerator(cost.all_cells());  // every cell a reporting cell: a layout all the same
-    }
-}
-
-// rcplan exact --lower-bound.
-int run_lower_bound(const ExactCommandOptions& given, Network network, char separator, const StopSignals& signals)
-{
-    // Without a limit the proof of a large network would run for hours: ten
-    // minutes, the longest the command starts unforced.
-    ExactCommandOptions options = given;
-    if (options.seconds == 0)
-        options.seconds = longest_unforced_seconds;
-    network.compute_total_call_weight();
-    if (network.size() < 1 || network.size() > CellMaskCost::largest_size) {
-        print_error("rcplan exact: a lower bound takes networks of 1 x 1 to 10 x 10 cells, not " +
-                    std::to_string(network.size()) + " x " + std::to_string(network.size()));
-        return exit_message;
-    }
-    const CellMaskCost cost(network, solver::mask_moves(options.cost_model));
-    if (!cost.weights_non_negative()) {
-        print_error("rcplan exact: a lower bound needs weights of 0 or more; this network has negative ones");
-        return exit_message;
-    }
-    const unsigned threads = resolve_thread_count(options.threads);
-    const auto to_cost = [&](std::int64_t total) {
-        return static_cast<double>(total) / static_cast<double>(cost.total_call_weight());
-    };
-    const auto started = std::chrono::steady_clock::now();
-    const auto elapsed = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    };
-
-    std::int64_t lower = 0;
-    bool proven = false;
-    std::int64_t nodes = 0;
-    std::string bound_name;
-    std::int64_t upper_total = 0;
-    std::string upper_layout;  // of upper_total, when it is not given
-    std::int64_t optimal_count = 0;
-    int status = exit_success;
-    nlohmann::ordered_json bands = nlohmann::ordered_json::array();
-    {
-        upper_total = options.upper ? cost.numerator(0)
-                                    : solver_upper_total(network, cost, options.cost_model, &exact_stop, upper_layout);
-        // Bands of rows, each solved on its own: alone above 8 x 8 or when their
-        // height is given, else in half the time before the proof (on 8 x 8 they
-        // bound far closer than a stopped proof does).
-        const bool proof = network.size() <= solver::largest_exact_size && options.band_rows == 0;
-        const std::vector<std::vector<std::int32_t>> cuts =
-            options.band_rows > 0 ? std::vector<std::vector<std::int32_t>>{solver::even_bands(network.size(),
-                                                                                             options.band_rows)}
-                                  : solver::band_cuts(network.size());
-        const std::vector<std::int32_t>& heights = cuts.front();
-        const auto heights_text = [](const std::vector<std::int32_t>& bands) {
-            std::string text;
-            for (const std::int32_t rows : bands)
-                text += (text.empty() ? "" : "+") + std::to_string(rows);
-            return text;
-        };
-        solver::ExactOptions search;
-        search.threads = threads;
-        search.stop = &exact_stop;
-        if (!proof || heights.size() > 1) {
-            const double share = options.seconds > 0 ? (options.seconds - elapsed()) * (proof ? 0.5 : 1.0) : 0;
-            std::size_t best_cut = 0;
-            const solver::LowerBound bound =
-                solver::best_banded_lower_bound(cost, cuts, std::max(share, 0.0), search, &best_cut);
-            lower = bound.total;
-            nodes = bound.nodes;
-            bound_name = "bands of " + heights_text(cuts[best_cut]) + " rows, each band's optimum priced on its own";
-            for (const solver::BandBound& band : bound.bands)
-                bands.push_back({{"first_row", band.first_row},
-                                 {"rows", band.rows},
-                                 {"total", band.optimum.total},
-                                 {"proven", band.optimum.proven},
-                                 {"nodes", band.optimum.nodes}});
-        }
-        if (proof && !signals.received()) {
-            // The proof itself, stopped at most of the time left; the cells before
-            // its stopped stage then priced together in the rest.
-            const solver::MaskPricer pricer(network, solver::mask_moves(options.cost_model));
-            solver::BranchAndBoundReport report;
-            solver::ExactResult result;
-            {
-                TimeLimit limit(options.seconds > 0 ? std::max(0.01, 0.9 * options.seconds - elapsed()) : 0,
-                                exact_stop);
-                result = solver::branch_and_bound(pricer, search, &report);
-            }
-            nodes += result.examined;
-            if (result.total < upper_total || (result.total == upper_total && result.proven)) {
-                upper_total = result.total;
-                upper_layout = solver::mask_layout_text(result.layout, pricer.cell_count());
-            }
-            if (result.proven) {
-                lower = result.total;
-                proven = true;
-                optimal_count = result.optimal_count;
-                bound_name = "the proven optimum (branch and bound)";
-            } else {
-                const bool signalled = signals.received();
-                if (!signalled)
-                    exact_stop.store(false);
-                const double rest = signalled ? 2.0 : std::max(1.0, options.seconds - elapsed());
-                const std::int64_t stopped = tighter_stopped_bound(
-                    pricer, report, rest, threads, signalled ? nullptr : &exact_stop, &nodes);
-                if (stopped > lower) {
-                    lower = stopped;
-                    bound_name = "stopped branch and bound: the cells from " + std::to_string(report.stopped_stage) +
-                                 " on by their search, the cells before priced together on their own";
-                }
-            }
-        }
-        if (signals.received())
-            status = signals.exit_status();
-    }
-    const double seconds = elapsed();
-    const double upper = options.upper.value_or(to_cost(upper_total));
-    const char* upper_source = options.upper ? "given" : "solver";
-    if (options.json) {
-        nlohmann::ordered_json json;
-        json["method"] = "lower-bound";
-        json["cost_model"] = std::string(cost_model_name(options.cost_model));
-        json["network_size"] = network.size();
-        json["proven_optimum"] = proven;
-        json["lower_bound_cost"] = to_cost(lower);
-        json["lower_bound_total"] = lower;
-        json["upper_cost"] = upper;
-        json["upper_from"] = upper_source;
-        if (!options.upper)
-            json["upper_layout"] = upper_layout;
-        json["gap_percent"] = gap_percent(to_cost(lower), upper);
-        if (proven)
-            json["optimal_layouts"] = optimal_count;
-        json["bound"] = bound_name;
-        if (!bands.empty())
-            json["bands"] = bands;
-        json["nodes_examined"] = nodes;
-        json["seconds"] = seconds;
-        json["threads"] = threads;
-        std::cout << json.dump(2) << std::endl;
-    } else {
-        std::printf("lower bound: %s%s\n", format_number(to_cost(lower), separator).c_str(),
-                    proven ? " (the proven optimum)" : "");
-        std::printf("lower bound total: %lld\n", static_cast<long long>(lower));
-        std::printf("upper bound: %s (%s)\n", format_number(upper, separator).c_str(), upper_source);
-        if (!options.upper)
-            std::printf("upper bound layout: %s\n", upper_layout.c_str());
-        std::printf("gap: %.3f %%\n", gap_percent(to_cost(lower), upper));
-        std::printf("bound: %s\n", bound_name.c_str());
-        std::printf("nodes examined: %lld\n", static_cast<long long>(nodes));
-        std::printf("time: %.3f s on %u threads\n", seconds, threads);
-    }
-    if (to_cost(lower) > upper + 1e-9 * std::max(1.0, upper)) {
-        std::fflush(stdout);
-        print_error("rcplan exact: the given upper bound lies below the proven lower bound: no layout costs that "
-                    "little");
-        return exit_message;
-    }
-    return status;
 }
 
 } // namespace
@@ -445,6 +147,10 @@ int run_exact(const ExactCommandOptions& options)
         return exit_message;
     }
     const unsigned threads = resolve_thread_count(options.threads);
+    // A search estimated longer than ten minutes starts only with --force or a time limit.
+    const auto refused = [&](double estimate) {
+        return estimate > longest_unforced_seconds && !options.force && options.seconds == 0;
+    };
     if (enumerate) {
         if (cells > solver::largest_enumerated_cell_count) {
             print_error("rcplan exact: complete enumeration takes up to " +
@@ -453,7 +159,7 @@ int run_exact(const ExactCommandOptions& options)
             return exit_message;
         }
         const double estimate = solver::enumeration_seconds_estimate(*pricer, threads);
-        if (estimate > longest_unforced_seconds && !options.force && options.seconds == 0) {
+        if (refused(estimate)) {
             print_error("rcplan exact: enumerating the " + std::to_string(std::uint64_t{1} << cells) +
                         " layouts of this network would take about " + solver::duration_text(estimate) + " on " +
                         std::to_string(threads) + " threads; give --force to start anyway");
@@ -466,7 +172,7 @@ int run_exact(const ExactCommandOptions& options)
     // refused before the search starts.
     std::optional<solver::DollStages> resumed;
     if (!options.checkpoint.empty()) {
-        if (enumerate || options.lower_bound) {
+        if (enumerate) {
             print_error("rcplan exact: --checkpoint keeps the stages of the branch and bound, and this run has none "
                         "(use --method branch-and-bound)");
             return exit_message;
@@ -527,7 +233,7 @@ int run_exact(const ExactCommandOptions& options)
     std::optional<double> refused_estimate;
     search.stage_finished = [&](std::int32_t first, double seconds) {
         const double remaining = clock.remaining_after(first, seconds);
-        if (remaining > longest_unforced_seconds && !options.force && options.seconds == 0) {
+        if (refused(remaining)) {
             refused_estimate = remaining;
             return false;
         }
@@ -540,6 +246,9 @@ int run_exact(const ExactCommandOptions& options)
     if (signals.received())
         return signals.exit_status();
     const auto started = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
     bool timed_out = false;
     {
         TimeLimit limit(options.seconds, exact_stop);
@@ -597,7 +306,7 @@ int run_exact(const ExactCommandOptions& options)
         // most), and on 7 x 7 and 8 x 8 the bands of rows, which bound far closer
         // than a proof stopped early (a tenth of the time the proof took, 10 to 30
         // seconds, said on standard error).
-        const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double taken = elapsed();
         report.lower_bound = tighter_stopped_bound(*pricer, report, 2.0, threads, nullptr, nullptr);
         const std::vector<std::int32_t> heights = solver::default_bands(pricer->size());
         if (heights.size() > 1) {
@@ -611,7 +320,7 @@ int run_exact(const ExactCommandOptions& options)
             report.lower_bound = std::max(report.lower_bound, bands.total);
         }
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = elapsed();
     const double gap_to = options.upper.value_or(result.cost);
     if (refused_estimate) {
         print_error("rcplan exact: the branch and bound on this network would take about " +
