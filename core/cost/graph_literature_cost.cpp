@@ -37,6 +37,60 @@ std::uint32_t next(std::uint32_t& stamp, Marks&... marks)
     return stamp;
 }
 
+// Groups the cells ordinary(x) holds into areas, joined through ordinary
+// neighbours: area_of gets each one's area (it must come in as -1 throughout),
+// area_size and area_call each area's cell count and call weight.
+template <typename Ordinary>
+void group_areas(const CellGraph& graph, Ordinary ordinary, std::vector<std::int32_t>& area_of,
+                 std::vector<std::int32_t>& area_size, std::vector<std::int64_t>& area_call,
+                 std::vector<std::int32_t>& queue)
+{
+    area_size.clear();
+    area_call.clear();
+    const std::int32_t cells = graph.cell_count();
+    for (std::int32_t start = 0; start < cells; ++start) {
+        if (!ordinary(start) || area_of[at(start)] >= 0)
+            continue;
+        const auto area = static_cast<std::int32_t>(area_size.size());
+        area_of[at(start)] = area;
+        queue.assign(1, start);
+        std::int64_t calls = 0;
+        for (std::size_t k = 0; k < queue.size(); ++k) {
+            const std::int32_t x = queue[k];
+            calls += graph.cells[at(x)].call_weight;
+            for (const std::int32_t y : graph.neighbours(x))
+                if (ordinary(y) && area_of[at(y)] < 0) {
+                    area_of[at(y)] = area;
+                    queue.push_back(y);
+                }
+        }
+        area_size.push_back(static_cast<std::int32_t>(queue.size()));
+        area_call.push_back(calls);
+    }
+}
+
+// The vicinity of reporting cell p: itself and every area around it, each
+// counted once (first_meeting(area) is true only the first time p meets it).
+// Each area around p keeps the largest vicinity met in area_largest.
+template <typename FirstMeeting>
+std::int32_t reporting_vicinity(const CellGraph& graph, std::int32_t p, const std::vector<std::int32_t>& area_of,
+                                const std::vector<std::int32_t>& area_size, std::vector<std::int32_t>& area_largest,
+                                FirstMeeting first_meeting)
+{
+    std::int32_t vicinity = 1;
+    for (const std::int32_t y : graph.neighbours(p)) {
+        const std::int32_t area = area_of[at(y)];
+        if (area >= 0 && first_meeting(area))
+            vicinity += area_size[at(area)];
+    }
+    for (const std::int32_t y : graph.neighbours(p)) {
+        const std::int32_t area = area_of[at(y)];
+        if (area >= 0)
+            area_largest[at(area)] = std::max(area_largest[at(area)], vicinity);
+    }
+    return vicinity;
+}
+
 } // namespace
 
 CostTotal GraphLiteratureCost::layout_total(const CellGraph& graph) { return layout_total(graph, graph.layout()); }
@@ -46,27 +100,7 @@ CostTotal GraphLiteratureCost::layout_total(const CellGraph& graph, std::span<co
     check_length(graph, layout);
     const std::int32_t cells = graph.cell_count();
     area_of_.assign(at(cells), -1);
-    area_size_.clear();
-    area_call_.clear();
-    for (std::int32_t start = 0; start < cells; ++start) {
-        if (layout[at(start)] == 1 || area_of_[at(start)] >= 0)
-            continue;
-        const auto area = static_cast<std::int32_t>(area_size_.size());
-        area_of_[at(start)] = area;
-        queue_.assign(1, start);
-        std::int64_t calls = 0;
-        for (std::size_t k = 0; k < queue_.size(); ++k) {
-            const std::int32_t x = queue_[k];
-            calls += graph.cells[at(x)].call_weight;
-            for (const std::int32_t y : graph.neighbours(x))
-                if (layout[at(y)] != 1 && area_of_[at(y)] < 0) {
-                    area_of_[at(y)] = area;
-                    queue_.push_back(y);
-                }
-        }
-        area_size_.push_back(static_cast<std::int32_t>(queue_.size()));
-        area_call_.push_back(calls);
-    }
+    group_areas(graph, [&](std::int32_t x) { return layout[at(x)] != 1; }, area_of_, area_size_, area_call_, queue_);
     const std::size_t areas = area_size_.size();
     area_largest_.assign(areas, 0);
     area_seen_.assign(areas, -1);
@@ -75,19 +109,13 @@ CostTotal GraphLiteratureCost::layout_total(const CellGraph& graph, std::span<co
     for (std::int32_t p = 0; p < cells; ++p) {
         if (layout[at(p)] != 1)
             continue;
-        std::int32_t vicinity = 1;
-        for (const std::int32_t y : graph.neighbours(p)) {
-            const std::int32_t area = area_of_[at(y)];
-            if (area >= 0 && area_seen_[at(area)] != p) {
+        const std::int32_t vicinity =
+            reporting_vicinity(graph, p, area_of_, area_size_, area_largest_, [&](std::int32_t area) {
+                if (area_seen_[at(area)] == p)
+                    return false;
                 area_seen_[at(area)] = p;
-                vicinity += area_size_[at(area)];
-            }
-        }
-        for (const std::int32_t y : graph.neighbours(p)) {
-            const std::int32_t area = area_of_[at(y)];
-            if (area >= 0)
-                area_largest_[at(area)] = std::max(area_largest_[at(area)], vicinity);
-        }
+                return true;
+            });
         vicinity_[at(p)] = vicinity;
         total += own_part(graph.cells[at(p)], vicinity);
     }
@@ -144,29 +172,9 @@ void GraphLiteratureMoves::set_layout(std::span<const std::int32_t> layout)
     for (std::size_t i = 0; i < layout.size(); ++i)
         reporting_[i] = layout[i] == 1 ? 1 : 0;
     std::fill(area_of_.begin(), area_of_.end(), -1);
-    area_size_.clear();
-    area_call_.clear();
     free_areas_.clear();
     reporting_count_ = 0;
-    for (std::int32_t start = 0; start < cells_; ++start) {
-        if (reporting_[at(start)] || area_of_[at(start)] >= 0)
-            continue;
-        const auto area = static_cast<std::int32_t>(area_size_.size());
-        area_of_[at(start)] = area;
-        queue_.assign(1, start);
-        std::int64_t calls = 0;
-        for (std::size_t k = 0; k < queue_.size(); ++k) {
-            const std::int32_t x = queue_[k];
-            calls += graph.cells[at(x)].call_weight;
-            for (const std::int32_t y : graph.neighbours(x))
-                if (!reporting_[at(y)] && area_of_[at(y)] < 0) {
-                    area_of_[at(y)] = area;
-                    queue_.push_back(y);
-                }
-        }
-        area_size_.push_back(static_cast<std::int32_t>(queue_.size()));
-        area_call_.push_back(calls);
-    }
+    group_areas(graph, [&](std::int32_t x) { return !reporting_[at(x)]; }, area_of_, area_size_, area_call_, queue_);
     const std::size_t areas = area_size_.size();
     area_largest_.assign(areas, 0);
     area_stamp_.assign(areas, 0);
@@ -184,19 +192,13 @@ void GraphLiteratureMoves::set_layout(std::span<const std::int32_t> layout)
             continue;
         ++reporting_count_;
         const std::uint32_t tag = next(tag_, area_tag_);
-        std::int32_t vicinity = 1;
-        for (const std::int32_t y : graph.neighbours(p)) {
-            const std::int32_t area = area_of_[at(y)];
-            if (area >= 0 && area_tag_[at(area)] != tag) {
+        const std::int32_t vicinity =
+            reporting_vicinity(graph, p, area_of_, area_size_, area_largest_, [&](std::int32_t area) {
+                if (area_tag_[at(area)] == tag)
+                    return false;
                 area_tag_[at(area)] = tag;
-                vicinity += area_size_[at(area)];
-            }
-        }
-        for (const std::int32_t y : graph.neighbours(p)) {
-            const std::int32_t area = area_of_[at(y)];
-            if (area >= 0)
-                area_largest_[at(area)] = std::max(area_largest_[at(area)], vicinity);
-        }
+                return true;
+            });
         reporting_vicinity_[at(p)] = vicinity;
         total += own_part(graph.cells[at(p)], vicinity);
     }
